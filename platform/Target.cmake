@@ -1,0 +1,18 @@
+# platform/ is the one folder that talks to SDL2, SDL2_image, Dear ImGui and iconv.
+pkg_check_modules(QLS_SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image)
+target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} PkgConfig::QLS_SDL2)
+
+# Dear ImGui 1.86 from Debian: libimgui.a holds the core and the SDL2 platform back end;
+# the SDL_Renderer back end ships only as a source file, compiled here.
+set(QLS_IMGUI_RENDERER_SRC /usr/share/doc/libimgui-dev/examples/backends/imgui_impl_sdlrenderer.cpp)
+if(NOT EXISTS ${QLS_IMGUI_RENDERER_SRC})
+  message(FATAL_ERROR "Dear ImGui's SDL_Renderer back end is missing: ${QLS_IMGUI_RENDERER_SRC} "
+                      "(install libimgui-dev, Debian 12's Dear ImGui 1.86)")
+endif()
+if(NOT TARGET qls_imgui)
+  add_library(qls_imgui STATIC ${QLS_IMGUI_RENDERER_SRC})
+  target_include_directories(qls_imgui SYSTEM PUBLIC /usr/include/imgui /usr/include/imgui/backends)
+  target_link_libraries(qls_imgui PUBLIC imgui stb PkgConfig::QLS_SDL2)
+  target_compile_options(qls_imgui PRIVATE -w)
+endif()
+target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} qls_imgui)

@@ -1,0 +1,124 @@
+#pragma once
+// The file object every reader goes through: a named file read whole into one block
+// (from disk, a pack archive or a lent memory block), walked line by line or byte by byte,
+// and files written whole (safely: temporary file, then rename).
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "foundation/files/FilePaths.h"
+
+class IDataFile {
+public:
+    virtual int Open(const std::string& name, const char* mode) = 0;
+    virtual int Write(const std::string& name, const void* bytes, std::size_t count) = 0;
+    virtual int Print(const char* text) = 0;
+    virtual int Close() = 0;
+    virtual std::FILE* GetFile() const = 0;
+    virtual int Read(const std::string& name) = 0;
+    virtual int Exists(const std::string& name) = 0;
+    virtual std::string GetName() const = 0;
+    virtual std::string GetPureFileName() const = 0;
+    virtual std::string GetSuffix() const = 0;
+    virtual std::uint8_t* GetMemory() const = 0;
+    virtual unsigned GetSize() const = 0;
+    virtual int ReadLine(std::string& out) = 0;
+    virtual int ReadLine(char* buffer, unsigned size) = 0;
+    virtual int ReadQuotedString(char* out, unsigned size) = 0;
+    virtual void Rewind() = 0;
+    virtual int ReadData(void* out, unsigned count) = 0;
+    virtual int Save(const std::string& name) = 0;
+    virtual int Encode() = 0;
+    virtual int Delete(const std::string& name) = 0;
+    virtual int CreateTemporary() = 0;
+    virtual int ReadToVector(const std::string& name, std::vector<std::uint8_t>& out) = 0;
+    virtual int WriteLines(const std::string& name, const std::vector<std::string>& lines) = 0;
+    virtual int WriteVector(const std::string& name, const std::vector<std::uint8_t>& bytes) = 0;
+    virtual ~IDataFile() = default;
+};
+
+class CDataFile : public IDataFile {
+public:
+    CDataFile() = default;
+    ~CDataFile() override;
+    CDataFile(const CDataFile&) = delete;
+    CDataFile& operator=(const CDataFile&) = delete;
+
+    // fopen of MakeFullPath(name); 0 ok, 1 failed. "aw+" appends.
+    int Open(const std::string& name, const char* mode) override;
+    // The bytes become the whole file (temporary file + rename): 0 ok, 1 cannot create,
+    // 2 write failed, 3 close or rename failed. The old file survives any failure.
+    int Write(const std::string& name, const void* bytes, std::size_t count) override;
+    // fprintf("%s") to the open stream: -1 none open, 1 error, 0 ok.
+    int Print(const char* text) override;
+    // Releases the stream, or the image and a temporary file made by CreateTemporary.
+    int Close() override;
+    std::FILE* GetFile() const override { return m_File; }
+    // Reads a file whole: -1 empty name, 0 read, 1 not found (disk nor archive), 2 size
+    // unreadable, 3 too large (4 GiB or more) or no memory, 4 read failed, 5 close failed,
+    // 6 a "!" name that does not parse. A "!" name that parses but names no lent block
+    // (or asks for more than was lent) gives 1.
+    int Read(const std::string& name) override;
+    // -1 empty name, 0 found, 1 not found, 2 size unreadable.
+    int Exists(const std::string& name) override;
+    std::string GetName() const override { return m_Name; }
+    std::string GetPureFileName() const override;
+    std::string GetSuffix() const override;
+    // The content (after the "QPK1" tag when tagged); always followed by a 0 byte when owned.
+    std::uint8_t* GetMemory() const override;
+    unsigned GetSize() const override;
+    // The next line: lines end at CR LF when the image holds any CR LF, else at LF.
+    // 0 line, 1 end of data, 3 nothing read.
+    int ReadLine(std::string& out) override;
+    // As above into buffer (size >= 1); 2 when size - 1 bytes were copied before the line
+    // ended (the position stays inside the line).
+    int ReadLine(char* buffer, unsigned size) override;
+    // A double-quoted string over one or more lines, joined with "\n"; 0 ok, 1 end or "END".
+    // Never writes more than size bytes into out.
+    int ReadQuotedString(char* out, unsigned size) override;
+    void Rewind() override;
+    // Copies count bytes and advances: 0 ok, 1 at the end or fewer than count bytes left,
+    // 2 nothing read.
+    int ReadData(void* out, unsigned count) override;
+    int Save(const std::string& name) override;
+    // Turns the image into its tagged, scrambled form: 0 done, 1 already tagged or no image.
+    int Encode() override;
+    // -1 empty name, 0 deleted, 1 failed.
+    int Delete(const std::string& name) override;
+    // Makes m_Name a real disk file with the content: 0 ok, 1 no image, 2 failed.
+    int CreateTemporary() override;
+    int ReadToVector(const std::string& name, std::vector<std::uint8_t>& out) override;
+    // Writes the strings byte for byte (no line ends added); 0 ok, 1 cannot create,
+    // 2 write failed, 3 close or rename failed. The name is relative to the process's
+    // working folder, not the base folder.
+    int WriteLines(const std::string& name, const std::vector<std::string>& lines) override;
+    int WriteVector(const std::string& name, const std::vector<std::uint8_t>& bytes) override;
+
+    // The position of the read cursor relative to GetMemory() (for tests and parsers).
+    std::size_t GetReadOffset() const { return m_ReadPos; }
+
+private:
+    std::FILE* m_File = nullptr;
+    std::uint8_t* m_Image = nullptr;
+    unsigned m_Size = 0;
+    // Byte offset into m_Image of the read cursor; kNoReadPos until something was read.
+    std::size_t m_ReadPos = kNoReadPos;
+    std::string m_Name;
+    bool m_Tagged = false;
+    bool m_TempFile = false;
+    bool m_FromArchive = false;
+    bool m_Borrowed = false;
+    // Lines end at CR LF when the image holds any, else at a lone LF.
+    bool m_CrLfLines = true;
+
+    static constexpr std::size_t kNoReadPos = static_cast<std::size_t>(-1);
+
+    int ReadLineInto(char* buffer, std::size_t size, bool limited);
+    void ReleaseImage();
+    void TakeImage(std::uint8_t* image, unsigned size, bool borrowed);
+};
+
+// The "QPK1" scrambling (a keyed XOR stream), applied and undone in place.
+void ScrambleQpk(std::uint8_t* bytes, std::size_t count);
+inline void UnscrambleQpk(std::uint8_t* bytes, std::size_t count) { ScrambleQpk(bytes, count); }

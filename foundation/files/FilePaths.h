@@ -1,0 +1,33 @@
+#pragma once
+// Path functions of the file layer. Strings are code page 932 byte strings: a lead byte
+// (0x81-0x9F, 0xE0-0xFC) and the byte after it are one character and never a separator.
+#include <string>
+
+// Sets the base folder from the process's working folder.
+void InitCurrentDirectoryPath();
+// Sets the base folder. Empty changes nothing. A leading double quote is stripped: a quoted
+// program path (holding a ".") yields its folder; otherwise a "\" is appended when missing.
+void SetCurrentDirectoryPath(const std::string& folder);
+// A copy of the base folder (set from the working folder first when still empty).
+std::string GetCurrentDirectoryPath();
+// The absolute name: "\\..." and names holding ":" are kept; others are resolved against the
+// base folder ("..\" climbs, never above the root; ".\" and one leading "\" are dropped).
+// Every "/" becomes "\".
+std::string MakeFullPath(const std::string& name);
+// Removes the last path component in place; 0 done, 1 nothing left to remove (empty, root).
+int StripLastPathComponent(std::string& path);
+// The text after the last "\" or "/"; the whole path when it has none.
+std::string GetPureFileName(const std::string& path);
+// The text after the last "." of GetPureFileName(path); empty without a ".".
+std::string GetFileSuffix(const std::string& path);
+// "A"-"Z" to "a"-"z" in place; double-byte characters and other bytes unchanged.
+void ToLowerDbcs(std::string& text);
+// Creates an empty temporary file named "QLS..." in the temporary folder; 0 with its engine
+// path in out, 2 on failure.
+int MakeTemporaryFileName(std::string& out);
+
+// True when the byte starts a double-byte character of code page 932.
+inline bool IsDbcsLeadByte(unsigned char c)
+{
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}

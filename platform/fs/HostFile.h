@@ -1,0 +1,66 @@
+#pragma once
+// Small RAII file API by ENGINE path (see HostPath.h). Engine code above platform/ opens,
+// writes and deletes files only through these, never with open()/fopen() on its own.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class HostFile {
+public:
+    // Opens an existing regular file for reading; null when it does not exist or cannot
+    // be opened (a folder is not a file).
+    static std::unique_ptr<HostFile> OpenRead(std::string_view enginePath);
+
+    ~HostFile();
+    HostFile(const HostFile&) = delete;
+    HostFile& operator=(const HostFile&) = delete;
+
+    // Size in bytes; false when it cannot be read.
+    bool Size(std::uint64_t& size) const;
+    // Reads up to count bytes at the current position (retrying short reads until end of
+    // file); returns the number of bytes read, or -1 on a read error.
+    std::int64_t Read(void* buffer, std::size_t count);
+    // True only when exactly count bytes were read.
+    bool ReadExact(void* buffer, std::size_t count);
+    // Moves to an absolute byte offset; false on failure.
+    bool Seek(std::uint64_t offset);
+    // Current byte offset.
+    std::uint64_t Tell() const;
+    // Closes the descriptor; false when close() failed. Idempotent.
+    bool Close();
+
+private:
+    explicit HostFile(int descriptor);
+    int m_Descriptor = -1;
+};
+
+// Result of WriteHostFileSafely: the codes CDataFile::Write hands on.
+enum HostWriteResult : int {
+    kHostWriteOk = 0,
+    kHostWriteOpenFailed = 1,   // the temporary file could not be created
+    kHostWriteWriteFailed = 2,  // writing the bytes failed
+    kHostWriteCloseFailed = 3,  // flushing, closing or renaming over the target failed
+};
+
+// Writes the bytes as the whole content of the file: into a temporary file in the target's
+// folder, then renamed over the target. An existing file whose name differs only in case is
+// the one replaced (it keeps its spelling); a new file takes the spelling given. On failure
+// the temporary file is removed and the old file stays untouched.
+int WriteHostFileSafely(std::string_view enginePath, const void* bytes, std::size_t count);
+
+// Deletes a file; true when it was deleted.
+bool DeleteHostFile(std::string_view enginePath);
+
+// True when a regular file (or folder, when allowFolder) exists under the name.
+bool HostFileExists(std::string_view enginePath, bool allowFolder = false);
+
+// fopen() by engine path. The mode's first letter ("r", "w", "a") decides; a "+" anywhere
+// adds reading/writing and other letters are ignored, so "aw+" appends. Null on failure.
+std::FILE* OpenHostStream(std::string_view enginePath, const char* mode);
+
+// Creates a new empty file "QLS<unique>.tmp" in the host's temporary folder and gives its
+// engine path. False when it cannot be made.
+bool CreateHostTempFile(std::string& enginePath);

@@ -1,0 +1,33 @@
+#pragma once
+#include "foundation/debug/DebugOutputFlag.h"
+#include "foundation/debug/DebugWindow.h"
+#include "foundation/debug/FormatFixed.h"
+
+#include <string_view>
+
+// Reports about the game's own scripts and definition files, shown in the debug window.
+// Called on the primary thread. Each builds one line (at most 511 bytes) and adds it when a
+// debug window is open, else drops it. Error reports open the window first (not in full
+// screen); the gated ones add their line only while the debug-output flag is on.
+//
+// Tests capture the lines with CDebugLineCapture (foundation/debug/DebugLineCapture.h).
+
+// ">> " name " を読み込んでいます."; gated.
+void ReportLoading(std::string_view name);
+// "【エラー】 ファイル " name " が見つかりません."; always, opens the window.
+void ReportMissingFile(std::string_view name);
+// "【警告】 " + formatted text; gated.
+void ReportWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// "[%03d] %s", the runner's trace of an executed line; gated.
+void ReportScriptLine(int line, std::string_view text);
+// "→ [%03d] %s", the offending script line after an error; whenever the window is open,
+// never opens it.
+void ReportSubCallLine(int line, std::string_view text);
+// "【エラー】 " + text (taken as is, "%" included); always, opens the window.
+void ReportError(std::string_view text);
+// "【エラー】 " + formatted text; always, opens the window.
+void ReportErrorF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The text as is; gated.
+void ReportDebugLine(std::string_view text);
+// Formatted text; gated.
+void ReportDebugLineF(const char* format, ...) __attribute__((format(printf, 1, 2)));

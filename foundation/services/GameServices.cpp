@@ -1,0 +1,42 @@
+// The process-wide slots of the game core's services. Written by the game core at start-up
+// (or by tests) and read on the primary thread.
+#include "foundation/services/EnvPath.h"
+#include "foundation/services/FrameTime.h"
+#include "foundation/services/IniFile.h"
+#include "foundation/services/RandomHolder.h"
+#include "foundation/services/SaveSlots.h"
+#include "foundation/services/SystemCore.h"
+
+#include <utility>
+
+namespace {
+QSystemCore* g_SystemCore = nullptr;
+QIniFile* g_IniFile = nullptr;
+QSaveSlots* g_SaveSlots = nullptr;
+QRandomHolder* g_RandomHolder = nullptr;
+int g_FrameTime = 0;
+
+std::string& ReadLinePath()
+{
+    static std::string path;
+    return path;
+}
+} // namespace
+
+QSystemCore* GetSystemCore() { return g_SystemCore; }
+QSystemCore* SetSystemCore(QSystemCore* core) { return std::exchange(g_SystemCore, core); }
+
+QIniFile* GetIniFile() { return g_IniFile; }
+QIniFile* SetIniFile(QIniFile* ini) { return std::exchange(g_IniFile, ini); }
+
+QSaveSlots* GetSaveSlots() { return g_SaveSlots; }
+QSaveSlots* SetSaveSlots(QSaveSlots* slots) { return std::exchange(g_SaveSlots, slots); }
+
+QRandomHolder* GetRandomHolder() { return g_RandomHolder; }
+QRandomHolder* SetRandomHolder(QRandomHolder* random) { return std::exchange(g_RandomHolder, random); }
+
+int GetFrameTime() { return g_FrameTime; }
+void SetFrameTime(int ms) { g_FrameTime = ms; }
+
+std::string GetReadLineFlagsPath() { return ReadLinePath(); }
+void SetReadLineFlagsPath(const std::string& path) { ReadLinePath() = path; }

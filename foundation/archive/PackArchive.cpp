@@ -1,0 +1,164 @@
+#include "foundation/archive/PackArchive.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string_view>
+
+#include "foundation/archive/Lzss.h"
+#include "foundation/files/FilePaths.h"
+#include "foundation/log/ErrorLog.h"
+
+namespace {
+
+struct ArchiveLayout {
+    const char* magic;
+    std::size_t entrySize;
+    std::size_t nameSize;
+    bool sizesApart;  // entries hold unpacked and stored sizes (else one raw size)
+};
+
+constexpr ArchiveLayout kLayouts[] = {
+    {"quorpack", 40, 32, false},
+    {"quorpkEx", 44, 32, true},
+    {"quorpkDx", 268, 256, true},
+};
+
+constexpr std::size_t kLargestEntry = 268;
+
+std::uint32_t ReadLe32(const std::uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+const ArchiveLayout* LayoutOfMagic(const std::uint8_t (&head)[8])
+{
+    // The magic is compared as a string ending at a 0 byte or after the 8th byte.
+    const std::size_t length = strnlen(reinterpret_cast<const char*>(head), sizeof head);
+    const std::string_view magic(reinterpret_cast<const char*>(head), length);
+    for (const ArchiveLayout& layout : kLayouts)
+        if (magic == layout.magic)
+            return &layout;
+    return nullptr;
+}
+
+// Searches one archive for member (already lower-cased). True with out filled when found.
+bool FindInArchive(const std::string& archiveName, const std::string& member,
+                   PackArchiveMember& out)
+{
+    std::unique_ptr<HostFile> file = HostFile::OpenRead(archiveName);
+    if (!file)
+        return false;
+    std::uint8_t head[8];
+    if (!file->ReadExact(head, sizeof head))
+        return false;
+    const ArchiveLayout* layout = LayoutOfMagic(head);
+    if (!layout)
+        return false;
+    std::uint8_t countBytes[4];
+    if (!file->ReadExact(countBytes, sizeof countBytes))
+        return false;
+    const std::uint32_t count = ReadLe32(countBytes);
+
+    std::uint8_t entry[kLargestEntry];
+    std::string name;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (!file->ReadExact(entry, layout->entrySize))
+            return false;
+        // A name field without a 0 is a name of the field's full length.
+        const char* text = reinterpret_cast<const char*>(entry);
+        const std::string_view entryName(text, strnlen(text, layout->nameSize));
+        name.assign(entryName);
+        ToLowerDbcs(name);
+        if (name != member)
+            continue;
+
+        const std::uint8_t* numbers = entry + layout->nameSize;
+        out.offset = ReadLe32(numbers);
+        out.unpackedSize = ReadLe32(numbers + 4);
+        out.storedSize = layout->sizesApart ? ReadLe32(numbers + 8) : out.unpackedSize;
+        out.packed = out.storedSize != out.unpackedSize;
+        // No stream of storedSize bytes decodes to more than this: refuse before anyone
+        // allocates the unpacked size.
+        if (out.packed && out.unpackedSize > LzssDecodedSizeLimit(out.storedSize)) {
+            g_ErrorLog.Printf("Err. アーカイブ %s のファイル %s のサイズが不正.",
+                              archiveName.c_str(), std::string(entryName).c_str());
+            return false;
+        }
+        if (!file->Size(out.archiveSize) || !file->Seek(out.offset))
+            return false;
+        out.memberName.assign(entryName);
+        out.archiveName = archiveName;
+        out.archive = std::move(file);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool FindPackArchiveMember(const std::string& fullName, PackArchiveMember& out)
+{
+    std::string folder = fullName;
+    for (;;) {
+        if (StripLastPathComponent(folder) != 0)
+            return false;
+        // A root is a folder from which nothing more can be removed: no archive there.
+        std::string parent = folder;
+        if (StripLastPathComponent(parent) != 0 || parent == folder)
+            return false;
+        std::string member = fullName.substr(folder.size());
+        ToLowerDbcs(member);
+        // C:\game\data\ gives C:\game\data.dat
+        std::string archiveName = folder.substr(0, folder.size() - 1) + ".dat";
+        if (FindInArchive(archiveName, member, out))
+            return true;
+        folder = std::move(archiveName);
+    }
+}
+
+int ReadPackArchiveMember(PackArchiveMember& member, std::uint8_t* image)
+{
+    // Bytes actually present in the archive at the member's offset.
+    std::uint64_t present = 0;
+    if (member.offset < member.archiveSize)
+        present = member.archiveSize - member.offset;
+    const std::size_t wanted = member.storedSize;
+    const std::size_t available = present < wanted ? static_cast<std::size_t>(present) : wanted;
+    bool short_ = available < wanted;
+
+    int result = 0;
+    if (!member.packed) {
+        const std::int64_t got = member.archive->Read(image, available);
+        if (got < 0) {
+            result = 4;
+        } else {
+            short_ = short_ || static_cast<std::size_t>(got) < available;
+            std::memset(image + got, 0, member.unpackedSize - got);
+        }
+    } else {
+        std::unique_ptr<std::uint8_t[]> stream(new (std::nothrow) std::uint8_t[available ? available : 1]);
+        if (!stream) {
+            result = 3;
+        } else {
+            const std::int64_t got = member.archive->Read(stream.get(), available);
+            if (got < 0) {
+                result = 4;
+            } else {
+                short_ = short_ || static_cast<std::size_t>(got) < available;
+                CLzssCodec codec;
+                std::uint8_t* output = image;
+                if (codec.LzssDecode(stream.get(), static_cast<std::size_t>(got), &output,
+                                     member.unpackedSize, false) == 2)
+                    short_ = true;
+            }
+        }
+    }
+    if (result == 0 && short_)
+        g_ErrorLog.Printf("Warning. アーカイブ %s のファイル %s が途中で切れています.",
+                          member.archiveName.c_str(), member.memberName.c_str());
+    if (!member.archive->Close() && result == 0)
+        result = 5;
+    member.archive.reset();
+    return result;
+}

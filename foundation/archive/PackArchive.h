@@ -1,0 +1,36 @@
+#pragma once
+// Pack archives: a folder shipped as "<folder>.dat" beside where the folder would be.
+// Layouts by magic (8 bytes, no 0): "quorpack" 40-byte entries {name[32], offset, size},
+// raw members; "quorpkEx" 44-byte entries {name[32], offset, unpacked, stored};
+// "quorpkDx" 268-byte entries {name[256], offset, unpacked, stored}. All numbers are
+// unsigned 32-bit little-endian; the entries start at byte 12, after the entry count.
+// A member whose stored size differs from its unpacked size is an LZSS stream.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/fs/HostFile.h"
+
+struct PackArchiveMember {
+    std::unique_ptr<HostFile> archive;  // open, positioned at the member's data
+    std::uint64_t offset = 0;           // of the data from the start of the archive
+    std::uint32_t unpackedSize = 0;
+    std::uint32_t storedSize = 0;
+    bool packed = false;
+    std::uint64_t archiveSize = 0;      // bytes in the archive file
+    std::string archiveName;            // engine path of the archive
+    std::string memberName;             // the entry's name as stored (bounded by its field)
+};
+
+// Looks for the file fullName (absolute, "\" separators) in the archives of its enclosing
+// folders, innermost first, the root excepted. Archive and member names are matched without
+// regard to ASCII case. An archive that cannot be opened or read, has another magic, lacks
+// the member or whose member is impossible (a packed size no stream can reach) is passed
+// over. True with out filled when found.
+bool FindPackArchiveMember(const std::string& fullName, PackArchiveMember& out);
+
+// Reads the member found by FindPackArchiveMember into image (unpackedSize bytes) and closes
+// the archive. Stored bytes reaching past the archive's end and a stream that runs out are
+// read as zeros, with one engine-log line naming the member; that still counts as read.
+// 0 read, 3 no memory, 4 read failed, 5 close failed.
+int ReadPackArchiveMember(PackArchiveMember& member, std::uint8_t* image);

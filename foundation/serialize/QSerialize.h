@@ -1,0 +1,88 @@
+#pragma once
+// Save data as tagged groups of 32-bit words. A save routine calls SetSaveMode(true) and,
+// per group, Start, the typed Set members in a fixed order, End; its load routine makes the
+// same calls after SetSaveMode(false) and gets every value back by position. Labels only
+// name values in the trace file "SaveData.txt" and in warnings. Problems go to g_ErrorLog.
+//
+// Dump file (unsigned 32-bit little-endian words): N, the N group lengths (head included),
+// then every group's words. A group's head is its tag word (first 4 bytes of the tag,
+// 0-padded) and its id.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/serialize/QBoolArray.h"
+#include "script/value/QValue.h"
+
+#ifndef QLS_RECT_DEFINED
+#define QLS_RECT_DEFINED
+// A rectangle in pixels: left and top inside, right and bottom outside.
+struct RECT {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
+#endif
+
+class QSerialize {
+public:
+    QSerialize() = default;
+
+    void SetSaveMode(bool save) { m_SaveMode = save; }
+    bool GetSaveMode() const { return m_SaveMode; }
+    void SetTrace(bool on) { m_Trace = on; }
+    // Empties the store, load mode, no open group; the trace switch stays.
+    void Clear();
+
+    void Start(std::string_view tag, std::uint32_t id = 0);
+    void End();
+
+    void Set(std::uint32_t& value, std::string_view label);  // DWORD
+    void SetVarName(std::uint32_t& key);                      // four-character key
+    void Set(int& value, std::string_view label);
+    void Set(std::string& value, std::string_view label);
+    void Set(bool& value, std::string_view label);
+    void Set(RECT& value, std::string_view label);
+    void Set(std::vector<int>* value, std::string_view label);
+    void Set(std::vector<std::int64_t>* value, std::string_view label);
+    void Set(std::vector<std::string>* value, std::string_view label);
+    void Set(std::vector<QValue>* value, std::string_view label);
+    void Set(QBoolArray* value, std::string_view label);
+
+    // Writes the store as a dump: the whole file (append false) or after its present
+    // content (append true), through a temporary file renamed over it. The name is taken
+    // as given (relative names against the process's working folder). False when the store
+    // is refused (empty name, a group without head, a repeated tag and id) or the file
+    // cannot be written; the store is left as it was.
+    bool Save(const std::string& name, bool append);
+    // Replaces the store by the dump at offset (0 or below: the start; -1: at the offset
+    // held in the file's first word). False, with an empty store, when the file is missing,
+    // too short, or its counts run past its end.
+    bool Load(const std::string& name, int offset);
+
+    // The four-byte tag word of a tag text.
+    static std::uint32_t TagWord(std::string_view tag);
+
+private:
+    struct Group {
+        std::vector<std::uint32_t> words;
+        std::size_t front = 0;  // words before it were consumed by a load
+        std::size_t Remaining() const { return words.size() - front; }
+        std::uint32_t Take() { return words[front++]; }
+    };
+
+    // The open group, or null after reporting error when none is open.
+    Group* OpenGroup(const char* error);
+    void Trace(const std::string& line);
+    // Reads a string laid out as Set(string &) does; false (nothing changed) when the
+    // group is short. The count word is consumed either way.
+    bool TakeString(Group& group, std::string& text);
+    static void PutString(Group& group, const std::string& text);
+
+    std::vector<Group> m_Store;
+    bool m_SaveMode = false;
+    std::int32_t m_OpenGroup = -1;
+    bool m_Trace = false;
+};

@@ -1,0 +1,230 @@
+// File access by engine path: reads, safe whole-file writes, deletes and C streams.
+#include "platform/fs/HostFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "platform/fs/HostPath.h"
+
+namespace {
+
+std::string FolderOf(const std::string& hostPath)
+{
+    auto slash = hostPath.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count)
+{
+    while (count > 0) {
+        ssize_t n = ::write(fd, bytes, count);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return false;
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+HostFile::HostFile(int descriptor) : m_Descriptor(descriptor) {}
+
+HostFile::~HostFile()
+{
+    Close();
+}
+
+std::unique_ptr<HostFile> HostFile::OpenRead(std::string_view enginePath)
+{
+    std::string host;
+    if (enginePath.empty() || !EngineToHostPath(enginePath, host))
+        return nullptr;
+    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<HostFile>(new HostFile(fd));
+}
+
+bool HostFile::Size(std::uint64_t& size) const
+{
+    struct stat st {};
+    if (m_Descriptor < 0 || ::fstat(m_Descriptor, &st) != 0)
+        return false;
+    size = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
+std::int64_t HostFile::Read(void* buffer, std::size_t count)
+{
+    if (m_Descriptor < 0)
+        return -1;
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::read(m_Descriptor, out + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+bool HostFile::ReadExact(void* buffer, std::size_t count)
+{
+    return Read(buffer, count) == static_cast<std::int64_t>(count);
+}
+
+bool HostFile::Seek(std::uint64_t offset)
+{
+    if (m_Descriptor < 0 || offset > static_cast<std::uint64_t>(INT64_MAX))
+        return false;
+    return ::lseek(m_Descriptor, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
+std::uint64_t HostFile::Tell() const
+{
+    if (m_Descriptor < 0)
+        return 0;
+    off_t pos = ::lseek(m_Descriptor, 0, SEEK_CUR);
+    return pos < 0 ? 0 : static_cast<std::uint64_t>(pos);
+}
+
+bool HostFile::Close()
+{
+    if (m_Descriptor < 0)
+        return true;
+    int fd = m_Descriptor;
+    m_Descriptor = -1;
+    return ::close(fd) == 0;
+}
+
+int WriteHostFileSafely(std::string_view enginePath, const void* bytes, std::size_t count)
+{
+    std::string target;
+    if (enginePath.empty() || !EngineToHostPath(enginePath, target))
+        return kHostWriteOpenFailed;
+    struct stat old {};
+    bool hadTarget = ::stat(target.c_str(), &old) == 0;
+    if (hadTarget && S_ISDIR(old.st_mode))
+        return kHostWriteOpenFailed;
+
+    // The temporary sits beside the target so that rename() replaces it in one step.
+    static std::atomic<unsigned> counter{0};
+    std::string folder = FolderOf(target);
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = folder + "/.qls-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return kHostWriteOpenFailed;
+    }
+    if (fd < 0)
+        return kHostWriteOpenFailed;
+    if (hadTarget)
+        (void)::fchmod(fd, old.st_mode & 07777);
+
+    if (!WriteAll(fd, static_cast<const std::uint8_t*>(bytes), count)) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return kHostWriteWriteFailed;
+    }
+    bool synced = ::fsync(fd) == 0;
+    bool closed = ::close(fd) == 0;
+    if (!synced || !closed || ::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return kHostWriteCloseFailed;
+    }
+    NoteHostPathCreated(target);
+    return kHostWriteOk;
+}
+
+bool DeleteHostFile(std::string_view enginePath)
+{
+    std::string host;
+    if (enginePath.empty() || !EngineToHostPath(enginePath, host))
+        return false;
+    if (::unlink(host.c_str()) != 0)
+        return false;
+    NoteHostPathRemoved(host);
+    return true;
+}
+
+bool HostFileExists(std::string_view enginePath, bool allowFolder)
+{
+    std::string host;
+    if (enginePath.empty() || !EngineToHostPath(enginePath, host))
+        return false;
+    struct stat st {};
+    if (::stat(host.c_str(), &st) != 0)
+        return false;
+    return S_ISREG(st.st_mode) || (allowFolder && S_ISDIR(st.st_mode));
+}
+
+std::FILE* OpenHostStream(std::string_view enginePath, const char* mode)
+{
+    if (!mode || (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a'))
+        return nullptr;
+    std::string host;
+    if (enginePath.empty() || !EngineToHostPath(enginePath, host))
+        return nullptr;
+    std::string clean(1, mode[0]);
+    bool binary = false, plus = false;
+    for (const char* m = mode + 1; *m; ++m) {
+        binary |= *m == 'b';
+        plus |= *m == '+';
+    }
+    if (binary)
+        clean += 'b';
+    if (plus)
+        clean += '+';
+    clean += 'e';  // close-on-exec
+    std::FILE* stream = std::fopen(host.c_str(), clean.c_str());
+    if (stream && mode[0] != 'r')
+        NoteHostPathCreated(host);
+    return stream;
+}
+
+bool CreateHostTempFile(std::string& enginePath)
+{
+    enginePath.clear();
+    const char* dir = std::getenv("TMPDIR");
+    std::string folder = (dir && *dir == '/') ? dir : "/tmp";
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    std::string pattern = folder + "/QLSXXXXXX.tmp";
+    int fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    if (!HostToEnginePath(pattern, enginePath)) {
+        ::unlink(pattern.c_str());
+        return false;
+    }
+    NoteHostPathCreated(pattern);
+    return true;
+}

@@ -1,0 +1,150 @@
+// Reading, safe whole-file writing, deleting and streams by engine path.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/fs/HostFile.h"
+#include "platform/fs/HostPath.h"
+
+namespace {
+
+class HostFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = std::string(QLS_TEST_BINARY_DIR) + "/hostfileXXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_Dir = pattern;
+        ASSERT_TRUE(HostToEnginePath(m_Dir, m_EngineDir));
+        m_EngineDir += "\\";
+    }
+    void TearDown() override { std::system(("rm -rf '" + m_Dir + "'").c_str()); }
+
+    std::string Slurp(const std::string& relative)
+    {
+        std::ifstream in(m_Dir + "/" + relative, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    int EntryCount()
+    {
+        int n = 0;
+        DIR* d = ::opendir(m_Dir.c_str());
+        while (dirent* e = ::readdir(d))
+            n += std::string(e->d_name) != "." && std::string(e->d_name) != "..";
+        ::closedir(d);
+        return n;
+    }
+
+    std::string m_Dir;
+    std::string m_EngineDir;
+};
+
+TEST_F(HostFileTest, ReadsSizeSeeksAndStopsAtTheEnd)
+{
+    std::ofstream(m_Dir + "/Blob.bin", std::ios::binary) << "0123456789";
+    auto file = HostFile::OpenRead(m_EngineDir + "BLOB.BIN");
+    ASSERT_NE(file, nullptr);
+    std::uint64_t size = 0;
+    ASSERT_TRUE(file->Size(size));
+    EXPECT_EQ(size, 10u);
+    ASSERT_TRUE(file->Seek(7));
+    char buffer[8] = {};
+    EXPECT_EQ(file->Read(buffer, sizeof buffer), 3);
+    EXPECT_EQ(std::string(buffer, 3), "789");
+    ASSERT_TRUE(file->Seek(0));
+    EXPECT_TRUE(file->ReadExact(buffer, 4));
+    EXPECT_FALSE(file->ReadExact(buffer, 8));  // only 6 left
+    EXPECT_TRUE(file->Close());
+    EXPECT_TRUE(file->Close());
+
+    EXPECT_EQ(HostFile::OpenRead(m_EngineDir + "none.bin"), nullptr);
+    EXPECT_EQ(HostFile::OpenRead(m_EngineDir), nullptr);  // a folder is not a file
+    EXPECT_EQ(HostFile::OpenRead(""), nullptr);
+}
+
+TEST_F(HostFileTest, WriteReplacesTheFileOfAnyCaseAndCreatesNewOnes)
+{
+    std::ofstream(m_Dir + "/Save.DAT") << "a much longer old content";
+    ASSERT_EQ(WriteHostFileSafely(m_EngineDir + "save.dat", "new", 3), kHostWriteOk);
+    EXPECT_EQ(Slurp("Save.DAT"), "new");
+    EXPECT_EQ(::access((m_Dir + "/save.dat").c_str(), F_OK), -1);  // no second file
+
+    ASSERT_EQ(WriteHostFileSafely(m_EngineDir + "Fresh.Txt", "", 0), kHostWriteOk);
+    EXPECT_TRUE(HostFileExists(m_EngineDir + "fresh.txt"));
+    EXPECT_EQ(Slurp("Fresh.Txt"), "");
+    EXPECT_EQ(EntryCount(), 2);  // no temporary left behind
+
+    EXPECT_EQ(WriteHostFileSafely(m_EngineDir + "no\\such\\folder.txt", "x", 1), kHostWriteOpenFailed);
+    EXPECT_EQ(WriteHostFileSafely("", "x", 1), kHostWriteOpenFailed);
+}
+
+TEST_F(HostFileTest, FailedWriteLeavesTheOldFileIntact)
+{
+    std::ofstream(m_Dir + "/settings.ini") << "old settings";
+    // A file-size limit makes write() fail part-way with EFBIG.
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit tight = old;
+    tight.rlim_cur = 4;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    int result = WriteHostFileSafely(m_EngineDir + "Settings.ini", "brand new settings", 18);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+
+    EXPECT_EQ(result, kHostWriteWriteFailed);
+    EXPECT_EQ(Slurp("settings.ini"), "old settings");
+    EXPECT_EQ(EntryCount(), 1);  // the temporary was removed
+}
+
+TEST_F(HostFileTest, DeleteAndExists)
+{
+    std::ofstream(m_Dir + "/Gone.txt") << "x";
+    EXPECT_TRUE(HostFileExists(m_EngineDir + "gone.TXT"));
+    EXPECT_TRUE(DeleteHostFile(m_EngineDir + "GONE.txt"));
+    EXPECT_FALSE(HostFileExists(m_EngineDir + "gone.txt"));
+    EXPECT_FALSE(DeleteHostFile(m_EngineDir + "gone.txt"));
+    EXPECT_FALSE(HostFileExists(m_EngineDir));
+    EXPECT_TRUE(HostFileExists(m_EngineDir, true));
+}
+
+TEST_F(HostFileTest, StreamModeAwPlusAppends)
+{
+    for (const char* line : {"one\n", "two\n"}) {
+        std::FILE* f = OpenHostStream(m_EngineDir + "ErrorLog.txt", "aw+");
+        ASSERT_NE(f, nullptr);
+        std::fputs(line, f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(Slurp("ErrorLog.txt"), "one\ntwo\n");
+    EXPECT_EQ(OpenHostStream(m_EngineDir + "missing.txt", "r"), nullptr);
+    EXPECT_EQ(OpenHostStream(m_EngineDir + "x.txt", "q"), nullptr);
+}
+
+TEST(HostTempFile, IsMadeEmptyWithItsPrefix)
+{
+    std::string engine;
+    ASSERT_TRUE(CreateHostTempFile(engine));
+    std::string host;
+    ASSERT_TRUE(EngineToHostPath(engine, host));
+    EXPECT_NE(host.find("/QLS"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::stat(host.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 0);
+    EXPECT_TRUE(DeleteHostFile(engine));
+}
+
+} // namespace

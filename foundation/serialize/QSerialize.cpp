@@ -1,0 +1,580 @@
+#include "foundation/serialize/QSerialize.h"
+
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "foundation/debug/FormatFixed.h"
+#include "foundation/files/DataFile.h"
+#include "foundation/log/ErrorLog.h"
+#include "platform/fs/HostFile.h"
+
+namespace {
+
+// The first trace line of the process empties "SaveData.txt"; later ones append.
+bool g_TraceStarted = false;
+
+std::string LabelText(std::string_view label)
+{
+    return std::string(label);
+}
+
+void PutLe32(std::vector<std::uint8_t>& bytes, std::uint32_t word)
+{
+    bytes.push_back(static_cast<std::uint8_t>(word));
+    bytes.push_back(static_cast<std::uint8_t>(word >> 8));
+    bytes.push_back(static_cast<std::uint8_t>(word >> 16));
+    bytes.push_back(static_cast<std::uint8_t>(word >> 24));
+}
+
+std::uint32_t GetLe32(const std::uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// Reads count words; false when the file holds fewer.
+bool ReadWords(HostFile& file, std::vector<std::uint32_t>& words, std::size_t count)
+{
+    std::vector<std::uint8_t> bytes(count * 4);
+    if (!file.ReadExact(bytes.data(), bytes.size()))
+        return false;
+    words.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        words[i] = GetLe32(&bytes[i * 4]);
+    return true;
+}
+
+}  // namespace
+
+std::uint32_t QSerialize::TagWord(std::string_view tag)
+{
+    std::uint8_t bytes[4] = {0, 0, 0, 0};
+    std::memcpy(bytes, tag.data(), tag.size() < 4 ? tag.size() : 4);
+    return GetLe32(bytes);
+}
+
+void QSerialize::Trace(const std::string& line)
+{
+    if (!m_Trace)
+        return;
+    CDataFile file;
+    if (file.Open("SaveData.txt", g_TraceStarted ? "aw+" : "w+") != 0)
+        return;
+    g_TraceStarted = true;
+    file.Print(line.c_str());
+    file.Close();
+}
+
+void QSerialize::Clear()
+{
+    m_Store.clear();
+    m_SaveMode = false;
+    m_OpenGroup = -1;
+    if (m_Trace) {
+        char clock[16] = "";
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        std::strftime(clock, sizeof clock, "%H:%M:%S", &local);
+        Trace(std::string("\n[") + clock + "] : <<< Clear >>>\n");
+    }
+}
+
+void QSerialize::Start(std::string_view tag, std::uint32_t id)
+{
+    if (m_OpenGroup >= 0) {
+        g_ErrorLog.Printf("Err. QSerialize::Start(...)");
+        return;
+    }
+    const std::uint32_t tagWord = TagWord(tag);
+    const std::string tagText(tag.substr(0, tag.find('\0')));
+    if (m_SaveMode) {
+        m_Store.push_back(Group{{tagWord, id}, 0});
+        m_OpenGroup = static_cast<std::int32_t>(m_Store.size() - 1);
+    } else {
+        for (std::size_t i = 0; i < m_Store.size(); ++i) {
+            Group& group = m_Store[i];
+            if (group.Remaining() < 2)
+                continue;
+            if (group.words[group.front] == tagWord && group.words[group.front + 1] == id) {
+                group.front += 2;
+                m_OpenGroup = static_cast<std::int32_t>(i);
+                break;
+            }
+        }
+        if (m_OpenGroup < 0)
+            g_ErrorLog.Printf("Err. QSerialize::Start(...) データ群(%s:%d)がありません.",
+                              tagText.c_str(), static_cast<int>(id));
+    }
+    Trace("→→ " + tagText + "[" + std::to_string(id) + "]\n");
+}
+
+void QSerialize::End()
+{
+    if (m_OpenGroup < 0)
+        return;
+    const Group& group = m_Store[m_OpenGroup];
+    if (m_SaveMode) {
+        if (group.words.size() <= 2)
+            g_ErrorLog.Printf("Warning. シリアライズでセーブデータがないのにセーブしようとしている.");
+    } else if (group.Remaining() > 0) {
+        g_ErrorLog.Printf("Warning. シリアライズでセーブしたデータと同数のロードが行われていない.");
+    }
+    m_OpenGroup = -1;
+}
+
+QSerialize::Group* QSerialize::OpenGroup(const char* error)
+{
+    if (m_OpenGroup < 0) {
+        g_ErrorLog.Printf("%s", error);
+        return nullptr;
+    }
+    return &m_Store[m_OpenGroup];
+}
+
+void QSerialize::PutString(Group& group, const std::string& text)
+{
+    const std::size_t count = text.size() / 4 + 1;
+    group.words.push_back(static_cast<std::uint32_t>(count));
+    std::vector<std::uint8_t> bytes(count * 4, 0);
+    std::memcpy(bytes.data(), text.data(), text.size());
+    for (std::size_t i = 0; i < count; ++i)
+        group.words.push_back(GetLe32(&bytes[i * 4]));
+}
+
+bool QSerialize::TakeString(Group& group, std::string& text)
+{
+    const std::uint32_t count = group.Take();
+    if (count > group.Remaining())
+        return false;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(std::size_t{count} * 4);
+    for (std::uint32_t i = 0; i < count; ++i)
+        PutLe32(bytes, group.Take());
+    const char* start = reinterpret_cast<const char*>(bytes.data());
+    text.assign(start, strnlen(start, bytes.size()));
+    return true;
+}
+
+void QSerialize::Set(std::uint32_t& value, std::string_view label)
+{
+    Group* group = OpenGroup("Err. QSerialize::Set(DWORD &)");
+    if (!group)
+        return;
+    if (m_SaveMode) {
+        group->words.push_back(value);
+    } else if (group->Remaining() == 0) {
+        value = 0;
+        g_ErrorLog.Printf("Warning. シリアライズで無視された変数(DWORD:%s)", LabelText(label).c_str());
+        return;
+    } else {
+        value = group->Take();
+    }
+    Trace(" DWD:" + LabelText(label) + " " + std::to_string(value) + "\n");
+}
+
+void QSerialize::SetVarName(std::uint32_t& key)
+{
+    Group* group = OpenGroup("Err. QSerialize::SetVarName(DWORD &)");
+    if (!group)
+        return;
+    if (m_SaveMode) {
+        group->words.push_back(key);
+    } else if (group->Remaining() == 0) {
+        key = 0;
+        g_ErrorLog.Printf("Warning. シリアライズで無視された変数(VAR)");
+        return;
+    } else {
+        key = group->Take();
+    }
+    const char bytes[4] = {static_cast<char>(key), static_cast<char>(key >> 8),
+                           static_cast<char>(key >> 16), static_cast<char>(key >> 24)};
+    Trace("変数:" + std::string(bytes, strnlen(bytes, 4)) + "\n");
+}
+
+void QSerialize::Set(int& value, std::string_view label)
+{
+    Group* group = OpenGroup("Err. QSerialize::Set(int &)");
+    if (!group)
+        return;
+    if (m_SaveMode) {
+        group->words.push_back(static_cast<std::uint32_t>(value));
+    } else if (group->Remaining() == 0) {
+        value = 0;
+        g_ErrorLog.Printf("Warning. シリアライズで無視された変数(int:%s)", LabelText(label).c_str());
+        return;
+    } else {
+        value = static_cast<std::int32_t>(group->Take());
+    }
+    Trace(" Int:" + LabelText(label) + " " + std::to_string(value) + "\n");
+}
+
+void QSerialize::Set(std::string& value, std::string_view label)
+{
+    Group* group = OpenGroup("Err. QSerialize::Set(string &)");
+    if (!group)
+        return;
+    if (m_SaveMode) {
+        PutString(*group, value);
+    } else if (group->Remaining() == 0) {
+        value.clear();
+        g_ErrorLog.Printf("Warning. シリアライズで無視された変数(string:%s)", LabelText(label).c_str());
+        return;
+    } else if (!TakeString(*group, value)) {
+        value.clear();
+        return;
+    }
+    Trace(" Str:" + LabelText(label) + " " + value + "\n");
+}
+
+void QSerialize::Set(bool& value, std::string_view label)
+{
+    Group* group = OpenGroup("Err. QSerialize::Set(bool &)");
+    if (!group)
+        return;
+    if (m_SaveMode) {
+        group->words.push_back(value ? 1 : 0);
+    } else if (group->Remaining() == 0) {
+        value = false;
+        g_ErrorLog.Printf("Warning. シリアライズで無視された変数(bool:%s)", LabelText(label).c_str());
+        return;
+    } else {
+        value = group->Take() != 0;
+    }
+    Trace(" Bol:" + LabelText(label) + (value ? " true\n" : " false\n"));
+}
+
+void QSerialize::Set(RECT& value, std::string_view label)
+{
+    static const char kError[] = "Err. QSerialize::Set(RECT &)";
+    Group* group = OpenGroup(kError);
+    if (!group)
+        return;
+    if (m_SaveMode) {
+        for (std::int32_t side : {value.left, value.top, value.right, value.bottom})
+            group->words.push_back(static_cast<std::uint32_t>(side));
+    } else if (group->Remaining() == 0) {
+        g_ErrorLog.Printf("Warning. シリアライズ中無視された変数(RECT:%s)", LabelText(label).c_str());
+        return;
+    } else if (group->Remaining() < 4) {
+        // A short group: nothing is taken and the rectangle stays.
+        g_ErrorLog.Printf("%s", kError);
+        return;
+    } else {
+        value.left = static_cast<std::int32_t>(group->Take());
+        value.top = static_cast<std::int32_t>(group->Take());
+        value.right = static_cast<std::int32_t>(group->Take());
+        value.bottom = static_cast<std::int32_t>(group->Take());
+    }
+    Trace(" Rct:" + LabelText(label) + " (" + std::to_string(value.left) + "," +
+          std::to_string(value.top) + ")-(" + std::to_string(value.right) + "," +
+          std::to_string(value.bottom) + ")\n");
+}
+
+void QSerialize::Set(std::vector<int>* value, std::string_view label)
+{
+    Group* group = OpenGroup("Err. QSerialize::Set(vector<int> *)");
+    if (!group)
+        return;
+    if (m_SaveMode) {
+        group->words.push_back(static_cast<std::uint32_t>(value->size()));
+        for (int element : *value)
+            group->words.push_back(static_cast<std::uint32_t>(element));
+    } else {
+        value->clear();
+        if (group->Remaining() == 0) {
+            g_ErrorLog.Printf("Warning. シリアライズで無視された変数(vector<int>:%s)",
+                              LabelText(label).c_str());
+            return;
+        }
+        const std::uint32_t count = group->Take();
+        if (count > group->Remaining())
+            return;
+        value->reserve(count);
+        for (std::uint32_t i = 0; i < count; ++i)
+            value->push_back(static_cast<std::int32_t>(group->Take()));
+    }
+    std::string line = "vInt:" + LabelText(label) + "[" + std::to_string(value->size()) + "] ";
+    for (int element : *value)
+        line += std::to_string(element) + ", ";
+    Trace(line + "\n");
+}
+
+void QSerialize::Set(std::vector<std::int64_t>* value, std::string_view label)
+{
+    Group* group = OpenGroup("Err. QSerialize::Set(vector<__int64> *)");
+    if (!group)
+        return;
+    if (m_SaveMode) {
+        group->words.push_back(static_cast<std::uint32_t>(value->size()));
+        for (std::int64_t element : *value) {
+            group->words.push_back(static_cast<std::uint32_t>(element));
+            group->words.push_back(static_cast<std::uint32_t>(static_cast<std::uint64_t>(element) >> 32));
+        }
+    } else {
+        value->clear();
+        if (group->Remaining() == 0) {
+            g_ErrorLog.Printf("Warning. シリアライズで無視された変数(vector<__int64>:%s)",
+                              LabelText(label).c_str());
+            return;
+        }
+        const std::uint32_t count = group->Take();
+        if (std::uint64_t{count} * 2 > group->Remaining())
+            return;
+        value->reserve(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint64_t low = group->Take();
+            const std::uint64_t high = group->Take();
+            value->push_back(static_cast<std::int64_t>(low | high << 32));
+        }
+    }
+    std::string line = "vI64:" + LabelText(label) + "[" + std::to_string(value->size()) + "] ";
+    for (std::int64_t element : *value)
+        line += FormatFixed(element) + ", ";
+    Trace(line + "\n");
+}
+
+void QSerialize::Set(std::vector<std::string>* value, std::string_view label)
+{
+    static const char kError[] = "Err. QSerialize::Set(vector<string> *)";
+    Group* group = OpenGroup(kError);
+    if (!group)
+        return;
+    if (m_SaveMode) {
+        group->words.push_back(static_cast<std::uint32_t>(value->size()));
+        for (const std::string& element : *value)
+            PutString(*group, element);
+    } else {
+        if (group->Remaining() == 0) {
+            g_ErrorLog.Printf("Warning. シリアライズで無視された変数(vector<string>:%s)",
+                              LabelText(label).c_str());
+            return;
+        }
+        const std::uint32_t count = group->Take();
+        // Each element takes at least its count word.
+        if (count > group->Remaining()) {
+            g_ErrorLog.Printf("%s", kError);
+            return;
+        }
+        value->resize(count);
+        for (std::string& element : *value) {
+            if (group->Remaining() == 0 || !TakeString(*group, element)) {
+                g_ErrorLog.Printf("%s", kError);
+                return;
+            }
+        }
+    }
+    std::string line = "vStr:" + LabelText(label) + "[" + std::to_string(value->size()) + "] ";
+    for (const std::string& element : *value)
+        line += element + ", ";
+    Trace(line + "\n");
+}
+
+void QSerialize::Set(std::vector<QValue>* value, std::string_view label)
+{
+    static const char kError[] = "Err. QSerialize::Set(vector<QValue> *)";
+    Group* group = OpenGroup(kError);
+    if (!group)
+        return;
+    if (m_SaveMode) {
+        group->words.push_back(static_cast<std::uint32_t>(value->size()));
+        for (const QValue& element : *value)
+            PutString(*group, element.text);
+        for (const QValue& element : *value) {
+            group->words.push_back(static_cast<std::uint32_t>(element.number));
+            group->words.push_back(static_cast<std::uint32_t>(static_cast<std::uint64_t>(element.number) >> 32));
+        }
+    } else {
+        if (group->Remaining() == 0) {
+            g_ErrorLog.Printf("Warning. シリアライズで無視された変数(vector<QValue>:%s)",
+                              LabelText(label).c_str());
+            return;
+        }
+        const std::uint32_t count = group->Take();
+        if (count > group->Remaining()) {
+            g_ErrorLog.Printf("%s", kError);
+            return;
+        }
+        value->resize(count);
+        for (QValue& element : *value) {
+            if (group->Remaining() == 0 || !TakeString(*group, element.text)) {
+                g_ErrorLog.Printf("%s", kError);
+                return;
+            }
+        }
+        // The numbers follow all texts; when they run short none is taken.
+        if (std::uint64_t{count} * 2 > group->Remaining()) {
+            g_ErrorLog.Printf("%s", kError);
+            return;
+        }
+        for (QValue& element : *value) {
+            const std::uint64_t low = group->Take();
+            const std::uint64_t high = group->Take();
+            element.number = static_cast<QFixed>(low | high << 32);
+        }
+    }
+    std::string line = "vVal:" + LabelText(label) + "[" + std::to_string(value->size()) + "] ";
+    for (const QValue& element : *value)
+        line += element.text + ":" + FormatFixed(element.number) + ", ";
+    Trace(line + "\n");
+}
+
+void QSerialize::Set(QBoolArray* value, std::string_view label)
+{
+    static const char kError[] = "Err. QSerialize::Set(QBoolArray *";
+    Group* group = OpenGroup(kError);
+    if (!group)
+        return;
+    if (m_SaveMode) {
+        group->words.push_back(value->GetSize());
+        for (std::uint32_t word : value->GetWords())
+            group->words.push_back(word);
+    } else {
+        if (group->Remaining() == 0) {
+            g_ErrorLog.Printf("Warning. シリアライズで無視された変数(QBoolArray:%s)",
+                              LabelText(label).c_str());
+            return;
+        }
+        const std::uint32_t bits = group->Take();
+        // A short group leaves the array as it was.
+        if (QBoolArray::WordsFor(bits) > group->Remaining()) {
+            g_ErrorLog.Printf("%s", kError);
+            return;
+        }
+        value->Resize(bits);
+        for (std::size_t i = 0; i < value->GetWords().size(); ++i)
+            value->SetWord(i, group->Take());
+    }
+    std::string line = "vBol:" + LabelText(label) + "[" + std::to_string(value->GetSize()) + "] ";
+    for (std::uint32_t i = 0; i < value->GetSize(); ++i)
+        line += value->Get(i) ? 'o' : '.';
+    Trace(line + "\n");
+}
+
+bool QSerialize::Save(const std::string& name, bool append)
+{
+    if (name.empty()) {
+        g_ErrorLog.Printf("Err. QSerialize::Save(...)");
+        return false;
+    }
+    std::set<std::pair<std::uint32_t, std::uint32_t>> heads;
+    for (const Group& group : m_Store) {
+        if (group.Remaining() < 2) {
+            g_ErrorLog.Printf("Err2. QSerialize::Save(...)");
+            return false;
+        }
+        if (!heads.emplace(group.words[group.front], group.words[group.front + 1]).second) {
+            g_ErrorLog.Printf("Err3. QSerialize::Save(...)");
+            return false;
+        }
+    }
+
+    // With append the new file is the present content followed by the dump.
+    std::vector<std::uint8_t> bytes;
+    if (append) {
+        if (std::unique_ptr<HostFile> present = HostFile::OpenRead(name)) {
+            std::uint64_t size = 0;
+            if (!present->Size(size) || size > SIZE_MAX / 2) {
+                g_ErrorLog.Printf("Err5. QSerialize::Save(%s)", name.c_str());
+                return false;
+            }
+            bytes.resize(static_cast<std::size_t>(size));
+            if (!present->ReadExact(bytes.data(), bytes.size())) {
+                g_ErrorLog.Printf("Err5. QSerialize::Save(%s)", name.c_str());
+                return false;
+            }
+        }
+    }
+    PutLe32(bytes, static_cast<std::uint32_t>(m_Store.size()));
+    std::string counts = "<< " + std::to_string(m_Store.size()) + " >>  ";
+    for (const Group& group : m_Store) {
+        PutLe32(bytes, static_cast<std::uint32_t>(group.Remaining()));
+        counts += std::to_string(group.Remaining()) + ", ";
+    }
+    for (const Group& group : m_Store)
+        for (std::size_t i = group.front; i < group.words.size(); ++i)
+            PutLe32(bytes, group.words[i]);
+
+    if (WriteHostFileSafely(name, bytes.data(), bytes.size()) != kHostWriteOk) {
+        g_ErrorLog.Printf("Err5. QSerialize::Save(%s)", name.c_str());
+        return false;
+    }
+    Trace("● " + name + " ●\n");
+    Trace(counts + "\n");
+    return true;
+}
+
+bool QSerialize::Load(const std::string& name, int offset)
+{
+    m_Store.clear();
+    m_OpenGroup = -1;
+    if (name.empty()) {
+        g_ErrorLog.Printf("Err. QSerialize::Load(...)");
+        return false;
+    }
+    std::unique_ptr<HostFile> file = HostFile::OpenRead(name);
+    if (!file)
+        return false;
+    std::uint64_t size = 0;
+    if (!file->Size(size))
+        return false;
+    const std::uint64_t needed = offset > 0 ? std::uint64_t(offset) + 4 : 4;
+    if (size < needed)
+        return false;
+
+    std::uint64_t start = 0;
+    if (offset > 0) {
+        start = static_cast<std::uint64_t>(offset);
+    } else if (offset == -1) {
+        std::uint8_t first[4];
+        if (!file->ReadExact(first, sizeof first)) {
+            g_ErrorLog.Printf("Err6. QSerialize::Load(...)");
+            return false;
+        }
+        start = GetLe32(first);
+    }
+    if (!file->Seek(start)) {
+        g_ErrorLog.Printf(offset == -1 ? "Err6. QSerialize::Load(...)" : "Err5. QSerialize::Load(...)");
+        return false;
+    }
+
+    // Every count is checked against the words left in the file before anything is
+    // allocated, so a damaged dump can neither over-read nor make huge allocations.
+    std::uint64_t wordsLeft = start < size ? (size - start) / 4 : 0;
+    std::vector<std::uint32_t> head;
+    if (wordsLeft < 1 || !ReadWords(*file, head, 1))
+        return false;
+    --wordsLeft;
+    const std::uint32_t groupCount = head[0];
+    if (groupCount > wordsLeft)
+        return false;
+    std::vector<std::uint32_t> lengths;
+    if (!ReadWords(*file, lengths, groupCount))
+        return false;
+    wordsLeft -= groupCount;
+    std::uint64_t total = 0;
+    for (std::uint32_t length : lengths)
+        total += length;
+    if (total > wordsLeft)
+        return false;
+    std::vector<std::uint32_t> words;
+    if (!ReadWords(*file, words, static_cast<std::size_t>(total)))
+        return false;
+
+    std::vector<Group> store(groupCount);
+    std::size_t next = 0;
+    for (std::uint32_t i = 0; i < groupCount; ++i) {
+        store[i].words.assign(words.begin() + next, words.begin() + next + lengths[i]);
+        next += lengths[i];
+    }
+    m_Store = std::move(store);
+
+    std::string counts = "<< " + std::to_string(groupCount) + " >>  ";
+    for (std::uint32_t length : lengths)
+        counts += std::to_string(length) + ", ";
+    Trace("\n■ " + name + " ■\n");
+    Trace(counts + "\n");
+    return true;
+}

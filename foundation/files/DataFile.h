@@ -2,6 +2,7 @@
 // The file object every reader goes through: a named file read whole into one block
 // (from disk, a pack archive or a lent memory block), walked line by line or byte by byte,
 // and files written whole (safely: temporary file, then rename).
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -95,8 +96,8 @@ public:
     int WriteLines(const std::string& name, const std::vector<std::string>& lines) override;
     int WriteVector(const std::string& name, const std::vector<std::uint8_t>& bytes) override;
 
-    // The position of the read cursor relative to GetMemory() (for tests and parsers).
-    std::size_t GetReadOffset() const { return m_ReadPos; }
+    // The read cursor as an offset from GetMemory(); 0 when nothing was read.
+    std::size_t GetReadOffset() const;
 
 private:
     std::FILE* m_File = nullptr;
@@ -114,9 +115,11 @@ private:
 
     static constexpr std::size_t kNoReadPos = static_cast<std::size_t>(-1);
 
-    int ReadLineInto(char* buffer, std::size_t size, bool limited);
+    // Finds the line at the read cursor: its length and the length of its end mark.
+    void FindLineEnd(std::size_t& length, std::size_t& endMark) const;
     void ReleaseImage();
-    void TakeImage(std::uint8_t* image, unsigned size, bool borrowed);
+    // Sets the read cursor to the content's start and notes the line-end convention.
+    void StartReading();
 };
 
 // The "QPK1" scrambling (a keyed XOR stream), applied and undone in place.

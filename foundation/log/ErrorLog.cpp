@@ -1,0 +1,85 @@
+// The engine log: last message, and a dated line in "ErrorLog.txt" in file mode.
+#include "foundation/log/ErrorLog.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+
+#include "foundation/files/DataFile.h"
+
+CErrorLog g_ErrorLog;
+
+namespace {
+
+// The longest prefix of text within limit bytes that does not split a double-byte character.
+std::size_t CutLength(const std::string& text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return text.size();
+    std::size_t i = 0;
+    while (i < limit) {
+        std::size_t step = IsDbcsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+        if (i + step > limit)
+            break;
+        i += step;
+    }
+    return i;
+}
+
+} // namespace
+
+int CErrorLog::Printf(const char* format, ...)
+{
+    char buffer[kMaxMessage + 1];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
+    va_end(args);
+    if (n < 0)
+        buffer[0] = 0;
+    std::string text = buffer;
+    text.resize(CutLength(text, kMaxMessage));  // a cut never splits a character
+    return Write(text);
+}
+
+int CErrorLog::WriteInt(int value)
+{
+    return Printf("%d", value);
+}
+
+int CErrorLog::Write(const std::string& text)
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%02d/%02d/%02d %02d:%02d:%02d : ", local.tm_mon + 1, local.tm_mday,
+                  local.tm_year % 100, local.tm_hour, local.tm_min, local.tm_sec);
+    std::string line = stamp;
+    line.append(text, 0, CutLength(text, kMaxLine - 1 - line.size()));
+    line += '\n';
+
+    std::lock_guard lock(m_Lock);
+    m_LastMessage = text;
+    if (m_Mode != 1)
+        return 0;
+    CDataFile file;
+    if (file.Open("ErrorLog.txt", "aw+") != 0)
+        return 1;
+    int printed = file.Print(line.c_str());
+    int closed = file.Close();
+    return (printed != 0 || closed != 0) ? 1 : 0;
+}
+
+int CErrorLog::SetMode(int mode)
+{
+    std::lock_guard lock(m_Lock);
+    m_Mode = mode;
+    return 0;
+}
+
+std::string CErrorLog::GetLastMessage()
+{
+    std::lock_guard lock(m_Lock);
+    return m_LastMessage;
+}

@@ -1,0 +1,234 @@
+// Reading whole files, memory names and the line, quoted-string and data readers.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "FileTestSupport.h"
+#include "foundation/files/DataFile.h"
+#include "foundation/files/LentMemory.h"
+
+namespace {
+
+std::vector<std::string> AllLines(CDataFile& file)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    int result;
+    while ((result = file.ReadLine(line)) == 0)
+        lines.push_back(line);
+    EXPECT_EQ(result, 1);
+    return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(DataFileLines, LineEndsFollowTheFilesConvention)
+{
+    struct Case {
+        const char* fixture;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"crlf_lines.txt", {"abc", "def"}},
+        {"lf_lines.txt", {"abc", "def", "", "last"}},  // no CR LF anywhere: LF ends lines
+        {"crlf_with_lone_bytes.txt", {"a\rb\nc", "d"}},  // CR LF present: lone bytes are data
+    };
+    for (const auto& c : cases) {
+        CDataFile file;
+        ASSERT_EQ(file.Read(Fixture(c.fixture)), 0) << c.fixture;
+        EXPECT_EQ(AllLines(file), c.lines) << c.fixture;
+        // The buffer reader agrees.
+        file.Rewind();
+        char buffer[64];
+        for (const auto& expected : c.lines) {
+            ASSERT_EQ(file.ReadLine(buffer, sizeof buffer), 0);
+            EXPECT_EQ(std::string(buffer), expected);
+        }
+        EXPECT_EQ(file.ReadLine(buffer, sizeof buffer), 1);
+        EXPECT_EQ(file.GetReadOffset(), file.GetSize());  // never beyond the image
+    }
+}
+
+TEST(DataFileLines, LongLineIsReadInPiecesThroughASmallBuffer)
+{
+    std::string content = std::string(300, 'x') + "\r\nnext";
+    CLentMemoryBlock block(content.data(), content.size());
+    CDataFile file;
+    ASSERT_EQ(file.Read(block.GetName()), 0);
+    char buffer[256];
+    ASSERT_EQ(file.ReadLine(buffer, sizeof buffer), 2);
+    EXPECT_EQ(std::strlen(buffer), 255u);
+    ASSERT_EQ(file.ReadLine(buffer, sizeof buffer), 0);  // the rest of the same line
+    EXPECT_EQ(std::string(buffer), std::string(45, 'x'));
+    ASSERT_EQ(file.ReadLine(buffer, sizeof buffer), 0);
+    EXPECT_EQ(std::string(buffer), "next");
+    char one[1];
+    EXPECT_EQ(file.ReadLine(one, 1), 1);
+}
+
+TEST(DataFileLines, ReadersAnswerBeforeAnythingWasRead)
+{
+    CDataFile file;
+    std::string line;
+    char buffer[8];
+    EXPECT_EQ(file.ReadLine(line), 3);
+    EXPECT_EQ(file.ReadLine(buffer, sizeof buffer), 3);
+    EXPECT_EQ(file.ReadData(buffer, 1), 2);
+    EXPECT_EQ(file.ReadQuotedString(buffer, sizeof buffer), 1);
+    EXPECT_EQ(file.GetMemory(), nullptr);
+    EXPECT_EQ(file.GetSize(), 0u);
+}
+
+TEST(DataFileQuoted, QuotedStringsAcrossLines)
+{
+    CDataFile file;
+    ASSERT_EQ(file.Read(Fixture("quoted.txt")), 0);
+    char out[300];
+    ASSERT_EQ(file.ReadQuotedString(out, sizeof out), 0);
+    EXPECT_EQ(std::string(out), "one\ntwo");
+    ASSERT_EQ(file.ReadQuotedString(out, sizeof out), 0);
+    EXPECT_EQ(std::string(out), "single");
+    EXPECT_EQ(file.ReadQuotedString(out, sizeof out), 1);  // "END"
+    EXPECT_EQ(file.ReadQuotedString(out, sizeof out), 1);  // end of data
+}
+
+TEST(DataFileQuoted, BadInputStaysInsideTheBuffers)
+{
+    char out[300];
+    {
+        CDataFile file;  // never closed: runs out of lines
+        ASSERT_EQ(file.Read(Fixture("unclosed_quote.txt")), 0);
+        EXPECT_EQ(file.ReadQuotedString(out, sizeof out), 1);
+    }
+    {
+        CDataFile file;  // an empty first line has no opening quote to drop
+        ASSERT_EQ(file.Read(Fixture("quoted_empty_first.txt")), 0);
+        ASSERT_EQ(file.ReadQuotedString(out, sizeof out), 0);
+        EXPECT_EQ(std::string(out), "\n\"after empty");
+    }
+    {
+        CDataFile file;  // an output buffer far under 256 bytes is cut, not overrun
+        ASSERT_EQ(file.Read(Fixture("quoted.txt")), 0);
+        char small[4];
+        ASSERT_EQ(file.ReadQuotedString(small, sizeof small), 0);
+        EXPECT_EQ(std::string(small), "one");
+    }
+    {
+        std::string content = "\"" + std::string(400, 'q') + "\"";  // over one line buffer
+        CLentMemoryBlock block(content.data(), content.size());
+        CDataFile file;
+        ASSERT_EQ(file.Read(block.GetName()), 0);
+        EXPECT_EQ(file.ReadQuotedString(out, sizeof out), 1);
+    }
+}
+
+TEST(DataFileData, ReadDataNeverPassesTheEnd)
+{
+    const std::uint8_t bytes[6] = {1, 2, 3, 4, 5, 6};
+    CLentMemoryBlock block(bytes, sizeof bytes);
+    CDataFile file;
+    ASSERT_EQ(file.Read(block.GetName()), 0);
+    std::uint8_t out[8] = {};
+    ASSERT_EQ(file.ReadData(out, 4), 0);
+    EXPECT_EQ(out[3], 4);
+    EXPECT_EQ(file.ReadData(out, 3), 1);  // only 2 left
+    ASSERT_EQ(file.ReadData(out, 2), 0);
+    EXPECT_EQ(out[1], 6);
+    EXPECT_EQ(file.ReadData(out, 1), 1);
+}
+
+TEST(DataFileMemory, MemoryNamesNeedALentBlock)
+{
+    std::vector<std::uint8_t> block(256);
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<std::uint8_t>(i);
+    std::string name = MakeMemoryName(block.data(), block.size());
+    CDataFile file;
+    EXPECT_EQ(file.Read(name), 1);  // parses, but nothing was lent there
+    EXPECT_EQ(file.GetMemory(), nullptr);
+    {
+        CLentMemoryBlock lent(block.data(), block.size());
+        ASSERT_EQ(lent.GetName(), name);
+        ASSERT_EQ(file.Read(name), 0);
+        EXPECT_EQ(file.GetMemory(), block.data());  // borrowed, not copied
+        EXPECT_EQ(file.GetSize(), 256u);
+        EXPECT_EQ(file.Read(MakeMemoryName(block.data(), 16)), 0);  // a smaller size is fine
+        EXPECT_EQ(file.Read(MakeMemoryName(block.data(), 257)), 1);  // more than lent
+        EXPECT_EQ(file.Read(MakeMemoryName(block.data() + 1, 8)), 1);  // not a block start
+    }
+    EXPECT_EQ(file.Read(name), 1);  // returned
+    for (const char* bad : {"!12ab0", "!", "!zz,10", "!12ab0;100"}) {
+        EXPECT_EQ(file.Read(bad), 6) << bad;
+        EXPECT_EQ(file.GetMemory(), nullptr);
+        EXPECT_EQ(file.GetName(), bad);
+    }
+}
+
+class DataFileDisk : public ScratchFolderTest {};
+
+TEST_F(DataFileDisk, ReadResultsAndTheTerminatingZero)
+{
+    CDataFile file;
+    ASSERT_EQ(file.Read(Fixture("empty.txt")), 0);
+    EXPECT_EQ(file.GetSize(), 0u);
+    ASSERT_NE(file.GetMemory(), nullptr);
+    EXPECT_EQ(file.GetMemory()[0], 0);
+    std::string line;
+    EXPECT_EQ(file.ReadLine(line), 1);
+
+    ASSERT_EQ(file.Read(Fixture("MIXED.txt")), 0);  // found whatever the case
+    EXPECT_EQ(file.GetMemory()[file.GetSize()], 0);
+    EXPECT_EQ(file.GetSuffix(), "txt");
+    EXPECT_EQ(file.GetPureFileName(), "MIXED.txt");
+
+    EXPECT_EQ(file.Read("no_such_file.txt"), 1);
+    EXPECT_EQ(file.GetName(), "no_such_file.txt");
+    EXPECT_EQ(file.GetMemory(), nullptr);
+    ASSERT_EQ(file.Read(Fixture("crlf_lines.txt")), 0);
+    EXPECT_EQ(file.Read(""), -1);
+    EXPECT_NE(file.GetMemory(), nullptr);  // -1 leaves the object untouched
+}
+
+TEST_F(DataFileDisk, FourGigabyteFileIsRefusedBeforeAllocating)
+{
+    int fd = ::open((m_Dir + "/huge.bin").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 0x100000000LL), 0);  // sparse
+    ::close(fd);
+    CDataFile file;
+    EXPECT_EQ(file.Read("huge.bin"), 3);
+    EXPECT_EQ(file.GetMemory(), nullptr);
+}
+
+TEST_F(DataFileDisk, ExistsFollowsReadWithoutTouchingTheObject)
+{
+    Put("here.txt", "x");
+    CDataFile file;
+    ASSERT_EQ(file.Read(Fixture("crlf_lines.txt")), 0);
+    std::uint8_t* memory = file.GetMemory();
+    EXPECT_EQ(file.Exists("HERE.TXT"), 0);
+    EXPECT_EQ(file.Exists("gone.txt"), 1);
+    EXPECT_EQ(file.Exists(""), -1);
+    std::vector<std::uint8_t> lent(4);
+    CLentMemoryBlock block(lent.data(), lent.size());
+    EXPECT_EQ(file.Exists(block.GetName()), 1);  // "!" is a path here
+    EXPECT_EQ(file.GetMemory(), memory);
+}
+
+TEST_F(DataFileDisk, ReadToVectorCopiesTheContent)
+{
+    Put("v.bin", std::string("\0\1\2", 3));
+    CDataFile file;
+    std::vector<std::uint8_t> out(10, 9);
+    ASSERT_EQ(file.ReadToVector("v.bin", out), 0);
+    EXPECT_EQ(out, (std::vector<std::uint8_t>{0, 1, 2}));
+    EXPECT_EQ(file.ReadToVector("missing.bin", out), 1);
+    EXPECT_EQ(out.size(), 3u);
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "foundation/archive/PackArchive.h"
+#include "foundation/log/ErrorLog.h"
+#include "platform/fs/HostPath.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+struct Entry {
+    std::string name;
+    Bytes stored;
+    std::uint32_t unpackedSize;  // equal to stored.size() for a raw member
+};
+
+void PutLe32(Bytes& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+// An archive of the layout named by magic, members' data after the table in entry order.
+Bytes MakeArchive(const std::string& magic, const std::vector<Entry>& entries)
+{
+    const bool old = magic == "quorpack";
+    const std::size_t nameSize = magic == "quorpkDx" ? 256 : 32;
+    const std::size_t entrySize = nameSize + (old ? 8 : 12);
+    Bytes out(magic.begin(), magic.end());
+    PutLe32(out, static_cast<std::uint32_t>(entries.size()));
+    std::uint32_t offset = static_cast<std::uint32_t>(12 + entries.size() * entrySize);
+    for (const Entry& e : entries) {
+        Bytes name(nameSize, 0);
+        std::copy(e.name.begin(), e.name.end(), name.begin());
+        out.insert(out.end(), name.begin(), name.end());
+        PutLe32(out, offset);
+        PutLe32(out, e.unpackedSize);
+        if (!old)
+            PutLe32(out, static_cast<std::uint32_t>(e.stored.size()));
+        offset += static_cast<std::uint32_t>(e.stored.size());
+    }
+    for (const Entry& e : entries)
+        out.insert(out.end(), e.stored.begin(), e.stored.end());
+    return out;
+}
+
+Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Entry Raw(const std::string& name, const std::string& content)
+{
+    return {name, Text(content), static_cast<std::uint32_t>(content.size())};
+}
+
+class PackArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "qls-pack-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_Host = pattern;
+        ASSERT_TRUE(HostToEnginePath(m_Host.string(), m_Engine));
+        fs::create_directories(m_Host / "game" / "data" / "pics");
+    }
+    void TearDown() override { fs::remove_all(m_Host); }
+
+    void WriteFile(const fs::path& relative, const Bytes& bytes)
+    {
+        std::ofstream(m_Host / relative, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        ClearHostPathCache();
+    }
+    void CopyFixture(const std::string& fixture, const fs::path& relative)
+    {
+        fs::copy_file(fs::path(QLS_TEST_FIXTURES) / fixture, m_Host / relative,
+                      fs::copy_options::overwrite_existing);
+        ClearHostPathCache();
+    }
+    // The engine name of a file below the temporary folder ("\" separators).
+    std::string Name(const std::string& relative) { return m_Engine + "\\" + relative; }
+
+    // Finds and reads a member; "" with found false when absent.
+    std::string ReadMember(const std::string& relative, bool& found, int* result = nullptr)
+    {
+        PackArchiveMember member;
+        found = FindPackArchiveMember(Name(relative), member);
+        if (!found)
+            return "";
+        std::string image(member.unpackedSize, '\x7F');
+        const int r = ReadPackArchiveMember(member, reinterpret_cast<std::uint8_t*>(image.data()));
+        if (result)
+            *result = r;
+        EXPECT_FALSE(member.archive);
+        return image;
+    }
+    std::string ReadMember(const std::string& relative)
+    {
+        bool found = false;
+        return ReadMember(relative, found);
+    }
+
+    fs::path m_Host;
+    std::string m_Engine;
+};
+
+TEST_F(PackArchiveTest, WalksUpInnermostFolderFirstAndNotAtTheRoot)
+{
+    WriteFile("game.dat", MakeArchive("quorpkDx", {Raw("data\\pics\\a.bmp", "outer")}));
+    EXPECT_EQ(ReadMember("game\\data\\pics\\a.bmp"), "outer");  // two folders up
+
+    WriteFile("game/data.dat", MakeArchive("quorpkDx", {Raw("pics\\a.bmp", "middle")}));
+    EXPECT_EQ(ReadMember("game\\data\\pics\\a.bmp"), "middle");
+
+    WriteFile("game/data/pics.dat", MakeArchive("quorpkDx", {Raw("a.bmp", "inner")}));
+    EXPECT_EQ(ReadMember("game\\data\\pics\\a.bmp"), "inner");
+
+    // A name directly below the root has no folder to try.
+    bool found = true;
+    PackArchiveMember member;
+    EXPECT_FALSE(FindPackArchiveMember("Z:\\a.bmp", member));
+    ReadMember("game\\data\\pics\\missing.bmp", found);
+    EXPECT_FALSE(found);
+}
+
+TEST_F(PackArchiveTest, MatchesNamesWithoutRegardToCase)
+{
+    // The archive's own name differs in case on disk too.
+    WriteFile("game/DATA.DAT", MakeArchive("quorpkEx", {Raw("BG\\Title.BMP", "title"), Raw("bg/slash.bmp", "x"),
+                                                         Raw("\x82\xA0\\Ab.txt", "kana")}));
+    bool found = false;
+    EXPECT_EQ(ReadMember("game\\data\\bg\\title.bmp"), "title");
+    EXPECT_EQ(ReadMember("game\\Data\\BG\\TITLE.bmp"), "title");
+    EXPECT_EQ(ReadMember("game\\data\\\x82\xA0\\aB.TXT"), "kana");
+    ReadMember("game\\data\\bg\\slash.bmp", found);  // "/" in an entry never matches
+    EXPECT_FALSE(found);
+}
+
+TEST_F(PackArchiveTest, ReadsEachLayoutRawAndPacked)
+{
+    const Bytes abcStream = {0x07, 'a', 'b', 'c'};
+    struct Case {
+        const char* magic;
+        std::vector<Entry> entries;
+        const char* member;
+        std::string expected;
+        bool packed;
+    };
+    const Case cases[] = {
+        {"quorpack", {Raw("one.txt", "first"), Raw("two.txt", "second")}, "two.txt", "second", false},
+        {"quorpkEx", {Raw("raw.txt", "plain"), {"lz.txt", abcStream, 3}}, "lz.txt", "abc", true},
+        {"quorpkDx", {Raw("raw.txt", "plain"), {"lz.txt", abcStream, 3}}, "lz.txt", "abc", true},
+        {"quorpkDx", {Raw("raw.txt", "plain")}, "raw.txt", "plain", false},
+        // Equal sizes are raw even when the bytes look like a stream.
+        {"quorpkDx", {{"look.txt", abcStream, 4}}, "look.txt", "\x07" "abc", false},
+        // The first of two equal names wins.
+        {"quorpkEx", {Raw("twice.txt", "one"), Raw("TWICE.txt", "two")}, "twice.txt", "one", false},
+    };
+    for (const Case& c : cases) {
+        WriteFile("game/data.dat", MakeArchive(c.magic, c.entries));
+        PackArchiveMember member;
+        ASSERT_TRUE(FindPackArchiveMember(Name(std::string("game\\data\\") + c.member), member)) << c.magic;
+        EXPECT_EQ(member.packed, c.packed) << c.magic << " " << c.member;
+        std::string image(member.unpackedSize, '\0');
+        EXPECT_EQ(ReadPackArchiveMember(member, reinterpret_cast<std::uint8_t*>(image.data())), 0);
+        EXPECT_EQ(image, c.expected) << c.magic << " " << c.member;
+    }
+}
+
+TEST_F(PackArchiveTest, DiskFileOfArchiveNameThatIsNoArchiveIsPassedOver)
+{
+    WriteFile("game.dat", MakeArchive("quorpkDx", {Raw("data\\a.txt", "outer")}));
+    CopyFixture("not_archive.dat", "game/data.dat");
+    EXPECT_EQ(ReadMember("game\\data\\a.txt"), "outer");
+}
+
+TEST_F(PackArchiveTest, DamagedArchives)
+{
+    struct Case {
+        const char* fixture;
+        std::string member;
+        bool found;
+        std::string expected;
+        bool logged;  // one engine-log line names the member
+    };
+    // A name filling its 32-byte field without a terminating 0.
+    const std::string kFullField = std::string(28, 'n') + ".txt";
+    const Case cases[] = {
+        {"short_member.dat", "a.txt", true, std::string("abcd\0\0\0\0\0\0", 10), true},
+        {"cut_stream.dat", "a.txt", true, std::string("a\0\0", 3), true},
+        {"hostile_size.dat", "a.txt", false, "", true},
+        {"truncated_table.dat", "first.txt", true, "", false},
+        {"truncated_table.dat", "second.txt", false, "", false},
+        {"unterminated_name.dat", kFullField, true, "ok", false},
+        {"unterminated_name.dat", kFullField + "2", false, "", false},
+    };
+    for (const Case& c : cases) {
+        CopyFixture(c.fixture, "game/data.dat");
+        g_ErrorLog.Write("");
+        bool found = false;
+        int result = -1;
+        const std::string image = ReadMember("game\\data\\" + c.member, found, &result);
+        EXPECT_EQ(found, c.found) << c.fixture << " " << c.member;
+        if (c.found) {
+            EXPECT_EQ(result, 0) << c.fixture;
+            EXPECT_EQ(image, c.expected) << c.fixture;
+        }
+        const std::string logged = g_ErrorLog.GetLastMessage();
+        EXPECT_EQ(!logged.empty(), c.logged) << c.fixture << ": " << logged;
+        if (c.logged) {
+            EXPECT_NE(logged.find(c.member), std::string::npos) << logged;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include "graphics/blit/BlitWalk.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "graphics/surface/DIBSurface32.h"
+
+namespace {
+
+// The reference path proves that no read leaves the source rectangle or the source
+// (reads into the alignment padding would pass unnoticed by the address checker).
+void CheckRead(bool inside, const char* what)
+{
+    if (!inside) {
+        std::fprintf(stderr, "blit read outside the source: %s\n", what);
+        std::abort();
+    }
+}
+
+bool Overlaps(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+void WalkSameSize(CDIBSurfaceImpl& dest, const CDIBSurfaceImpl& src, BlitRowFn row, bool mirror,
+                  const SBlitParams& params, bool check)
+{
+    const RECT s = dest.m_SrcRect;
+    const RECT d = dest.m_DstRect;
+    const int width = d.right - d.left;
+    const int height = d.bottom - d.top;
+    if (check) {
+        CheckRead(s.right - s.left == width && s.bottom - s.top == height, "size");
+        CheckRead(s.left >= 0 && s.top >= 0 && s.right <= src.GetWidth() && s.bottom <= src.GetHeight(), "area");
+    }
+
+    // Same surface with overlapping areas: read from a copy, as memmove would.
+    const uint32_t* copy = nullptr;
+    if (&src == &dest && Overlaps(s, d)) {
+        thread_local std::vector<uint32_t> scratch;
+        scratch.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+        for (int r = 0; r < height; ++r)
+            std::memcpy(&scratch[static_cast<size_t>(r) * width], src.GetLine(s.top + r) + s.left,
+                        static_cast<size_t>(width) * 4);
+        copy = scratch.data();
+    }
+
+    for (int r = 0; r < height; ++r) {
+        const uint32_t* line = copy ? copy + static_cast<size_t>(r) * width - s.left : src.GetLine(s.top + r);
+        const uint32_t* first = mirror ? line + s.right - 1 : line + s.left;
+        row(dest.GetLine(d.top + r) + d.left, first, width, params);
+    }
+}
+
+// Unsigned 32-bit error step: a carry out of 32 bits moves one more pixel.
+inline bool Step(uint32_t& err, uint32_t frac, uint32_t div)
+{
+    const uint32_t sum = err + frac;
+    const bool carry = sum < err;
+    err = carry ? sum - div : sum;
+    return carry;
+}
+
+void WalkStretched(CDIBSurfaceImpl& dest, const CDIBSurfaceImpl& src, BlitRowFn row, bool mirror,
+                   const SBlitParams& params, bool check)
+{
+    const RECT s = dest.m_SrcRect;
+    const RECT d = dest.m_DstRect;
+    const int width = d.right - d.left;
+    const int64_t srcW = src.GetWidth();
+    const int64_t srcH = src.GetHeight();
+    // Pixels whose source lies outside the source (or the rectangle) stay untouched.
+    const int64_t colLo = std::max<int64_t>(s.left, 0);
+    const int64_t colHi = std::min<int64_t>(s.right, srcW);
+    const int64_t rowLo = std::max<int64_t>(s.top, 0);
+    const int64_t rowHi = std::min<int64_t>(s.bottom, srcH);
+
+    constexpr int kChunk = 256;
+    uint32_t gathered[kChunk];
+
+    int64_t srcRow = s.top;
+    uint32_t errY = uint32_t(dest.m_ErrY);
+    for (int y = d.top; y < d.bottom; ++y) {
+        // The mirrored set-up's half-pixel phase can step one row below the rectangle.
+        const int64_t rowIndex = mirror ? std::min<int64_t>(srcRow, s.bottom - 1) : srcRow;
+        if (rowIndex >= rowLo && rowIndex < rowHi) {
+            const uint32_t* line = src.GetLine(int(rowIndex));
+            uint32_t* out = dest.GetLine(y) + d.left;
+            int64_t col = mirror ? s.right : s.left;
+            uint32_t errX = uint32_t(dest.m_ErrX);
+            int runStart = 0;
+            int runLength = 0;
+            for (int i = 0; i < width; ++i) {
+                // Mirrored, the pixel left of the position; clamped to the rectangle's first column.
+                const int64_t c = mirror ? std::max<int64_t>(col - 1, s.left) : col;
+                if (c >= colLo && c < colHi) {
+                    if (check)
+                        CheckRead(c >= 0 && c < srcW && c >= s.left && c < s.right, "stretched column");
+                    if (runLength == 0)
+                        runStart = i;
+                    gathered[runLength++] = line[c];
+                    if (runLength == kChunk) {
+                        row(out + runStart, gathered, runLength, params);
+                        runLength = 0;
+                    }
+                } else if (runLength) {
+                    row(out + runStart, gathered, runLength, params);
+                    runLength = 0;
+                }
+                const bool carry = Step(errX, uint32_t(dest.m_FracX), uint32_t(dest.m_DivX));
+                const int64_t move = int64_t(dest.m_StepX) + (carry ? 1 : 0);
+                col += mirror ? -move : move;
+            }
+            if (runLength)
+                row(out + runStart, gathered, runLength, params);
+        }
+        const bool carry = Step(errY, uint32_t(dest.m_FracY), uint32_t(dest.m_DivY));
+        srcRow += int64_t(dest.m_StepY) + (carry ? 1 : 0);
+    }
+}
+
+}  // namespace
+
+int RunBlit(CDIBSurfaceImpl& dest, EBlitterSet set, EBlitOp op, bool mirror, const CDIBSurface32* source,
+            int x, int y, uint32_t destRate, uint32_t sourceRate, const RECT* sourceRect, const int* size,
+            RECT* clip)
+{
+    const int nothing = mirror ? dest.ClipBlitMirror(source, x, y, sourceRect, size, clip)
+                               : dest.ClipBlit(source, x, y, sourceRect, size, clip);
+    if (nothing)
+        return 0;
+    const CDIBSurfaceImpl& src = *source->GetImpl();
+    const ESimdPath path = GetSimdPath();
+    const SBlitRowTable& table = GetBlitRowTable(set, path);
+
+    SBlitParams params;
+    params.key = src.GetColorKey();
+    params.destRate = destRate;
+    params.sourceRate = sourceRate;
+    SAlphaWeights weights;
+    if (op == EBlitOp::AlphaBlendRates) {
+        BuildAlphaWeights(weights, destRate, sourceRate);
+        params.weights = &weights;
+    }
+    const bool check = path == ESimdPath::Scalar;
+    const int index = static_cast<int>(op);
+    if (dest.m_SameSize)
+        WalkSameSize(dest, src, table.rows[mirror ? 1 : 0][index], mirror, params, check);
+    else  // gathered pixels are already in destination order
+        WalkStretched(dest, src, table.rows[0][index], mirror, params, check);
+    return 0;
+}

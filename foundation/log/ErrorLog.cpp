@@ -30,15 +30,24 @@ std::size_t CutLength(const std::string& text, std::size_t limit)
 
 int CErrorLog::Printf(const char* format, ...)
 {
+    // Formatted into a local buffer: other threads may log at the same time.
     char buffer[kMaxMessage + 1];
     va_list args;
     va_start(args, format);
+    va_list again;
+    va_copy(again, args);
     int n = std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
     va_end(args);
-    if (n < 0)
-        buffer[0] = 0;
-    std::string text = buffer;
-    text.resize(CutLength(text, kMaxMessage));  // a cut never splits a character
+    std::string text;
+    if (n > static_cast<int>(kMaxMessage)) {
+        // Too long: format whole, then cut at a character boundary.
+        text.resize(static_cast<std::size_t>(n) + 1);
+        std::vsnprintf(text.data(), text.size(), format, again);
+        text.resize(CutLength(text.substr(0, static_cast<std::size_t>(n)), kMaxMessage));
+    } else if (n > 0) {
+        text.assign(buffer, static_cast<std::size_t>(n));
+    }
+    va_end(again);
     return Write(text);
 }
 

@@ -1,0 +1,143 @@
+// QScriptFile::Load: turns the lines of a file into definition values, labels,
+// compiled command lines and joined text lines.
+#include <vector>
+
+#include "foundation/debug/DebugReport.h"
+#include "script/compiler/CompileLine.h"
+#include "script/file/DefinitionValueParsers.h"
+#include "script/file/PathParts.h"
+#include "script/file/QScriptFile.h"
+#include "script/passed/QPassedLine.h"
+#include "script/proxy/QProxyReader.h"
+
+namespace {
+
+// Line buffer of the reader, terminating zero included: a longer line ends the reading.
+constexpr std::int32_t kLineBufferSize = 99999;
+
+class ScriptParser {
+public:
+    explicit ScriptParser(QScriptContent& content) : m_Content(content) {}
+
+    void AddLine(std::string_view line, std::int32_t number)
+    {
+        const char first = line.empty() ? '\0' : line.front();
+        if (first == '\0' || first == '\r' || first == '\n' || first == ';')
+            return;
+        if ((first == ':' || first == '@') && !m_Join.empty())
+            FlushJoin();
+        if ((first == '$' || first == '#') && line.size() >= 2) {
+            AddDefinition(line);
+        } else if (first == ':') {
+            AddLabel(line, number);
+        } else if (first == '@') {
+            AppendCompiled(line, number);
+        } else {
+            // Text lines join without separator until one ends in '#', '&' or '?'.
+            m_Join.append(line);
+            m_JoinLine = number;
+            const char last = line.back();
+            if (last == '#' || last == '&' || last == '?')
+                FlushJoin();
+        }
+    }
+
+    void Finish()
+    {
+        if (!m_Join.empty())
+            FlushJoin();
+    }
+
+private:
+    void AppendCompiled(std::string_view text, std::int32_t number)
+    {
+        QParsedLine parsed;
+        CompileLine(text, number, parsed);
+        m_Content.m_Lines.push_back(std::move(parsed));
+    }
+
+    void FlushJoin()
+    {
+        AppendCompiled(m_Join, m_JoinLine);
+        m_Join.clear();
+    }
+
+    void AddLabel(std::string_view line, std::int32_t number)
+    {
+        if (line.size() > 4) {
+            const std::string text(line);
+            ReportErrorF("長すぎるラベル(%s)が定義されている.", text.c_str());
+            return;
+        }
+        // The first definition of a label wins.
+        m_Content.m_Labels.emplace(QScriptFile::MakeKey(line),
+                                   static_cast<std::int32_t>(m_Content.m_Lines.size()));
+        AppendCompiled(line, number);
+    }
+
+    void AddDefinition(std::string_view line)
+    {
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            ReportErrorF("等号 = のない定義行があります.");
+            return;
+        }
+        QDefinitionValues& values = m_Content.m_Definitions[QScriptFile::MakeKey(line)];
+        const bool strings = line.front() == '$';
+        std::size_t pos = equals + 1;
+        for (;;) {
+            const std::string_view rest = line.substr(pos);
+            std::size_t stop;
+            if (strings) {
+                std::string value;
+                stop = ParseStringValue(rest, value);
+                values.m_Strings.push_back(std::move(value));
+            } else {
+                QFixed value = 0;
+                stop = ParseNumberValue(rest, value);
+                values.m_Numbers.push_back(value);
+            }
+            if (stop >= rest.size())
+                break;
+            pos += stop + 1;   // past the ','
+        }
+    }
+
+    QScriptContent& m_Content;
+    std::string m_Join;          // pending text (grows as needed)
+    std::int32_t m_JoinLine = 0; // source line of the pending text's last part
+};
+
+}  // namespace
+
+bool QScriptFile::Load(std::string_view name, std::int32_t startLine)
+{
+    Clear();
+    auto content = std::make_shared<QScriptContent>();
+    content->m_FileName = std::string(name);
+    if (name.empty() || name.front() != ':')
+        content->m_Folder = GetPathFolder(name);
+
+    QProxyReader reader;
+    if (reader.Open(name) != 0) {
+        reader.Close();
+        m_Content = std::move(content);
+        return false;
+    }
+    {
+        std::vector<char> buffer(kLineBufferSize);
+        ScriptParser parser(*content);
+        std::int32_t number = 0;
+        // Codes 1 (end), 2 (line too long) and 3 (file gone) all end the reading.
+        while (reader.ReadLine(buffer.data(), kLineBufferSize) == 0)
+            parser.AddLine(std::string_view(buffer.data()), ++number);
+        parser.Finish();
+    }
+    reader.Close();
+    m_Content = std::move(content);
+
+    if (QPassedLine* passed = QPassedLine::GetCurrent(); passed && GetLowerExtension(name) == "qsn")
+        m_PassedIndex = passed->AddFile(name, GetLineCount());
+    ApplyStartLine(startLine);
+    return true;
+}

@@ -1,0 +1,485 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "foundation/files/FilePaths.h"
+#include "foundation/log/ErrorLog.h"
+#include "foundation/serialize/QSerialize.h"
+#include "platform/fs/HostPath.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using Words = std::vector<std::uint32_t>;
+
+Words ReadWordsOf(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Words words(bytes.size() / 4);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = bytes[4 * i] | bytes[4 * i + 1] << 8 | bytes[4 * i + 2] << 16 |
+                   static_cast<std::uint32_t>(bytes[4 * i + 3]) << 24;
+    return words;
+}
+
+std::string LastLog() { return g_ErrorLog.GetLastMessage(); }
+void ResetLog() { g_ErrorLog.Write(""); }
+
+class QSerializeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "qls-ser-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_Host = pattern;
+        ASSERT_TRUE(HostToEnginePath(m_Host.string(), m_Engine));
+        ResetLog();
+    }
+    void TearDown() override { fs::remove_all(m_Host); }
+
+    std::string Name(const std::string& file) { return m_Engine + "\\" + file; }
+    static std::string Fixture(const std::string& file)
+    {
+        std::string engine;
+        EXPECT_TRUE(HostToEnginePath(std::string(QLS_TEST_FIXTURES) + "/" + file, engine));
+        return engine;
+    }
+
+    fs::path m_Host;
+    std::string m_Engine;
+};
+
+TEST_F(QSerializeTest, GoldenDumpAndReadBack)
+{
+    QSerialize s;
+    s.SetSaveMode(true);
+    std::uint32_t seven = 7;
+    std::string hi = "hi";
+    s.Start("ABC", 2);
+    s.Set(seven, "seven");
+    s.Set(hi, "hi");
+    s.End();
+    ASSERT_TRUE(s.Save(Name("dump.dat"), false));
+    const Words golden = {1, 5, 0x00434241, 2, 7, 1, 0x00006968};
+    EXPECT_EQ(ReadWordsOf(m_Host / "dump.dat"), golden);
+
+    QSerialize r;
+    ASSERT_TRUE(r.Load(Name("dump.dat"), 0));
+    std::uint32_t value = 0;
+    std::string text;
+    r.Start("ABC", 2);
+    r.Set(value, "seven");
+    r.Set(text, "hi");
+    r.End();
+    EXPECT_EQ(value, 7u);
+    EXPECT_EQ(text, "hi");
+    EXPECT_EQ(LastLog(), "");
+}
+
+TEST_F(QSerializeTest, EveryMemberRoundTrips)
+{
+    std::uint32_t dword = 0xDEADBEEF, key = 0x4D414E24;  // "$NAM"
+    int negative = -5;
+    bool yes = true;
+    RECT rect{-1, 2, 300, -400};
+    std::vector<std::string> texts = {"", "abc", "abcd", "\x82\xA0\x82\xA2" "e"};  // 0, 3, 4, 5 bytes
+    std::vector<int> ints = {1, -2, 0x7FFFFFFF};
+    std::vector<std::int64_t> longs = {-1, 150000000, INT64_MIN};
+    std::vector<QValue> values = {{-50000000, "nx"}, {kFixedOne, "\"text"}};
+    QBoolArray bits;
+    bits.Resize(40);
+    bits.Set(0, true);
+    bits.Set(39, true);
+
+    QSerialize s;
+    s.SetSaveMode(true);
+    s.Start("ALL", 9);
+    s.Set(dword, "d");
+    s.SetVarName(key);
+    s.Set(negative, "i");
+    s.Set(yes, "b");
+    s.Set(rect, "r");
+    for (std::string& t : texts)
+        s.Set(t, "t");
+    s.Set(&ints, "vi");
+    s.Set(&longs, "vl");
+    s.Set(&texts, "vs");
+    s.Set(&values, "vv");
+    s.Set(&bits, "vb");
+    s.End();
+    ASSERT_TRUE(s.Save(Name("all.dat"), false));
+
+    QSerialize r;
+    ASSERT_TRUE(r.Load(Name("all.dat"), 0));
+    std::uint32_t dword2 = 0, key2 = 0;
+    int negative2 = 0;
+    bool yes2 = false;
+    RECT rect2;
+    std::vector<std::string> single(texts.size()), texts2 = {"old", "old2", "old3", "old4", "old5"};
+    std::vector<int> ints2 = {9};
+    std::vector<std::int64_t> longs2;
+    std::vector<QValue> values2;
+    QBoolArray bits2;
+    r.Start("ALL", 9);
+    r.Set(dword2, "d");
+    r.SetVarName(key2);
+    r.Set(negative2, "i");
+    r.Set(yes2, "b");
+    r.Set(rect2, "r");
+    for (std::string& t : single)
+        r.Set(t, "t");
+    r.Set(&ints2, "vi");
+    r.Set(&longs2, "vl");
+    r.Set(&texts2, "vs");
+    r.Set(&values2, "vv");
+    r.Set(&bits2, "vb");
+    r.End();
+    EXPECT_EQ(LastLog(), "");
+    EXPECT_EQ(dword2, dword);
+    EXPECT_EQ(key2, key);
+    EXPECT_EQ(negative2, -5);
+    EXPECT_TRUE(yes2);
+    EXPECT_EQ(rect2.left, -1);
+    EXPECT_EQ(rect2.bottom, -400);
+    EXPECT_EQ(single, texts);
+    EXPECT_EQ(texts2, texts);
+    EXPECT_EQ(ints2, ints);
+    EXPECT_EQ(longs2, longs);
+    ASSERT_EQ(values2.size(), 2u);
+    EXPECT_EQ(values2[0].number, -50000000);
+    EXPECT_EQ(values2[1].text, "\"text");
+    EXPECT_EQ(bits2.GetWords(), bits.GetWords());
+    EXPECT_EQ(bits2.GetSize(), 40u);
+}
+
+TEST_F(QSerializeTest, StringLayoutTakesLengthOverFourPlusOneWords)
+{
+    struct Case {
+        std::string text;
+        Words words;  // after the head
+    };
+    const Case cases[] = {
+        {"", {1, 0}},
+        {"abc", {1, 0x00636261}},
+        {"abcd", {2, 0x64636261, 0}},
+    };
+    for (const Case& c : cases) {
+        QSerialize s;
+        s.SetSaveMode(true);
+        std::string text = c.text;
+        s.Start("S");
+        s.Set(text, "t");
+        s.End();
+        ASSERT_TRUE(s.Save(Name("s.dat"), false));
+        Words expected = {1, static_cast<std::uint32_t>(2 + c.words.size()), 'S', 0};
+        expected.insert(expected.end(), c.words.begin(), c.words.end());
+        EXPECT_EQ(ReadWordsOf(m_Host / "s.dat"), expected) << c.text;
+    }
+}
+
+TEST_F(QSerializeTest, LoadingMoreOrFewerValuesThanSaved)
+{
+    QSerialize s;
+    s.SetSaveMode(true);
+    int one = 1, two = 2;
+    s.Start("GRP");
+    s.Set(one, "one");
+    s.End();
+    s.Start("TWO");
+    s.Set(one, "one");
+    s.Set(two, "two");
+    s.End();
+    ASSERT_TRUE(s.Save(Name("g.dat"), false));
+
+    QSerialize r;
+    ASSERT_TRUE(r.Load(Name("g.dat"), 0));
+    int a = 7, b = 7;
+    r.Start("GRP");
+    r.Set(a, "a");
+    EXPECT_EQ(LastLog(), "");
+    r.Set(b, "missing");
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(LastLog(), "Warning. シリアライズで無視された変数(int:missing)");
+    ResetLog();
+    r.End();
+    EXPECT_EQ(LastLog(), "");
+
+    r.Start("TWO");
+    r.Set(a, "a");
+    r.End();
+    EXPECT_EQ(LastLog(), "Warning. シリアライズでセーブしたデータと同数のロードが行われていない.");
+}
+
+TEST_F(QSerializeTest, MissingGroupLeavesValuesAndEndSilent)
+{
+    QSerialize s;
+    s.SetSaveMode(true);
+    int v = 1;
+    s.Start("HAS");
+    s.Set(v, "v");
+    s.End();
+    ASSERT_TRUE(s.Save(Name("m.dat"), false));
+
+    QSerialize r;
+    ASSERT_TRUE(r.Load(Name("m.dat"), 0));
+    r.Start("NOT", 3);
+    EXPECT_EQ(LastLog(), "Err. QSerialize::Start(...) データ群(NOT:3)がありません.");
+    int untouched = 42;
+    r.Set(untouched, "u");
+    EXPECT_EQ(untouched, 42);
+    EXPECT_EQ(LastLog(), "Err. QSerialize::Set(int &)");
+    ResetLog();
+    r.End();
+    EXPECT_EQ(LastLog(), "");
+    // A group is started once per load: its head is consumed.
+    r.Start("HAS");
+    r.Set(v, "v");
+    r.End();
+    r.Start("HAS");
+    EXPECT_EQ(LastLog(), "Err. QSerialize::Start(...) データ群(HAS:0)がありません.");
+}
+
+TEST_F(QSerializeTest, SaveRefusesBadStoresAndReportsWriteFailures)
+{
+    int v = 1;
+    QSerialize twice;
+    twice.SetSaveMode(true);
+    for (int i = 0; i < 2; ++i) {
+        twice.Start("DUP", 1);
+        twice.Set(v, "v");
+        twice.End();
+    }
+    EXPECT_FALSE(twice.Save(Name("dup.dat"), false));
+    EXPECT_EQ(LastLog(), "Err3. QSerialize::Save(...)");
+    EXPECT_FALSE(fs::exists(m_Host / "dup.dat"));
+
+    EXPECT_FALSE(twice.Save("", false));
+    EXPECT_EQ(LastLog(), "Err. QSerialize::Save(...)");
+
+    // A loaded group whose head was consumed has no head left to write.
+    QSerialize one;
+    one.SetSaveMode(true);
+    one.Start("ONE");
+    one.Set(v, "v");
+    one.End();
+    ASSERT_TRUE(one.Save(Name("one.dat"), false));
+    QSerialize loaded;
+    ASSERT_TRUE(loaded.Load(Name("one.dat"), 0));
+    loaded.Start("ONE");
+    loaded.Set(v, "v");
+    loaded.End();
+    EXPECT_FALSE(loaded.Save(Name("again.dat"), false));
+    EXPECT_EQ(LastLog(), "Err2. QSerialize::Save(...)");
+
+    // A folder that does not exist cannot take the file: the failure is reported.
+    EXPECT_FALSE(one.Save(Name("no-such-folder\\x.dat"), false));
+    EXPECT_EQ(LastLog(), "Err5. QSerialize::Save(" + Name("no-such-folder\\x.dat") + ")");
+}
+
+TEST_F(QSerializeTest, AppendKeepsThePresentContentAndLoadFindsTheDumpByOffset)
+{
+    {
+        std::ofstream head(m_Host / "slot.dat", std::ios::binary);
+        Bytes header(2048, 0xAB);
+        header[0] = 0x00;  // first word: the dump's offset, 2048
+        header[1] = 0x08;
+        header[2] = header[3] = 0;
+        head.write(reinterpret_cast<const char*>(header.data()), 2048);
+    }
+    QSerialize s;
+    s.SetSaveMode(true);
+    std::uint32_t v = 77;
+    s.Start("SLT");
+    s.Set(v, "v");
+    s.End();
+    ASSERT_TRUE(s.Save(Name("slot.dat"), true));
+    EXPECT_EQ(fs::file_size(m_Host / "slot.dat"), 2048u + 4 * 5);
+    EXPECT_EQ(ReadWordsOf(m_Host / "slot.dat")[1], 0xABABABABu);
+
+    for (int offset : {-1, 2048}) {
+        QSerialize r;
+        ASSERT_TRUE(r.Load(Name("slot.dat"), offset)) << offset;
+        std::uint32_t back = 0;
+        r.Start("SLT");
+        r.Set(back, "v");
+        r.End();
+        EXPECT_EQ(back, 77u) << offset;
+    }
+    QSerialize r;
+    EXPECT_FALSE(r.Load(Name("slot.dat"), 2048 + 20 - 3));  // fewer than offset + 4 bytes
+    EXPECT_FALSE(r.Load(Name("absent.dat"), 0));
+}
+
+struct HostileCase {
+    const char* what;
+    void (*load)(QSerialize& r);
+    const char* log;
+};
+
+TEST_F(QSerializeTest, HostileCountsNeitherAllocateNorOverread)
+{
+    // Each member meets a count of 0xFFFFFFFF with two words left in its group.
+    const HostileCase cases[] = {
+        {"vector<int>",
+         [](QSerialize& r) {
+             std::vector<int> v = {5};
+             r.Set(&v, "v");
+             EXPECT_TRUE(v.empty());
+         },
+         ""},
+        {"vector<__int64>",
+         [](QSerialize& r) {
+             std::vector<std::int64_t> v = {5};
+             r.Set(&v, "v");
+             EXPECT_TRUE(v.empty());
+         },
+         ""},
+        {"vector<string>",
+         [](QSerialize& r) {
+             std::vector<std::string> v = {"keep"};
+             r.Set(&v, "v");
+             EXPECT_EQ(v, std::vector<std::string>{"keep"});
+         },
+         "Err. QSerialize::Set(vector<string> *)"},
+        {"vector<QValue>",
+         [](QSerialize& r) {
+             std::vector<QValue> v(1);
+             r.Set(&v, "v");
+             EXPECT_EQ(v.size(), 1u);
+         },
+         "Err. QSerialize::Set(vector<QValue> *)"},
+        {"QBoolArray",
+         [](QSerialize& r) {
+             QBoolArray a;
+             a.Resize(3);
+             a.Set(1, true);
+             r.Set(&a, "v");
+             EXPECT_EQ(a.GetSize(), 3u);
+             EXPECT_TRUE(a.Get(1));
+         },
+         "Err. QSerialize::Set(QBoolArray *"},
+        {"string",
+         [](QSerialize& r) {
+             std::string t = "keep";
+             r.Set(t, "v");
+             EXPECT_EQ(t, "");
+         },
+         ""},
+    };
+    for (const HostileCase& c : cases) {
+        QSerialize r;
+        ASSERT_TRUE(r.Load(Fixture("hostile_count.dat"), 0));
+        ResetLog();
+        r.Start("BAD");
+        c.load(r);
+        EXPECT_EQ(LastLog(), c.log) << c.what;
+    }
+}
+
+TEST_F(QSerializeTest, ShortGroupsLeaveValuesAlone)
+{
+    {
+        QSerialize r;
+        ASSERT_TRUE(r.Load(Fixture("short_rect.dat"), 0));
+        RECT rect{1, 2, 3, 4};
+        r.Start("BAD");
+        r.Set(rect, "r");
+        EXPECT_EQ(rect.left, 1);
+        EXPECT_EQ(rect.bottom, 4);
+        EXPECT_EQ(LastLog(), "Err. QSerialize::Set(RECT &)");
+    }
+    {
+        QSerialize r;
+        ASSERT_TRUE(r.Load(Fixture("qvalue_no_number.dat"), 0));
+        std::vector<QValue> values = {{123, "old"}};
+        r.Start("BAD");
+        r.Set(&values, "v");
+        ASSERT_EQ(values.size(), 1u);
+        EXPECT_EQ(values[0].number, 123);
+        EXPECT_EQ(LastLog(), "Err. QSerialize::Set(vector<QValue> *)");
+    }
+    {
+        QSerialize r;
+        ASSERT_TRUE(r.Load(Fixture("string_runs_short.dat"), 0));
+        std::vector<std::string> texts = {"a", "b", "c"};
+        r.Start("BAD");
+        r.Set(&texts, "v");
+        EXPECT_EQ(texts, (std::vector<std::string>{"x", "b", "c"}));
+        EXPECT_EQ(LastLog(), "Err. QSerialize::Set(vector<string> *)");
+    }
+}
+
+TEST_F(QSerializeTest, DumpsWhoseCountsRunPastTheFileLoadNothing)
+{
+    for (const char* fixture : {"group_count_past_end.dat", "lengths_past_end.dat", "three_bytes.dat"}) {
+        QSerialize r;
+        EXPECT_FALSE(r.Load(Fixture(fixture), 0)) << fixture;
+        ResetLog();
+        r.Start("BAD");  // the store is empty
+        EXPECT_EQ(LastLog(), "Err. QSerialize::Start(...) データ群(BAD:0)がありません.") << fixture;
+    }
+}
+
+TEST(QBoolArray, ResizeKeepsTheWordInvariant)
+{
+    QBoolArray a;
+    a.Resize(33);
+    EXPECT_EQ(a.GetWords().size(), 2u);
+    a.Set(32, true);
+    EXPECT_EQ(a.GetWords()[1], 1u);
+    EXPECT_FALSE(a.Get(33));
+    a.Set(33, true);  // beyond the size: ignored
+    EXPECT_EQ(a.GetWords()[1], 1u);
+
+    QBoolArray full;
+    full.Resize(32);
+    for (std::uint32_t i = 0; i < 32; ++i)
+        full.Set(i, true);
+    full.Resize(32);
+    EXPECT_EQ(full.GetWords(), Words{0xFFFFFFFFu});
+    full.Resize(5);
+    EXPECT_EQ(full.GetWords(), Words{0x1Fu});
+    full.Resize(40);
+    EXPECT_EQ(full.GetWords(), (Words{0x1Fu, 0}));
+    full.Resize(0);
+    EXPECT_TRUE(full.GetWords().empty());
+    EXPECT_EQ(full.GetSize(), 0u);
+}
+
+TEST_F(QSerializeTest, TraceLinesGoToSaveDataText)
+{
+    SetCurrentDirectoryPath(m_Engine);
+    QSerialize s;
+    s.SetTrace(true);
+    s.SetSaveMode(true);
+    std::vector<int> v = {1, -2};
+    std::vector<std::int64_t> fixed = {150000000, -50000000, 0};
+    QBoolArray bits;
+    bits.Resize(3);
+    bits.Set(1, true);
+    bool flag = false;
+    s.Start("TRC", 4);
+    s.Set(&v, "v");
+    s.Set(&fixed, "f");
+    s.Set(&bits, "b");
+    s.Set(flag, "flag");
+    s.End();
+    std::ifstream in(m_Host / "SaveData.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text,
+              "→→ TRC[4]\n"
+              "vInt:v[2] 1, -2, \n"
+              "vI64:f[3] 1.5, -0.5, 0, \n"
+              "vBol:b[3] .o.\n"
+              " Bol:flag false\n");
+}
+
+}  // namespace

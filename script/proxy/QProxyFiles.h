@@ -13,6 +13,8 @@ class QSerialize;
 struct QProxyFile {
     std::string FileName;             // lower case, begins with ':'
     std::vector<std::string> Lines;   // without line ends
+
+    bool operator==(const QProxyFile&) const = default;
 };
 
 class QProxyFiles {

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "foundation/log/ErrorLog.h"
+#include "foundation/serialize/QSerialize.h"
+#include "foundation/services/EnvPath.h"
+#include "platform/fs/HostPath.h"
+#include "script/file/QScriptFile.h"
+#include "script/passed/QPassedLine.h"
+#include "script/proxy/QProxyFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PassedLine, NamesDifferingInCaseShareOneRecord)
+{
+    QPassedLine record;
+    const int index = record.AddFile("Game\\Start.QSN", 3);
+    record.SetPassed(index, 1);
+    EXPECT_EQ(record.AddFile("game\\start.qsn", 3), index);   // same count: flags kept
+    EXPECT_TRUE(record.IsPassed(index, 1));
+    EXPECT_FALSE(record.IsPassed(index, 0));
+    EXPECT_EQ(record.GetFileName(index), "game\\start.qsn");
+    EXPECT_EQ(record.AddFile("Other.qsn", 2), index + 1);
+}
+
+TEST(PassedLine, AChangedLineCountResetsTheFlags)
+{
+    QPassedLine record;
+    const int index = record.AddFile("a.qsn", 40);
+    record.SetPassed(index, 0);
+    record.SetPassed(index, 39);
+    EXPECT_EQ(record.AddFile("A.QSN", 41), index);
+    EXPECT_FALSE(record.IsPassed(index, 0));
+    EXPECT_FALSE(record.IsPassed(index, 39));
+    record.SetPassed(index, 40);
+    EXPECT_TRUE(record.IsPassed(index, 40));
+}
+
+TEST(PassedLine, BadIndicesAreLoggedAndLinesOutsideIgnored)
+{
+    QPassedLine record;
+    const int index = record.AddFile("a.qsn", 2);
+    EXPECT_FALSE(record.IsPassed(5, 0));
+    EXPECT_EQ(g_ErrorLog.GetLastMessage(), "QPassedLine::IsPassed 5");
+    record.SetPassed(-1, 0);
+    EXPECT_EQ(g_ErrorLog.GetLastMessage(), "QPassedLine::SetPassed -1");
+    record.SetPassed(index, 2);
+    record.SetPassed(index, -3);
+    EXPECT_FALSE(record.IsPassed(index, 2));
+    EXPECT_FALSE(record.IsPassed(index, -3));
+}
+
+TEST(PassedLine, ScriptLoadingRegistersOnlyQsnFiles)
+{
+    const std::int32_t index = g_ProxyFiles.AddFile(":Track.QSN");
+    g_ProxyFiles.AppendLine(index, "@CED");
+    g_ProxyFiles.AppendLine(g_ProxyFiles.AddFile(":track.qdf"), "@CED");
+
+    QScriptFile file;
+    ASSERT_TRUE(file.Load(":Track.QSN", -1));
+    EXPECT_EQ(file.m_PassedIndex, -1);   // no record exists
+
+    QPassedLine record;
+    ASSERT_TRUE(file.Load(":Track.QSN", -1));
+    EXPECT_EQ(file.m_PassedIndex, 0);
+    EXPECT_EQ(record.GetFileName(0), ":track.qsn");
+    ASSERT_TRUE(file.Load(":track.qdf", -1));
+    EXPECT_EQ(file.m_PassedIndex, -1);
+    EXPECT_EQ(record.GetFileCount(), 1);
+}
+
+class PassedLineFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_Dir = fs::path(QLS_TEST_BINARY_DIR) / (std::string("passed_") + info->name());
+        fs::remove_all(m_Dir);
+        fs::create_directories(m_Dir);
+        m_Host = m_Dir / "flags.ipl";
+        ASSERT_TRUE(HostToEnginePath(m_Host.string(), m_Engine));
+        SetReadLineFlagsPath(m_Engine);
+    }
+    void TearDown() override
+    {
+        SetReadLineFlagsPath("");
+        fs::remove_all(m_Dir);
+    }
+    fs::path m_Dir;
+    fs::path m_Host;
+    std::string m_Engine;
+};
+
+TEST_F(PassedLineFile, SaveAndLoadRoundTrip)
+{
+    {
+        QPassedLine record;
+        record.SetPassed(record.AddFile("One.qsn", 33), 32);
+        record.SetPassed(record.AddFile("two.qsn", 1), 0);
+        record.AddFile("three.qsn", 0);
+        record.Save();
+    }
+    ASSERT_TRUE(fs::exists(m_Host));
+
+    QPassedLine loaded;
+    loaded.AddFile("stale.qsn", 4);   // replaced by the file's content
+    loaded.Load();
+    ASSERT_EQ(loaded.GetFileCount(), 3);
+    EXPECT_EQ(loaded.GetFileName(0), "one.qsn");
+    EXPECT_TRUE(loaded.IsPassed(0, 32));
+    EXPECT_FALSE(loaded.IsPassed(0, 31));
+    EXPECT_TRUE(loaded.IsPassed(1, 0));
+    EXPECT_EQ(loaded.AddFile("TWO.QSN", 1), 1);
+    EXPECT_TRUE(loaded.IsPassed(1, 0));
+    EXPECT_EQ(loaded.AddFile("three.qsn", 0), 2);
+}
+
+TEST_F(PassedLineFile, AnEmptyPathReadsAndWritesNothing)
+{
+    SetReadLineFlagsPath("");
+    QPassedLine record;
+    record.AddFile("a.qsn", 1);
+    record.Save();
+    EXPECT_TRUE(fs::is_empty(m_Dir));
+    record.Load();
+    EXPECT_EQ(record.GetFileCount(), 1);
+}
+
+TEST_F(PassedLineFile, AMissingFileKeepsTheRecord)
+{
+    QPassedLine record;
+    record.AddFile("a.qsn", 1);
+    record.Load();
+    EXPECT_EQ(record.GetFileCount(), 1);
+}
+
+TEST_F(PassedLineFile, AHostileCountReadsOnlyWhatTheFileHolds)
+{
+    QSerialize store;
+    store.SetSaveMode(true);
+    store.Start("IPL");
+    std::uint32_t count = 0xFFFFFFFF;
+    store.Set(count, "");
+    std::string name = "a.qsn";
+    QBoolArray bits;
+    bits.Resize(3);
+    bits.Set(2, true);
+    store.Set(name, "");
+    store.Set(&bits, "");
+    store.End();
+    ASSERT_TRUE(store.Save(m_Engine, false));
+
+    QPassedLine record;
+    record.Load();
+    ASSERT_EQ(record.GetFileCount(), 1);
+    EXPECT_TRUE(record.IsPassed(0, 2));
+}
+
+}  // namespace

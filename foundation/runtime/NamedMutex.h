@@ -1,0 +1,38 @@
+#pragma once
+// A mutex named across processes (an flock'ed lock file, see platform/runtime/InstanceLock.h)
+// and the single-instance guard built on it.
+#include <string>
+
+#include "platform/runtime/InstanceLock.h"
+
+class CNamedMutex {
+public:
+    CNamedMutex() = default;
+    virtual ~CNamedMutex() { Close(); }
+    CNamedMutex(const CNamedMutex&) = delete;
+    CNamedMutex& operator=(const CNamedMutex&) = delete;
+
+    // Closes a held mutex, then takes the named one: 1 when it already existed (another
+    // holder has it), else 0 (also when no lock could be made).
+    int Open(const std::string& name);
+    void Close() { m_Lock.Close(); }
+    bool IsHeld() const { return m_Lock.IsHeld(); }
+
+private:
+    HostInstanceLock m_Lock;
+};
+
+class CSingleInstanceGuard : public CNamedMutex {
+public:
+    // Named after the module path (engine form) with every "\" byte made "+".
+    CSingleInstanceGuard();
+    explicit CSingleInstanceGuard(const std::string& modulePath);
+
+    bool IsFirstInstance() const { return m_FirstInstance; }
+
+    // "C:\Games\Foo.exe" -> "C:+Games+Foo.exe" (also a 5C trail byte, as the name always was).
+    static std::string MakeMutexName(const std::string& modulePath);
+
+private:
+    bool m_FirstInstance = true;
+};

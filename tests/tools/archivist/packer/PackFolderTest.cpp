@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "foundation/archive/LzssEncoder.h"
+#include "foundation/files/DataFile.h"
+#include "platform/fs/HostPath.h"
+#include "tools/archivist/packer/PackFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+struct Message {
+    std::string text, caption;
+    PackMessageKind kind;
+};
+
+class FakeReporter : public IPackReporter {
+public:
+    bool ShowMessage(const std::string& text, const std::string& caption, PackMessageKind kind) override
+    {
+        messages.push_back({text, caption, kind});
+        return kind == PackMessageKind::kQuestion ? answerOk : true;
+    }
+    void OpenProgress() override { ++opened; }
+    void SetRange(int, int high) override { rangeHigh = high; }
+    void SetStatus(const std::string& text) override { statuses.push_back(text); }
+    void SetPos(int pos) override { positions.push_back(pos); }
+    bool CheckCancelButton() override { return cancelAfter >= 0 && checks++ >= cancelAfter; }
+    void CloseProgress() override { ++closed; }
+
+    bool answerOk = true;
+    int cancelAfter = -1;  // CheckCancelButton calls answered "not pressed" before it is
+    int checks = 0;
+    int opened = 0, closed = 0, rangeHigh = 0;
+    std::vector<Message> messages;
+    std::vector<std::string> statuses;
+    std::vector<int> positions;
+};
+
+struct Member {
+    std::string name;
+    std::uint32_t offset, size, packedSize;
+};
+
+std::uint32_t Le32(const Bytes& b, std::size_t at)
+{
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+Bytes ReadHost(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<Member> Directory(const Bytes& archive)
+{
+    std::vector<Member> members;
+    EXPECT_EQ(std::string(archive.begin(), archive.begin() + 8), "quorpkDx");
+    const std::uint32_t count = Le32(archive, 8);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::size_t at = 12 + 268 * i;
+        const char* name = reinterpret_cast<const char*>(&archive[at]);
+        members.push_back({std::string(name, strnlen(name, 256)), Le32(archive, at + 256),
+                           Le32(archive, at + 260), Le32(archive, at + 264)});
+    }
+    return members;
+}
+
+Bytes Compressible(std::size_t size)
+{
+    Bytes b(size);
+    for (std::size_t i = 0; i < size; ++i)
+        b[i] = static_cast<std::uint8_t>("Quillon line of text\r\n"[i % 22]);
+    return b;
+}
+
+Bytes Noise(std::size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    Bytes b(size);
+    for (std::uint8_t& x : b)
+        x = static_cast<std::uint8_t>(random());
+    return b;
+}
+
+class PackFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "qls-packer-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_Host = pattern;
+        ASSERT_TRUE(HostToEnginePath(m_Host.string(), m_Engine));
+        fs::create_directories(m_Host / "sample");
+    }
+    void TearDown() override { fs::remove_all(m_Host); }
+
+    void Put(const fs::path& relative, const Bytes& bytes)
+    {
+        fs::create_directories((m_Host / relative).parent_path());
+        std::ofstream(m_Host / relative, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        ClearHostPathCache();
+    }
+    std::vector<std::string> FilesInRoot()
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(m_Host))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path m_Host;
+    std::string m_Engine;
+};
+
+TEST_F(PackFolderTest, PackedFolderReadsBackThroughDataFile)
+{
+    // UTF-8 names on disk; "\xE3\x81\x82" is HIRAGANA A, 82 A0 in code page 932.
+    const std::vector<std::pair<std::string, Bytes>> files = {
+        {"Title.TXT", Compressible(5000)},
+        {"bgm/Opening.ogg", Noise(3000, 1)},
+        {"\xE3\x81\x82/\xE3\x81\x82.txt", Compressible(100)},
+        {"empty.dat", {}},
+        {"tiny.bin", Bytes{1, 1, 1, 1, 1, 1, 1, 1}},
+    };
+    for (const auto& [name, bytes] : files)
+        Put(fs::path("sample") / name, bytes);
+
+    FakeReporter reporter;
+    ASSERT_EQ(PackFolder(m_Engine + "\\sample", reporter), PackResult::kPacked);
+    ASSERT_EQ(reporter.messages.size(), 1u);
+    EXPECT_EQ(reporter.messages[0].text, "フォルダの圧縮に成功しました.\n出力ファイル：" + m_Engine + "\\sample.dat");
+    EXPECT_EQ(reporter.messages[0].caption, "圧縮成功！");
+    EXPECT_EQ(reporter.opened, 1);
+    EXPECT_EQ(reporter.closed, 1);
+    EXPECT_EQ(reporter.rangeHigh, 100);
+    EXPECT_EQ(reporter.positions.back(), 100);
+
+    // Sorted by code page 932 bytes, "\" between folders, the case kept.
+    const Bytes archive = ReadHost(m_Host / "sample.dat");
+    const std::vector<Member> members = Directory(archive);
+    std::vector<std::string> names;
+    for (const Member& m : members)
+        names.push_back(m.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Title.TXT", "bgm\\Opening.ogg", "empty.dat", "tiny.bin",
+                                               "\x82\xA0\\\x82\xA0.txt"}));
+    std::uint32_t offset = 12 + 268 * 5;
+    for (const Member& m : members) {
+        EXPECT_EQ(m.offset, offset) << m.name;
+        offset += m.packedSize;
+    }
+    EXPECT_EQ(offset, archive.size());
+    EXPECT_LT(members[0].packedSize, members[0].size);   // text packs
+    EXPECT_EQ(members[1].packedSize, members[1].size);   // noise is raw
+    EXPECT_EQ(members[2].size, 0u);                      // empty: no data
+    EXPECT_EQ(members[3].packedSize, 8u);                // 8 bytes: the encoder refuses
+
+    // Removed from disk, every file is found in the archive, in any letter case.
+    fs::remove_all(m_Host / "sample");
+    ClearHostPathCache();
+    const std::vector<std::pair<std::string, const Bytes*>> reads = {
+        {"sample\\title.txt", &files[0].second},
+        {"SAMPLE\\BGM\\opening.OGG", &files[1].second},
+        {"sample\\\x82\xA0\\\x82\xA0.TXT", &files[2].second},
+        {"sample\\tiny.bin", &files[4].second},
+    };
+    for (const auto& [name, expected] : reads) {
+        CDataFile file;
+        ASSERT_EQ(file.Read(m_Engine + "\\" + name), 0) << name;
+        ASSERT_EQ(file.GetSize(), expected->size()) << name;
+        EXPECT_TRUE(std::equal(expected->begin(), expected->end(), file.GetMemory())) << name;
+    }
+    CDataFile empty;
+    EXPECT_EQ(empty.Exists(m_Engine + "\\sample\\empty.dat"), 0);
+}
+
+TEST_F(PackFolderTest, TrailingSeparatorAndParentGiveTheSameArchive)
+{
+    Put("sample/a.txt", Compressible(50));
+    for (const std::string& folder : {m_Engine + "\\sample\\", m_Engine + "\\sample"}) {
+        FakeReporter reporter;
+        EXPECT_EQ(PackFolder(folder, reporter), PackResult::kPacked) << folder;
+        EXPECT_TRUE(fs::exists(m_Host / "sample.dat")) << folder;
+        fs::remove(m_Host / "sample.dat");
+        ClearHostPathCache();
+    }
+}
+
+TEST_F(PackFolderTest, NothingToPackOrNothingPackable)
+{
+    const std::string noFiles =
+        "有効なファイルがありませんでした.\n空のフォルダや空のファイルを圧縮しようとしています.";
+    struct Case {
+        const char* what;
+        std::vector<std::string> emptyFiles;
+        std::string folder;  // relative to the temporary folder; "" = the root
+        std::string text;
+    };
+    const Case cases[] = {
+        {"empty folder", {}, "sample", noFiles},
+        {"only empty files", {"sample/a", "sample/sub/b"}, "sample", noFiles},
+        {"a root", {}, "", "ルートフォルダは圧縮できません. "},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& f : c.emptyFiles)
+            Put(f, {});
+        FakeReporter reporter;
+        const std::string folder = c.folder.empty() ? std::string("Z:\\") : m_Engine + "\\" + c.folder;
+        EXPECT_EQ(PackFolder(folder, reporter), PackResult::kRefused) << c.what;
+        ASSERT_EQ(reporter.messages.size(), 1u) << c.what;
+        EXPECT_EQ(reporter.messages[0].text, c.text) << c.what;
+        EXPECT_EQ(reporter.messages[0].caption, "エラー");
+        EXPECT_EQ(reporter.opened, reporter.closed) << c.what;
+        EXPECT_EQ(FilesInRoot(), std::vector<std::string>{"sample"}) << c.what;
+    }
+}
+
+TEST_F(PackFolderTest, CancelLeavesNoFileBehind)
+{
+    Put("sample/a.txt", Compressible(3000));
+    Put("sample/b.txt", Compressible(3000));
+    // Checks: size pass 2, trial pass 2, writing pass 2.
+    for (int cancelAfter : {0, 1, 2, 3, 4, 5}) {
+        FakeReporter reporter;
+        reporter.cancelAfter = cancelAfter;
+        EXPECT_EQ(PackFolder(m_Engine + "\\sample", reporter), PackResult::kCancelled) << cancelAfter;
+        EXPECT_TRUE(reporter.messages.empty());
+        EXPECT_EQ(reporter.closed, 1);
+        EXPECT_EQ(FilesInRoot(), std::vector<std::string>{"sample"}) << cancelAfter;
+    }
+}
+
+TEST_F(PackFolderTest, ExistingArchiveOfAnyCaseIsAskedAboutAndReplaced)
+{
+    Put("sample/a.txt", Compressible(300));
+    Put("SAMPLE.DAT", Bytes{'o', 'l', 'd'});
+
+    FakeReporter no;
+    no.answerOk = false;
+    EXPECT_EQ(PackFolder(m_Engine + "\\sample", no), PackResult::kRefused);
+    ASSERT_EQ(no.messages.size(), 1u);
+    EXPECT_EQ(no.messages[0].text, "出力ファイルと同名のファイルがあります.\n上書きして続行しますか？");
+    EXPECT_EQ(no.messages[0].caption, "確認");
+    EXPECT_EQ(no.messages[0].kind, PackMessageKind::kQuestion);
+    EXPECT_EQ(no.opened, 0);
+    EXPECT_EQ(ReadHost(m_Host / "SAMPLE.DAT"), (Bytes{'o', 'l', 'd'}));
+
+    FakeReporter yes;
+    EXPECT_EQ(PackFolder(m_Engine + "\\sample", yes), PackResult::kPacked);
+    EXPECT_EQ(yes.messages.size(), 2u);
+    EXPECT_EQ(FilesInRoot(), (std::vector<std::string>{"SAMPLE.DAT", "sample"}));
+    EXPECT_EQ(Directory(ReadHost(m_Host / "SAMPLE.DAT")).size(), 1u);
+}
+
+TEST_F(PackFolderTest, NamesThatCannotBeStoredRefuseTheJob)
+{
+    struct Case {
+        const char* what;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"longer than 255 bytes", std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(60, 'c')},
+        {"no code page 932 form", "\xF0\x9F\x98\x80.txt"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(m_Host / "sample");
+        Put(fs::path("sample") / c.file, Compressible(100));
+        FakeReporter reporter;
+        EXPECT_EQ(PackFolder(m_Engine + "\\sample", reporter), PackResult::kRefused) << c.what;
+        ASSERT_EQ(reporter.messages.size(), 1u) << c.what;
+        EXPECT_EQ(reporter.messages[0].caption, "エラー");
+        EXPECT_EQ(FilesInRoot(), std::vector<std::string>{"sample"}) << c.what;
+    }
+    // 255 bytes still fit.
+    fs::remove_all(m_Host / "sample");
+    Put(fs::path("sample") / (std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(53, 'c')),
+        Compressible(100));
+    FakeReporter reporter;
+    EXPECT_EQ(PackFolder(m_Engine + "\\sample", reporter), PackResult::kPacked);
+    EXPECT_EQ(Directory(ReadHost(m_Host / "sample.dat"))[0].name.size(), 255u);
+}
+
+TEST(PackedSize, PacksOnlyWhenAFifthIsSaved)
+{
+    struct Case {
+        std::uint32_t size;
+        int result;
+        std::uint32_t count, expected;
+    };
+    const Case cases[] = {
+        {100, 0, 80, 100},                    // exactly 80%: raw
+        {100, 0, 79, 79},                     // one byte less: packed
+        {100, 1, 50, 100},                    // the encoder gave up
+        {100000000, 0, 80000000, 100000000},  // 100 MB: threshold 80 MB, no 32-bit wrap
+        {100000000, 0, 79999999, 79999999},
+        {4000000000u, 0, 3199999999u, 3199999999u},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PackedSizeFor(c.size, c.result, c.count), c.expected) << c.size << "/" << c.count;
+}
+
+TEST_F(PackFolderTest, FileAtTheEightyPercentBoundary)
+{
+    // Look for inputs whose trial output is exactly size * 80 / 100, and one byte below.
+    CLzssEncoder encoder;
+    Bytes exact, below;
+    for (std::size_t noise = 40; noise < 400 && (exact.empty() || below.empty()); ++noise) {
+        for (std::size_t run = 10; run < 200 && (exact.empty() || below.empty()); ++run) {
+            Bytes input = Noise(noise, 5);
+            input.insert(input.end(), run, 'z');
+            std::unique_ptr<std::uint8_t[]> unused;
+            std::uint32_t count = 0;
+            const auto size = static_cast<std::uint32_t>(input.size());
+            if (encoder.LzssEncode(input.data(), unused, size, count, false) != 0)
+                continue;
+            if (count == std::uint64_t{size} * 80 / 100 && exact.empty())
+                exact = input;
+            if (count + 1 == std::uint64_t{size} * 80 / 100 && below.empty())
+                below = input;
+        }
+    }
+    ASSERT_FALSE(exact.empty());
+    ASSERT_FALSE(below.empty());
+    Put("sample/exact.bin", exact);
+    Put("sample/packed.bin", below);
+    FakeReporter reporter;
+    ASSERT_EQ(PackFolder(m_Engine + "\\sample", reporter), PackResult::kPacked);
+    const std::vector<Member> members = Directory(ReadHost(m_Host / "sample.dat"));
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0].packedSize, members[0].size);
+    EXPECT_EQ(members[1].packedSize + 1, std::uint64_t{members[1].size} * 80 / 100);
+}
+
+}  // namespace

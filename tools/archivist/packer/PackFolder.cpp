@@ -1,0 +1,320 @@
+#include "tools/archivist/packer/PackFolder.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <system_error>
+#include <vector>
+
+#include "foundation/archive/LzssEncoder.h"
+#include "foundation/files/FilePaths.h"
+#include "platform/fs/HostFile.h"
+#include "platform/fs/HostPath.h"
+#include "tools/archivist/packer/FindFile.h"
+#include "tools/archivist/packer/PathParts.h"
+
+namespace {
+
+constexpr char kMagic[8] = {'q', 'u', 'o', 'r', 'p', 'k', 'D', 'x'};
+constexpr std::uint64_t kEntrySize = 268;
+constexpr std::size_t kNameField = 256;  // 255 bytes of name and its 0
+constexpr std::uint64_t kLargest32 = 0xFFFFFFFFull;
+
+const char kErrorCaption[] = "エラー";
+
+struct PackEntry {
+    std::string name;            // relative path, code page 932, "\" between folders
+    std::uint64_t offset = 0;    // from the first member's data until written
+    std::uint32_t size = 0;
+    std::uint32_t packedSize = 0;
+};
+
+void PutLe32(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+// Reads a whole file of size bytes; false when it cannot be opened or is not that long.
+bool ReadWholeFile(const std::string& name, std::uint32_t size, std::unique_ptr<std::uint8_t[]>& bytes)
+{
+    std::unique_ptr<HostFile> file = HostFile::OpenRead(name);
+    if (!file)
+        return false;
+    bytes.reset(new (std::nothrow) std::uint8_t[size]);
+    return bytes && file->ReadExact(bytes.get(), size);
+}
+
+// Owns the progress dialog and the job's messages for one PackFolder call.
+class CPackJob {
+public:
+    explicit CPackJob(IPackReporter& reporter) : m_Reporter(reporter) {}
+    ~CPackJob()
+    {
+        if (m_ProgressOpen)
+            m_Reporter.CloseProgress();
+        DropTemporary();
+    }
+
+    PackResult Run(const std::string& folderArgument);
+
+private:
+    PackResult Fail(PackResult result, const std::string& text)
+    {
+        m_Reporter.ShowMessage(text, kErrorCaption, PackMessageKind::kWarning);
+        return result;
+    }
+    bool CheckOverwrite();
+    PackResult SizePass();
+    PackResult TrialPass();
+    PackResult WritePass();
+    void DropTemporary()
+    {
+        if (m_Output) {
+            std::fclose(m_Output);
+            m_Output = nullptr;
+        }
+        if (!m_TempName.empty()) {
+            DeleteHostFile(m_TempName);
+            m_TempName.clear();
+        }
+    }
+    void SetBar(std::uint64_t done, std::uint64_t total)
+    {
+        m_Reporter.SetPos(total ? static_cast<int>(done * 100 / total) : 0);
+    }
+
+    IPackReporter& m_Reporter;
+    bool m_ProgressOpen = false;
+    std::string m_FolderPath;  // with its trailing separator
+    std::string m_OutputPath;
+    std::vector<PackEntry> m_Entries;
+    std::uint64_t m_Total = 0;       // sum of member sizes
+    std::uint64_t m_DataLength = 0;  // sum of packed sizes
+    CLzssEncoder m_Encoder{8};
+    std::FILE* m_Output = nullptr;
+    std::string m_TempName;
+};
+
+bool CPackJob::CheckOverwrite()
+{
+    const std::string parent = m_OutputPath.substr(0, m_OutputPath.size() - GetFileNamePart(m_OutputPath).size());
+    std::string wanted = GetFileNamePart(m_OutputPath);
+    ToLowerDbcs(wanted);
+    CFindFile find;
+    find.SetFolder(parent);
+    find.SetPattern("*");
+    find.SetRecursive(false);
+    std::string path;
+    while (find.Next(path) == 0) {
+        std::string name = GetFileNamePart(path);
+        ToLowerDbcs(name);
+        if (name == wanted)
+            return m_Reporter.ShowMessage("出力ファイルと同名のファイルがあります.\n上書きして続行しますか？",
+                                          "確認", PackMessageKind::kQuestion);
+    }
+    return true;
+}
+
+PackResult CPackJob::SizePass()
+{
+    CFindFile find;
+    find.SetFolder(m_FolderPath);
+    find.SetPattern("*");
+    std::string path;
+    bool any = false;
+    for (;;) {
+        const int found = find.Next(path);
+        if (found == 2)
+            return Fail(PackResult::kRefused, "使用できない文字を含むファイル名があります.\n" + m_FolderPath);
+        if (found != 0)
+            break;
+        if (m_Reporter.CheckCancelButton())
+            return PackResult::kCancelled;
+        std::unique_ptr<HostFile> file = HostFile::OpenRead(path);
+        std::uint64_t size = 0;
+        if (!file || !file->Size(size))
+            return Fail(PackResult::kFailed, "ファイルを読み込めません.\n" + path);
+        // Sizes and offsets of the archive are 32-bit.
+        if (size > kLargest32)
+            return Fail(PackResult::kRefused, "4GB以上のファイルは圧縮できません.\n" + path);
+        m_Total += size;
+        any = true;
+    }
+    if (!any || m_Total == 0)
+        return Fail(PackResult::kRefused,
+                    "有効なファイルがありませんでした.\n空のフォルダや空のファイルを圧縮しようとしています.");
+    return PackResult::kPacked;
+}
+
+PackResult CPackJob::TrialPass()
+{
+    CFindFile find;
+    find.SetFolder(m_FolderPath);
+    find.SetPattern("*");
+    std::string path;
+    std::uint64_t running = 0;
+    int found;
+    while ((found = find.Next(path)) == 0) {
+        if (m_Reporter.CheckCancelButton()) {
+            m_Entries.clear();
+            return PackResult::kCancelled;
+        }
+        PackEntry entry;
+        entry.name = path.substr(m_FolderPath.size());
+        if (entry.name.size() >= kNameField)
+            return Fail(PackResult::kRefused, "ファイル名が長すぎます.\n" + entry.name);
+        std::unique_ptr<HostFile> file = HostFile::OpenRead(path);
+        std::uint64_t size = 0;
+        if (!file || !file->Size(size))
+            return Fail(PackResult::kFailed, "ファイルを読み込めません.\n" + path);
+        if (size > kLargest32)
+            return Fail(PackResult::kRefused, "4GB以上のファイルは圧縮できません.\n" + path);
+        m_Reporter.SetStatus(entry.name + "を読み込んでいます");
+        running += size;
+        SetBar(running, m_Total);
+
+        entry.offset = m_DataLength;
+        entry.size = static_cast<std::uint32_t>(size);
+        entry.packedSize = entry.size;
+        if (entry.size > 0) {
+            std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[entry.size]);
+            if (!bytes || !file->ReadExact(bytes.get(), entry.size))
+                return Fail(PackResult::kFailed, "ファイルを読み込めません.\n" + path);
+            std::unique_ptr<std::uint8_t[]> unused;
+            std::uint32_t count = 0;
+            const int encoded = m_Encoder.LzssEncode(bytes.get(), unused, entry.size, count, false);
+            entry.packedSize = PackedSizeFor(entry.size, encoded, count);
+        }
+        m_DataLength += entry.packedSize;
+        m_Entries.push_back(std::move(entry));
+    }
+    if (found == 2)
+        return Fail(PackResult::kRefused, "使用できない文字を含むファイル名があります.\n" + m_FolderPath);
+    if (12 + kEntrySize * m_Entries.size() + m_DataLength > kLargest32)
+        return Fail(PackResult::kRefused, "4GB以上のアーカイブは作れません.");
+    return PackResult::kPacked;
+}
+
+PackResult CPackJob::WritePass()
+{
+    // The temporary file stands beside the archive so the final rename stays on one disk.
+    m_TempName = m_OutputPath + ".tmp";
+    m_Output = OpenHostStream(m_TempName, "wb");
+    if (!m_Output) {
+        m_TempName.clear();
+        return Fail(PackResult::kFailed, "出力ファイルを作れません.\n" + m_OutputPath);
+    }
+    std::vector<std::uint8_t> table(kMagic, kMagic + sizeof kMagic);
+    PutLe32(table, static_cast<std::uint32_t>(m_Entries.size()));
+    const std::uint64_t dataStart = 12 + kEntrySize * m_Entries.size();
+    for (PackEntry& entry : m_Entries) {
+        entry.offset += dataStart;
+        const std::size_t at = table.size();
+        table.resize(at + kNameField, 0);
+        std::copy(entry.name.begin(), entry.name.end(), table.begin() + static_cast<std::ptrdiff_t>(at));
+        PutLe32(table, static_cast<std::uint32_t>(entry.offset));
+        PutLe32(table, entry.size);
+        PutLe32(table, entry.packedSize);
+    }
+    const std::string writeError = "出力ファイルに書き込めません.\n" + m_OutputPath;
+    if (std::fwrite(table.data(), 1, table.size(), m_Output) != table.size())
+        return Fail(PackResult::kFailed, writeError);
+
+    std::uint64_t running = 0;
+    for (const PackEntry& entry : m_Entries) {
+        if (m_Reporter.CheckCancelButton())
+            return PackResult::kCancelled;
+        m_Reporter.SetStatus(entry.name + "を圧縮しています");
+        running += entry.packedSize;
+        SetBar(running, m_DataLength);
+        if (entry.size == 0)
+            continue;
+        const std::string path = m_FolderPath + entry.name;
+        std::unique_ptr<std::uint8_t[]> bytes;
+        if (!ReadWholeFile(path, entry.size, bytes))
+            return Fail(PackResult::kFailed, "ファイルを読み込めません.\n" + path);
+        const std::uint8_t* data = bytes.get();
+        std::unique_ptr<std::uint8_t[]> stream;
+        if (entry.packedSize != entry.size) {
+            std::uint32_t count = 0;
+            // The writing run repeats the trial; a file changed in between no longer fits
+            // the directory already written.
+            if (m_Encoder.LzssEncode(bytes.get(), stream, entry.size, count, true) != 0 ||
+                count != entry.packedSize)
+                return Fail(PackResult::kFailed, "ファイルが途中で変わりました.\n" + path);
+            data = stream.get();
+        }
+        if (std::fwrite(data, 1, entry.packedSize, m_Output) != entry.packedSize)
+            return Fail(PackResult::kFailed, writeError);
+    }
+
+    const bool flushed = std::fflush(m_Output) == 0;
+    const bool closed = std::fclose(m_Output) == 0;
+    m_Output = nullptr;
+    if (!flushed || !closed)
+        return Fail(PackResult::kFailed, writeError);
+    // The existing archive (found without regard to case) is the one replaced.
+    std::string hostTemp, hostOutput;
+    if (!EngineToHostPath(m_TempName, hostTemp) || !EngineToHostPath(m_OutputPath, hostOutput))
+        return Fail(PackResult::kFailed, writeError);
+    std::error_code error;
+    std::filesystem::rename(hostTemp, hostOutput, error);
+    if (error)
+        return Fail(PackResult::kFailed, writeError);
+    NoteHostPathRemoved(hostTemp);
+    NoteHostPathCreated(hostOutput);
+    m_TempName.clear();
+    return PackResult::kPacked;
+}
+
+PackResult CPackJob::Run(const std::string& folderArgument)
+{
+    m_FolderPath = MakeFullPath(folderArgument);
+    AddTrailingSeparator(m_FolderPath);
+    std::string parent = m_FolderPath;
+    if (StripLastPathComponent(parent) != 0)
+        return Fail(PackResult::kRefused, "ルートフォルダは圧縮できません. ");
+    // C:\work\sample\ gives C:\work\sample.dat
+    const std::string folderName = m_FolderPath.substr(parent.size(), m_FolderPath.size() - parent.size() - 1);
+    m_OutputPath = parent + folderName + ".dat";
+
+    if (!CheckOverwrite())
+        return PackResult::kRefused;
+
+    m_Reporter.OpenProgress();
+    m_ProgressOpen = true;
+    m_Reporter.SetRange(0, 100);
+    m_Reporter.SetStatus("ファイルを読み込んでいます。");
+
+    PackResult result = SizePass();
+    if (result == PackResult::kPacked)
+        result = TrialPass();
+    if (result == PackResult::kPacked)
+        result = WritePass();
+    if (result != PackResult::kPacked)
+        return result;
+    char text[1024];
+    std::snprintf(text, sizeof text, "フォルダの圧縮に成功しました.\n出力ファイル：%s", m_OutputPath.c_str());
+    m_Reporter.ShowMessage(text, "圧縮成功！", PackMessageKind::kInformation);
+    return PackResult::kPacked;
+}
+
+}  // namespace
+
+std::uint32_t PackedSizeFor(std::uint32_t size, int encodeResult, std::uint32_t count)
+{
+    // 64-bit: a 100 MB file has its threshold at 80 MB, not a wrapped product.
+    if (encodeResult == 0 && count < std::uint64_t{size} * 80 / 100)
+        return count;
+    return size;
+}
+
+PackResult PackFolder(const std::string& folder, IPackReporter& reporter)
+{
+    // The encoder's working state is large: keep it off the stack.
+    auto job = std::make_unique<CPackJob>(reporter);
+    return job->Run(folder);
+}

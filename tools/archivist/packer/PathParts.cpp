@@ -1,0 +1,76 @@
+#include "tools/archivist/packer/PathParts.h"
+
+#include "foundation/files/FilePaths.h"
+
+namespace {
+
+// Index just after the last separator, stepping over double-byte characters.
+std::size_t AfterLastSeparator(std::string_view path)
+{
+    std::size_t after = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(path[i]);
+        if (IsDbcsLeadByte(c) && i + 1 < path.size())
+            ++i;
+        else if (c == '\\' || c == '/')
+            after = i + 1;
+    }
+    return after;
+}
+
+// True when the last byte of path is a separator and not the second byte of a character.
+bool EndsInSeparator(std::string_view path)
+{
+    return !path.empty() && AfterLastSeparator(path) == path.size();
+}
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool MatchFrom(std::string_view name, std::string_view pattern)
+{
+    std::size_t n = 0, p = 0;
+    // Last "*" seen (in either string) and where the other side stood, for backtracking.
+    std::size_t starP = std::string_view::npos, starN = 0;
+    while (n < name.size() || p < pattern.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+            continue;
+        }
+        if (n < name.size() && name[n] == '*') {
+            // A "*" in the name matches any run of the pattern.
+            return MatchFrom(pattern.substr(p), name.substr(n));
+        }
+        if (n < name.size() && p < pattern.size() &&
+            (pattern[p] == '?' || name[n] == '?' || Upper(name[n]) == Upper(pattern[p]))) {
+            ++n;
+            ++p;
+            continue;
+        }
+        if (starP != std::string_view::npos && starN < name.size()) {
+            p = starP + 1;
+            n = ++starN;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string GetFileNamePart(std::string_view path)
+{
+    return std::string(path.substr(AfterLastSeparator(path)));
+}
+
+void AddTrailingSeparator(std::string& path)
+{
+    if (!EndsInSeparator(path))
+        path += '\\';
+}
+
+bool MatchWildcard(std::string_view name, std::string_view pattern)
+{
+    return MatchFrom(name, pattern);
+}

@@ -1,0 +1,174 @@
+#include "script/eval/Evaluator.h"
+
+#include "script/compiler/CompileReports.h"
+#include "script/value/FixedArithmetic.h"
+
+namespace {
+
+constexpr QFixed kTrue = kFixedOne;
+
+// The evaluation stack keeps its storage between calls; a nested evaluation
+// (none happens today) would get a stack of its own.
+struct StackLease {
+    static thread_local std::vector<QValue> s_Stack;
+    static thread_local bool s_InUse;
+    std::vector<QValue> own;
+    std::vector<QValue>* stack;
+    bool leased;
+
+    StackLease() : stack(s_InUse ? &own : &s_Stack), leased(!s_InUse) { s_InUse = true; stack->clear(); }
+    ~StackLease()
+    {
+        if (leased)
+            s_InUse = false;
+    }
+};
+thread_local std::vector<QValue> StackLease::s_Stack;
+thread_local bool StackLease::s_InUse = false;
+
+void SetNumber(QValue& v, QFixed number)
+{
+    v.number = number;
+    v.text.assign(1, 'n');
+}
+
+void SetString(QValue& v, std::string_view s)
+{
+    v.number = 0;
+    v.text.assign(1, '"');
+    v.text.append(s);
+}
+
+// Applies a numeric operator to l (which receives the result) and r.
+// False for a token that is no operator.
+bool ApplyNumeric(char op, QValue& l, const QValue& r, QScope& scope)
+{
+    QFixed result = 0;
+    switch (op) {
+    case '&':
+        result = (scope.GetNumber(l) != 0 && scope.GetNumber(r) != 0) ? kTrue : 0;
+        break;
+    case '|':
+        result = (scope.GetNumber(l) != 0 || scope.GetNumber(r) != 0) ? kTrue : 0;
+        break;
+    case 'M':
+        result = FixedNegate(scope.GetNumber(r));
+        break;
+    case '=':
+        result = scope.GetNumber(r);
+        scope.SetNumberVar(l, result);
+        break;
+    default: {
+        if (std::string_view("+-*/%\\^<>GSEN").find(op) == std::string_view::npos)
+            return false;
+        const QFixed rv = scope.GetNumber(r);
+        const QFixed lv = scope.GetNumber(l);
+        switch (op) {
+        case '+': result = FixedAdd(lv, rv); break;
+        case '-': result = FixedSubtract(lv, rv); break;
+        case '*': result = FixedMultiply(lv, rv); break;
+        case '/': result = FixedDivide(lv, rv); break;
+        case '%': result = FixedRemainder(lv, rv); break;
+        case '\\': result = FixedWholeQuotient(lv, rv); break;
+        case '^': result = FixedPower(lv, rv); break;
+        case '<': result = lv < rv ? kTrue : 0; break;
+        case '>': result = lv > rv ? kTrue : 0; break;
+        case 'G': result = lv >= rv ? kTrue : 0; break;
+        case 'S': result = lv <= rv ? kTrue : 0; break;
+        case 'E': result = lv == rv ? kTrue : 0; break;
+        default: result = lv != rv ? kTrue : 0; break;   // 'N'
+        }
+    }
+    }
+    SetNumber(l, result);
+    return true;
+}
+
+// String operators; true "==" and "!=" give the raw number 1.
+bool ApplyString(char op, QValue& l, const QValue& r, QScope& scope)
+{
+    switch (op) {
+    case '+': {
+        std::string s = scope.GetString(l);
+        s += scope.GetString(r);
+        SetString(l, s);
+        return true;
+    }
+    case '=': {
+        const std::string s = scope.GetString(r);
+        scope.SetStringVar(l, scope.GetString(r));
+        SetString(l, s);
+        return true;
+    }
+    case 'E':
+    case 'N': {
+        const std::string rs = scope.GetString(r);
+        const std::string ls = scope.GetString(l);
+        SetNumber(l, (ls == rs) == (op == 'E') ? 1 : 0);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool IsOperandKind(char c) { return c == 'n' || c == '"' || c == '#' || c == '$'; }
+
+} // namespace
+
+void EvaluatePostfix(std::span<const QValue> tokens, QScope& scope, const QParsedLine* line, QValue& out)
+{
+    if (tokens.empty()) {
+        SetNumber(out, 0);
+        return;
+    }
+    StackLease lease;
+    std::vector<QValue>& stack = *lease.stack;
+    for (const QValue& token : tokens) {
+        const char c = token.text.empty() ? 0 : token.text[0];
+        if (IsOperandKind(c)) {
+            stack.push_back(token);
+            continue;
+        }
+        if (stack.size() < 2) {
+            ReportBadExpression(line);
+            SetNumber(out, 0);
+            return;
+        }
+        QValue& l = stack[stack.size() - 2];
+        const QValue& r = stack.back();
+        bool ok;
+        if (c == '`') {
+            // Subscript: l stays a reference whose element offset grows.
+            l.number = FixedAdd(l.number, scope.GetNumber(r));
+            ok = true;
+        } else if (!l.text.empty() && (l.text[0] == '"' || l.text[0] == '$')) {
+            ok = ApplyString(c, l, r, scope);
+        } else {
+            ok = ApplyNumeric(c, l, r, scope);
+        }
+        if (!ok) {
+            ReportBadExpression(line);
+            SetNumber(out, 0);
+            return;
+        }
+        stack.pop_back();
+    }
+    const QValue& top = stack.back();
+    const char kind = top.text[0];
+    if (kind == '$') {
+        std::string s;
+        scope.GetString(top, s);
+        SetString(out, s);
+    } else if (kind == '#') {
+        SetNumber(out, scope.GetNumber(top));
+    } else {
+        out = top;
+    }
+}
+
+QValue EvaluatePostfix(std::span<const QValue> tokens, QScope& scope, const QParsedLine* line)
+{
+    QValue out;
+    EvaluatePostfix(tokens, scope, line, out);
+    return out;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The variables of scripts: the world scope and a stack of local scopes (saved
+// with every slot), and the game scope (saved in the system-generated file).
+// Reads and writes by name search the innermost local scope, then the world
+// scope, then the game scope. Errors are reported and the operation goes on
+// with 0 or the empty string.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/scope/QScopeTable.h"
+#include "script/value/QValue.h"
+
+class QSerialize;
+
+class QScope {
+public:
+    QScope();
+
+    void DefineLocal(std::string_view name, std::int64_t count) { LocalScope.back().Define(name, count); }
+    void DefineWorld(std::string_view name, std::int64_t count) { WorldScope.Define(name, count); }
+    void DefineGame(std::string_view name, std::int64_t count) { GameScope.Define(name, count); }
+
+    void PushLocal() { LocalScope.emplace_back(); }
+    // Never removes the last local scope.
+    void PopLocal();
+    void ResetLocals();
+    void ClearLocal() { LocalScope.back().Clear(); }
+
+    QFixed GetNumber(const QValue& value);
+    std::string GetString(const QValue& value);
+    // Same as GetString, into out (keeps out's storage on the hot path).
+    void GetString(const QValue& value, std::string& out);
+    QValue GetValue(const QValue& value);
+
+    void SetNumber(QFixed number, std::string_view name, std::int64_t index);
+    void SetString(std::string_view text, std::string_view name, std::int64_t index);
+    void SetNumberVar(const QValue& reference, QFixed number);
+    void SetStringVar(const QValue& reference, std::string_view text);
+    void SetNumberArray(const QValue& reference, std::span<const QFixed> numbers);
+
+    void Save(QSerialize& serializer);
+    void Load(QSerialize& serializer);
+    void SaveGameScope(QSerialize& serializer) { GameScope.Save(serializer, -2); }
+    void LoadGameScope(QSerialize& serializer) { GameScope.Load(serializer, -2); }
+
+    // The element a reference addresses: its number / 10^8, truncated toward zero.
+    static std::int64_t ElementIndex(const QValue& reference) { return reference.number / kFixedOne; }
+
+    QScopeTable WorldScope;
+    QScopeTable GameScope;
+    std::vector<QScopeTable> LocalScope;   // never empty; back() is the innermost
+
+private:
+    // Innermost local, world, game: the order every search takes.
+    QScopeTable* SearchOrder(int i);
+};

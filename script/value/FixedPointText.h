@@ -1,0 +1,19 @@
+#pragma once
+// The one digit loop that turns decimal text into a fixed-point number. Script
+// literals, ParseFixedPoint and the definition reader's number values all use
+// it, so the same text gives the same number everywhere.
+#include <cstddef>
+#include <string_view>
+
+#include "script/value/QValue.h"
+
+struct QFixedScan {
+    QFixed value = 0;
+    std::size_t stop = 0;   // index of the ',' that ended the scan, or text.size()
+};
+
+// Walks the bytes up to the first ',' or the end: '.' (re)starts the fraction,
+// '-' anywhere makes the value negative, digits accumulate (at most eight
+// fraction digits count, the rest are ignored unrounded), every other byte is
+// skipped. Arithmetic is unsigned 64-bit and wraps beyond the format.
+QFixedScan ScanFixedPoint(std::string_view text);

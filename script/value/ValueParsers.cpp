@@ -1,0 +1,64 @@
+#include "script/value/ValueParsers.h"
+
+#include "script/charset/Cp932LeadByte.h"
+#include "script/value/FixedPointText.h"
+
+namespace {
+
+constexpr std::size_t kNumberTextLimit = 127;   // bytes looked at by the number parsers
+constexpr std::size_t kUnquoteLimit = 999;      // bytes of content UnquoteString keeps
+
+} // namespace
+
+QFixed ParseFixedPoint(std::string_view text)
+{
+    return ScanFixedPoint(text.substr(0, kNumberTextLimit)).value;
+}
+
+std::int32_t ParseInteger(std::string_view text)
+{
+    text = text.substr(0, kNumberTextLimit);
+    std::uint32_t v = 0;
+    bool minus = false;
+    for (const char c : text) {
+        if (c == ',' || c == '.')
+            break;
+        if (c == '-')
+            minus = true;
+        else if (c >= '0' && c <= '9')
+            v = v * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    return static_cast<std::int32_t>(minus ? 0 - v : v);
+}
+
+std::string UnquoteString(std::string_view text)
+{
+    std::string out;
+    bool inside = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t len = Cp932CharLength(text, i);
+        if (!inside) {
+            if (text[i] == '"')
+                inside = true;
+            i += len;
+            continue;
+        }
+        if (text[i] == '"') {
+            if (i + 1 < text.size() && text[i + 1] == '"') {
+                if (out.size() < kUnquoteLimit)
+                    out += '"';
+                i += 2;
+            } else {
+                inside = false;
+                ++i;
+            }
+            continue;
+        }
+        // A double-byte character is kept whole or not at all.
+        if (out.size() + len <= kUnquoteLimit)
+            out.append(text.substr(i, len));
+        i += len;
+    }
+    return out;
+}

@@ -1,0 +1,131 @@
+#include "script/scope/QScope.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "foundation/debug/DebugLineCapture.h"
+#include "foundation/serialize/QSerialize.h"
+#include "script/scope/VariableKey.h"
+
+namespace {
+
+constexpr QFixed kOne = kFixedOne;
+
+QValue Ref(const char* name, std::int64_t index = 0) { return {index * kOne, name}; }
+
+std::string Fixture(const char* name) { return std::string(QLS_TEST_FIXTURES) + "/" + name; }
+
+class ScopeSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Dir = std::filesystem::path(QLS_TEST_BINARY_DIR) /
+                ("scope_save_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(m_Dir);
+        std::filesystem::create_directories(m_Dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_Dir); }
+    std::filesystem::path m_Dir;
+    CDebugLineCapture m_Capture;
+};
+
+TEST_F(ScopeSaveTest, AllFourGroupsRoundTripThroughADumpFile)
+{
+    QScope scope;
+    scope.DefineWorld("#w", 3);
+    scope.DefineWorld("$ws", 2);
+    scope.SetNumber(-123456789, "#w", 2);
+    scope.SetString("\x82\xA0" "abcdefgh", "$ws", 1);
+    scope.DefineLocal("#l0", 1);
+    scope.PushLocal();
+    scope.DefineLocal("$in", 1);
+    scope.SetString("inner", "$in", 0);
+    scope.DefineGame("#g", 2);
+    scope.SetNumber(std::numeric_limits<QFixed>::min(), "#g", 1);
+
+    QSerialize out;
+    out.SetSaveMode(true);
+    scope.Save(out);
+    scope.SaveGameScope(out);
+    const std::string file = (m_Dir / "save.dat").string();
+    ASSERT_TRUE(out.Save(file, false));
+
+    QScope loaded;
+    loaded.DefineWorld("#gone", 1);    // the world scope is emptied by Load
+    loaded.DefineGame("#kept", 1);     // the game scope is not
+    loaded.DefineGame("#g", 7);        // replaced by the stored one
+    QSerialize in;
+    ASSERT_TRUE(in.Load(file, 0));
+    in.SetSaveMode(false);
+    loaded.Load(in);
+    loaded.LoadGameScope(in);
+
+    EXPECT_EQ(loaded.GetNumber(Ref("#w", 2)), -123456789);
+    EXPECT_EQ(loaded.GetString(Ref("$ws", 1)), "\x82\xA0" "abcdefgh");
+    ASSERT_EQ(loaded.LocalScope.size(), 2u);
+    EXPECT_EQ(loaded.GetString(Ref("$in")), "inner");
+    EXPECT_TRUE(loaded.LocalScope[0].VarData.contains(MakeVariableKey("#l0")));
+    EXPECT_EQ(loaded.GetNumber(Ref("#g", 1)), std::numeric_limits<QFixed>::min());
+    EXPECT_EQ(loaded.GameScope.VarData.at(MakeVariableKey("#g")).numbers.size(), 2u);
+    EXPECT_TRUE(loaded.GameScope.VarData.contains(MakeVariableKey("#kept")));
+    EXPECT_FALSE(loaded.WorldScope.VarData.contains(MakeVariableKey("#gone")));
+    EXPECT_TRUE(m_Capture.Lines().empty());
+}
+
+TEST_F(ScopeSaveTest, StoredOrderFollowsTheKeyOrder)
+{
+    QScope scope;
+    scope.DefineWorld("#abc", 1);
+    scope.DefineWorld("#ab", 1);
+    scope.DefineWorld("$a", 1);
+    QSerialize out;
+    out.SetSaveMode(true);
+    scope.Save(out);
+    const std::string file = (m_Dir / "order.dat").string();
+    ASSERT_TRUE(out.Save(file, false));
+
+    std::ifstream stream(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    const auto at = [&](const char* key) { return bytes.find(std::string(key, 4)); };
+    ASSERT_NE(at("$a\0\0"), std::string::npos);
+    EXPECT_LT(at("$a\0\0"), at("#ab\0"));
+    EXPECT_LT(at("#ab\0"), at("#abc"));
+}
+
+TEST_F(ScopeSaveTest, DamagedStoresKeepAtLeastOneLocalScope)
+{
+    struct Case { const char* file; std::size_t locals; bool worldVariable; };
+    const Case cases[] = {
+        // "VAR" says 3 but only "VLC" 0 and 1 exist.
+        {"locals_beyond_groups.dat", 2, true},
+        {"locals_count_zero.dat", 1, false},
+        // The world group claims 5 variables and holds 1; "VAR" is missing.
+        {"table_short.dat", 1, true},
+    };
+    for (const Case& c : cases) {
+        QScope scope;
+        scope.PushLocal();
+        scope.PushLocal();
+        QSerialize in;
+        ASSERT_TRUE(in.Load(Fixture(c.file), 0)) << c.file;
+        in.SetSaveMode(false);
+        scope.Load(in);
+        EXPECT_EQ(scope.LocalScope.size(), c.locals) << c.file;
+        EXPECT_EQ(scope.WorldScope.VarData.contains(MakeVariableKey("#w")), c.worldVariable) << c.file;
+        scope.PopLocal();
+        EXPECT_GE(scope.LocalScope.size(), 1u);
+    }
+    QScope scope;
+    QSerialize in;
+    ASSERT_TRUE(in.Load(Fixture("locals_beyond_groups.dat"), 0));
+    in.SetSaveMode(false);
+    scope.Load(in);
+    EXPECT_EQ(scope.GetNumber(Ref("#w")), 5 * kOne);
+    EXPECT_EQ(scope.GetNumber(Ref("#l")), 1);
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+#include "script/scope/QScope.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/debug/DebugLineCapture.h"
+#include "script/scope/VariableKey.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+constexpr QFixed kOne = kFixedOne;
+
+QValue Ref(const char* name, std::int64_t index = 0) { return {index * kOne, name}; }
+
+const std::string kSubscript = "【エラー】 変数(#a) の添え字が宣言された範囲を超えた.";
+
+TEST(QScope, LocalSubscriptMissFallsThroughToTheWorldScope)
+{
+    CDebugLineCapture capture;
+    QScope scope;
+    scope.DefineLocal("#a", 3);
+    scope.DefineWorld("#a", 10);
+    scope.WorldScope.SetNumber(55 * kOne, "#a", 5);
+    EXPECT_EQ(scope.GetNumber(Ref("#a", 5)), 55 * kOne);
+    EXPECT_EQ(capture.Lines(), Lines{kSubscript});
+}
+
+TEST(QScope, ReportSequencesOfFailedAccesses)
+{
+    struct Case { const char* what; QValue ref; Lines lines; };
+    const Case cases[] = {
+        {"undeclared", Ref("#x"), {"【エラー】 宣言されていない変数(#x) にアクセスした."}},
+        {"negative index", Ref("#a", -1),
+         {kSubscript, "【エラー】 宣言されていない変数(#a) にアクセスした."}},
+        {"past the end", Ref("#a", 3),
+         {kSubscript, "【エラー】 宣言されていない変数(#a) にアクセスした."}},
+        {"string literal", QValue{0, "\"abc"}, {"【エラー】 型が一致しない."}},
+        {"operator token", QValue{0, "+"}, {"【エラー】 型が一致しない."}},
+        // An index whose 32-bit truncation is 0 is still out of range.
+        {"index 2^32", QValue{(std::int64_t{1} << 32) * kOne, "#a"},
+         {kSubscript, "【エラー】 宣言されていない変数(#a) にアクセスした."}},
+    };
+    for (const Case& c : cases) {
+        CDebugLineCapture capture;
+        QScope scope;
+        scope.DefineLocal("#a", 3);
+        EXPECT_EQ(scope.GetNumber(c.ref), 0) << c.what;
+        EXPECT_EQ(capture.Lines(), c.lines) << c.what;
+    }
+}
+
+TEST(QScope, ArraysAtTheirBoundsAndKeysOfFourBytes)
+{
+    CDebugLineCapture capture;
+    QScope scope;
+    scope.DefineWorld("#abcd", 4);
+    scope.SetNumberVar(Ref("#abce", 3), 7 * kOne);   // same key #abc
+    scope.SetNumberVar(Ref("#abc", 0), kOne);
+    EXPECT_EQ(scope.GetNumber(Ref("#abc", 3)), 7 * kOne);
+    EXPECT_EQ(scope.GetNumber(Ref("#abcd", 0)), kOne);
+    // Fractional indices truncate toward zero: -0.5 addresses element 0.
+    EXPECT_EQ(scope.GetNumber(QValue{-kOne / 2, "#abc"}), kOne);
+    EXPECT_TRUE(capture.Lines().empty());
+
+    scope.DefineWorld("$abc", 2);   // the other sigil is another variable
+    scope.SetStringVar(Ref("$abc", 1), "hi");
+    EXPECT_EQ(scope.GetString(Ref("$abc", 1)), "hi");
+    EXPECT_EQ(scope.GetString(QValue{0, "\"lit"}), "lit");
+    EXPECT_TRUE(capture.Lines().empty());
+}
+
+std::size_t ElementCount(const QScopeTable& table, const char* name)
+{
+    const QVariable& v = table.VarData.at(MakeVariableKey(name));
+    return v.numbers.size() + v.strings.size();
+}
+
+TEST(QScope, DeclarationsRefusedOrAdjusted)
+{
+    CDebugLineCapture capture;
+    QScope scope;
+    scope.DefineLocal("#a", 2);
+    scope.SetNumber(9 * kOne, "#a", 1);
+    scope.DefineLocal("#a", 5);   // a second declaration keeps the first
+    EXPECT_EQ(scope.GetNumber(Ref("#a", 1)), 9 * kOne);
+    EXPECT_EQ(ElementCount(scope.LocalScope.back(), "#a"), 2u);
+    EXPECT_EQ(capture.Lines(), Lines{"【エラー】 既に宣言されている変数(#a) を宣言した."});
+    capture.Clear();
+
+    scope.DefineWorld("#z", 0);
+    scope.DefineWorld("#n", -7);
+    EXPECT_EQ(ElementCount(scope.WorldScope, "#z"), 1u);
+    EXPECT_EQ(ElementCount(scope.WorldScope, "#n"), 1u);
+    EXPECT_TRUE(capture.Lines().empty());
+
+    scope.DefineGame("$big", 5000000);
+    EXPECT_EQ(ElementCount(scope.GameScope, "$big"), 1048576u);
+    EXPECT_EQ(capture.Lines(), Lines{"【エラー】 変数($big) の要素数が多すぎます."});
+    capture.Clear();
+
+    // A name without sigil is entered without elements: every access is out of range.
+    scope.DefineWorld("abc", 3);
+    EXPECT_EQ(ElementCount(scope.WorldScope, "abc"), 0u);
+}
+
+TEST(QScope, StoresThroughReferencesAndReportsKindErrors)
+{
+    CDebugLineCapture capture;
+    QScope scope;
+    scope.DefineLocal("#n", 2);
+    scope.DefineLocal("$s", 1);
+    scope.SetNumberVar(Ref("$s"), kOne);
+    scope.SetStringVar(Ref("#n"), "x");
+    scope.SetNumber(kOne, "#q", 0);
+    EXPECT_EQ(capture.Lines(), (Lines{"【エラー】 型が一致しない.", "【エラー】 型が一致しない.",
+                                      "【エラー】 宣言されていない変数(#q) にアクセスした."}));
+    capture.Clear();
+
+    scope.SetStringVar(Ref("$s"), "abc");
+    const QValue number = scope.GetValue(Ref("#n", 1));
+    const QValue text = scope.GetValue(Ref("$s"));
+    EXPECT_EQ(number.text, "n");
+    EXPECT_EQ(number.number, 0);
+    EXPECT_EQ(text.text, "\"abc");
+    EXPECT_EQ(scope.GetValue(QValue{5, "n"}).number, 5);
+    EXPECT_EQ(scope.GetValue(QValue{0, "*"}).text, "n");
+    EXPECT_EQ(capture.Lines(), Lines{"【エラー】 型が一致しない."});
+}
+
+TEST(QScope, SetNumberArrayCopiesIntoTheElementsThatExist)
+{
+    struct Case { std::int64_t start; std::vector<QFixed> numbers; std::vector<QFixed> result; };
+    const Case cases[] = {
+        {-2, {1, 2, 3, 4, 5}, {3, 4, 5, 0}},
+        {1, {1, 2, 3, 4, 5}, {0, 1, 2, 3}},
+        {3, {7}, {0, 0, 0, 7}},
+        {4, {7}, {0, 0, 0, 0}},
+        {-9, {1, 2}, {0, 0, 0, 0}},
+        {0, {}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        CDebugLineCapture capture;
+        QScope scope;
+        scope.DefineWorld("#d", 4);
+        scope.SetNumberArray(Ref("#d", c.start), c.numbers);
+        EXPECT_EQ(scope.WorldScope.VarData.at(MakeVariableKey("#d")).numbers, c.result) << c.start;
+        EXPECT_TRUE(capture.Lines().empty());
+    }
+}
+
+TEST(QScope, LocalScopesStackAndOnlyTheInnermostIsSearched)
+{
+    CDebugLineCapture capture;
+    QScope scope;
+    scope.DefineLocal("#a", 1);
+    scope.SetNumber(kOne, "#a", 0);
+    scope.PushLocal();
+    EXPECT_EQ(scope.GetNumber(Ref("#a")), 0);   // the caller's locals are not searched
+    EXPECT_EQ(capture.Lines().size(), 1u);
+    scope.PopLocal();
+    EXPECT_EQ(scope.GetNumber(Ref("#a")), kOne);
+    scope.PopLocal();   // the last local scope stays
+    ASSERT_EQ(scope.LocalScope.size(), 1u);
+    scope.ClearLocal();
+    EXPECT_TRUE(scope.LocalScope.back().VarData.empty());
+    scope.PushLocal();
+    scope.PushLocal();
+    scope.DefineLocal("#b", 1);
+    scope.ResetLocals();
+    ASSERT_EQ(scope.LocalScope.size(), 1u);
+    EXPECT_TRUE(scope.LocalScope.back().VarData.empty());
+}
+
+} // namespace

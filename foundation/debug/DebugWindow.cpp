@@ -1,6 +1,10 @@
 #include "foundation/debug/DebugWindow.h"
 
+#include "foundation/app/AppObject.h"
+#include "foundation/debug/DebugListWindow.h"
 #include "foundation/window/FullScreen.h"
+
+#include <cstdlib>
 
 #include <mutex>
 #include <string>
@@ -23,7 +27,7 @@ std::unique_ptr<IDebugLineSink>& Slot()
 
 DebugWindowFactory& Factory()
 {
-    static DebugWindowFactory factory;
+    static DebugWindowFactory factory = [] { return CreateDebugListWindow(); };
     return factory;
 }
 
@@ -38,14 +42,30 @@ void OpenDebugWindow()
     if (slot && !slot->IsClosed())
         return;
     slot.reset();
-    if (Factory())
-        slot = Factory()();
+    if (!Factory())
+        return;
+    slot = Factory()();
+    // A window still open at process end is deleted before the window system goes away.
+    static const bool exitHandler = [] { return std::atexit([] { DeleteDebugWindow(); }) == 0; }();
+    (void)exitHandler;
 }
 
 bool IsDebugWindowClosed()
 {
     std::lock_guard guard(SlotLock());
     return Slot() && Slot()->IsClosed();
+}
+
+bool IsDebugWindowApplication()
+{
+    std::lock_guard guard(SlotLock());
+    return dynamic_cast<CAppObject*>(Slot().get()) != nullptr;
+}
+
+IDebugLineSink* PeekDebugWindow()
+{
+    std::lock_guard guard(SlotLock());
+    return Slot().get();
 }
 
 bool HasDebugWindow()

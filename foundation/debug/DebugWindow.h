@@ -23,8 +23,12 @@ using DebugWindowFactory = std::function<std::unique_ptr<IDebugLineSink>()>;
 void OpenDebugWindow();
 // True when a debug window exists and the user has closed it.
 bool IsDebugWindowClosed();
+// The window in the slot (null when none); it stays owned by the slot.
+IDebugLineSink* PeekDebugWindow();
 // True when a debug window is in the slot (closed or not).
 bool HasDebugWindow();
+// True when the slot holds a real debug window (an application with its own thread).
+bool IsDebugWindowApplication();
 // Deletes the window in the slot, if any, and clears the slot.
 void DeleteDebugWindow();
 // Adds text as one line to an open debug window (one final line feed dropped); else drops it.

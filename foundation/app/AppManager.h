@@ -1,0 +1,50 @@
+#pragma once
+// The per-thread registry: any code finds "its" application, screen object and main object by
+// the calling thread. Every operation takes the one lock.
+#include "foundation/runtime/CriticalLock.h"
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+class CAppObject;
+class CDirectDraw;
+class CMainObject;
+
+class CAppManager {
+public:
+    // Registers the application for the calling thread (an entry without a thread gets it;
+    // an entry that has one logs "CAppManager::Addするのに空きが無い" and is kept).
+    static void Add(CAppObject* app);
+    // Removes every entry of the application.
+    static void Remove(CAppObject* app);
+    static void SetMyScreen(CDirectDraw* screen);
+    static void ClearMyScreen(CDirectDraw* screen);
+    static void SetMyMainObject(CMainObject* main);
+    // Clears it in every entry, whatever the thread.
+    static void ClearMyMainObject(CMainObject* main);
+    static CAppObject* GetMyApp();
+    static CDirectDraw* GetMyScreen();
+    static CMainObject* GetMyMainObject();
+    static int GetLiveCount();
+    // Main application's exit: invalidates every application, waits until only the main one and
+    // the debug window live, then deletes the debug window.
+    static void WaitAllApps();
+
+    // Called by the CAppObject constructor and destructor.
+    static void IncrementLiveCount();
+    static void DecrementLiveCount();
+
+private:
+    struct Entry {
+        CAppObject* m_App = nullptr;
+        CDirectDraw* m_Screen = nullptr;
+        CMainObject* m_MainObject = nullptr;
+        std::thread::id m_ThreadId; // default id: none
+    };
+    static Entry* FindMine();
+
+    static CCriticalLock s_Lock;
+    static std::vector<std::unique_ptr<Entry>> s_Entries;
+    static int s_LiveCount;
+};

@@ -1,0 +1,41 @@
+#include "foundation/app/MessageBox.h"
+
+#include "foundation/app/AppManager.h"
+#include "foundation/app/AppObject.h"
+#include "platform/window/MessageBox.h"
+
+namespace {
+
+int ShowOverMyWindow(CMessageBoxRequest request)
+{
+    CAppObject* app = CAppManager::GetMyApp();
+    if (!app)
+        return ShowPlatformMessageBox(request);
+    CWindow& window = app->GetWindow();
+    request.parent = window.GetHandle();
+    const bool wasShown = window.IsCursorShown();
+    window.SetCursorVisible(true);
+    const int answer = ShowPlatformMessageBox(request);
+    window.SetCursorVisible(wasShown);
+    return answer;
+}
+
+} // namespace
+
+void ShowMessageBox(const std::string& caption, const std::string& text)
+{
+    CMessageBoxRequest request;
+    request.caption = caption;
+    request.text = text;
+    ShowOverMyWindow(std::move(request));
+}
+
+bool AskYesNo(const std::string& caption, const std::string& text, bool defaultYes)
+{
+    CMessageBoxRequest request;
+    request.caption = caption;
+    request.text = text;
+    request.buttons = QMessageBoxButtons::YesNo;
+    request.defaultAnswer = defaultYes ? kAnswerYes : kAnswerNo;
+    return ShowOverMyWindow(std::move(request)) == kAnswerYes;
+}

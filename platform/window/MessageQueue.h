@@ -1,0 +1,25 @@
+#pragma once
+// Per-thread message queues. Each window's messages go to the queue of its owner thread; the
+// primary thread also drains SDL events (translating them into messages) and serves marshalled
+// calls whenever it peeks or waits.
+#include "platform/window/WindowMessage.h"
+
+#include <cstdint>
+
+// Dispatches one message to its window (the foundation installs its window procedure).
+using WindowMessageDispatcher = std::intptr_t (*)(const QWindowMessage& message);
+void SetWindowMessageDispatcher(WindowMessageDispatcher dispatcher);
+std::intptr_t DispatchWindowMessage(const QWindowMessage& message);
+
+// Appends to the queue of the window's owner thread (any thread; wakes a blocked owner).
+void PostWindowMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+// Appends kMessageQuit with the exit code to the calling thread's queue.
+void PostQuitMessage(int exitCode);
+// Dispatches to the window on its owner thread and returns the result. From another thread the
+// caller waits (the primary thread serving its calls meanwhile). 0 when the window is gone.
+std::intptr_t SendWindowMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+
+// Takes the next message of the calling thread's queue without waiting; false when empty.
+bool PeekWindowMessage(QWindowMessage& out);
+// Waits for the next message: 0 for kMessageQuit, 1 for any other.
+int GetWindowMessage(QWindowMessage& out);

@@ -1,0 +1,70 @@
+#pragma once
+// A top-level window of the host. Every call may come from any thread: the SDL window lives on
+// the primary thread (the one that initialised the window system) and calls from other threads
+// run there (RunOnPrimaryThread). Messages for the window go to the queue of the thread that
+// created it (its owner).
+#include "platform/window/WindowMessage.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+
+struct QWindowRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
+
+struct CPlatformWindowDesc {
+    std::string caption;   // code page 932
+    int clientWidth = 640; // the game picture, menu band excluded
+    int clientHeight = 480;
+    int topBand = 0;       // pixels of the menu band above the picture
+    bool resizable = false;
+    bool fullScreen = false; // desktop full screen
+    bool visible = false;    // shown at once
+};
+
+class IPlatformWindow {
+public:
+    virtual ~IPlatformWindow() = default;
+
+    virtual void SetTitle(std::string_view cp932) = 0;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    virtual bool IsVisible() = 0;
+    // The outer top-left corner, frame included.
+    virtual void SetPosition(int x, int y) = 0;
+    // The outer rectangle in screen pixels, frame included.
+    virtual QWindowRect GetOuterRect() = 0;
+    // Frame widths around the client area (0 where the host does not tell).
+    virtual QWindowRect GetFrameExtents() = 0;
+    // The picture size, menu band excluded.
+    virtual void SetClientSize(int width, int height) = 0;
+    virtual void GetClientSize(int& width, int& height) = 0;
+    virtual int GetTopBand() = 0;
+    virtual void SetTopBand(int pixels) = 0;
+    virtual void SetFullScreen(bool fullScreen) = 0;
+    virtual void SetCursorVisible(bool visible) = 0;
+    virtual void Focus() = 0;
+    virtual void Minimize() = 0;
+    virtual void Restore() = 0;
+    virtual bool IsMinimized() = 0;
+
+    // The owner's pointer, read when its messages are dispatched.
+    virtual void SetUserData(void* data) = 0;
+    virtual void* GetUserData() = 0;
+    // The thread whose queue receives this window's messages.
+    virtual std::thread::id GetOwnerThread() = 0;
+
+    // Runs on the primary thread after events were pumped, when a paint was requested.
+    virtual void SetPaintHandler(std::function<void()> handler) = 0;
+    // Asks for the paint handler to run at the next pump of the primary thread (any thread).
+    virtual void RequestPaint() = 0;
+};
+
+// Makes a window owned by the calling thread; null on failure (the reason in
+// GetWindowSystemError). Initialises the window system when needed.
+std::unique_ptr<IPlatformWindow> CreatePlatformWindow(const CPlatformWindowDesc& desc);

@@ -1,0 +1,214 @@
+#include "platform/window/SdlWindow.h"
+
+#include "platform/fs/HostPath.h"
+#include "platform/window/SdlWindowImpl.h"
+#include "platform/window/WindowSystem.h"
+#include "platform/window/WindowSystemState.h"
+
+namespace {
+
+constexpr const char* kWindowDataKey = "qls.window";
+
+std::string TitleFromCp932(std::string_view cp932)
+{
+    std::string utf8;
+    if (Cp932ToUtf8(cp932, utf8))
+        return utf8;
+    // Keep what is plain ASCII rather than showing nothing.
+    utf8.clear();
+    for (char c : cp932)
+        utf8.push_back(static_cast<unsigned char>(c) < 0x80 ? c : '?');
+    return utf8;
+}
+
+} // namespace
+
+CSdlWindow::CSdlWindow(const CPlatformWindowDesc& desc, std::thread::id owner)
+    : m_Owner(owner), m_TopBand(desc.topBand)
+{
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (desc.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (desc.fullScreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int width = desc.clientWidth > 0 ? desc.clientWidth : 1;
+    const int height = (desc.clientHeight > 0 ? desc.clientHeight : 1) + desc.topBand;
+    m_Window = SDL_CreateWindow(TitleFromCp932(desc.caption).c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!m_Window) {
+        window_system::SetError(SDL_GetError());
+        return;
+    }
+    SDL_SetWindowData(m_Window, kWindowDataKey, this);
+    window_system::RegisterWindow(this);
+    if (desc.visible)
+        SDL_ShowWindow(m_Window);
+}
+
+CSdlWindow::~CSdlWindow()
+{
+    RunOnPrimaryThread([this] {
+        window_system::UnregisterWindow(this);
+        window_system::PurgeMessagesOf(this);
+        if (m_Window) {
+            SDL_SetWindowData(m_Window, kWindowDataKey, nullptr);
+            SDL_DestroyWindow(m_Window);
+            m_Window = nullptr;
+        }
+    });
+}
+
+void CSdlWindow::SetTitle(std::string_view cp932)
+{
+    const std::string title = TitleFromCp932(cp932);
+    RunOnPrimaryThread([&] { SDL_SetWindowTitle(m_Window, title.c_str()); });
+}
+
+void CSdlWindow::Show()
+{
+    RunOnPrimaryThread([&] { SDL_ShowWindow(m_Window); });
+}
+
+void CSdlWindow::Hide()
+{
+    RunOnPrimaryThread([&] { SDL_HideWindow(m_Window); });
+}
+
+bool CSdlWindow::IsVisible()
+{
+    bool visible = false;
+    RunOnPrimaryThread([&] { visible = (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_SHOWN) != 0; });
+    return visible;
+}
+
+void CSdlWindow::SetPosition(int x, int y)
+{
+    const QWindowRect frame = GetFrameExtents();
+    // SDL places the client area; the caller gives the outer corner.
+    RunOnPrimaryThread([&] { SDL_SetWindowPosition(m_Window, x + frame.left, y + frame.top); });
+}
+
+QWindowRect CSdlWindow::GetFrameExtents()
+{
+    QWindowRect frame;
+    RunOnPrimaryThread([&] {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(m_Window, &top, &left, &bottom, &right) == 0)
+            frame = {left, top, right, bottom};
+    });
+    return frame;
+}
+
+QWindowRect CSdlWindow::GetOuterRect()
+{
+    const QWindowRect frame = GetFrameExtents();
+    QWindowRect rect;
+    RunOnPrimaryThread([&] {
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(m_Window, &x, &y);
+        SDL_GetWindowSize(m_Window, &w, &h);
+        rect = {x - frame.left, y - frame.top, x + w + frame.right, y + h + frame.bottom};
+    });
+    return rect;
+}
+
+void CSdlWindow::SetClientSize(int width, int height)
+{
+    RunOnPrimaryThread([&] { SDL_SetWindowSize(m_Window, width, height + m_TopBand.load()); });
+}
+
+void CSdlWindow::GetClientSize(int& width, int& height)
+{
+    RunOnPrimaryThread([&] {
+        SDL_GetWindowSize(m_Window, &width, &height);
+        height -= m_TopBand.load();
+        if (height < 0)
+            height = 0;
+    });
+}
+
+int CSdlWindow::GetTopBand() { return m_TopBand.load(); }
+
+void CSdlWindow::SetTopBand(int pixels)
+{
+    int width = 0, height = 0;
+    GetClientSize(width, height);
+    m_TopBand.store(pixels);
+    SetClientSize(width, height);
+}
+
+void CSdlWindow::SetFullScreen(bool fullScreen)
+{
+    RunOnPrimaryThread([&] { SDL_SetWindowFullscreen(m_Window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); });
+}
+
+void CSdlWindow::SetCursorVisible(bool visible)
+{
+    RunOnPrimaryThread([&] { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); });
+}
+
+void CSdlWindow::Focus()
+{
+    RunOnPrimaryThread([&] { SDL_RaiseWindow(m_Window); });
+}
+
+void CSdlWindow::Minimize()
+{
+    RunOnPrimaryThread([&] { SDL_MinimizeWindow(m_Window); });
+}
+
+void CSdlWindow::Restore()
+{
+    RunOnPrimaryThread([&] { SDL_RestoreWindow(m_Window); });
+}
+
+bool CSdlWindow::IsMinimized()
+{
+    bool minimized = false;
+    RunOnPrimaryThread([&] { minimized = (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_MINIMIZED) != 0; });
+    return minimized;
+}
+
+void CSdlWindow::SetPaintHandler(std::function<void()> handler)
+{
+    RunOnPrimaryThread([&] { m_Paint = std::move(handler); });
+    RequestPaint();
+}
+
+void CSdlWindow::RequestPaint()
+{
+    m_PaintRequested.store(true);
+    window_system::WakePrimary();
+}
+
+void CSdlWindow::PaintIfRequested()
+{
+    if (m_PaintRequested.exchange(false) && m_Paint)
+        m_Paint();
+}
+
+std::unique_ptr<IPlatformWindow> CreatePlatformWindow(const CPlatformWindowDesc& desc)
+{
+    if (!InitWindowSystem())
+        return nullptr;
+    const std::thread::id owner = std::this_thread::get_id();
+    std::unique_ptr<CSdlWindow> window;
+    RunOnPrimaryThread([&] { window = std::make_unique<CSdlWindow>(desc, owner); });
+    if (!window->Sdl()) {
+        RunOnPrimaryThread([&] { window.reset(); });
+        return nullptr;
+    }
+    return window;
+}
+
+SDL_Window* GetSdlWindow(IPlatformWindow* window)
+{
+    auto* sdl = dynamic_cast<CSdlWindow*>(window);
+    return sdl ? sdl->Sdl() : nullptr;
+}
+
+void SetSdlEventObserver(IPlatformWindow* window, std::function<void(const SDL_Event&)> observer)
+{
+    if (auto* sdl = dynamic_cast<CSdlWindow*>(window))
+        RunOnPrimaryThread([&] { sdl->SetObserver(std::move(observer)); });
+}

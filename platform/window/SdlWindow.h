@@ -1,0 +1,14 @@
+#pragma once
+// Platform-internal: the SDL side of a window, for the other platform folders (ImGui contexts,
+// presentation). Engine code never includes this.
+#include "platform/window/PlatformWindow.h"
+
+#include <SDL.h>
+
+#include <functional>
+
+// The SDL window behind a platform window (null for null). Use on the primary thread.
+SDL_Window* GetSdlWindow(IPlatformWindow* window);
+// Sees every SDL event addressed to the window, on the primary thread, before it is turned into
+// a message (an ImGui context feeds itself from it). An empty function removes the observer.
+void SetSdlEventObserver(IPlatformWindow* window, std::function<void(const SDL_Event&)> observer);

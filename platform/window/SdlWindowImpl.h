@@ -1,0 +1,59 @@
+#pragma once
+// Platform-internal: the SDL-backed window.
+#include "platform/window/PlatformWindow.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+class CSdlWindow final : public IPlatformWindow {
+public:
+    // Primary thread only; m_Window is null when SDL could not make the window.
+    CSdlWindow(const CPlatformWindowDesc& desc, std::thread::id owner);
+    ~CSdlWindow() override;
+
+    void SetTitle(std::string_view cp932) override;
+    void Show() override;
+    void Hide() override;
+    bool IsVisible() override;
+    void SetPosition(int x, int y) override;
+    QWindowRect GetOuterRect() override;
+    QWindowRect GetFrameExtents() override;
+    void SetClientSize(int width, int height) override;
+    void GetClientSize(int& width, int& height) override;
+    int GetTopBand() override;
+    void SetTopBand(int pixels) override;
+    void SetFullScreen(bool fullScreen) override;
+    void SetCursorVisible(bool visible) override;
+    void Focus() override;
+    void Minimize() override;
+    void Restore() override;
+    bool IsMinimized() override;
+    void SetUserData(void* data) override { m_UserData.store(data); }
+    void* GetUserData() override { return m_UserData.load(); }
+    std::thread::id GetOwnerThread() override { return m_Owner; }
+    void SetPaintHandler(std::function<void()> handler) override;
+    void RequestPaint() override;
+
+    // Primary thread.
+    SDL_Window* Sdl() const { return m_Window; }
+    void SetObserver(std::function<void(const SDL_Event&)> observer) { m_Observer = std::move(observer); }
+    void Observe(const SDL_Event& event)
+    {
+        if (m_Observer)
+            m_Observer(event);
+    }
+    void PaintIfRequested();
+    int TopBandNow() const { return m_TopBand.load(); }
+
+private:
+    SDL_Window* m_Window = nullptr;
+    std::thread::id m_Owner;
+    std::atomic<void*> m_UserData{nullptr};
+    std::atomic<int> m_TopBand{0};
+    std::atomic<bool> m_PaintRequested{false};
+    std::function<void()> m_Paint;
+    std::function<void(const SDL_Event&)> m_Observer;
+};

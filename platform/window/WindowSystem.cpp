@@ -1,0 +1,220 @@
+#include "platform/window/WindowSystem.h"
+
+#include "platform/window/SdlWindowImpl.h"
+#include "platform/window/WindowSystemState.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+struct CPrimaryCall {
+    const std::function<void()>* fn;
+    bool done = false;
+};
+
+std::mutex g_StateLock; // guards everything below
+std::thread::id g_Primary;
+bool g_VideoStarted = false;
+Uint32 g_WakeEvent = 0;
+std::string g_LastError;
+std::deque<std::shared_ptr<CPrimaryCall>> g_Calls;
+std::vector<CSdlWindow*> g_Windows;
+
+// Waiters of WaitServingPrimary (and of marshalled calls) sleep here.
+std::mutex g_WaitLock;
+std::condition_variable g_WaitSignal;
+
+std::thread::id ClaimPrimary()
+{
+    std::lock_guard guard(g_StateLock);
+    if (g_Primary == std::thread::id())
+        g_Primary = std::this_thread::get_id();
+    return g_Primary;
+}
+
+} // namespace
+
+namespace window_system {
+
+std::thread::id PrimaryThread() { return ClaimPrimary(); }
+
+bool VideoStarted()
+{
+    std::lock_guard guard(g_StateLock);
+    return g_VideoStarted;
+}
+
+void WakePrimary()
+{
+    WakeWaiters();
+    Uint32 type = 0;
+    {
+        std::lock_guard guard(g_StateLock);
+        if (g_VideoStarted)
+            type = g_WakeEvent;
+    }
+    if (type != 0) {
+        SDL_Event event{};
+        event.type = type;
+        SDL_PushEvent(&event); // thread-safe; the pump ignores it
+    }
+}
+
+void ServePrimaryCalls()
+{
+    for (;;) {
+        std::shared_ptr<CPrimaryCall> call;
+        {
+            std::lock_guard guard(g_StateLock);
+            if (g_Calls.empty())
+                return;
+            call = g_Calls.front();
+            g_Calls.pop_front();
+        }
+        (*call->fn)();
+        {
+            std::lock_guard guard(g_WaitLock);
+            call->done = true;
+        }
+        g_WaitSignal.notify_all();
+    }
+}
+
+void IdleWait(int ms)
+{
+    if (VideoStarted()) {
+        SDL_WaitEventTimeout(nullptr, ms);
+        return;
+    }
+    std::unique_lock lock(g_WaitLock);
+    g_WaitSignal.wait_for(lock, std::chrono::milliseconds(ms));
+}
+
+void RegisterWindow(CSdlWindow* window)
+{
+    std::lock_guard guard(g_StateLock);
+    g_Windows.push_back(window);
+}
+
+void UnregisterWindow(CSdlWindow* window)
+{
+    std::lock_guard guard(g_StateLock);
+    std::erase(g_Windows, window);
+}
+
+bool IsLiveWindow(IPlatformWindow* window)
+{
+    std::lock_guard guard(g_StateLock);
+    return std::find(g_Windows.begin(), g_Windows.end(), window) != g_Windows.end();
+}
+
+std::vector<CSdlWindow*> LiveWindows()
+{
+    std::lock_guard guard(g_StateLock);
+    return g_Windows;
+}
+
+Uint32 WakeEventType()
+{
+    std::lock_guard guard(g_StateLock);
+    return g_WakeEvent;
+}
+
+void SetError(std::string text)
+{
+    std::lock_guard guard(g_StateLock);
+    g_LastError = std::move(text);
+}
+
+} // namespace window_system
+
+bool IsPrimaryThread() { return window_system::PrimaryThread() == std::this_thread::get_id(); }
+
+bool InitWindowSystem()
+{
+    bool ok = true;
+    RunOnPrimaryThread([&] {
+        std::lock_guard guard(g_StateLock);
+        if (g_VideoStarted)
+            return;
+        // Closing the last window is an ordinary close request; only signals quit.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            g_LastError = SDL_GetError();
+            ok = false;
+            return;
+        }
+        g_WakeEvent = SDL_RegisterEvents(1);
+        if (g_WakeEvent == static_cast<Uint32>(-1))
+            g_WakeEvent = 0;
+        g_VideoStarted = true;
+    });
+    return ok;
+}
+
+std::string GetWindowSystemError()
+{
+    std::lock_guard guard(g_StateLock);
+    return g_LastError;
+}
+
+QWindowRect GetWorkArea()
+{
+    QWindowRect area{0, 0, 640, 480};
+    if (!InitWindowSystem())
+        return area;
+    RunOnPrimaryThread([&] {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 || SDL_GetDisplayBounds(0, &bounds) == 0)
+            area = {bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+    });
+    return area;
+}
+
+void RunOnPrimaryThread(const std::function<void()>& fn)
+{
+    if (IsPrimaryThread()) {
+        fn();
+        return;
+    }
+    auto call = std::make_shared<CPrimaryCall>();
+    call->fn = &fn;
+    {
+        std::lock_guard guard(g_StateLock);
+        g_Calls.push_back(call);
+    }
+    window_system::WakePrimary();
+    std::unique_lock lock(g_WaitLock);
+    g_WaitSignal.wait(lock, [&] { return call->done; });
+}
+
+void WaitServingPrimary(const std::function<bool()>& done)
+{
+    if (!IsPrimaryThread()) {
+        std::unique_lock lock(g_WaitLock);
+        while (!done())
+            g_WaitSignal.wait_for(lock, std::chrono::milliseconds(20));
+        return;
+    }
+    for (;;) {
+        window_system::ServePrimaryCalls();
+        if (done())
+            return;
+        // Events are kept for the pump; only marshalled calls are served here.
+        std::unique_lock lock(g_WaitLock);
+        g_WaitSignal.wait_for(lock, std::chrono::milliseconds(5));
+    }
+}
+
+void WakeWaiters()
+{
+    { std::lock_guard guard(g_WaitLock); }
+    g_WaitSignal.notify_all();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Platform-internal state shared by the window system's files.
+#include "platform/window/PlatformWindow.h"
+
+#include <SDL.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+class CSdlWindow;
+
+namespace window_system {
+
+std::thread::id PrimaryThread();
+bool VideoStarted();
+// Wakes the primary thread out of its blocking wait (any thread).
+void WakePrimary();
+// Primary thread: runs the marshalled calls waiting for it.
+void ServePrimaryCalls();
+// Primary thread: drains SDL events into messages and runs requested paints.
+void PumpEvents();
+// Primary thread: waits at most ms for an SDL event or a wake.
+void IdleWait(int ms);
+
+// The live windows (guarded inside).
+void RegisterWindow(CSdlWindow* window);
+void UnregisterWindow(CSdlWindow* window);
+bool IsLiveWindow(IPlatformWindow* window);
+std::vector<CSdlWindow*> LiveWindows();
+// The user event type that only wakes the primary thread (0 before video starts).
+Uint32 WakeEventType();
+void SetError(std::string text);
+// Drops the queued messages of a window that is going away (sent ones complete with 0).
+void PurgeMessagesOf(IPlatformWindow* window);
+
+} // namespace window_system

@@ -1,0 +1,133 @@
+// Block motions (48-57): every block drawn from its own place in the picture, only
+// its target position moving: along its ray from the centre, on a spiral, turned
+// about the centre, or sliding down into its cell. Products run in 64 bits.
+#include <cmath>
+
+#include "graphics/quad/MulDiv.h"
+#include "graphics/transitions/TransitionCos.h"
+#include "graphics/transitions/TransitionEffect.h"
+#include "graphics/transitions/TransitionFrame.h"
+#include "graphics/transitions/TransitionRand.h"
+
+namespace {
+
+// What a block's offset is computed from.
+struct BlockMotion {
+    const uint8_t* table;  // TransitionRandomTable (null only where unused)
+    int w, h;              // the picture's size
+    int c, r, j;           // the block's top-left pixel and its row of blocks
+    int64_t u, v;          // from the picture's centre to the block's corner
+    int64_t n;             // (int)|(u, v)|
+    int64_t travel;        // L: the remaining travel
+    int angle;             // a = (256 - p) * 2, one turn over the transition
+    int R(int i) const { return table[i & 255]; }
+    // (u', v'): the unit vector of the ray times 256, 0 at the centre.
+    int64_t UnitU() const { return n ? (u * 256) / n : 0; }
+    int64_t UnitV() const { return n ? (v * 256) / n : 0; }
+    int K1() const { return 26 * j; }
+    int K2() const { return 1 + 38 * j; }
+};
+
+// Draws every bw x bh block at its place plus offset(motion) = {dx, dy}. Without the
+// random table, routines that read it draw nothing.
+template <class Offset>
+int BlockMotionRun(const TransitionCall& call, int bw, int bh, bool needsTable, Offset&& offset)
+{
+    return RunTransition(call, [&](CTransitionPieces& pieces) {
+        const uint8_t* table = EnsureTransitionTables();
+        if (!table && needsTable)
+            return;
+        const int w = pieces.w, h = pieces.h;
+        const int64_t travel = (w + h) - ((static_cast<int64_t>(call.phase) * (w + h)) >> 8);
+        pieces.ForEachBlock(bw, bh, [&](int c, int r, int cw, int ch) {
+            BlockMotion m{table, w, h, c, r, r / bh, c - w / 2, r - h / 2, 0, travel, (256 - call.phase) * 2};
+            m.n = static_cast<int64_t>(std::sqrt(static_cast<double>(m.u * m.u + m.v * m.v)));
+            int64_t dx = 0, dy = 0;
+            offset(m, dx, dy);
+            pieces.Piece(c, r, c + cw, r + ch, static_cast<int>(call.x + c + dx), static_cast<int>(call.y + r + dy));
+        });
+    });
+}
+
+// 48, 49: a random fraction of the remaining travel along the ray.
+void Radial(const BlockMotion& m, int64_t& dx, int64_t& dy)
+{
+    dx = (m.R(m.K1() + m.c) * m.UnitU() * m.travel) >> 16;
+    dy = (m.R(m.K2() + m.c) * m.UnitV() * m.travel) >> 16;
+}
+
+int Rotation(const TransitionCall& call, int block)
+{
+    return BlockMotionRun(call, block, block, false, [](const BlockMotion& m, int64_t& dx, int64_t& dy) {
+        const int64_t cosA = TransitionCos(m.angle), sinA = TransitionCos(m.angle - 128);
+        // The turned corner's position about the centre, made relative to the block's place.
+        dx = m.w / 2 + ((cosA * m.u) >> 16) - ((sinA * m.v) >> 16) - m.c;
+        dy = m.h / 2 + ((cosA * m.v) >> 16) + ((sinA * m.u) >> 16) - m.r;
+    });
+}
+
+// 56 (g = 8), 57 (g = 16): cells slide down into place after a random delay.
+int Drop(const TransitionCall& call, int g)
+{
+    const int rowStride = g == 8 ? 104 : 208;
+    const int start = g == 8 ? 144 : 136;  // t at which a cell appears
+    const int landed = g == 8 ? 272 : 264;
+    const int shift = g == 8 ? 4 : 3;
+    return RunTransition(call, [&](CTransitionPieces& pieces) {
+        const uint8_t* table = EnsureTransitionTables();
+        if (!table)
+            return;
+        pieces.ForEachBlock(g, g, [&](int c, int r, int cw, int ch) {
+            const int j = r / g;
+            const int delay = table[(rowStride * j + (c >> 3)) & 255];
+            const int t = call.phase + (delay >> 1);
+            if (t < start)
+                return;
+            const int l = t >= landed ? g : (t >> shift) - g;
+            pieces.Piece(c, r, c + cw, r + std::min(l, ch), call.x + c, call.y + r + g - l);
+        });
+    });
+}
+
+}  // namespace
+
+int TransitionEffect48(QLS_TRANSITION_ARGS) { return BlockMotionRun(QLS_TRANSITION_CALL, 4, 2, true, Radial); }
+int TransitionEffect49(QLS_TRANSITION_ARGS) { return BlockMotionRun(QLS_TRANSITION_CALL, 2, 2, true, Radial); }
+
+// Spiral: the radial offsets scaled by cos(p pi / 128) and -sin(p pi / 128).
+int TransitionEffect50(QLS_TRANSITION_ARGS)
+{
+    return BlockMotionRun(QLS_TRANSITION_CALL, 4, 2, true, [](const BlockMotion& m, int64_t& dx, int64_t& dy) {
+        Radial(m, dx, dy);
+        dx = (dx * TransitionCos(m.angle)) >> 16;
+        dy = (dy * TransitionCos(m.angle - 128)) >> 16;
+    });
+}
+
+// Swirl: the ray turned by the phase, no random bytes.
+int TransitionEffect51(QLS_TRANSITION_ARGS)
+{
+    return BlockMotionRun(QLS_TRANSITION_CALL, 4, 2, false, [](const BlockMotion& m, int64_t& dx, int64_t& dy) {
+        if (m.n == 0)
+            return;
+        const int64_t u2 = ((TransitionCos(m.angle - 128) * m.u * 256) >> 16) / m.n;
+        const int64_t v2 = ((TransitionCos(m.angle) * m.v * 256) >> 16) / m.n;
+        dx = (u2 * m.travel) >> 8;
+        dy = (v2 * m.travel) >> 8;
+    });
+}
+
+// Sway: offsets scaled by cos of a quarter of the angle (across) and -sin of it (down).
+int TransitionEffect52(QLS_TRANSITION_ARGS)
+{
+    return BlockMotionRun(QLS_TRANSITION_CALL, 4, 2, false, [](const BlockMotion& m, int64_t& dx, int64_t& dy) {
+        dx = MulDiv(m.travel, m.u * TransitionCos(m.angle >> 2), int64_t{1} << 24);
+        dy = MulDiv(m.travel, m.v * TransitionCos(m.angle - 128), int64_t{1} << 24);
+    });
+}
+
+int TransitionEffect53(QLS_TRANSITION_ARGS) { return Rotation(QLS_TRANSITION_CALL, 2); }
+int TransitionEffect54(QLS_TRANSITION_ARGS) { return Rotation(QLS_TRANSITION_CALL, 4); }
+int TransitionEffect55(QLS_TRANSITION_ARGS) { return Rotation(QLS_TRANSITION_CALL, 8); }
+int TransitionEffect56(QLS_TRANSITION_ARGS) { return Drop(QLS_TRANSITION_CALL, 8); }
+int TransitionEffect57(QLS_TRANSITION_ARGS) { return Drop(QLS_TRANSITION_CALL, 16); }

@@ -1,0 +1,33 @@
+// Ordered patterns (38-45): g x g cells, each 4 x 4 group of cells shown in a spiral order.
+#include <algorithm>
+
+#include "graphics/transitions/SpiralOrder.h"
+#include "graphics/transitions/TransitionEffect.h"
+#include "graphics/transitions/TransitionFrame.h"
+
+namespace {
+
+int Ordered(const TransitionCall& call, int g, const uint8_t (&order)[16])
+{
+    return RunTransition(call, [&](CTransitionPieces& pieces) {
+        const int level = call.phase >> 4;
+        for (int cy = 0; cy < pieces.h; cy += g) {
+            const int rowOfGroup = ((cy / g) & 3) * 4;
+            for (int cx = 0; cx < pieces.w; cx += g) {
+                if (order[rowOfGroup + ((cx / g) & 3)] <= level)
+                    pieces.InPlace(cx, cy, cx + std::min(g, pieces.w - cx), cy + std::min(g, pieces.h - cy));
+            }
+        }
+    });
+}
+
+}  // namespace
+
+int TransitionEffect38(QLS_TRANSITION_ARGS) { return Ordered(QLS_TRANSITION_CALL, 1, SpiralInOrder); }
+int TransitionEffect39(QLS_TRANSITION_ARGS) { return Ordered(QLS_TRANSITION_CALL, 1, SpiralOutOrder); }
+int TransitionEffect40(QLS_TRANSITION_ARGS) { return Ordered(QLS_TRANSITION_CALL, 2, SpiralInOrder); }
+int TransitionEffect41(QLS_TRANSITION_ARGS) { return Ordered(QLS_TRANSITION_CALL, 2, SpiralOutOrder); }
+int TransitionEffect42(QLS_TRANSITION_ARGS) { return Ordered(QLS_TRANSITION_CALL, 4, SpiralInOrder); }
+int TransitionEffect43(QLS_TRANSITION_ARGS) { return Ordered(QLS_TRANSITION_CALL, 4, SpiralOutOrder); }
+int TransitionEffect44(QLS_TRANSITION_ARGS) { return Ordered(QLS_TRANSITION_CALL, 8, SpiralInOrder); }
+int TransitionEffect45(QLS_TRANSITION_ARGS) { return Ordered(QLS_TRANSITION_CALL, 8, SpiralOutOrder); }

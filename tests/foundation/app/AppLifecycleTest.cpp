@@ -104,12 +104,15 @@ public:
     {
         m_Thread = std::this_thread::get_id();
         m_SawMyApp = CAppManager::GetMyApp() == this;
+        m_Entered = true;
+        WakeWaiters();
         if (!m_LeaveAtOnce)
             CAppObject::MainThread();
     }
     bool m_FailCreate = false;
     bool m_LeaveAtOnce = false;
     std::atomic<bool> m_SawMyApp{false};
+    std::atomic<bool> m_Entered{false};
     std::thread::id m_Thread;
 };
 
@@ -120,6 +123,7 @@ TEST(AppLifecycleTest, SecondApplicationsRunReturnsInEveryCase)
             CSecondApp second;
             ASSERT_EQ(second.Run(), 0);
             EXPECT_TRUE(second.IsInMainThread());
+            WaitServingPrimary([&] { return second.m_Entered.load(); });
             EXPECT_TRUE(second.m_SawMyApp);
             EXPECT_NE(second.m_Thread, std::this_thread::get_id());
             EXPECT_EQ(CAppManager::GetMyApp(), &self); // lookups are per thread

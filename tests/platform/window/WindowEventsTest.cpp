@@ -1,0 +1,206 @@
+#include "platform/window/MessageQueue.h"
+#include "platform/window/PlatformWindow.h"
+#include "platform/window/ScanCode.h"
+#include "platform/window/SdlWindow.h"
+#include "platform/window/WindowSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <csignal>
+#include <vector>
+
+namespace {
+
+struct Got {
+    std::uint32_t message;
+    std::uintptr_t wParam;
+    std::intptr_t lParam;
+    bool operator==(const Got&) const = default;
+};
+
+std::vector<Got> DrainFor(WindowHandle window)
+{
+    std::vector<Got> got;
+    QWindowMessage message;
+    while (PeekWindowMessage(message))
+        if (message.window == window)
+            got.push_back({message.message, message.wParam, message.lParam});
+    return got;
+}
+
+class WindowEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(InitWindowSystem()) << GetWindowSystemError();
+        CPlatformWindowDesc desc;
+        desc.caption = "\x83\x65\x83\x58\x83\x67"; // "テスト" in code page 932
+        desc.clientWidth = 320;
+        desc.clientHeight = 200;
+        desc.topBand = 20;
+        m_Window = CreatePlatformWindow(desc);
+        ASSERT_NE(m_Window, nullptr) << GetWindowSystemError();
+        DrainFor(m_Window.get());
+        m_Id = SDL_GetWindowID(GetSdlWindow(m_Window.get()));
+    }
+    std::unique_ptr<IPlatformWindow> m_Window;
+    Uint32 m_Id = 0;
+};
+
+TEST_F(WindowEventsTest, InjectedEventsBecomeMessages)
+{
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = m_Id;
+    key.key.keysym.scancode = SDL_SCANCODE_UP;
+    SDL_PushEvent(&key);
+    key.type = SDL_KEYUP;
+    key.key.keysym.scancode = SDL_SCANCODE_A;
+    SDL_PushEvent(&key);
+
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = m_Id;
+    motion.motion.x = 5;
+    motion.motion.y = 15; // inside the 20-pixel band: above the picture
+    motion.motion.state = SDL_BUTTON_LMASK;
+    SDL_PushEvent(&motion);
+
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = m_Id;
+    wheel.wheel.y = -2;
+    SDL_PushEvent(&wheel);
+
+    SDL_Event window{};
+    window.type = SDL_WINDOWEVENT;
+    window.window.windowID = m_Id;
+    window.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    SDL_PushEvent(&window);
+    window.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&window);
+    window.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&window);
+
+    const std::vector<Got> got = DrainFor(m_Window.get());
+    ASSERT_GE(got.size(), 8u);
+    EXPECT_EQ(got[0], (Got{kMessageKeyDown, 0xC8, 0}));
+    EXPECT_EQ(got[1], (Got{kMessageKeyUp, 0x1E, 0}));
+    EXPECT_EQ(got[2], (Got{kMessageMouseMove, kMouseLeft, MakePointParam(5, -5)}));
+    EXPECT_EQ(got[3].message, kMessageMouseWheel);
+    EXPECT_EQ(WheelDeltaOf(got[3].wParam), -2 * kWheelDelta);
+    EXPECT_EQ(got[4], (Got{kMessageSize, kSizeMinimized, 0}));
+    EXPECT_EQ(got[5], (Got{kMessageActivateApp, 1, 0}));
+    EXPECT_EQ(got[6], (Got{kMessageSetFocus, 0, 0}));
+    EXPECT_EQ(got.back(), (Got{kMessageClose, 0, 0}));
+}
+
+TEST_F(WindowEventsTest, InterruptSignalArrivesAsQuitRequest)
+{
+    std::raise(SIGINT); // SDL turns it into a quit event; it must not end the process
+    const std::vector<Got> got = DrainFor(m_Window.get());
+    EXPECT_EQ(got, (std::vector<Got>{{kMessageQuitRequest, 0, 0}}));
+}
+
+TEST_F(WindowEventsTest, ClientSizeExcludesTheBand)
+{
+    int width = 0, height = 0;
+    m_Window->GetClientSize(width, height);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 200);
+    const QWindowRect outer = m_Window->GetOuterRect();
+    EXPECT_GE(outer.Height(), 220);
+}
+
+TEST_F(WindowEventsTest, MessagesOfADestroyedWindowAreDropped)
+{
+    WindowHandle gone = m_Window.get();
+    PostWindowMessage(gone, kMessageUser, 1, 2);
+    m_Window.reset();
+    EXPECT_TRUE(DrainFor(gone).empty());
+    EXPECT_EQ(SendWindowMessage(gone, kMessageUser, 0, 0), 0);
+    PostWindowMessage(gone, kMessageUser, 0, 0); // ignored, no crash
+}
+
+std::intptr_t Doubling(const QWindowMessage& message) { return static_cast<std::intptr_t>(message.wParam) * 2; }
+
+TEST(WindowThreadsTest, WorkerWindowsAndCrossThreadMessages)
+{
+    ASSERT_TRUE(InitWindowSystem());
+    ASSERT_TRUE(IsPrimaryThread());
+    SetWindowMessageDispatcher(&Doubling);
+
+    // A worker makes its window through the primary thread and blocks for its messages.
+    std::atomic<IPlatformWindow*> workerWindow{nullptr};
+    std::atomic<int> received{0};
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        CPlatformWindowDesc desc;
+        auto window = CreatePlatformWindow(desc);
+        workerWindow = window.get();
+        WakeWaiters();
+        QWindowMessage message;
+        while (GetWindowMessage(message) != 0) {
+            if (message.message == kMessageUser)
+                received = static_cast<int>(message.wParam);
+            if (message.message == kMessageClose)
+                break;
+        }
+        window.reset(); // destroyed through the primary thread as well
+        done = true;
+        WakeWaiters();
+    });
+    WaitServingPrimary([&] { return workerWindow.load() != nullptr; });
+    EXPECT_FALSE(IsPrimaryThread() && workerWindow.load()->GetOwnerThread() == std::this_thread::get_id());
+
+    // Sent from the primary thread: answered by the worker's message wait.
+    EXPECT_EQ(SendWindowMessage(workerWindow.load(), kMessageUser + 1, 21, 0), 42);
+    PostWindowMessage(workerWindow.load(), kMessageUser, 7, 0);
+    PostWindowMessage(workerWindow.load(), kMessageClose, 0, 0);
+    WaitServingPrimary([&] { return done.load(); });
+    worker.join();
+    EXPECT_EQ(received, 7);
+    SetWindowMessageDispatcher(nullptr);
+}
+
+TEST(WindowThreadsTest, BlockedPrimaryWakesForAPost)
+{
+    ASSERT_TRUE(InitWindowSystem());
+    CPlatformWindowDesc desc;
+    auto window = CreatePlatformWindow(desc);
+    ASSERT_NE(window, nullptr);
+    std::thread poster([&] { PostWindowMessage(window.get(), kMessageUser, 9, 0); });
+    QWindowMessage message;
+    do {
+        ASSERT_EQ(GetWindowMessage(message), 1);
+    } while (message.message != kMessageUser);
+    EXPECT_EQ(message.wParam, 9u);
+    poster.join();
+
+    PostQuitMessage(3);
+    while (GetWindowMessage(message) != 0) {
+    }
+    EXPECT_EQ(message.message, kMessageQuit);
+    EXPECT_EQ(message.wParam, 3u);
+}
+
+TEST(ScanCodeTest, Table)
+{
+    struct Case {
+        SDL_Scancode sdl;
+        int code;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_A, 0x1E},     {SDL_SCANCODE_RETURN, 0x1C},
+        {SDL_SCANCODE_F12, 0x58},    {SDL_SCANCODE_UP, 0xC8},    {SDL_SCANCODE_RCTRL, 0x9D},
+        {SDL_SCANCODE_KP_ENTER, 0x9C}, {SDL_SCANCODE_LSHIFT, 0x2A}, {SDL_SCANCODE_F13, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScanCodeFromSdl(c.sdl), c.code) << SDL_GetScancodeName(c.sdl);
+    EXPECT_EQ(ScanCodeFromSdl(-1), 0);
+    EXPECT_EQ(ScanCodeFromSdl(SDL_NUM_SCANCODES), 0);
+}
+
+} // namespace

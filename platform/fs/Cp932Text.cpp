@@ -12,8 +12,14 @@ namespace {
 bool Convert(const char* to, const char* from, std::string_view in, std::string& out)
 {
     out.clear();
-    if (in.empty())
+    // Plain ASCII reads the same in both (CP932 keeps 0x5C and 0x7E as ASCII).
+    bool ascii = true;
+    for (unsigned char c : in)
+        ascii = ascii && c < 0x80;
+    if (ascii) {
+        out.assign(in);
         return true;
+    }
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
         return false;

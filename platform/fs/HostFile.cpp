@@ -54,6 +54,12 @@ std::unique_ptr<HostFile> HostFile::OpenRead(std::string_view enginePath)
     if (enginePath.empty() || !EngineToHostPath(enginePath, host))
         return nullptr;
     int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        // The cache may name a file deleted behind its back: forget it and look again.
+        NoteHostPathRemoved(host);
+        if (EngineToHostPath(enginePath, host))
+            fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    }
     if (fd < 0)
         return nullptr;
     struct stat st {};
@@ -180,8 +186,13 @@ bool HostFileExists(std::string_view enginePath, bool allowFolder)
     if (enginePath.empty() || !EngineToHostPath(enginePath, host))
         return false;
     struct stat st {};
-    if (::stat(host.c_str(), &st) != 0)
-        return false;
+    if (::stat(host.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            return false;
+        NoteHostPathRemoved(host);  // a stale cache entry: look again
+        if (!EngineToHostPath(enginePath, host) || ::stat(host.c_str(), &st) != 0)
+            return false;
+    }
     return S_ISREG(st.st_mode) || (allowFolder && S_ISDIR(st.st_mode));
 }
 

@@ -110,6 +110,19 @@ TEST_F(HostFileTest, FailedWriteLeavesTheOldFileIntact)
     EXPECT_EQ(EntryCount(), 1);  // the temporary was removed
 }
 
+TEST_F(HostFileTest, FileReplacedBehindTheCachesBackIsFound)
+{
+    std::ofstream(m_Dir + "/Cg.png") << "old";
+    ASSERT_NE(HostFile::OpenRead(m_EngineDir + "cg.png"), nullptr);  // cached as "Cg.png"
+    ASSERT_EQ(::unlink((m_Dir + "/Cg.png").c_str()), 0);
+    std::ofstream(m_Dir + "/CG.PNG") << "new";
+    auto file = HostFile::OpenRead(m_EngineDir + "cg.png");
+    ASSERT_NE(file, nullptr);
+    char buffer[3];
+    ASSERT_TRUE(file->ReadExact(buffer, 3));
+    EXPECT_EQ(std::string(buffer, 3), "new");
+}
+
 TEST_F(HostFileTest, DeleteAndExists)
 {
     std::ofstream(m_Dir + "/Gone.txt") << "x";

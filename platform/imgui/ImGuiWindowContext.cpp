@@ -16,12 +16,32 @@ constexpr const char* kJapaneseFonts[] = {
     "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
 };
 
+// Kana and common kanji plus the symbol blocks that code page 932 holds (arrows, math,
+// box drawing, shapes, Greek, Cyrillic, circled numbers).
+const ImWchar* JapaneseRanges()
+{
+    static ImVector<ImWchar> ranges = [] {
+        static const ImWchar kSymbols[] = {
+            0x00A0, 0x00FF, 0x0370, 0x03FF, 0x0400, 0x04FF, 0x2000, 0x206F, 0x2100, 0x214F, 0x2160, 0x217F,
+            0x2190, 0x21FF, 0x2200, 0x22FF, 0x2300, 0x23FF, 0x2460, 0x24FF, 0x2500, 0x257F, 0x25A0, 0x25FF,
+            0x2600, 0x26FF, 0x3000, 0x303F, 0x3200, 0x33FF, 0,
+        };
+        ImFontGlyphRangesBuilder builder;
+        builder.AddRanges(ImGui::GetIO().Fonts->GetGlyphRangesJapanese());
+        builder.AddRanges(kSymbols);
+        ImVector<ImWchar> built;
+        builder.BuildRanges(&built);
+        return built;
+    }();
+    return ranges.Data;
+}
+
 void LoadJapaneseFont(ImGuiIO& io)
 {
     for (const char* path : kJapaneseFonts) {
         std::error_code error;
         if (std::filesystem::exists(path, error) &&
-            io.Fonts->AddFontFromFileTTF(path, 14.0f, nullptr, io.Fonts->GetGlyphRangesJapanese()))
+            io.Fonts->AddFontFromFileTTF(path, 14.0f, nullptr, JapaneseRanges()))
             return;
     }
     io.Fonts->AddFontDefault();
@@ -34,9 +54,7 @@ CImGuiWindowContext::CImGuiWindowContext(IPlatformWindow* window) : m_Window(win
     SDL_Window* sdl = GetSdlWindow(window);
     if (!sdl)
         return;
-    m_Renderer = SDL_CreateRenderer(sdl, -1, 0);
-    if (!m_Renderer)
-        m_Renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
+    m_Renderer = CreateSdlRenderer(window);
     if (!m_Renderer)
         return;
     ImGuiContext* previous = ImGui::GetCurrentContext();

@@ -212,3 +212,17 @@ void SetSdlEventObserver(IPlatformWindow* window, std::function<void(const SDL_E
     if (auto* sdl = dynamic_cast<CSdlWindow*>(window))
         RunOnPrimaryThread([&] { sdl->SetObserver(std::move(observer)); });
 }
+
+SDL_Renderer* CreateSdlRenderer(IPlatformWindow* window)
+{
+    SDL_Window* sdl = GetSdlWindow(window);
+    if (!sdl)
+        return nullptr;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(sdl, &x, &y);
+    SDL_Renderer* renderer = SDL_CreateRenderer(sdl, -1, 0);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
+    SDL_SetWindowPosition(sdl, x, y);
+    return renderer;
+}

@@ -9,6 +9,10 @@
 
 // The SDL window behind a platform window (null for null). Use on the primary thread.
 SDL_Window* GetSdlWindow(IPlatformWindow* window);
+// Makes an SDL renderer for the window (accelerated, else software) and keeps the window where
+// it was: a renderer may recreate the X11 window, which loses a position set before. Null on
+// failure. Primary thread.
+SDL_Renderer* CreateSdlRenderer(IPlatformWindow* window);
 // Sees every SDL event addressed to the window, on the primary thread, before it is turned into
 // a message (an ImGui context feeds itself from it). An empty function removes the observer.
 void SetSdlEventObserver(IPlatformWindow* window, std::function<void(const SDL_Event&)> observer);

@@ -1,7 +1,8 @@
 #include "foundation/input/DirectInput.h"
 
+#include "foundation/app/WinMain.h"
 #include "foundation/log/ErrorLog.h"
-#include "platform/input/InputFeed.h"
+#include "platform/input/InputDevices.h"
 #include "platform/input/KeyboardDevice.h"
 
 #include <span>
@@ -16,7 +17,7 @@ int g_DirectInputUsers = 0;
 
 CDirectInputBase::CDirectInputBase()
 {
-    m_HasInterface = AcquireInputFeed();
+    m_HasInterface = AcquireInputDevices();
     if (!m_HasInterface)
         g_ErrorLog.Write(CDirectInput::kInitializeFailed);
 }
@@ -24,7 +25,7 @@ CDirectInputBase::CDirectInputBase()
 CDirectInputBase::~CDirectInputBase()
 {
     if (m_HasInterface)
-        ReleaseInputFeed();
+        ReleaseInputDevices();
 }
 
 CDirectInput::CDirectInput()
@@ -38,17 +39,45 @@ CDirectInput::CDirectInput()
         return;
     }
     m_HasDevice = true;
+    AddWindowHook(this);
     m_Acquired = Acquire();
 }
 
 CDirectInput::~CDirectInput()
 {
-    m_HasDevice = false;
+    if (m_HasDevice)
+        RemoveWindowHook(this);
     if (--g_DirectInputUsers == 0)
         g_DirectInputBase.reset();
 }
 
 bool CDirectInput::Acquire() { return GetKeyboardDevice().HasFocus(); }
+
+std::int32_t CDirectInput::OnMessage(WindowHandle, std::uint32_t message, std::uintptr_t wParam, std::intptr_t)
+{
+    if (!m_HasDevice)
+        return 0;
+    CKeyboardDevice& keyboard = GetKeyboardDevice();
+    switch (message) {
+    case kMessageKeyDown:
+    case kMessageKeyUp:
+        keyboard.OnKey(static_cast<int>(wParam), message == kMessageKeyDown);
+        break;
+    case kMessageSetFocus:
+        keyboard.OnFocusGained();
+        break;
+    case kMessageKillFocus:
+        keyboard.OnFocusLost();
+        break;
+    case kMessageActivateApp:
+        if (wParam != 0 && !m_Acquired)
+            m_Acquired = Acquire();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
 
 int CDirectInput::GetKeyState()
 {

@@ -1,5 +1,6 @@
 #include "foundation/input/InputState.h"
 
+#include "foundation/app/WinMain.h"
 #include "foundation/services/FrameTime.h"
 #include "foundation/services/SystemCore.h"
 #include "platform/input/KeyCodes.h"
@@ -32,8 +33,10 @@ int Direction(std::uint8_t& up, std::uint8_t& down, std::uint8_t& left, std::uin
 
 } // namespace
 
-QInputState::QInputState()
-    : m_Keyboard(std::make_unique<CDirectInput>()), m_Mouse(std::make_unique<CMouseInputEx>())
+QInputState::QInputState() : QInputState(GetMainWindowHandle()) {}
+
+QInputState::QInputState(WindowHandle window)
+    : m_Keyboard(std::make_unique<CDirectInput>()), m_Mouse(std::make_unique<CMouseInputEx>(window))
 {
     m_KeyMap.AddDevice(m_Keyboard.get());
     m_KeyMap.AddDevice(&m_JoyStick);

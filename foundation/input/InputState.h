@@ -14,8 +14,11 @@
 
 class QInputState {
 public:
-    // Builds the devices and the default key bindings (after the game window exists).
+    // Builds the devices and the default key bindings (after the game window exists). The
+    // keyboard and the mouse hook the calling thread's application window; window (its main
+    // window by default) is the one the mouse measures and moves the cursor in.
     QInputState();
+    explicit QInputState(WindowHandle window);
     ~QInputState();
     QInputState(const QInputState&) = delete;
     QInputState& operator=(const QInputState&) = delete;
@@ -48,6 +51,7 @@ public:
     std::size_t GetMouseMoveCount() const { return m_MouseMoves.size(); }
 
     CVirtualKeyMap& GetKeyMap() { return m_KeyMap; }
+    CDirectInput& GetKeyboard() { return *m_Keyboard; }
     CJoyStick& GetJoyStick() { return m_JoyStick; }
     CMouseInputEx& GetMouse() { return *m_Mouse; }
 

@@ -1,50 +1,91 @@
 #include "foundation/input/MouseInput.h"
 
-#include "platform/input/InputFeed.h"
+#include "foundation/app/WinMain.h"
+#include "platform/input/InputDevices.h"
 #include "platform/input/MouseDevice.h"
+#include "platform/window/PlatformWindow.h"
 
-CMouseInput::CMouseInput() : m_FeedAcquired(AcquireInputFeed()) {}
+CMouseInput::CMouseInput() : CMouseInput(GetMainWindowHandle()) {}
+
+CMouseInput::CMouseInput(WindowHandle window) : m_Window(window), m_DevicesAcquired(AcquireInputDevices())
+{
+    AddWindowHook(this);
+}
 
 CMouseInput::~CMouseInput()
 {
-    if (m_FeedAcquired)
-        ReleaseInputFeed();
+    RemoveWindowHook(this);
+    if (m_DevicesAcquired)
+        ReleaseInputDevices();
+}
+
+std::int32_t CMouseInput::OnMessage(WindowHandle, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    switch (message) {
+    case kMessageMouseMove:
+        m_Right = (wParam & kMouseRight) != 0;
+        m_Left = (wParam & kMouseLeft) != 0;
+        GetMouseDevice().OnMove(PointParamX(lParam), PointParamY(lParam));
+        break;
+    case kMessageLButtonDown:
+    case kMessageLButtonUp:
+        m_Left = message == kMessageLButtonDown;
+        GetMouseDevice().OnMove(PointParamX(lParam), PointParamY(lParam));
+        break;
+    case kMessageRButtonDown:
+    case kMessageRButtonUp:
+        m_Right = message == kMessageRButtonDown;
+        GetMouseDevice().OnMove(PointParamX(lParam), PointParamY(lParam));
+        break;
+    case kMessageMouseWheel:
+        m_Wheel = WheelDeltaOf(wParam) > 0 ? -1 : 1;
+        break;
+    default:
+        break;
+    }
+    return 0;
 }
 
 void CMouseInput::GetPos(int& x, int& y)
 {
-    CMouseDevice& mouse = GetMouseDevice();
-    mouse.GetPos(x, y);
-    if (m_KeepButtons == 0 && !mouse.IsInside())
-        mouse.ClearButtons();
+    GetMouseDevice().GetPos(x, y);
+    if (m_KeepButtons != 0 || m_Window == nullptr)
+        return;
+    int width = 0, height = 0;
+    m_Window->GetClientSize(width, height);
+    if (x < 0 || x >= width || y < 0 || y >= height)
+        m_Left = m_Right = 0;
 }
 
-bool CMouseInput::IsRightDown() { return GetMouseDevice().IsRightDown(); }
+bool CMouseInput::IsRightDown() { return m_Right != 0; }
 
-bool CMouseInput::IsLeftDown() { return GetMouseDevice().IsLeftDown(); }
+bool CMouseInput::IsLeftDown() { return m_Left != 0; }
 
 void CMouseInput::GetState(int& x, int& y, int& buttons)
 {
-    // The live forms: a snapshot subclass polls through this.
+    // The live forms: the snapshot subclass polls through this.
     CMouseInput::GetPos(x, y);
-    buttons = (CMouseInput::IsRightDown() ? kButtonRight : 0) | (CMouseInput::IsLeftDown() ? kButtonLeft : 0);
+    buttons = (m_Right ? kButtonRight : 0) | (m_Left ? kButtonLeft : 0);
 }
 
 bool CMouseInput::GetPushed(bool& left, bool& right)
 {
-    const bool leftNow = CMouseInput::IsLeftDown();
-    const bool rightNow = CMouseInput::IsRightDown();
-    left = leftNow && !m_PrevLeft;
-    right = rightNow && !m_PrevRight;
-    m_PrevLeft = leftNow;
-    m_PrevRight = rightNow;
+    left = m_Left && !m_PrevLeft;
+    right = m_Right && !m_PrevRight;
+    m_PrevLeft = m_Left;
+    m_PrevRight = m_Right;
     return left;
 }
 
 void CMouseInput::ResetEdges() { m_PrevLeft = m_PrevRight = 0; }
 
-void CMouseInput::SetPos(int x, int y) { GetMouseDevice().Warp(x, y); }
+void CMouseInput::SetPos(int x, int y) { GetMouseDevice().Warp(m_Window, x, y); }
 
 void CMouseInput::SetKeepButtons(int keep) { m_KeepButtons = keep; }
 
-int CMouseInput::TakeWheel() { return GetMouseDevice().TakeWheel(); }
+int CMouseInput::TakeWheel()
+{
+    const int step = m_Wheel;
+    m_Wheel = 0;
+    return step;
+}

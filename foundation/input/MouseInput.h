@@ -1,18 +1,25 @@
 #pragma once
-// The live mouse: position in game-picture pixels, left and right button flags and the wheel
-// step, as the platform's mouse device keeps them from the window's mouse events.
+// The live mouse, a window hook: button flags and the wheel step from the game window's mouse
+// messages; the position (game-picture pixels) from the platform's mouse device.
+#include "foundation/window/WindowHook.h"
+
 #include <cstdint>
 
-class CMouseInput {
+class CMouseInput : public IWindowHook {
 public:
-    // Starts the platform's input feed for the object's lifetime.
+    // Hooks the calling thread's application window; window (the calling thread's main window
+    // by default) gives the client size for the outside test and the cursor moves.
     CMouseInput();
-    virtual ~CMouseInput();
+    explicit CMouseInput(WindowHandle window);
+    ~CMouseInput() override;
     CMouseInput(const CMouseInput&) = delete;
     CMouseInput& operator=(const CMouseInput&) = delete;
 
-    // The cursor position. Unless the keep-buttons option is set, a cursor outside the picture
-    // clears both button flags.
+    // Mouse move, left/right down and up, wheel; always 0 (not handled).
+    std::int32_t OnMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                           std::intptr_t lParam) override;
+    // The cursor position. Unless the keep-buttons option is set, a cursor outside the client
+    // area clears both button flags.
     virtual void GetPos(int& x, int& y);
     virtual bool IsRightDown();
     virtual bool IsLeftDown();
@@ -33,10 +40,14 @@ public:
     static constexpr int kButtonLeft = 2;
 
 protected:
+    std::uint8_t m_Right = 0;
+    std::uint8_t m_Left = 0;
     std::uint8_t m_PrevRight = 0;
     std::uint8_t m_PrevLeft = 0;
     int m_KeepButtons = 0;
+    int m_Wheel = 0;
 
 private:
-    bool m_FeedAcquired = false;
+    WindowHandle m_Window = nullptr;
+    bool m_DevicesAcquired = false;
 };

@@ -6,9 +6,9 @@ void CMouseInputEx::GetPos(int& x, int& y)
     y = m_Y;
 }
 
-bool CMouseInputEx::IsRightDown() { return m_Right != 0; }
+bool CMouseInputEx::IsRightDown() { return m_FrameRight != 0; }
 
-bool CMouseInputEx::IsLeftDown() { return m_Left != 0; }
+bool CMouseInputEx::IsLeftDown() { return m_FrameLeft != 0; }
 
 void CMouseInputEx::GetState(int& x, int& y, int& buttons)
 {
@@ -19,15 +19,15 @@ void CMouseInputEx::GetState(int& x, int& y, int& buttons)
 
 bool CMouseInputEx::GetPushed(bool& left, bool& right)
 {
-    left = m_Left && !m_PrevLeft;
-    right = m_Right && !m_PrevRight;
+    left = m_FrameLeft && !m_PrevLeft;
+    right = m_FrameRight && !m_PrevRight;
     return left;
 }
 
 bool CMouseInputEx::GetReleased(bool& left, bool& right)
 {
-    left = !m_Left && m_PrevLeft;
-    right = !m_Right && m_PrevRight;
+    left = !m_FrameLeft && m_PrevLeft;
+    right = !m_FrameRight && m_PrevRight;
     return left;
 }
 
@@ -35,9 +35,9 @@ void CMouseInputEx::ResetEdges() { ResetSnapshot(); }
 
 void CMouseInputEx::ResetSnapshot()
 {
-    m_Left = m_Right = 0;
+    m_FrameLeft = m_FrameRight = 0;
     m_PrevLeft = m_PrevRight = 0;
-    m_Wheel = 0;
+    m_FrameWheel = 0;
 }
 
 void CMouseInputEx::SetPos(int x, int y)
@@ -47,24 +47,24 @@ void CMouseInputEx::SetPos(int x, int y)
     CMouseInput::SetPos(x, y);
 }
 
-int CMouseInputEx::TakeWheel() { return m_Wheel; }
+int CMouseInputEx::TakeWheel() { return m_FrameWheel; }
 
-bool CMouseInputEx::IsRightPushed() { return !IsStarting() && m_Right && !m_PrevRight; }
+bool CMouseInputEx::IsRightPushed() { return !IsStarting() && m_FrameRight && !m_PrevRight; }
 
-bool CMouseInputEx::IsLeftPushed() { return !IsStarting() && m_Left && !m_PrevLeft; }
+bool CMouseInputEx::IsLeftPushed() { return !IsStarting() && m_FrameLeft && !m_PrevLeft; }
 
-bool CMouseInputEx::IsRightReleased() { return !IsStarting() && !m_Right && m_PrevRight; }
+bool CMouseInputEx::IsRightReleased() { return !IsStarting() && !m_FrameRight && m_PrevRight; }
 
-bool CMouseInputEx::IsLeftReleased() { return !IsStarting() && !m_Left && m_PrevLeft; }
+bool CMouseInputEx::IsLeftReleased() { return !IsStarting() && !m_FrameLeft && m_PrevLeft; }
 
 void CMouseInputEx::Poll()
 {
     if (m_StartGuard > 0)
         --m_StartGuard;
-    m_PrevRight = m_Right;
-    m_PrevLeft = m_Left;
+    m_PrevRight = m_FrameRight;
+    m_PrevLeft = m_FrameLeft;
     CMouseInput::GetState(m_X, m_Y, m_Buttons);
-    m_Right = (m_Buttons & kButtonRight) != 0;
-    m_Left = (m_Buttons & kButtonLeft) != 0;
-    m_Wheel = CMouseInput::TakeWheel();
+    m_FrameRight = (m_Buttons & kButtonRight) != 0;
+    m_FrameLeft = (m_Buttons & kButtonLeft) != 0;
+    m_FrameWheel = CMouseInput::TakeWheel();
 }

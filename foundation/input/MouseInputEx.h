@@ -7,6 +7,7 @@
 class CMouseInputEx : public CMouseInput {
 public:
     CMouseInputEx() = default;
+    explicit CMouseInputEx(WindowHandle window) : CMouseInput(window) {}
 
     void GetPos(int& x, int& y) override;
     bool IsRightDown() override;
@@ -31,14 +32,15 @@ public:
     void Poll();
     bool IsStarting() const { return m_StartGuard > 0; }
 
-    int GetWheel() const { return m_Wheel; }
+    int GetWheel() const { return m_FrameWheel; }
     // Clears flags, previous flags and the wheel step.
     void ResetSnapshot();
 
 private:
-    std::uint8_t m_Right = 0;
-    std::uint8_t m_Left = 0;
-    int m_Wheel = 0;
+    // This frame's picture; the previous frame's flags are the base's previous flags.
+    std::uint8_t m_FrameRight = 0;
+    std::uint8_t m_FrameLeft = 0;
+    int m_FrameWheel = 0;
     int m_Buttons = 0;
     int m_X = 0;
     int m_Y = 0;

@@ -1,76 +1,76 @@
 #include "platform/input/InputInjection.h"
 
 #include "platform/input/ScanCodeTable.h"
+#include "platform/window/SdlWindow.h"
 
 #include <SDL.h>
 
-bool PushKeyEvent(int keyCode, bool down, std::uint32_t windowId)
+namespace {
+
+// 0 when the window has no SDL window.
+Uint32 WindowId(WindowHandle window)
+{
+    SDL_Window* sdl = window != nullptr ? GetSdlWindow(window) : nullptr;
+    return sdl != nullptr ? SDL_GetWindowID(sdl) : 0;
+}
+
+bool Push(SDL_Event& event) { return SDL_PushEvent(&event) == 1; }
+
+} // namespace
+
+bool PushKeyEvent(WindowHandle window, int keyCode, bool down)
 {
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.windowID = windowId;
+    event.key.windowID = WindowId(window);
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.scancode = static_cast<SDL_Scancode>(ScancodeFromKeyCode(keyCode));
     event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
-    return SDL_PushEvent(&event) == 1;
+    return event.key.windowID != 0 && Push(event);
 }
 
-static bool PushWindowEvent(Uint8 what, std::uint32_t windowId)
+bool PushFocusEvent(WindowHandle window, bool gained)
 {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
-    event.window.windowID = windowId;
-    event.window.event = what;
-    return SDL_PushEvent(&event) == 1;
+    event.window.windowID = WindowId(window);
+    event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    return event.window.windowID != 0 && Push(event);
 }
 
-bool PushFocusEvent(bool gained, std::uint32_t windowId)
-{
-    return PushWindowEvent(gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST, windowId);
-}
-
-bool PushMouseLeaveEvent(std::uint32_t windowId) { return PushWindowEvent(SDL_WINDOWEVENT_LEAVE, windowId); }
-
-bool PushMouseMotion(int x, int y, bool left, bool right, std::uint32_t windowId)
+bool PushMouseMotion(WindowHandle window, int x, int y, bool left, bool right)
 {
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
-    event.motion.windowID = windowId;
+    event.motion.windowID = WindowId(window);
     event.motion.x = x;
     event.motion.y = y;
     event.motion.state = (left ? SDL_BUTTON_LMASK : 0u) | (right ? SDL_BUTTON_RMASK : 0u);
-    return SDL_PushEvent(&event) == 1;
+    return event.motion.windowID != 0 && Push(event);
 }
 
-bool PushMouseButton(int x, int y, bool isLeft, bool down, std::uint32_t windowId)
+bool PushMouseButton(WindowHandle window, int x, int y, bool isLeft, bool down)
 {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.windowID = windowId;
+    event.button.windowID = WindowId(window);
     event.button.button = isLeft ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = 1;
     event.button.x = x;
     event.button.y = y;
-    return SDL_PushEvent(&event) == 1;
+    return event.button.windowID != 0 && Push(event);
 }
 
-bool PushMouseWheel(int wheelY, bool flipped, std::uint32_t windowId)
+bool PushMouseWheel(WindowHandle window, int wheelY, bool flipped)
 {
     SDL_Event event{};
     event.type = SDL_MOUSEWHEEL;
-    event.wheel.windowID = windowId;
+    event.wheel.windowID = WindowId(window);
     event.wheel.y = wheelY;
     event.wheel.preciseY = static_cast<float>(wheelY);
     event.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
-    return SDL_PushEvent(&event) == 1;
-}
-
-void DrainInputEvents()
-{
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
-    SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
-    SDL_FlushEvent(SDL_WINDOWEVENT);
+    return event.wheel.windowID != 0 && Push(event);
 }
 
 CVirtualJoystick::CVirtualJoystick(int axes, int buttons)

@@ -1,18 +1,16 @@
 #pragma once
-// Pushes input into SDL's event queue as a real device would (SDL_PushEvent), so headless
-// runs and tests drive the input feed without a keyboard or mouse. Positions are window
-// pixels; window id 0 means no particular window. Each returns false when SDL refused the event.
-#include <cstdint>
+// Pushes input for a window into SDL's event queue as a real device would (SDL_PushEvent),
+// so headless runs and tests drive the window's pump without a keyboard or mouse. Positions
+// are window pixels (menu band included). Each returns false when SDL refused the event or
+// the window has no SDL window.
+#include "platform/window/WindowMessage.h"
 
-bool PushKeyEvent(int keyCode, bool down, std::uint32_t windowId = 0);
-bool PushFocusEvent(bool gained, std::uint32_t windowId = 0);
-bool PushMouseLeaveEvent(std::uint32_t windowId = 0);
-bool PushMouseMotion(int x, int y, bool left, bool right, std::uint32_t windowId = 0);
-bool PushMouseButton(int x, int y, bool isLeft, bool down, std::uint32_t windowId = 0);
+bool PushKeyEvent(WindowHandle window, int keyCode, bool down);
+bool PushFocusEvent(WindowHandle window, bool gained);
+bool PushMouseMotion(WindowHandle window, int x, int y, bool left, bool right);
+bool PushMouseButton(WindowHandle window, int x, int y, bool isLeft, bool down);
 // wheelY > 0 turns away from the user; flipped marks a natural-scrolling device.
-bool PushMouseWheel(int wheelY, bool flipped = false, std::uint32_t windowId = 0);
-// Removes every input event still queued (the feed has seen them already).
-void DrainInputEvents();
+bool PushMouseWheel(WindowHandle window, int wheelY, bool flipped = false);
 
 // A virtual joystick attached for the object's lifetime (SDL's virtual joystick driver).
 class CVirtualJoystick {

@@ -1,5 +1,9 @@
 #include "platform/input/KeyboardDevice.h"
 
+#include "platform/input/ScanCodeTable.h"
+
+#include <SDL.h>
+
 #include <algorithm>
 
 bool CKeyboardDevice::HasFocus()
@@ -32,11 +36,18 @@ void CKeyboardDevice::OnFocusLost()
     m_Keys.fill(0);
 }
 
-void CKeyboardDevice::OnFocusGained(std::span<const std::uint8_t, kKeyCodeCount> held)
+void CKeyboardDevice::OnFocusGained()
 {
+    std::array<std::uint8_t, kKeyCodeCount> held{};
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (int sc = 0; state != nullptr && sc < count; ++sc)
+        if (state[sc] != 0)
+            if (int code = KeyCodeFromScancode(sc); code != 0)
+                held[static_cast<std::size_t>(code)] = 0x80;
     std::lock_guard lock(m_Lock);
     m_Focus = true;
-    std::copy(held.begin(), held.end(), m_Keys.begin());
+    m_Keys = held;
 }
 
 void CKeyboardDevice::Reset()

@@ -1,8 +1,8 @@
 #pragma once
 // The keyboard as the engine reads it: one byte per engine key code (KeyCodes.h), 0x80 while
-// held, written from key events by the input feed. The device counts as acquired while the
-// game window has keyboard focus; losing focus clears the array, gaining it seeds the array
-// with the keys already held.
+// held, written from the game window's key messages. The device counts as acquired while the
+// window has keyboard focus; losing focus clears the array, gaining it seeds the array with the
+// keys already held.
 #include "platform/input/KeyCodes.h"
 
 #include <array>
@@ -12,15 +12,15 @@
 
 class CKeyboardDevice {
 public:
-    // Whether the game window has keyboard focus (true until a focus-lost event).
+    // Whether the game window has keyboard focus (true until focus is lost).
     bool HasFocus();
     // Copies the array when the window has focus; false (keys untouched) otherwise.
     bool Read(std::span<std::uint8_t, kKeyCodeCount> keys);
 
-    // Written by the input feed.
     void OnKey(int keyCode, bool down);
     void OnFocusLost();
-    void OnFocusGained(std::span<const std::uint8_t, kKeyCodeCount> held);
+    // Focus back: the array becomes the keys SDL knows to be held now.
+    void OnFocusGained();
     // Focus on, no key held.
     void Reset();
 

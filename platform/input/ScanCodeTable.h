@@ -1,7 +1,8 @@
 #pragma once
-// The table between SDL scancodes and the engine's keyboard codes (KeyCodes.h).
+// Both directions between SDL scancodes and the engine's keyboard codes (KeyCodes.h). The
+// window layer's table (platform/window/ScanCode.h) is the one source; this adds the way back.
 
 // The engine's code of an SDL scancode; 0 for keys the engine has no code for.
 int KeyCodeFromScancode(int sdlScancode);
-// The SDL scancode of an engine code (the first one mapped to it); 0 when none.
+// The SDL scancode of an engine code (the lowest one mapped to it); 0 when none.
 int ScancodeFromKeyCode(int keyCode);

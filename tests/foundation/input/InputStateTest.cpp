@@ -5,6 +5,8 @@
 #include "platform/input/InputInjection.h"
 #include "platform/input/KeyCodes.h"
 
+#include "TestWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -12,18 +14,30 @@
 
 namespace {
 
+constexpr int kBand = CTestWindow::kBand;
+
 class InputStateTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        DrainInputEvents();
-        SetFrameTime(0);
-    }
-    static void Hold(int key) { PushKeyEvent(key, true); }
-    static void Release(int key) { PushKeyEvent(key, false); }
+    void TearDown() override { SetFrameTime(0); }
+    void Pump() { m_Window.Pump({&m_Input.GetKeyboard(), &m_Input.GetMouse()}); }
+    void Hold(int key) { PushKeyEvent(m_Window.Get(), key, true); }
+    void Release(int key) { PushKeyEvent(m_Window.Get(), key, false); }
+    void Button(bool isLeft, bool down) { PushMouseButton(m_Window.Get(), 10, 10 + kBand, isLeft, down); }
+    void Move(int x, int y) { PushMouseMotion(m_Window.Get(), x, y + kBand, false, false); }
+    void Wheel(int y) { PushMouseWheel(m_Window.Get(), y); }
 
+public:
+    // One frame: the pump, then the input update.
+    void Frame()
+    {
+        Pump();
+        m_Input.Update();
+    }
+
+protected:
+    CTestWindow m_Window;
     CFakeSystemCore m_Core;
-    QInputState m_Input;
+    QInputState m_Input{m_Window.Get()};
 };
 
 TEST_F(InputStateTest, DirectionCombinationsGiveKeypadCodes)
@@ -36,19 +50,19 @@ TEST_F(InputStateTest, DirectionCombinationsGiveKeypadCodes)
         for (int k = 0; k < 4; ++k)
             if (mask & (1 << k))
                 Hold(keys[k]);
-        m_Input.Update();
+        Frame();
         EXPECT_EQ(m_Input.GetPushedDirectionCur(), expected[mask]);
         EXPECT_EQ(m_Input.GetSnapshot().m_HeldDirection, expected[mask]);
-        m_Input.Update();
+        Frame();
         EXPECT_EQ(m_Input.GetPushedDirectionCur(), 0); // held, no longer pushed
         EXPECT_EQ(m_Input.GetSnapshot().m_HeldDirection, expected[mask]);
         for (int k = 0; k < 4; ++k)
             Release(keys[k]);
-        m_Input.Update();
+        Frame();
     }
     Hold(kKeyUp);
     Hold(kKeyDown);
-    m_Input.Update();
+    Frame();
     EXPECT_FALSE(m_Input.GetSnapshot().m_UpPushed);
     EXPECT_FALSE(m_Input.GetSnapshot().m_DownPushed);
     Release(kKeyUp);
@@ -57,31 +71,31 @@ TEST_F(InputStateTest, DirectionCombinationsGiveKeypadCodes)
 
 TEST_F(InputStateTest, ClickAndEnterInOneFrameAreOneDecidePush)
 {
-    PushMouseButton(10, 10, true, true);
+    Button(true, true);
     Hold(kKeyReturn);
     const struct {
         bool pushed, held;
     } frames[] = {{true, true}, {false, true}, {false, true}};
     for (const auto& f : frames) {
-        m_Input.Update();
+        Frame();
         EXPECT_EQ(m_Input.IsDecidePushed(), f.pushed);
         EXPECT_EQ(m_Input.IsDecidePushedCur(), f.pushed);
         EXPECT_EQ(m_Input.GetSnapshot().m_DecideHeld != 0, f.held);
         EXPECT_FALSE(m_Input.IsCancelPushed());
     }
     Release(kKeyReturn);
-    PushMouseButton(10, 10, true, false);
-    m_Input.Update();
+    Button(true, false);
+    Frame();
     EXPECT_FALSE(m_Input.GetSnapshot().m_DecideHeld);
 
     // Right click and the cancel keys; the key-only flag ignores the mouse.
-    PushMouseButton(10, 10, false, true);
-    m_Input.Update();
+    Button(false, true);
+    Frame();
     EXPECT_TRUE(m_Input.IsCancelPushedCur());
     EXPECT_FALSE(m_Input.GetSnapshot().m_KeyDecideOrCancelPushed);
-    PushMouseButton(10, 10, false, false);
+    Button(false, false);
     Hold(kKeyZ);
-    m_Input.Update();
+    Frame();
     EXPECT_TRUE(m_Input.IsCancelPushed());
     EXPECT_TRUE(m_Input.GetSnapshot().m_KeyDecideOrCancelPushed);
     Release(kKeyZ);
@@ -92,32 +106,32 @@ TEST_F(InputStateTest, WheelReportsOnceUntilAFrameWithoutATurn)
     std::vector<int> steps;
     Hold(kKeyNext);
     for (int i = 0; i < 3; ++i) {
-        m_Input.Update();
+        Frame();
         steps.push_back(m_Input.GetWheel());
     }
     EXPECT_EQ(steps, (std::vector<int>{1, 0, 0}));
 
     // Page Down and Page Up together fall back to the mouse wheel.
     Hold(kKeyPrior);
-    PushMouseWheel(1);
-    m_Input.Update();
+    Wheel(1);
+    Frame();
     EXPECT_EQ(m_Input.GetWheel(), -1);
     Release(kKeyNext);
     Release(kKeyPrior);
-    m_Input.Update();
+    Frame();
     EXPECT_EQ(m_Input.GetWheel(), 0);
 
     // A wheel turned over consecutive frames reports once.
     steps.clear();
     for (int i = 0; i < 3; ++i) {
-        PushMouseWheel(-1);
-        m_Input.Update();
+        Wheel(-1);
+        Frame();
         steps.push_back(m_Input.GetWheel());
     }
-    m_Input.Update();
+    Frame();
     steps.push_back(m_Input.GetWheel());
-    PushMouseWheel(-1);
-    m_Input.Update();
+    Wheel(-1);
+    Frame();
     steps.push_back(m_Input.GetWheel());
     EXPECT_EQ(steps, (std::vector<int>{1, 0, 0, 0, 1}));
 }
@@ -125,16 +139,16 @@ TEST_F(InputStateTest, WheelReportsOnceUntilAFrameWithoutATurn)
 TEST_F(InputStateTest, ShiftF12GivesSystemCodeTwelveForExactlyOneFrame)
 {
     Hold(kKeyF12);
-    m_Input.Update();
+    Frame();
     EXPECT_EQ(m_Input.GetSystemKeyCode(), 0); // F12 alone
     Release(kKeyF12);
-    m_Input.Update();
+    Frame();
 
     Hold(kKeyRShift);
     Hold(kKeyF12);
     std::vector<int> codes;
     for (int i = 0; i < 3; ++i) {
-        m_Input.Update();
+        Frame();
         codes.push_back(m_Input.GetSystemKeyCode());
     }
     EXPECT_EQ(codes, (std::vector<int>{12, 0, 0}));
@@ -147,30 +161,30 @@ TEST_F(InputStateTest, EscapeAndControlAreHeldKeys)
     Hold(kKeyEscape);
     Hold(kKeyRControl);
     for (int i = 0; i < 2; ++i) {
-        m_Input.Update();
+        Frame();
         EXPECT_TRUE(m_Input.IsEscapeDown());
         EXPECT_TRUE(m_Input.IsControlDown());
     }
     Release(kKeyEscape);
     Release(kKeyRControl);
-    m_Input.Update();
+    Frame();
     EXPECT_FALSE(m_Input.IsEscapeDown());
     EXPECT_FALSE(m_Input.IsControlDown());
 }
 
 TEST_F(InputStateTest, MouseMovedFollowsPositionChanges)
 {
-    PushMouseMotion(50, 60, false, false);
-    m_Input.Update();
+    Move(50, 60);
+    Frame();
     EXPECT_TRUE(m_Input.IsMouseMovedCur());
     int x = 0, y = 0;
     m_Input.GetMousePosCur(x, y);
     EXPECT_EQ(x, 50);
     EXPECT_EQ(y, 60);
-    m_Input.Update();
+    Frame();
     EXPECT_FALSE(m_Input.IsMouseMovedCur());
     m_Input.SetMousePos(70, 80);
-    m_Input.Update();
+    Frame();
     EXPECT_TRUE(m_Input.IsMouseMovedCur());
     m_Input.GetMousePos(x, y);
     EXPECT_EQ(x, 70);
@@ -185,33 +199,33 @@ TEST_F(InputStateTest, IdleCursorHidesAfterTwoSecondsOfFrameTime)
     EXPECT_EQ(m_Core.m_Calls.size(), 1u);
 
     SetFrameTime(20);
-    PushMouseMotion(5, 5, false, false);
-    m_Input.Update();
+    Move(5, 5);
+    Frame();
     EXPECT_TRUE(m_Core.m_CursorVisible);
     m_Core.m_Calls.clear();
     for (int frame = 1; frame < 100; ++frame)
-        m_Input.Update();
+        Frame();
     EXPECT_TRUE(m_Core.m_Calls.empty()); // 1980 ms still
-    m_Input.Update();
+    Frame();
     EXPECT_EQ(m_Core.m_Calls, (std::vector<std::string>{"HideCursor"}));
-    m_Input.Update();
+    Frame();
     EXPECT_EQ(m_Core.m_Calls.size(), 1u);
 
-    PushMouseMotion(6, 5, false, false);
-    m_Input.Update();
+    Move(6, 5);
+    Frame();
     EXPECT_EQ(m_Core.m_Calls.back(), "ShowCursor");
     m_Input.DisableCursorAutoHide();
     EXPECT_FALSE(m_Input.IsCursorAutoHide());
 }
 
-std::vector<int> RunMove(QInputState& input, int easing)
+std::vector<int> RunMove(InputStateTest& test, QInputState& input, int easing)
 {
     input.SetMousePos(0, 0);
-    input.Update();
+    test.Frame();
     input.MoveMouse(100, 0, 10, easing);
     std::vector<int> xs;
     while (input.GetMouseMoveCount() != 0) {
-        input.Update();
+        test.Frame();
         int x = 0, y = 0;
         input.GetMousePos(x, y);
         EXPECT_EQ(y, 0);
@@ -223,20 +237,20 @@ std::vector<int> RunMove(QInputState& input, int easing)
 TEST_F(InputStateTest, MoveMouseRunsLinearStepsThenEasesOntoTheTarget)
 {
     // The last value is the frame that removes the entry without moving.
-    EXPECT_EQ(RunMove(m_Input, 3),
+    EXPECT_EQ(RunMove(*this, m_Input, 3),
               (std::vector<int>{9, 18, 27, 36, 45, 54, 63, 72, 81, 91, 97, 100, 100}));
-    EXPECT_EQ(RunMove(m_Input, 0), (std::vector<int>{9, 18, 27, 36, 45, 54, 63, 72, 81, 81}));
+    EXPECT_EQ(RunMove(*this, m_Input, 0), (std::vector<int>{9, 18, 27, 36, 45, 54, 63, 72, 81, 81}));
 }
 
 TEST_F(InputStateTest, QueuedMovesRunOneAfterAnother)
 {
     m_Input.SetMousePos(0, 0);
-    m_Input.Update();
+    Frame();
     m_Input.MoveMouse(10, 0, 0, 0); // two steps, no easing: removed at once
     m_Input.MoveMouse(0, 20, 0, 1); // starts from the position when queued, (0, 0)
     std::vector<std::pair<int, int>> seen;
     while (m_Input.GetMouseMoveCount() != 0) {
-        m_Input.Update();
+        Frame();
         int x = 0, y = 0;
         m_Input.GetMousePos(x, y);
         seen.emplace_back(x, y);

@@ -8,6 +8,7 @@
 #include "platform/input/InputInjection.h"
 #include "platform/input/JoystickPort.h"
 #include "platform/input/KeyCodes.h"
+#include "TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -53,14 +54,25 @@ TEST(KeyStateBase, AnyNonZeroByteIsPressedAndPushedOnlyOnItsFirstFrame)
 
 class KeyboardTest : public ::testing::Test {
 protected:
-    void TearDown() override { DrainInputEvents(); }
+    void Key(int code, bool down)
+    {
+        ASSERT_TRUE(PushKeyEvent(m_Window.Get(), code, down));
+        m_Window.Pump({&m_Keyboard});
+    }
+    void Focus(bool gained)
+    {
+        ASSERT_TRUE(PushFocusEvent(m_Window.Get(), gained));
+        m_Window.Pump({&m_Keyboard});
+    }
+
+    CTestWindow m_Window;
     CDirectInput m_Keyboard;
 };
 
 TEST_F(KeyboardTest, HeldKeyIsPushedOnTheFirstFrameAndPressedOnBoth)
 {
     ASSERT_TRUE(m_Keyboard.HasDevice());
-    PushKeyEvent(kKeyReturn, true);
+    Key(kKeyReturn, true);
     const struct {
         bool press, push;
     } frames[] = {{true, true}, {true, false}};
@@ -70,18 +82,37 @@ TEST_F(KeyboardTest, HeldKeyIsPushedOnTheFirstFrameAndPressedOnBoth)
         EXPECT_EQ(m_Keyboard.IsPush(kKeyReturn), f.push);
         EXPECT_EQ(m_Keyboard.GetKeyData()[kKeyReturn], 0x80);
     }
-    PushKeyEvent(kKeyReturn, false);
+    Key(kKeyReturn, false);
     EXPECT_EQ(m_Keyboard.GetKeyState(), 0);
     EXPECT_FALSE(m_Keyboard.IsPress(kKeyReturn));
 }
 
+TEST_F(KeyboardTest, InjectedKeysReachTheirCodes)
+{
+    const int codes[] = {kKeyUp,      kKeyDown,        kKeyLeft,   kKeyRight,  kKeyNumpad8, kKeyNumpad2,
+                         kKeyNumpad4, kKeyNumpad6,     kKeyReturn, kKeyEscape, kKeyLShift,  kKeyRShift,
+                         kKeyF12,     kKeyNumpadEnter, kKeyDecimal, kKeyNext,  kKeyPrior};
+    for (int code : codes) {
+        SCOPED_TRACE(code);
+        Key(code, true);
+        ASSERT_EQ(m_Keyboard.GetKeyState(), 0);
+        EXPECT_TRUE(m_Keyboard.IsPush(code));
+        int held = 0;
+        for (int k = 0; k < 256; ++k)
+            held += m_Keyboard.IsPress(k);
+        EXPECT_EQ(held, 1);
+        Key(code, false);
+        m_Keyboard.GetKeyState();
+    }
+}
+
 TEST_F(KeyboardTest, FocusLossClearsTheKeysUntilFocusReturns)
 {
-    PushKeyEvent(kKeyUp, true);
+    Key(kKeyUp, true);
     ASSERT_EQ(m_Keyboard.GetKeyState(), 0);
     ASSERT_TRUE(m_Keyboard.IsPress(kKeyUp));
 
-    PushFocusEvent(false);
+    Focus(false);
     EXPECT_EQ(m_Keyboard.GetKeyState(), 1);
     EXPECT_FALSE(m_Keyboard.IsAcquired());
     EXPECT_FALSE(m_Keyboard.IsPress(kKeyUp));
@@ -89,14 +120,14 @@ TEST_F(KeyboardTest, FocusLossClearsTheKeysUntilFocusReturns)
     // Keys arriving while another window has focus are not ours.
     EXPECT_EQ(m_Keyboard.GetKeyState(), 1);
 
-    PushFocusEvent(true);
+    Focus(true);
     EXPECT_EQ(m_Keyboard.GetKeyState(), 0);
     EXPECT_TRUE(m_Keyboard.IsAcquired());
     EXPECT_FALSE(m_Keyboard.IsPress(kKeyUp));
-    PushKeyEvent(kKeyUp, true);
+    Key(kKeyUp, true);
     m_Keyboard.GetKeyState();
     EXPECT_TRUE(m_Keyboard.IsPush(kKeyUp));
-    PushKeyEvent(kKeyUp, false);
+    Key(kKeyUp, false);
 }
 
 TEST(VirtualKeyMap, AnyBindingOfAnyDeviceCountsAndBadKeysAreRefused)

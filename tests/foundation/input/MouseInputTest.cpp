@@ -1,21 +1,41 @@
-// The live mouse and its per-frame snapshot, driven by injected SDL mouse events.
+// The live mouse and its per-frame snapshot, driven by injected SDL mouse events through a
+// headless window (positions below its 20-pixel menu band).
 #include "foundation/input/MouseInputEx.h"
 #include "platform/input/InputInjection.h"
-#include "platform/input/MouseDevice.h"
+
+#include "TestWindow.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+constexpr int kBand = CTestWindow::kBand;
+
 class MouseTest : public ::testing::Test {
 protected:
-    void TearDown() override { DrainInputEvents(); }
-    CMouseInputEx m_Mouse;
+    void Button(bool isLeft, bool down, int x = 10, int y = 10 + kBand)
+    {
+        ASSERT_TRUE(PushMouseButton(m_Window.Get(), x, y, isLeft, down));
+        m_Window.Pump({&m_Mouse});
+    }
+    void Move(int x, int y, bool left, bool right)
+    {
+        ASSERT_TRUE(PushMouseMotion(m_Window.Get(), x, y, left, right));
+        m_Window.Pump({&m_Mouse});
+    }
+    void Wheel(int y, bool flipped = false)
+    {
+        ASSERT_TRUE(PushMouseWheel(m_Window.Get(), y, flipped));
+        m_Window.Pump({&m_Mouse});
+    }
+
+    CTestWindow m_Window;
+    CMouseInputEx m_Mouse{m_Window.Get()};
 };
 
 TEST_F(MouseTest, PushesAreSeenByGetPushedAtOnceButByIsLeftPushedOnlyAfterTheFirstPoll)
 {
-    PushMouseButton(10, 10, true, true);
+    Button(true, true);
     m_Mouse.Poll();
     EXPECT_TRUE(m_Mouse.IsStarting());
     bool left = false, right = false;
@@ -26,8 +46,8 @@ TEST_F(MouseTest, PushesAreSeenByGetPushedAtOnceButByIsLeftPushedOnlyAfterTheFir
     // Asking again in the same frame gives the same answer.
     EXPECT_TRUE(m_Mouse.GetPushed(left, right));
 
-    PushMouseButton(10, 10, true, false);
-    PushMouseButton(10, 10, false, true);
+    Button(true, false);
+    Button(false, true);
     m_Mouse.Poll();
     EXPECT_FALSE(m_Mouse.IsStarting());
     EXPECT_TRUE(m_Mouse.IsLeftReleased());
@@ -42,43 +62,49 @@ TEST_F(MouseTest, PushesAreSeenByGetPushedAtOnceButByIsLeftPushedOnlyAfterTheFir
     int x = 0, y = 0, buttons = 0;
     m_Mouse.GetState(x, y, buttons);
     EXPECT_EQ(buttons, CMouseInput::kButtonRight);
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 10);
 }
 
-TEST_F(MouseTest, LeavingThePictureClearsTheButtonsUnlessKept)
+TEST_F(MouseTest, LeavingTheClientAreaClearsTheButtonsUnlessKept)
 {
-    PushMouseMotion(20, 20, true, false);
-    m_Mouse.Poll();
-    ASSERT_TRUE(m_Mouse.IsLeftDown());
-
-    PushMouseMotion(-5, 20, true, false);
-    m_Mouse.Poll();
-    int x = 0, y = 0;
-    m_Mouse.GetPos(x, y);
-    EXPECT_EQ(x, -5);
-    EXPECT_FALSE(m_Mouse.IsLeftDown());
-
-    m_Mouse.SetKeepButtons(1);
-    PushMouseMotion(-6, 20, true, false);
-    m_Mouse.Poll();
-    EXPECT_TRUE(m_Mouse.IsLeftDown());
-    m_Mouse.SetKeepButtons(0);
-
-    // A window-leave event counts as outside too.
-    PushMouseMotion(30, 30, true, false);
-    PushMouseLeaveEvent();
-    m_Mouse.Poll();
-    EXPECT_FALSE(m_Mouse.IsLeftDown());
+    const struct {
+        int x, y; // window pixels
+        bool keep, held;
+    } cases[] = {
+        {20, 20 + kBand, false, true},
+        {-5, 20 + kBand, false, false},  // left of the window
+        {20, 10, false, false},          // on the menu band
+        {640, 20 + kBand, false, false}, // one beyond the right edge
+        {639, 479 + kBand, false, true}, // last pixel
+        {-6, 20 + kBand, true, true},    // kept outside
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        m_Mouse.SetKeepButtons(c.keep ? 1 : 0);
+        Move(c.x, c.y, true, true);
+        m_Mouse.Poll();
+        EXPECT_EQ(m_Mouse.IsLeftDown(), c.held);
+        EXPECT_EQ(m_Mouse.IsRightDown(), c.held);
+        int x = 0, y = 0;
+        m_Mouse.GetPos(x, y);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y - kBand);
+    }
 }
 
 TEST_F(MouseTest, WheelForwardGivesMinusOneForOneFrame)
 {
-    PushMouseWheel(1);
+    Wheel(1);
     m_Mouse.Poll();
     EXPECT_EQ(m_Mouse.TakeWheel(), -1);
     EXPECT_EQ(m_Mouse.TakeWheel(), -1); // the snapshot keeps it for the frame
     m_Mouse.Poll();
     EXPECT_EQ(m_Mouse.GetWheel(), 0);
-    PushMouseWheel(-1);
+    Wheel(-2);
+    m_Mouse.Poll();
+    EXPECT_EQ(m_Mouse.GetWheel(), 1);
+    Wheel(1, true); // natural scrolling: flipped first
     m_Mouse.Poll();
     EXPECT_EQ(m_Mouse.GetWheel(), 1);
 }
@@ -98,8 +124,8 @@ TEST_F(MouseTest, SetPosIsReadBackByTheSnapshotAndTheNextPoll)
 
 TEST_F(MouseTest, ResetSnapshotForgetsFlagsAndEdges)
 {
-    PushMouseButton(1, 1, true, true);
-    PushMouseWheel(1);
+    Button(true, true);
+    Wheel(1);
     m_Mouse.Poll();
     m_Mouse.Poll();
     m_Mouse.ResetSnapshot();

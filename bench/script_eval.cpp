@@ -17,6 +17,7 @@ namespace {
 std::atomic<long> g_Allocations{0};
 }
 
+#ifdef QLS_BENCH_COUNT_ALLOCATIONS
 void* operator new(std::size_t size)
 {
     g_Allocations.fetch_add(1, std::memory_order_relaxed);
@@ -30,6 +31,7 @@ void* operator new(std::size_t size)
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -79,7 +81,11 @@ void BM_EvaluateFrameOf999Lines(benchmark::State& state)
         }
         allocations += g_Allocations.load(std::memory_order_relaxed) - before;
     }
+#ifdef QLS_BENCH_COUNT_ALLOCATIONS
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+#else
+    (void)allocations;
+#endif
 }
 
 BENCHMARK(BM_EvaluateFrameOf999Lines)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,7 @@
 #include "platform/text/FullWidth.h"
 
+#include "platform/text/Cp932LeadByte.h"
+
 #include <iconv.h>
 
 #include <array>
@@ -84,8 +86,6 @@ const WideTable& Table()
     return table;
 }
 
-bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 } // namespace
 
 bool ToFullWidthCp932(std::string_view text, std::string& out)
@@ -97,7 +97,7 @@ bool ToFullWidthCp932(std::string_view text, std::string& out)
     result.reserve(text.size() * 2);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (IsLead(c)) {
+        if (IsCp932LeadByte(c)) {
             if (i + 1 < text.size()) {
                 result += text[i];
                 result += text[i + 1];

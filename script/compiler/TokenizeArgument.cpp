@@ -1,6 +1,6 @@
 #include "script/compiler/TokenizeArgument.h"
 
-#include "script/charset/Cp932LeadByte.h"
+#include "platform/text/Cp932LeadByte.h"
 #include "script/compiler/CompileReports.h"
 #include "script/compiler/QCommandTable.h"
 #include "script/value/FixedPointText.h"

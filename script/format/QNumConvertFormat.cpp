@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/log/ErrorLog.h"
-#include "script/charset/Cp932LeadByte.h"
+#include "platform/text/Cp932LeadByte.h"
 #include "script/value/ValueParsers.h"
 
 namespace {

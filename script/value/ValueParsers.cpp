@@ -1,6 +1,6 @@
 #include "script/value/ValueParsers.h"
 
-#include "script/charset/Cp932LeadByte.h"
+#include "platform/text/Cp932LeadByte.h"
 #include "script/value/FixedPointText.h"
 
 namespace {

@@ -84,6 +84,10 @@ std::vector<std::string> CDebugListWindow::GetLines() const
 
 std::unique_ptr<IDebugLineSink> CreateDebugListWindow()
 {
+    // The debug window is always a second application: run as the first one it would take over
+    // the calling thread. Before the game's application runs (tools, tests) reports are dropped.
+    if (!CAppObject::GetMainApp())
+        return nullptr;
     auto window = std::make_unique<CDebugListWindow>();
     if (window->Run() != 0)
         return nullptr;

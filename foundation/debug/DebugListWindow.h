@@ -37,5 +37,6 @@ private:
     std::unique_ptr<CListView> m_List;
 };
 
-// Makes and starts a debug window; null when its thread cannot start.
+// Makes and starts a debug window; null when its thread cannot start or no main application
+// has run yet.
 std::unique_ptr<IDebugLineSink> CreateDebugListWindow();

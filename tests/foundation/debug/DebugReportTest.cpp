@@ -148,3 +148,16 @@ TEST_F(DebugReportTest, ReportsWithoutAnyWindowFactoryAreDropped)
 }
 
 } // namespace
+
+namespace {
+
+// Without the game's application (tools, other tests) an error must not make the debug window
+// the first application, which would take over the calling thread.
+TEST(DebugReportWithoutApplicationTest, ErrorsAreDroppedAndNothingBlocks)
+{
+    ReportError("no application");
+    ReportMissingFile("a.bmp");
+    EXPECT_FALSE(HasDebugWindow());
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+#include "platform/imgui/ListView.h"
+#include "platform/window/MessageQueue.h"
+#include "platform/window/WindowSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+namespace {
+
+TEST(ListViewTest, KeepsTheNewestLinesUpToItsLimitFromAnyThread)
+{
+    ASSERT_TRUE(InitWindowSystem());
+    CPlatformWindowDesc desc;
+    desc.clientWidth = 200;
+    desc.clientHeight = 100;
+    auto window = CreatePlatformWindow(desc);
+    ASSERT_NE(window, nullptr);
+    CListView list(window.get(), 5);
+    std::thread writer([&] {
+        for (int i = 0; i < 4; ++i)
+            list.AddLine("w" + std::to_string(i));
+    });
+    writer.join();
+    list.AddLine("\x81\xa8 [007] T"); // "→ [007] T" in code page 932, kept as given
+    list.AddLine("last");
+    QWindowMessage message;
+    while (PeekWindowMessage(message)) {
+    } // paints on the primary thread
+    EXPECT_EQ(list.GetLines(), (std::vector<std::string>{"w1", "w2", "w3", "\x81\xa8 [007] T", "last"}));
+}
+
+} // namespace

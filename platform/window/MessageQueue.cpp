@@ -33,7 +33,7 @@ struct CThreadQueue {
 
 std::mutex g_QueuesLock;
 std::map<std::thread::id, std::shared_ptr<CThreadQueue>> g_Queues;
-WindowMessageDispatcher g_Dispatcher = nullptr;
+std::atomic<WindowMessageDispatcher> g_Dispatcher{nullptr};
 
 std::shared_ptr<CThreadQueue> QueueOf(std::thread::id thread)
 {
@@ -88,13 +88,14 @@ bool TakeNext(CThreadQueue& queue, QWindowMessage& out)
 
 } // namespace
 
-void SetWindowMessageDispatcher(WindowMessageDispatcher dispatcher) { g_Dispatcher = dispatcher; }
+void SetWindowMessageDispatcher(WindowMessageDispatcher dispatcher) { g_Dispatcher.store(dispatcher); }
 
 std::intptr_t DispatchWindowMessage(const QWindowMessage& message)
 {
-    if (!g_Dispatcher || !message.window || !window_system::IsLiveWindow(message.window))
+    const WindowMessageDispatcher dispatcher = g_Dispatcher.load();
+    if (!dispatcher || !message.window || !window_system::IsLiveWindow(message.window))
         return 0;
-    return g_Dispatcher(message);
+    return dispatcher(message);
 }
 
 void PostWindowMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)

@@ -57,10 +57,14 @@ int CJoyStickDevice::Input()
     if (!m_Opened)
         return 1;
     m_Index ^= 1;
-    JoystickReading reading;
-    if (!m_Port.Read(reading))
-        return 2;
     KeyBuffer& keys = m_Buffers[m_Index];
+    JoystickReading reading;
+    if (!m_Port.Read(reading)) {
+        // Nothing pressed: the switched-to buffer holds the frame before last, which would
+        // replay old buttons as new pushes every other frame while the read keeps failing.
+        keys.fill(0);
+        return 2;
+    }
     const std::uint32_t x = reading.x & 0xFFFF;
     const std::uint32_t y = reading.y & 0xFFFF;
     keys[kJoyUp] = y < m_YLow;

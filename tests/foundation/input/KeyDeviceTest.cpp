@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -228,6 +229,25 @@ TEST(JoyStick, ButtonsAreKeysFourPlusNUpToTheButtonCount)
     EXPECT_EQ(device.GetButtonCount(), 32);
     EXPECT_EQ(device.GetXLow(), 21845u);
     EXPECT_EQ(device.GetXHigh(), 43690u);
+}
+
+TEST(JoyStick, UnpluggedJoystickReadsAsNothingPressed)
+{
+    auto pad = std::make_unique<CVirtualJoystick>(2, 2);
+    ASSERT_TRUE(pad->IsAttached());
+    CJoyStick joy;
+    ASSERT_EQ(joy.GetKeyState(), 0);
+    pad->SetButton(0, true);
+    ASSERT_EQ(joy.GetKeyState(), 0);
+    ASSERT_TRUE(joy.IsPush(kJoyButton0));
+    ASSERT_EQ(joy.GetKeyState(), 0);
+
+    pad.reset();
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(joy.GetKeyState(), 2);
+        EXPECT_FALSE(joy.IsPress(kJoyButton0));
+        EXPECT_FALSE(joy.IsPush(kJoyButton0));
+    }
 }
 
 TEST(JoyStick, MissingJoystickLogsOnceThenStaysSilent)

@@ -457,6 +457,9 @@ TEST(QBoolArray, ResizeKeepsTheWordInvariant)
 TEST_F(QSerializeTest, TraceLinesGoToSaveDataText)
 {
     SetCurrentDirectoryPath(m_Engine);
+    // The first trace line of the process empties the file.
+    std::ofstream(m_Host / "SaveData.txt") << "old lines\n";
+    ClearHostPathCache();
     QSerialize s;
     s.SetTrace(true);
     s.SetSaveMode(true);
@@ -472,6 +475,10 @@ TEST_F(QSerializeTest, TraceLinesGoToSaveDataText)
     s.Set(&bits, "b");
     s.Set(flag, "flag");
     s.End();
+    ASSERT_TRUE(s.Save(Name("t.dat"), false));
+    QSerialize r;
+    r.SetTrace(true);
+    ASSERT_TRUE(r.Load(Name("t.dat"), 0));
     std::ifstream in(m_Host / "SaveData.txt", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text,
@@ -479,7 +486,11 @@ TEST_F(QSerializeTest, TraceLinesGoToSaveDataText)
               "vInt:v[2] 1, -2, \n"
               "vI64:f[3] 1.5, -0.5, 0, \n"
               "vBol:b[3] .o.\n"
-              " Bol:flag false\n");
+              " Bol:flag false\n"
+              "● " + Name("t.dat") + " ●\n"
+              "<< 1 >>  15, \n"
+              "\n■ " + Name("t.dat") + " ■\n"
+              "<< 1 >>  15, \n");
 }
 
 }  // namespace

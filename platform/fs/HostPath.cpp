@@ -210,7 +210,7 @@ bool EngineToHostPath(std::string_view enginePath, std::string& hostPath)
         result += name;
     }
     if (result.empty())
-        result = ".";
+        result.push_back('.');  // the working folder itself
     hostPath = std::move(result);
     return true;
 }

@@ -100,22 +100,12 @@ private:
 
 bool CPackJob::CheckOverwrite()
 {
-    const std::string parent = m_OutputPath.substr(0, m_OutputPath.size() - GetFileNamePart(m_OutputPath).size());
-    std::string wanted = GetFileNamePart(m_OutputPath);
-    ToLowerDbcs(wanted);
-    CFindFile find;
-    find.SetFolder(parent);
-    find.SetPattern("*");
-    find.SetRecursive(false);
-    std::string path;
-    while (find.Next(path) == 0) {
-        std::string name = GetFileNamePart(path);
-        ToLowerDbcs(name);
-        if (name == wanted)
-            return m_Reporter.ShowMessage("出力ファイルと同名のファイルがあります.\n上書きして続行しますか？",
-                                          "確認", PackMessageKind::kQuestion);
-    }
-    return true;
+    // The file layer finds the archive without regard to case, and does not stop at a
+    // neighbour whose name has no code page 932 form as a folder walk would.
+    if (!HostFileExists(m_OutputPath))
+        return true;
+    return m_Reporter.ShowMessage("出力ファイルと同名のファイルがあります.\n上書きして続行しますか？", "確認",
+                                  PackMessageKind::kQuestion);
 }
 
 PackResult CPackJob::SizePass()

@@ -247,6 +247,7 @@ TEST_F(PackFolderTest, ExistingArchiveOfAnyCaseIsAskedAboutAndReplaced)
 {
     Put("sample/a.txt", Compressible(300));
     Put("SAMPLE.DAT", Bytes{'o', 'l', 'd'});
+    Put("\xF0\x9F\x98\x80", {});  // a neighbour with no code page 932 name must not hide it
 
     FakeReporter no;
     no.answerOk = false;
@@ -261,7 +262,7 @@ TEST_F(PackFolderTest, ExistingArchiveOfAnyCaseIsAskedAboutAndReplaced)
     FakeReporter yes;
     EXPECT_EQ(PackFolder(m_Engine + "\\sample", yes), PackResult::kPacked);
     EXPECT_EQ(yes.messages.size(), 2u);
-    EXPECT_EQ(FilesInRoot(), (std::vector<std::string>{"SAMPLE.DAT", "sample"}));
+    EXPECT_EQ(FilesInRoot(), (std::vector<std::string>{"SAMPLE.DAT", "sample", "\xF0\x9F\x98\x80"}));
     EXPECT_EQ(Directory(ReadHost(m_Host / "SAMPLE.DAT")).size(), 1u);
 }
 

@@ -4,14 +4,19 @@
 #include "foundation/input/JoyStick.h"
 #include "foundation/input/JoyStickDevice.h"
 #include "foundation/input/VirtualKeyMap.h"
+#include "foundation/files/FilePaths.h"
 #include "foundation/log/ErrorLog.h"
 #include "platform/input/InputInjection.h"
 #include "platform/input/JoystickPort.h"
 #include "platform/input/KeyCodes.h"
+#include "platform/fs/HostPath.h"
 #include "TestWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -250,6 +255,39 @@ TEST(JoyStick, UnpluggedJoystickReadsAsNothingPressed)
     }
 }
 
+// The engine log in file mode, written into a fresh folder for the object's lifetime.
+class CLogToFile {
+public:
+    CLogToFile() : m_OldBase(GetCurrentDirectoryPath())
+    {
+        char pattern[] = "/tmp/qls-input-XXXXXX";
+        m_Folder = mkdtemp(pattern) != nullptr ? pattern : "";
+        std::string engine;
+        EXPECT_TRUE(HostToEnginePath(m_Folder, engine));
+        SetCurrentDirectoryPath(engine);
+        g_ErrorLog.SetMode(1);
+    }
+    ~CLogToFile()
+    {
+        g_ErrorLog.SetMode(0);
+        SetCurrentDirectoryPath(m_OldBase);
+        std::filesystem::remove_all(m_Folder);
+    }
+    // The texts of the lines written so far (date and time cut off).
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        std::ifstream in(m_Folder + "/ErrorLog.txt");
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line.substr(line.find(" : ") + 3));
+        return lines;
+    }
+
+private:
+    std::string m_OldBase;
+    std::string m_Folder;
+};
+
 TEST(JoyStick, MissingJoystickLogsOnceThenStaysSilent)
 {
     {
@@ -257,28 +295,26 @@ TEST(JoyStick, MissingJoystickLogsOnceThenStaysSilent)
         if (port.Count() != 0)
             GTEST_SKIP() << "a joystick is attached to this machine";
     }
+    CLogToFile log;
     CJoyStick joy;
     EXPECT_EQ(joy.GetKeyState(), -1);
-    EXPECT_EQ(g_ErrorLog.GetLastMessage(), CJoyStick::kInitFailed);
-    g_ErrorLog.Write("marker");
     EXPECT_EQ(joy.GetKeyState(), 1); // the unopened reader is kept: not opened
     EXPECT_EQ(joy.GetKeyState(), 1);
-    EXPECT_EQ(g_ErrorLog.GetLastMessage(), "marker");
     EXPECT_FALSE(joy.IsPress(kJoyButton0));
     EXPECT_EQ(joy.GetKeyData()[0], 0);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"JoyStick Number 3", CJoyStick::kInitFailed}));
 
-    // "None" is logged once as well, with its number plus one.
+    // "None" and a number out of range are logged once per selection as well.
     joy.SelectJoystick(3);
     EXPECT_EQ(joy.GetKeyState(), -1);
-    EXPECT_EQ(g_ErrorLog.GetLastMessage(), CJoyStick::kInitFailed);
-    g_ErrorLog.Write("marker");
     EXPECT_EQ(joy.GetKeyState(), -1);
-    EXPECT_EQ(g_ErrorLog.GetLastMessage(), "marker");
     EXPECT_EQ(joy.GetKeyData(), nullptr);
-
     joy.SelectJoystick(7);
     EXPECT_EQ(joy.GetKeyState(), -1);
-    EXPECT_EQ(g_ErrorLog.GetLastMessage(), CJoyStick::kCreateFailed);
+    EXPECT_EQ(joy.GetKeyState(), -1);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"JoyStick Number 3", CJoyStick::kInitFailed,
+                                                     "JoyStick Number 4", CJoyStick::kInitFailed,
+                                                     "JoyStick Number 8", CJoyStick::kCreateFailed}));
 }
 
 TEST(JoyStick, SecondJoystickAbsentFallsBackToNoneAndWhicheverFindsTheFirst)

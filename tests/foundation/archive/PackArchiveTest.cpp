@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,28 @@ TEST_F(PackArchiveTest, DamagedArchives)
         EXPECT_EQ(!logged.empty(), c.logged) << c.fixture << ": " << logged;
         if (c.logged) {
             EXPECT_NE(logged.find(c.member), std::string::npos) << logged;
+        }
+    }
+}
+
+TEST_F(PackArchiveTest, CorruptedArchivesAreReadWithoutOverrun)
+{
+    const Bytes good = MakeArchive("quorpkEx", {Raw("a.txt", "plain text"), {"b.txt", {0x01, 'x', 0xEE, 0xFE}, 18}});
+    std::mt19937 random(11);
+    for (int round = 0; round < 300; ++round) {
+        Bytes bad = good;
+        const int flips = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < flips; ++i)
+            bad[random() % bad.size()] = static_cast<std::uint8_t>(random());
+        if (random() % 3 == 0)
+            bad.resize(random() % bad.size());
+        WriteFile("game/data.dat", bad);
+        for (const char* name : {"game\\data\\a.txt", "game\\data\\b.txt"}) {
+            PackArchiveMember member;
+            if (!FindPackArchiveMember(Name(name), member) || member.unpackedSize > (1u << 20))
+                continue;  // a huge raw size is the caller's allocation to refuse
+            Bytes image(member.unpackedSize);
+            EXPECT_EQ(ReadPackArchiveMember(member, image.data()), 0);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -491,6 +492,54 @@ TEST_F(QSerializeTest, TraceLinesGoToSaveDataText)
               "<< 1 >>  15, \n"
               "\n■ " + Name("t.dat") + " ■\n"
               "<< 1 >>  15, \n");
+}
+
+TEST_F(QSerializeTest, CorruptedDumpsLoadWithoutOverrun)
+{
+    QSerialize s;
+    s.SetSaveMode(true);
+    std::vector<std::string> texts = {"one", "two"};
+    std::vector<QValue> values = {{1, "a"}};
+    std::vector<std::int64_t> longs = {5, 6};
+    QBoolArray bits;
+    bits.Resize(70);
+    RECT rect{1, 2, 3, 4};
+    std::string text = "text";
+    s.Start("CRP");
+    s.Set(&texts, "t");
+    s.Set(&values, "v");
+    s.Set(&longs, "l");
+    s.Set(&bits, "b");
+    s.Set(rect, "r");
+    s.Set(text, "s");
+    s.End();
+    ASSERT_TRUE(s.Save(Name("good.dat"), false));
+    std::ifstream in(m_Host / "good.dat", std::ios::binary);
+    const Bytes good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    std::mt19937 random(5);
+    for (int round = 0; round < 300; ++round) {
+        Bytes bad = good;
+        for (int i = 0; i < 1 + static_cast<int>(random() % 3); ++i)
+            bad[random() % bad.size()] = static_cast<std::uint8_t>(random() % 4 == 0 ? 0xFF : random());
+        if (random() % 4 == 0)
+            bad.resize(random() % bad.size());
+        std::ofstream(m_Host / "bad.dat", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bad.data()), static_cast<std::streamsize>(bad.size()));
+        QSerialize r;
+        if (!r.Load(Name("bad.dat"), 0))
+            continue;
+        r.Start("CRP");
+        r.Set(&texts, "t");
+        r.Set(&values, "v");
+        r.Set(&longs, "l");
+        r.Set(&bits, "b");
+        r.Set(rect, "r");
+        r.Set(text, "s");
+        r.End();
+        EXPECT_LE(texts.size(), bad.size());
+        EXPECT_EQ(bits.GetWords().size(), QBoolArray::WordsFor(bits.GetSize()));
+    }
 }
 
 }  // namespace

@@ -149,12 +149,20 @@ bool QSerialize::TakeString(Group& group, std::string& text)
     const std::uint32_t count = group.Take();
     if (count > group.Remaining())
         return false;
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(std::size_t{count} * 4);
-    for (std::uint32_t i = 0; i < count; ++i)
-        PutLe32(bytes, group.Take());
-    const char* start = reinterpret_cast<const char*>(bytes.data());
-    text.assign(start, strnlen(start, bytes.size()));
+    // The text is the bytes up to the first 0 within the count's words (a count of 0, only
+    // in a damaged dump, gives the empty text).
+    text.clear();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t word = group.Take();
+        for (int b = 0; b < 4; ++b) {
+            const char c = static_cast<char>(word >> (8 * b));
+            if (c == '\0') {
+                group.front += count - 1 - i;  // skip the rest of the string's words
+                return true;
+            }
+            text += c;
+        }
+    }
     return true;
 }
 

@@ -20,7 +20,7 @@ constexpr void Fill(BlitRowFn* rows, std::index_sequence<I...>)
 }
 
 template <bool Mmx>
-SBlitRowTable MakeTable()
+constexpr SBlitRowTable MakeTable()
 {
     SBlitRowTable table{};
     Fill<Mmx, false>(table.rows[0], std::make_index_sequence<kBlitOpCount>());
@@ -28,8 +28,8 @@ SBlitRowTable MakeTable()
     return table;
 }
 
-const SBlitRowTable g_Plain = MakeTable<false>();
-const SBlitRowTable g_Mmx = MakeTable<true>();
+constexpr SBlitRowTable g_Plain = MakeTable<false>();
+constexpr SBlitRowTable g_Mmx = MakeTable<true>();
 
 }  // namespace
 

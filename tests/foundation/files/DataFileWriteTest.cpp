@@ -1,6 +1,7 @@
 // Writing whole files, the "QPK1" tag, temporary copies, streams and archives.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -143,6 +144,41 @@ TEST_F(DataFileWrite, TemporaryCopyLivesUntilTheObjectMovesOn)
     EXPECT_EQ(disk.GetMemory(), nullptr);
     disk.Close();
     EXPECT_TRUE(HostExists("disk.txt"));
+}
+
+TEST_F(DataFileWrite, FailedTemporaryCopyLeavesNoFileBehind)
+{
+    const char* oldTmp = std::getenv("TMPDIR");
+    std::string keep = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", m_Dir.c_str(), 1);
+    const std::string content(64, 'm');
+    CLentMemoryBlock block(content.data(), content.size());
+    CDataFile file;
+    ASSERT_EQ(file.Read(block.GetName()), 0);
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit tight = old;
+    tight.rlim_cur = 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    int result = file.CreateTemporary();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    if (oldTmp)
+        ::setenv("TMPDIR", keep.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    EXPECT_EQ(result, 2);
+    EXPECT_NE(file.GetMemory(), nullptr);  // the image stays
+    DIR* dir = ::opendir(m_Dir.c_str());
+    ASSERT_NE(dir, nullptr);
+    int entries = 0;
+    while (dirent* e = ::readdir(dir))
+        entries += e->d_name[0] != '.';
+    ::closedir(dir);
+    EXPECT_EQ(entries, 0) << "the empty temporary file was left behind";
 }
 
 TEST_F(DataFileWrite, StreamsAppendAndPrint)

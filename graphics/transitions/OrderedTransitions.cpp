@@ -13,10 +13,22 @@ int Ordered(const TransitionCall& call, int g, const uint8_t (&order)[16])
         const int level = call.phase >> 4;
         for (int cy = 0; cy < pieces.h; cy += g) {
             const int rowOfGroup = ((cy / g) & 3) * 4;
+            const int bottom = cy + std::min(g, pieces.h - cy);
+            // Neighbouring shown cells of a cell row are drawn as one piece: the blits
+            // treat every pixel alike, so the picture is the same with far fewer calls
+            // (38 and 39 would otherwise blit single pixels).
+            int runStart = -1;
             for (int cx = 0; cx < pieces.w; cx += g) {
-                if (order[rowOfGroup + ((cx / g) & 3)] <= level)
-                    pieces.InPlace(cx, cy, cx + std::min(g, pieces.w - cx), cy + std::min(g, pieces.h - cy));
+                const bool shown = order[rowOfGroup + ((cx / g) & 3)] <= level;
+                if (shown && runStart < 0)
+                    runStart = cx;
+                if (!shown && runStart >= 0) {
+                    pieces.InPlace(runStart, cy, cx, bottom);
+                    runStart = -1;
+                }
             }
+            if (runStart >= 0)
+                pieces.InPlace(runStart, cy, pieces.w, bottom);
         }
     });
 }

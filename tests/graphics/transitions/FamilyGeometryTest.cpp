@@ -194,10 +194,11 @@ TEST_F(FamilyTest, OrderedPatterns)
               RunPieces(TransitionEffect38, 8, 8, 15));
     EXPECT_EQ((Pieces{"(1,1,2,2)@(1,1)", "(5,1,6,2)@(5,1)", "(1,5,2,6)@(1,5)", "(5,5,6,6)@(5,5)"}),
               RunPieces(TransitionEffect39, 8, 8, 15));
-    // 8 x 8 cells, level 3: the top row of the group; the last cell is cut to the picture.
-    EXPECT_EQ((Pieces{"(0,0,8,8)@(0,0)", "(8,0,16,8)@(8,0)", "(16,0,24,8)@(16,0)", "(24,0,30,8)@(24,0)"}),
-              RunPieces(TransitionEffect44, 30, 20, 63));
-    EXPECT_EQ(64u * 64u, RunPieces(TransitionEffect38, 64, 64, 255).size());
+    // 8 x 8 cells, level 3: the top row of the group, as one piece cut to the picture.
+    EXPECT_EQ((Pieces{"(0,0,30,8)@(0,0)"}), RunPieces(TransitionEffect44, 30, 20, 63));
+    // Level 4: cells 0..3 of the first row and cell 3 of the second (SpiralInOrder 4).
+    EXPECT_EQ((Pieces{"(0,0,8,1)@(0,0)", "(3,1,4,2)@(3,1)", "(7,1,8,2)@(7,1)"}), RunPieces(TransitionEffect38, 8, 2, 64));
+    EXPECT_EQ(64u, RunPieces(TransitionEffect38, 64, 64, 255).size()) << "every row one piece";
 }
 
 TEST_F(FamilyTest, RandomDissolves)

@@ -1,0 +1,79 @@
+// One 640 x 480 transition frame as the layer manager draws it (the old picture copied
+// opaque into the target, then the routine at a phase with kind 0), for every numbered
+// routine at phases 64, 128 and 250; a full-frame BlitOpaque as the floor; and a
+// 640 x 480 rotation against BlitOpaque.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "graphics/surface/DIBSurface32.h"
+#include "graphics/transitions/TransitionEffectTable.h"
+
+namespace {
+
+constexpr int kW = 640, kH = 480;
+
+struct Pictures {
+    CDIBSurface32 oldPicture, newPicture, target;
+    Pictures()
+    {
+        oldPicture.Create(kW, kH, 0);
+        newPicture.Create(kW, kH, 0);
+        target.Create(kW, kH, 0);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                oldPicture.GetImpl()->GetLine(y)[x] = static_cast<uint32_t>(x * 0x010203 + y);
+                newPicture.GetImpl()->GetLine(y)[x] = static_cast<uint32_t>(y * 0x030201 + x);
+            }
+    }
+};
+
+Pictures& Shared()
+{
+    static Pictures pictures;
+    return pictures;
+}
+
+void BM_TransitionFrame(benchmark::State& state, int routine, int phase)
+{
+    Pictures& p = Shared();
+    const TransitionEffectTable table;
+    const TransitionEffect fn = table.Get(routine);
+    for (auto _ : state) {
+        p.target.GetImpl()->BlitOpaque(&p.oldPicture, 0, 0, nullptr, nullptr, nullptr);
+        benchmark::DoNotOptimize(fn(&p.target, &p.newPicture, 0, 0, phase, 0, 255, nullptr));
+    }
+}
+
+void BM_BlitOpaqueFrame(benchmark::State& state)
+{
+    Pictures& p = Shared();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(p.target.GetImpl()->BlitOpaque(&p.oldPicture, 0, 0, nullptr, nullptr, nullptr));
+}
+BENCHMARK(BM_BlitOpaqueFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_RotateScaleOpaque(benchmark::State& state)
+{
+    Pictures& p = Shared();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            p.target.GetImpl()->RotateScaleOpaque(&p.newPicture, nullptr, 0, 0, static_cast<int>(state.range(0)),
+                                                  65536, 4, nullptr));
+}
+BENCHMARK(BM_RotateScaleOpaque)->Arg(0)->Arg(37)->Arg(128)->Unit(benchmark::kMicrosecond);
+
+const bool kRegistered = [] {
+    for (int routine = 1; routine <= 72; ++routine)
+        for (int phase : {64, 128, 250}) {
+            const std::string name = "BM_TransitionFrame/" + std::to_string(routine) + "/phase:" + std::to_string(phase);
+            benchmark::RegisterBenchmark(name.c_str(), BM_TransitionFrame, routine, phase)
+                ->Unit(benchmark::kMicrosecond);
+        }
+    return true;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();

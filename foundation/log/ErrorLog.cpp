@@ -7,7 +7,8 @@
 
 #include "foundation/files/DataFile.h"
 
-CErrorLog g_ErrorLog;
+// Constant-initialised, so static constructors of other files may log before any code runs.
+constinit CErrorLog g_ErrorLog;
 
 namespace {
 

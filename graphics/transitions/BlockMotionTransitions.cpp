@@ -34,7 +34,7 @@ template <class Offset>
 int BlockMotionRun(const TransitionCall& call, int bw, int bh, bool needsTable, Offset&& offset)
 {
     return RunTransition(call, [&](CTransitionPieces& pieces) {
-        const uint8_t* table = EnsureTransitionTables();
+        const uint8_t* table = pieces.m_RandomTable;
         if (!table && needsTable)
             return;
         const int w = pieces.w, h = pieces.h;
@@ -46,7 +46,7 @@ int BlockMotionRun(const TransitionCall& call, int bw, int bh, bool needsTable, 
             offset(m, dx, dy);
             pieces.Piece(c, r, c + cw, r + ch, static_cast<int>(call.x + c + dx), static_cast<int>(call.y + r + dy));
         });
-    });
+    }, ETransitionTables::Random);
 }
 
 // 48, 49: a random fraction of the remaining travel along the ray.
@@ -74,7 +74,7 @@ int Drop(const TransitionCall& call, int g)
     const int landed = g == 8 ? 272 : 264;
     const int shift = g == 8 ? 4 : 3;
     return RunTransition(call, [&](CTransitionPieces& pieces) {
-        const uint8_t* table = EnsureTransitionTables();
+        const uint8_t* table = pieces.m_RandomTable;
         if (!table)
             return;
         pieces.ForEachBlock(g, g, [&](int c, int r, int cw, int ch) {
@@ -86,7 +86,7 @@ int Drop(const TransitionCall& call, int g)
             const int l = t >= landed ? g : (t >> shift) - g;
             pieces.Piece(c, r, c + cw, r + std::min(l, ch), call.x + c, call.y + r + g - l);
         });
-    });
+    }, ETransitionTables::Random);
 }
 
 }  // namespace

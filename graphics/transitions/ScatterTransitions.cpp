@@ -11,7 +11,7 @@ template <class Offset>
 int Scatter(const TransitionCall& call, int bw, int bh, Offset&& offset)
 {
     return RunTransition(call, [&](CTransitionPieces& pieces) {
-        const uint8_t* table = EnsureTransitionTables();
+        const uint8_t* table = pieces.m_RandomTable;
         if (!table)
             return;
         pieces.ForEachBlock(bw, bh, [&](int c, int r, int cw, int ch) {
@@ -19,7 +19,7 @@ int Scatter(const TransitionCall& call, int bw, int bh, Offset&& offset)
             offset(table, pieces, c, r, dx, dy);
             pieces.Piece(c, r, c + cw, r + ch, call.x + c + dx, call.y + r + dy);
         });
-    });
+    }, ETransitionTables::Random);
 }
 
 // The two bytes of a 4 x 4 block of 58 and 59.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "graphics/surface/DrawSurface.h"
+#include "graphics/transitions/TransitionRand.h"
 
 struct TransitionCall {
     IDrawSurface* target;
@@ -65,24 +66,31 @@ public:
     const TransitionCall& m_Call;
     const int w;
     const int h;
+    // TransitionRandomTable for the routines that asked RunTransition for it; null when
+    // it could not be had (those routines then draw nothing).
+    const uint8_t* m_RandomTable = nullptr;
 };
+
+enum class ETransitionTables { None, Random };
 
 // The common frame: phase <= 0 nothing (0); phase >= 256 the whole picture with the
 // kind's blit (its result); a kind outside 0..3 at phase 256 or more returns 0 without
-// computing pieces; else the picture's size, and the routine's pieces when it is not
-// empty (0).
+// computing pieces; else (the shared tables made sure of first, when asked for) the
+// picture's size, and the routine's pieces when it is not empty (0).
 template <class Pieces>
-int RunTransition(const TransitionCall& call, Pieces&& pieces)
+int RunTransition(const TransitionCall& call, Pieces&& pieces, ETransitionTables tables = ETransitionTables::None)
 {
     if (call.phase <= 0)
         return 0;
     if (call.phase >= 256)
         return call.HasValidKind() ? DrawTransitionBlit(call, call.x, call.y, nullptr, nullptr) : 0;
+    const uint8_t* randomTable = tables == ETransitionTables::Random ? EnsureTransitionTables() : nullptr;
     int w = 0, h = 0;
     call.picture->GetSize(&w, &h);
     if (w <= 0 || h <= 0)
         return 0;
     CTransitionPieces drawer(call, w, h);
+    drawer.m_RandomTable = randomTable;
     pieces(drawer);
     return 0;
 }

@@ -236,6 +236,23 @@ TEST(TransitionRandTest, FirstTableRoutineReseedsTheDissolves)
     EXPECT_EQ(expected, after);
 }
 
+// The tables are made sure of at the start of the partial path, before the picture's
+// size is looked at: an empty picture still builds (and reseeds) them.
+TEST(TransitionRandTest, TablesAreBuiltBeforeThePicturesSizeIsAsked)
+{
+    uint8_t bytes[256];
+    FillTransitionRandomTable(bytes);
+    const int expected = TransitionRand();  // the draw after seed 0 and 256 draws
+    for (TransitionEffect fn : {&TransitionEffect47, &TransitionEffect53}) {
+        ResetTransitionTablesForTest();
+        SeedTransitionRand(777);
+        CDIBSurface32 empty;
+        CRecordingSurface target(8, 8);
+        EXPECT_EQ(0, fn(&target, &empty, 0, 0, 100, 0, 255, nullptr));
+        EXPECT_EQ(expected, TransitionRand());
+    }
+}
+
 TEST(TransitionRandTest, RoutinesReadingTheTableDrawNothingWithoutIt)
 {
     CDIBSurface32 picture;

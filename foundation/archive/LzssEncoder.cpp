@@ -1,5 +1,6 @@
 #include "foundation/archive/LzssEncoder.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -18,6 +19,36 @@ void CLzssEncoder::InitTree()
         m_Parent[i] = kEmpty;
     std::memset(m_Ring, 0, sizeof m_Ring);
 }
+
+namespace {
+
+std::uint64_t Load64(const std::uint8_t* p)
+{
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Length of the common prefix of two 18-byte strings whose first bytes are equal (1..18),
+// with cmp = a - b at the first difference. Eight bytes at a time; byte order of the loads
+// is little-endian, so the lowest set bit of the difference marks the first differing byte.
+static_assert(std::endian::native == std::endian::little);
+
+int CompareFrom1(const std::uint8_t* a, const std::uint8_t* b, int& cmp)
+{
+    for (int at = 1; at < 17; at += 8) {
+        const std::uint64_t diff = Load64(a + at) ^ Load64(b + at);
+        if (diff != 0) {
+            const int i = at + __builtin_ctzll(diff) / 8;
+            cmp = a[i] - b[i];
+            return i;
+        }
+    }
+    cmp = a[17] - b[17];
+    return cmp != 0 ? 17 : 18;
+}
+
+}  // namespace
 
 // Inserts the 18-byte string at r into the tree of its first byte and leaves the longest
 // match met on the way in m_MatchPosition / m_MatchLength. A full match replaces the older
@@ -47,10 +78,7 @@ void CLzssEncoder::InsertNode(int r)
                 return;
             }
         }
-        int i = 1;
-        for (; i < kLongest; ++i)
-            if ((cmp = key[i] - m_Ring[p + i]) != 0)
-                break;
+        const int i = CompareFrom1(key, &m_Ring[p], cmp);
         if (i > m_MatchLength) {
             m_MatchPosition = p;
             if ((m_MatchLength = i) >= kLongest)

@@ -64,6 +64,52 @@ void BM_RotateScaleOpaque(benchmark::State& state)
 }
 BENCHMARK(BM_RotateScaleOpaque)->Arg(0)->Arg(37)->Arg(128)->Unit(benchmark::kMicrosecond);
 
+// The effects that run over a whole screen at run time, against BlitOpaque.
+void BM_AddColor(benchmark::State& state)
+{
+    Pictures& p = Shared();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(p.target.GetImpl()->AddColor(0x102030, nullptr));
+}
+BENCHMARK(BM_AddColor)->Unit(benchmark::kMicrosecond);
+
+void BM_SubColor(benchmark::State& state)
+{
+    Pictures& p = Shared();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(p.target.GetImpl()->SubColor(0x102030, nullptr));
+}
+BENCHMARK(BM_SubColor)->Unit(benchmark::kMicrosecond);
+
+void BM_Negate(benchmark::State& state)
+{
+    Pictures& p = Shared();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(p.target.Negate(nullptr));
+}
+BENCHMARK(BM_Negate)->Unit(benchmark::kMicrosecond);
+
+void BM_Mosaic(benchmark::State& state)
+{
+    Pictures& p = Shared();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(p.target.Mosaic(static_cast<int>(state.range(0)), nullptr));
+}
+BENCHMARK(BM_Mosaic)->Arg(2)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// A rule transition's frame: alpha from the rule picture, then the alpha blit.
+void BM_AlphaFromRuleThenAlphaBlit(benchmark::State& state)
+{
+    Pictures& p = Shared();
+    int from = -32;
+    for (auto _ : state) {
+        p.newPicture.AlphaFromRule(&p.oldPicture, from, from + 32, 255, 0, nullptr);
+        benchmark::DoNotOptimize(p.target.AlphaBlit(&p.newPicture, 0, 0, nullptr, nullptr, nullptr));
+        from = from >= 255 ? -32 : from + 1;
+    }
+}
+BENCHMARK(BM_AlphaFromRuleThenAlphaBlit)->Unit(benchmark::kMicrosecond);
+
 const bool kRegistered = [] {
     for (int routine = 1; routine <= 72; ++routine)
         for (int phase : {64, 128, 250}) {

@@ -107,9 +107,10 @@ static int QuadMapScan(CDIBSurfaceImpl& dest, const CDIBSurface32* source, const
             continue;
         int64_t du = 0, dv = 0;
         if (n >= 2) {
-            const int64_t span = n * kOne - (mode == 0 ? kOne : 0);
-            du = (l.u - r.u) * kOne / span;
-            dv = (l.v - r.v) * kOne / span;
+            // The source distance times 2^20 can pass 64 bits for far-off source corners.
+            const __int128 span = static_cast<__int128>(n) * kOne - (mode == 0 ? kOne : 0);
+            du = static_cast<int64_t>(static_cast<__int128>(l.u - r.u) * kOne / span);
+            dv = static_cast<int64_t>(static_cast<__int128>(l.v - r.v) * kOne / span);
         }
         if (xl + n > clip.right)
             n -= xl + n - clip.right;

@@ -120,6 +120,12 @@ TEST(QuadMapTest, ClipAndCornersBeyondTheSurfaceStayInside)
     EXPECT_EQ(0, dest->GetImpl()->QuadMapOpaqueFromRect(source.get(), nullptr, far, &hugeClip));
     const POINT huge[4] = {{-2000000, -2000000}, {2000000, -2000000}, {-2000000, 2000000}, {2000000, 2000000}};
     EXPECT_EQ(0, dest->GetImpl()->QuadMapKeyedFromRect(source.get(), nullptr, huge, &hugeClip));
+    // Source corners far outside the source read nothing and write nothing.
+    const POINT farSource[4] = {{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MAX}};
+    auto untouched = MakeSurface(10, 10, kUntouched);
+    const POINT square[4] = {{0, 0}, {3, 0}, {0, 3}, {3, 3}};
+    EXPECT_EQ(0, untouched->GetImpl()->QuadMapOpaque(source.get(), farSource, square, nullptr, 0));
+    EXPECT_EQ(kUntouched, At(*untouched, 1, 1));
     const RECT apart{50, 50, 60, 60};
     const POINT whole[4] = {{0, 0}, {10, 0}, {0, 10}, {10, 10}};
     auto clean = MakeSurface(10, 10, kUntouched);

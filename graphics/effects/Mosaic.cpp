@@ -10,8 +10,8 @@ int CDIBSurfaceImpl::Mosaic(int blockSize, const RECT* rect)
     if (blockSize <= 0)
         return -2;
     const EffectArea area = GetEffectArea(*this, rect);
-    if (area.IsEmpty())
-        return 0;
+    if (area.IsEmpty() || blockSize == 1)
+        return 0;  // blocks of one pixel already hold their top-left value
     const RECT& a = area.rect;
     for (int by = a.top; by < a.bottom; by += blockSize) {
         const int rows = std::min(blockSize, a.bottom - by);

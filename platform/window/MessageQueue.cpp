@@ -157,6 +157,23 @@ int GetWindowMessage(QWindowMessage& out)
 
 namespace window_system {
 
+void ServeSentMessages()
+{
+    auto queue = QueueOf(std::this_thread::get_id());
+    std::vector<CQueueEntry> sent;
+    {
+        std::lock_guard guard(queue->lock);
+        std::erase_if(queue->entries, [&](CQueueEntry& entry) {
+            if (!entry.reply)
+                return false;
+            sent.push_back(std::move(entry));
+            return true;
+        });
+    }
+    for (CQueueEntry& entry : sent)
+        Complete(*entry.reply, DispatchWindowMessage(entry.message));
+}
+
 void PurgeMessagesOf(IPlatformWindow* window)
 {
     std::vector<std::shared_ptr<CSentReply>> orphans;

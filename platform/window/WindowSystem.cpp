@@ -205,9 +205,11 @@ void WaitServingPrimary(const std::function<bool()>& done)
     }
     for (;;) {
         window_system::ServePrimaryCalls();
+        window_system::ServeSentMessages();
         if (done())
             return;
-        // Events are kept for the pump; only marshalled calls are served here.
+        // Events and posted messages are kept for the pump; calls and sent messages are served
+        // here, so a thread waited for never waits on the primary thread in turn.
         std::unique_lock lock(g_WaitLock);
         g_WaitSignal.wait_for(lock, std::chrono::milliseconds(5));
     }

@@ -22,8 +22,9 @@ QWindowRect GetWorkArea();
 // from another thread it waits until the primary thread serves it (in its pump or in
 // WaitServingPrimary).
 void RunOnPrimaryThread(const std::function<void()>& fn);
-// Waits until done() is true. On the primary thread it serves marshalled calls and pumps
-// events meanwhile, so a thread waited for can still reach it. Wake the waiter with
+// Waits until done() is true. On the primary thread it serves marshalled calls and messages
+// sent to its windows meanwhile (posted messages and events wait for the pump), so a thread
+// waited for can still reach it. Wake the waiter with
 // WakeWaiters after changing what done() reads.
 void WaitServingPrimary(const std::function<bool()>& done);
 void WakeWaiters();

@@ -18,6 +18,8 @@ bool VideoStarted();
 void WakePrimary();
 // Primary thread: runs the marshalled calls waiting for it.
 void ServePrimaryCalls();
+// The calling thread: answers the messages other threads sent it, leaving posted ones queued.
+void ServeSentMessages();
 // Primary thread: drains SDL events into messages and runs requested paints.
 void PumpEvents();
 // Primary thread: waits at most ms for an SDL event or a wake.

@@ -165,6 +165,30 @@ TEST(WindowThreadsTest, WorkerWindowsAndCrossThreadMessages)
     SetWindowMessageDispatcher(nullptr);
 }
 
+TEST(WindowThreadsTest, PrimaryAnswersSentMessagesWhileItWaits)
+{
+    ASSERT_TRUE(InitWindowSystem());
+    SetWindowMessageDispatcher(&Doubling);
+    CPlatformWindowDesc desc;
+    auto window = CreatePlatformWindow(desc);
+    ASSERT_NE(window, nullptr);
+    PostWindowMessage(window.get(), kMessageUser, 1, 0); // posted: stays for the pump
+    std::atomic<std::intptr_t> answer{-1};
+    std::thread sender([&] {
+        answer = SendWindowMessage(window.get(), kMessageUser, 50, 0);
+        WakeWaiters();
+    });
+    WaitServingPrimary([&] { return answer.load() != -1; });
+    sender.join();
+    EXPECT_EQ(answer, 100);
+    QWindowMessage message;
+    do {
+        ASSERT_TRUE(PeekWindowMessage(message));
+    } while (message.message != kMessageUser);
+    EXPECT_EQ(message.wParam, 1u);
+    SetWindowMessageDispatcher(nullptr);
+}
+
 TEST(WindowThreadsTest, BlockedPrimaryWakesForAPost)
 {
     ASSERT_TRUE(InitWindowSystem());

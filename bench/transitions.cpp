@@ -97,6 +97,17 @@ void BM_Mosaic(benchmark::State& state)
 }
 BENCHMARK(BM_Mosaic)->Arg(2)->Arg(16)->Unit(benchmark::kMicrosecond);
 
+// The alpha step alone, on the scalar path (0) and the processor's best (1).
+void BM_AlphaFromRule(benchmark::State& state)
+{
+    Pictures& p = Shared();
+    SetSimdPathOverride(state.range(0) == 0 ? ESimdPath::Scalar : ESimdPath::Auto);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(p.newPicture.AlphaFromRule(&p.oldPicture, 10, 60, 255, 0, nullptr));
+    SetSimdPathOverride(ESimdPath::Auto);
+}
+BENCHMARK(BM_AlphaFromRule)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // A rule transition's frame: alpha from the rule picture, then the alpha blit.
 void BM_AlphaFromRuleThenAlphaBlit(benchmark::State& state)
 {

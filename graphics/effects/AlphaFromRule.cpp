@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "graphics/effects/AlphaRuleRows.h"
 #include "graphics/effects/EffectRect.h"
 #include "graphics/surface/DIBSurface32.h"
 
@@ -40,11 +41,10 @@ int CDIBSurfaceImpl::AlphaFromRule(const CDIBSurface32* rule, int from, int to, 
     for (size_t i = 0; i < 256; ++i)
         alpha[i] = static_cast<uint32_t>(ramp[i]) << 24;
     const EffectArea area = GetEffectArea(*this, rect);
+    const auto step = GetSimdPath() == ESimdPath::AVX2 ? AlphaRuleRowAvx2 : AlphaRuleRowScalar;
     int y = area.rect.top;
     ForEachAreaRow(*this, area, [&](uint32_t* row, int n) {
-        const uint32_t* ruleRow = r->GetLine(y++) + area.rect.left;
-        for (int i = 0; i < n; ++i)
-            row[i] = (row[i] & 0xFFFFFFu) | alpha[ruleRow[i] & 0xFF];
+        step(row, r->GetLine(y++) + area.rect.left, n, alpha.data());
     });
     return 0;
 }

@@ -77,18 +77,30 @@ TEST(AlphaToolsTest, GetAlphaAt)
     EXPECT_EQ(0, empty.GetAlphaAt(0, 0));
 }
 
+// The alpha that each rule value 0..255 gives, checked alike on every instruction path
+// (261 pixels wide: whole vectors and a tail).
 std::vector<int> AlphasOverRule(int from, int to, int start, int end)
 {
-    auto rule = MakeSurface(256, 1);
-    for (int i = 0; i < 256; ++i)
-        Pixel(*rule, i, 0) = 0xAB00CD00u | static_cast<uint32_t>(i);  // only blue counts
-    auto s = MakeSurface(256, 1, 0x00777777u);
-    EXPECT_EQ(0, s->AlphaFromRule(rule.get(), from, to, start, end, nullptr));
     std::vector<int> out;
-    for (int i = 0; i < 256; ++i) {
-        EXPECT_EQ(0x777777u, Pixel(*s, i, 0) & 0xFFFFFFu);
-        out.push_back(static_cast<int>(Pixel(*s, i, 0) >> 24));
-    }
+    ForEachRoutineSet([&] {
+        auto rule = MakeSurface(261, 1);
+        for (int i = 0; i < 261; ++i)
+            Pixel(*rule, i, 0) = 0xAB00CD00u | static_cast<uint32_t>(i & 255);  // only blue counts
+        auto s = MakeSurface(261, 1, 0x00777777u);
+        EXPECT_EQ(0, s->AlphaFromRule(rule.get(), from, to, start, end, nullptr));
+        std::vector<int> alphas;
+        for (int i = 0; i < 261; ++i) {
+            EXPECT_EQ(0x777777u, Pixel(*s, i, 0) & 0xFFFFFFu);
+            alphas.push_back(static_cast<int>(Pixel(*s, i, 0) >> 24));
+        }
+        for (int i = 256; i < 261; ++i)
+            EXPECT_EQ(alphas[static_cast<size_t>(i - 256)], alphas[static_cast<size_t>(i)]);
+        alphas.resize(256);
+        if (!out.empty()) {
+            EXPECT_EQ(out, alphas) << "same on every path";
+        }
+        out = alphas;
+    });
     return out;
 }
 

@@ -2,6 +2,3 @@
 // each entry here is removed when its owner defines it in its own file.
 #include "graphics/surface/DIBBlitter.h"
 #include "graphics/surface/DIBSurface32.h"
-
-// Real body comes with the picture-loading code.
-int CDIBSurfaceImpl::Load(std::string, bool) { return 1; }

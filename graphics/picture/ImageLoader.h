@@ -1,0 +1,75 @@
+#pragma once
+// One picture decode from a file image: the uncompressed BMP reader, the system decoders
+// (through the platform layer) and the picture plug-ins, tried in that order. One object per
+// load; the file it was given must outlive it.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "graphics/surface/SurfaceDC.h"
+
+class CDataFile;
+class CPicturePluginLibrary;
+struct QDecodedPicture;
+
+// A palette entry: red, green, blue, flags.
+struct QPaletteEntry {
+    uint8_t peRed = 0;
+    uint8_t peGreen = 0;
+    uint8_t peBlue = 0;
+    uint8_t peFlags = 0;
+};
+
+class CImageLoader {
+public:
+    CImageLoader();
+    CImageLoader(const CImageLoader&) = delete;
+    CImageLoader& operator=(const CImageLoader&) = delete;
+
+    // 0 when a decoder accepts the file, else 1.
+    virtual int Load(CDataFile* file);
+    // 0, or 1 when nothing is loaded (or the plug-in fails).
+    virtual int GetSize(int* width, int* height);
+    // Draws the picture at (0, 0) of the handle's pixels, cut to them: 0 drawn, else 1.
+    virtual int Render(CSurfaceDC* dc);
+    // The uncompressed 24-bit BMP copied straight to pixels (pitch in bytes), alpha 0:
+    // 0; 1 no BMP, 2 compressed, 3 a bit depth other than 24, 4 rows outside the file.
+    virtual int CopyBits(uint32_t* pixels, int pitch);
+    // 0 (nothing here stays referenced elsewhere).
+    virtual int Unload();
+    // The BMP's colours after the ten low and before the ten high static entries:
+    // 0; 1 no BMP, 2 more than 8 bits per pixel or a bit count other than 1, 2, 4 or 8.
+    virtual int BuildPalette(QPaletteEntry entries[256]);
+    virtual ~CImageLoader();
+    virtual int LoadBmp(CDataFile* file);         // 0 or 1
+    virtual int LoadOlePicture(CDataFile* file);  // 0; 1 no file image, 2 no system decoder took it
+    virtual int LoadPlugin(CDataFile* file);      // 0 or 1
+    virtual void FreePluginMemory();
+
+    // The plug-in's library is "spi/if" + suffix + ".spi" against the base folder.
+    static constexpr std::size_t kPluginHeadBytes = 2048;
+
+private:
+    const uint8_t* m_BmpImage = nullptr;  // file image of a BMP
+    const uint8_t* m_BmpInfo = nullptr;   // + 14
+    const uint8_t* m_BmpBits = nullptr;   // + the offset at byte 10
+    std::size_t m_BmpSize = 0;
+    std::unique_ptr<QDecodedPicture> m_Picture;  // decoded by the system decoders
+    std::unique_ptr<CPicturePluginLibrary> m_Plugin;
+    CDataFile* m_PluginFile = nullptr;           // borrowed
+    void* m_PluginBits = nullptr;                // malloc'ed by the plug-in
+    void* m_PluginInfo = nullptr;
+};
+
+class CImageLoaderFactory {
+public:
+    virtual ~CImageLoaderFactory() = default;
+    // A new loader (null when memory runs out); the caller deletes it.
+    virtual CImageLoader* Create();
+};
+
+// The process-wide factory every load asks for its loader.
+CImageLoaderFactory& GetImageLoaderFactory();
+
+// Copies a decoded picture to (0, 0) of the handle's pixels, cut to both.
+void DrawDecodedPicture(const QDecodedPicture& picture, CSurfaceDC* dc);

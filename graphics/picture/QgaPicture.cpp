@@ -1,0 +1,49 @@
+#include "graphics/picture/QgaPicture.h"
+
+#include "foundation/archive/Lzss.h"
+#include "foundation/files/DataFile.h"
+#include "graphics/surface/DIBSurfaceImpl.h"
+
+#include <cstring>
+
+namespace {
+
+uint32_t Read32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+} // namespace
+
+int LoadQga(CDIBSurfaceImpl& surface, const std::string& name)
+{
+    CDataFile file;
+    if (file.Read(name) != 0 || !file.GetMemory() || file.GetSize() < kQgaHeaderBytes)
+        return 1;
+    const uint8_t* image = file.GetMemory();
+    const int32_t width = static_cast<int32_t>(Read32(image + 4));
+    const int32_t height = static_cast<int32_t>(Read32(image + 8));
+    if (surface.CreateSurface(width, height) != 0)
+        return 2;
+    const uint32_t compressed = Read32(image + 12);
+    const uint64_t rawSize = Read32(image + 16);
+    const uint64_t expected = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4;
+    const uint8_t* payload = image + kQgaHeaderBytes;
+    const std::size_t payloadBytes = file.GetSize() - kQgaHeaderBytes;
+    auto* pixels = reinterpret_cast<uint8_t*>(surface.GetPixels());
+    bool ok = rawSize == expected;
+    if (ok && compressed == 0) {
+        ok = payloadBytes >= rawSize;
+        if (ok)
+            std::memcpy(pixels, payload, static_cast<std::size_t>(rawSize));
+    } else if (ok) {
+        CLzssCodec codec;
+        ok = codec.LzssDecode(payload, payloadBytes, &pixels, static_cast<unsigned>(rawSize), false) == 0;
+    }
+    if (!ok) {
+        surface.Clear(0, nullptr);
+        return 3;
+    }
+    return 0;
+}

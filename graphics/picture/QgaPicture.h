@@ -1,0 +1,14 @@
+#pragma once
+// The runtime's own picture format: a 24-byte header ('q' 'g' 'a' 0, width, height,
+// compressed flag, raw size, stored size; 32-bit little-endian) and BGRA pixels, rows
+// top-down, raw or one LZSS stream.
+#include <string>
+
+class CDIBSurfaceImpl;
+
+inline constexpr unsigned kQgaHeaderBytes = 24;
+
+// Reads name into the surface: 0; 1 unreadable or shorter than the header, 2 the surface
+// cannot be made, 3 a raw size other than width x height x 4, a raw payload shorter than it
+// or an LZSS stream that runs out (the surface is then cleared to 0). Alpha stays as stored.
+int LoadQga(CDIBSurfaceImpl& surface, const std::string& name);

@@ -1,0 +1,8 @@
+#pragma once
+// The decoder path of CDIBSurfaceImpl::Load for surfaces with a drawing handle.
+#include <string>
+
+class CDIBSurfaceImpl;
+
+// 0; 1 no decoder accepted the file (also an unreadable one), 2 size, 3 surface, 4 render.
+int LoadThroughLoader(CDIBSurfaceImpl& surface, const std::string& name);

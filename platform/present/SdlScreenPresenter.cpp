@@ -1,0 +1,128 @@
+#include "platform/present/ScreenPresenter.h"
+
+#include "platform/window/SdlWindow.h"
+#include "platform/window/WindowSystem.h"
+
+#include <algorithm>
+
+namespace {
+
+class CSdlScreenPresenter final : public IScreenPresenter {
+public:
+    CSdlScreenPresenter(IPlatformWindow* window, SDL_Renderer* renderer, bool ownsRenderer)
+        : m_Window(window), m_Renderer(renderer), m_OwnsRenderer(ownsRenderer)
+    {
+    }
+
+    ~CSdlScreenPresenter() override
+    {
+        RunOnPrimaryThread([this] {
+            if (m_Texture)
+                SDL_DestroyTexture(m_Texture);
+            if (m_OwnsRenderer)
+                SDL_DestroyRenderer(m_Renderer);
+        });
+    }
+
+    bool SetMode(int width, int height, bool fullScreen) override
+    {
+        if (width <= 0 || height <= 0)
+            return false;
+        bool ok = true;
+        RunOnPrimaryThread([&] {
+            if (!m_Texture || width != m_Width || height != m_Height) {
+                if (m_Texture)
+                    SDL_DestroyTexture(m_Texture);
+                m_Texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                              width, height);
+                m_Width = m_Texture ? width : 0;
+                m_Height = m_Texture ? height : 0;
+            }
+            ok = m_Texture != nullptr;
+            m_FullScreen = fullScreen;
+            // Full screen scales the game screen over the desktop, aspect kept.
+            if (fullScreen)
+                SDL_RenderSetLogicalSize(m_Renderer, width, height);
+            else
+                SDL_RenderSetLogicalSize(m_Renderer, 0, 0);
+        });
+        return ok;
+    }
+
+    bool Present(const std::uint32_t* pixels, int pitch, const QPresentArea& area) override
+    {
+        bool shown = false;
+        RunOnPrimaryThread([&] {
+            if (!m_Texture || !pixels)
+                return;
+            SDL_Rect rect;
+            rect.x = std::max(area.left, 0);
+            rect.y = std::max(area.top, 0);
+            rect.w = std::min(area.right, m_Width) - rect.x;
+            rect.h = std::min(area.bottom, m_Height) - rect.y;
+            if (rect.w > 0 && rect.h > 0) {
+                const auto* first = reinterpret_cast<const std::uint8_t*>(pixels) +
+                                    static_cast<std::ptrdiff_t>(rect.y) * pitch + rect.x * 4;
+                SDL_UpdateTexture(m_Texture, &rect, first, pitch);
+            }
+            SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+            SDL_RenderClear(m_Renderer);
+            const int band = m_FullScreen ? 0 : m_Window->GetTopBand();
+            const SDL_Rect target{0, band, m_Width, m_Height};
+            SDL_RenderCopy(m_Renderer, m_Texture, nullptr, &target);
+            if (m_Overlay)
+                m_Overlay();
+            SDL_RenderPresent(m_Renderer);
+            shown = true;
+        });
+        return shown;
+    }
+
+    void SetOverlay(std::function<void()> draw) override
+    {
+        RunOnPrimaryThread([&] { m_Overlay = std::move(draw); });
+    }
+
+    bool ReadFrame(std::vector<std::uint32_t>& pixels, int& width, int& height) override
+    {
+        bool ok = false;
+        RunOnPrimaryThread([&] {
+            if (SDL_GetRendererOutputSize(m_Renderer, &width, &height) != 0 || width <= 0 || height <= 0)
+                return;
+            pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+            ok = SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4) == 0;
+            for (std::uint32_t& pixel : pixels)
+                pixel &= 0xFFFFFFu;
+        });
+        return ok;
+    }
+
+private:
+    IPlatformWindow* m_Window;
+    SDL_Renderer* m_Renderer;
+    bool m_OwnsRenderer;
+    SDL_Texture* m_Texture = nullptr;
+    int m_Width = 0;
+    int m_Height = 0;
+    bool m_FullScreen = false;
+    std::function<void()> m_Overlay;
+};
+
+} // namespace
+
+std::unique_ptr<IScreenPresenter> CreateScreenPresenter(IPlatformWindow* window)
+{
+    std::unique_ptr<IScreenPresenter> presenter;
+    RunOnPrimaryThread([&] {
+        SDL_Window* sdl = GetSdlWindow(window);
+        if (!sdl)
+            return;
+        SDL_Renderer* renderer = SDL_GetRenderer(sdl);
+        const bool owns = renderer == nullptr;
+        if (owns)
+            renderer = CreateSdlRenderer(window);
+        if (renderer)
+            presenter = std::make_unique<CSdlScreenPresenter>(window, renderer, owns);
+    });
+    return presenter;
+}

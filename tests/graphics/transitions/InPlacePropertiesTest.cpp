@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/surface/DIBSurface32.h"
+#include "graphics/transitions/SpiralOrder.h"
 #include "graphics/transitions/TransitionEffectTable.h"
 
 namespace {
@@ -76,6 +77,27 @@ TEST_P(MonotonicTest, RevealGrowsWithThePhase)
         before = now;
     }
 }
+
+// Ordered patterns (drawn in runs of cells) show exactly the cells their order admits.
+class OrderedTest : public InPlaceTest {};
+
+TEST_P(OrderedTest, ShowsTheCellsOfItsOrder)
+{
+    const int n = GetParam();
+    const int g = 1 << ((n - 38) / 2);
+    const uint8_t* order = (n % 2 == 0) ? SpiralInOrder : SpiralOutOrder;
+    for (int phase = 1; phase < 256; phase += 15) {
+        const auto shown = Reveal(phase);
+        for (int y = 0; y < kPictureH; ++y)
+            for (int x = 0; x < kPictureW; ++x) {
+                const bool expected = order[((y / g) & 3) * 4 + ((x / g) & 3)] <= (phase >> 4);
+                ASSERT_EQ(expected, shown[static_cast<size_t>((y + kY) * kTargetW + x + kX)])
+                    << "routine " << n << " phase " << phase << " pixel " << x << "," << y;
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OrderedPatterns, OrderedTest, ::testing::Range(38, 46));
 
 std::vector<int> Routines(std::initializer_list<std::pair<int, int>> ranges)
 {

@@ -1,0 +1,59 @@
+// Sub-routine calls with argument and return values.
+#include "foundation/debug/DebugReport.h"
+#include "script/runner/QScriptRunner.h"
+#include "script/scope/QScope.h"
+
+void QScriptRunner::CmdSBC()
+{
+    if (ArgCount() == 0)
+        return;
+    const std::string file = GetStringArg(0);
+    const std::string label = GetStringArg(1);
+    std::vector<QValue> values;
+    for (std::size_t i = 2; i < ArgCount(); ++i)
+        values.push_back(m_Scope.GetValue(*RefArg(i)));
+    CallSub(file, label, std::move(values));
+}
+
+void QScriptRunner::CmdSBR()
+{
+    std::vector<QValue> values;
+    for (std::size_t i = 0; i < ArgCount(); ++i)
+        values.push_back(m_Scope.GetValue(*RefArg(i)));
+    ReturnSub(std::move(values));
+}
+
+void QScriptRunner::TakeValues(const std::vector<QValue>& values, const char* numberIntoString,
+                               const char* stringIntoNumber)
+{
+    const std::size_t n = std::min(ArgCount(), values.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const QValue& value = values[i];
+        const QValue& reference = *RefArg(i);
+        const bool isString = !value.text.empty() && value.text.front() == '"';
+        const bool intoString = !reference.text.empty() && reference.text.front() == '$';
+        if (isString && intoString) {
+            m_Scope.SetStringVar(reference, std::string_view(value.text).substr(1));
+        } else if (!isString && !intoString) {
+            m_Scope.SetNumberVar(reference, value.number);
+        } else {
+            // The pairs before this one stay assigned; the rest are not taken.
+            ReportErrorF("%s", isString ? stringIntoNumber : numberIntoString);
+            return;
+        }
+    }
+}
+
+void QScriptRunner::CmdSBA()
+{
+    const std::vector<QValue> values = Top().SubCallArg;
+    TakeValues(values, "引数が数値なのに引数を取得する変数が文字変数です.",
+               "引数が文字なのに引数を取得する変数が数値変数です.");
+}
+
+void QScriptRunner::CmdSBG()
+{
+    const std::vector<QValue> values = Top().SubCallRet;
+    TakeValues(values, "返り値が数値なのに返り値を取得する変数が文字変数です.",
+               "返り値が文字なのに返り値を取得する変数が数値変数です.");
+}

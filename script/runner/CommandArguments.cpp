@@ -1,0 +1,81 @@
+// How handlers read the evaluated arguments of the running command.
+#include "script/runner/QScriptRunner.h"
+
+#include "layers/LayerBase.h"
+#include "script/compiler/CompileReports.h"
+#include "script/scope/QScope.h"
+#include "script/scope/VariableKey.h"
+
+QFixed QScriptRunner::FixedArg(std::size_t i)
+{
+    const auto& args = Top().Argument;
+    return i < args.size() ? m_Scope.GetNumber(args[i]) : 0;
+}
+
+std::int32_t QScriptRunner::WholeArg(std::size_t i)
+{
+    return static_cast<std::int32_t>(FixedArg(i) / kFixedOne);
+}
+
+std::string QScriptRunner::GetStringArg(std::size_t i)
+{
+    QScriptFile* top = m_CallStack.Top();
+    if (!top || i >= top->Argument.size())
+        return {};
+    return m_Scope.GetString(top->Argument[i]);
+}
+
+const QValue* QScriptRunner::RefArg(std::size_t i)
+{
+    const auto& args = Top().Argument;
+    return i < args.size() ? &args[i] : nullptr;
+}
+
+std::vector<int> QScriptRunner::WholeArgsFrom(std::size_t first)
+{
+    std::vector<int> values;
+    for (std::size_t i = first; i < ArgCount(); ++i)
+        values.push_back(WholeArg(i));
+    return values;
+}
+
+void QScriptRunner::StoreNumber(std::size_t i, QFixed value)
+{
+    if (const QValue* reference = RefArg(i))
+        m_Scope.SetNumberVar(*reference, value);
+}
+
+void QScriptRunner::JumpTo(const std::string& target)
+{
+    if (!target.empty() && target.front() == ':')
+        Top().Goto(target);
+    else
+        StartScript(target);
+}
+
+QLayer* QScriptRunner::LayerArg()
+{
+    const std::int32_t n = WholeArg(0);
+    if (n < 0 || n >= QLayerBase::kLayerCount) {
+        ReportBadArgument(m_RunningLine >= 0 ? &Top().GetLine(m_RunningLine) : nullptr);
+        return nullptr;
+    }
+    return m_Links.layers ? m_Links.layers->GetLayer(n) : nullptr;
+}
+
+bool QScriptRunner::TakeNumber(QFixed value, const std::string& name, std::int64_t index)
+{
+    bool known = false;
+    if (!name.empty() && name.front() == '#') {
+        QScopeTable* tables[] = {&m_Scope.LocalScope.back(), &m_Scope.WorldScope, &m_Scope.GameScope};
+        for (QScopeTable* table : tables) {
+            if (table->SetNumber(value, name, index))
+                return true;
+            known = known || table->VarData.count(MakeVariableKey(name)) != 0;
+        }
+    }
+    // A declared variable has reported its subscript already; the scope reports the rest.
+    if (!known)
+        m_Scope.SetNumber(value, name, index);
+    return false;
+}

@@ -1,0 +1,106 @@
+#include "script/runner/QScriptCallStack.h"
+
+#include <string>
+
+#include "foundation/debug/DebugReport.h"
+#include "foundation/files/FilePaths.h"
+#include "foundation/serialize/QSerialize.h"
+#include "script/runner/ScriptEntryState.h"
+
+bool IsSameScriptName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    std::string lowerA(a);
+    std::string lowerB(b);
+    ToLowerDbcs(lowerA);
+    ToLowerDbcs(lowerB);
+    return lowerA == lowerB;
+}
+
+QScriptFile* QScriptCallStack::FindEntry(std::string_view name, std::size_t count)
+{
+    for (std::size_t i = 0; i < count && i < m_Entries.size(); ++i)
+        if (IsSameScriptName(m_Entries[i]->GetFileName(), name))
+            return m_Entries[i].get();
+    return nullptr;
+}
+
+void QScriptCallStack::Start(std::string_view name)
+{
+    if (m_Entries.empty()) {
+        m_Entries.push_back(std::make_unique<QScriptFile>());
+        const std::string_view file = name.empty() ? std::string_view(":Default.qsn") : name;
+        ReportLoading(file);
+        m_Entries.back()->Load(file, -1);
+        return;
+    }
+    QScriptFile& top = *m_Entries.back();
+    if (IsSameScriptName(top.GetFileName(), name)) {
+        if (GetDebugOutputFlag())
+            ReportDebugLine(">>> " + std::string(name) + " を初期化しています.");
+        top.Rewind();
+        return;
+    }
+    ReportLoading(name);
+    if (QScriptFile* match = FindEntry(name, m_Entries.size() - 1))
+        top.CopyFrom(*match, -1);
+    else
+        top.Load(name, -1);
+}
+
+void QScriptCallStack::Call(std::string_view file, std::string_view label)
+{
+    if (GetDebugOutputFlag()) {
+        const std::string fileText(file);
+        const std::string labelText(label);
+        ReportDebugLineF(">>> ファイル %s で定義された、サブルーチン %s を呼び出しています. ", fileText.c_str(),
+                         labelText.c_str());
+    }
+    const std::size_t below = m_Entries.size();
+    auto entry = std::make_unique<QScriptFile>();
+    if (QScriptFile* match = FindEntry(file, below))
+        entry->CopyFrom(*match, -1);
+    else
+        entry->Load(file, -1);
+    entry->Goto(label);
+    m_Entries.push_back(std::move(entry));
+}
+
+bool QScriptCallStack::Return()
+{
+    if (m_Entries.size() < 2) {
+        ReportErrorF("サブルーチンを呼び出していないのに、サブルーチンから戻ろうとしています.");
+        return false;
+    }
+    if (GetDebugOutputFlag())
+        ReportDebugLine(">>> ファイル " + m_Entries.back()->GetFileName() + " で定義されたサブルーチンから復帰しています.");
+    m_Entries.pop_back();
+    return true;
+}
+
+void QScriptCallStack::Save(QSerialize& serializer)
+{
+    serializer.Start("SFL", 0);
+    std::uint32_t size = static_cast<std::uint32_t>(m_Entries.size());
+    serializer.Set(size, "ScriptFile_size");
+    serializer.End();
+    for (std::size_t i = 0; i < m_Entries.size(); ++i)
+        SaveScriptEntry(*m_Entries[i], serializer, static_cast<std::uint32_t>(i));
+}
+
+void QScriptCallStack::Load(QSerialize& serializer)
+{
+    serializer.Start("SFL", 0);
+    std::uint32_t size = 0;
+    serializer.Set(size, "ScriptFile_size");
+    serializer.End();
+    m_Entries.clear();
+    // A damaged count never makes more entries than the store has groups.
+    for (std::uint32_t i = 0; i < size; ++i) {
+        auto entry = std::make_unique<QScriptFile>();
+        if (!RestoreScriptEntry(*entry, serializer, i))
+            break;
+        m_Entries.push_back(std::move(entry));
+    }
+}

@@ -1,0 +1,170 @@
+#include "script/runner/QScriptRunner.h"
+
+#include "foundation/debug/DebugReport.h"
+#include "foundation/input/InputState.h"
+#include "foundation/serialize/QSerialize.h"
+#include "foundation/services/FrameTime.h"
+#include "foundation/services/SystemCore.h"
+#include "layers/LayerBase.h"
+#include "script/scope/QScope.h"
+#include "sound/BgmPlayer.h"
+#include "sound/VoicePlayer.h"
+
+QScriptRunner::QScriptRunner(QScope& scope, const QScriptRunnerLinks& links) : m_Scope(scope), m_Links(links)
+{
+    InitCommandTable();
+}
+
+QScriptRunner::~QScriptRunner() { ClearStack(); }
+
+bool QScriptRunner::Run()
+{
+    if (m_IsLayerWait) {
+        if (m_Links.layers && m_Links.layers->IsBusy())
+            return true;
+        m_IsLayerWait = false;
+    }
+    if (m_IsMusicWait) {
+        if (m_Links.bgm && m_Links.bgm->IsWaiting())
+            return true;
+        m_IsMusicWait = false;
+    }
+    if (m_IsVoiceWait) {
+        if (m_Links.voice && m_Links.voice->IsWaiting())
+            return true;
+        m_IsVoiceWait = false;
+    }
+    if (CheckWait())
+        return true;
+
+    std::int32_t id = 0;
+    std::int32_t lineIndex = 0;
+    bool passed = false;
+    // Every line is fetched from whatever entry is the top at that moment.
+    for (QScriptFile* top = m_CallStack.Top(); top && top->NextLine(id, lineIndex, passed); top = m_CallStack.Top()) {
+        if (GetDebugOutputFlag())
+            ReportScriptLine(top->GetSourceLine(lineIndex), top->GetLineText(lineIndex));
+        if (id > 0) {
+            const Handler handler = m_CommandTable[static_cast<std::size_t>(id)];
+            // Commands without a handler are passed over, arguments unevaluated.
+            if (!handler)
+                continue;
+            top->EvaluateArguments(lineIndex, m_Scope);
+            m_RunningLine = lineIndex;
+            (this->*handler)();
+            m_RunningLine = -1;
+        } else if (id == 0) {
+            ShowTextLine(top->GetLineText(lineIndex), passed);
+        }
+    }
+    const QScriptFile* top = m_CallStack.Top();
+    return top && !top->m_IsEnd;
+}
+
+void QScriptRunner::ShowTextLine(const std::string& text, bool passed)
+{
+    const int n = m_Links.layers ? m_Links.layers->FindLayerByKind(QLayerBase::kKindTextWindow) : -1;
+    QLayer* layer = n >= 0 ? m_Links.layers->GetLayer(n) : nullptr;
+    if (!layer) {
+        ReportWarning("文字を表示できるレイヤーが無いのに文字を表示しようとしています.");
+        return;
+    }
+    layer->ShowText(text, passed);
+    layer->EnableInput();
+    m_IsLayerWait = true;
+    Top().m_IsStop = true;
+}
+
+bool QScriptRunner::CheckWait()
+{
+    if (!m_IsClickWait && m_WaitTime <= 0)
+        return false;
+    const bool timed = m_WaitTime > 0;
+    if (timed)
+        m_WaitTime -= GetFrameTime();
+    const bool decided = m_Links.input && m_Links.input->IsDecidePushed();
+    if (m_IsClickWait && timed) {
+        if (!decided && m_WaitTime > 0)
+            return true;
+        if (QSystemCore* core = GetSystemCore())
+            core->LastSelect = decided ? 1 : 0;
+    } else if (m_IsClickWait) {
+        if (!decided)
+            return true;
+    } else if (m_WaitTime > 0) {
+        return true;
+    }
+    m_WaitTime = 0;
+    m_IsClickWait = false;
+    return false;
+}
+
+void QScriptRunner::StartScript(std::string_view name)
+{
+    m_Scope.ClearLocal();
+    m_CallStack.Start(name);
+}
+
+void QScriptRunner::CallSub(std::string_view file, std::string_view label, std::vector<QValue> values)
+{
+    m_Scope.PushLocal();
+    m_CallStack.Call(file, label);
+    m_CallStack.Top()->SubCallArg = std::move(values);
+}
+
+void QScriptRunner::ReturnSub(std::vector<QValue> values)
+{
+    if (!m_CallStack.Return())
+        return;
+    m_Scope.PopLocal();
+    m_CallStack.Top()->SubCallRet = std::move(values);
+}
+
+void QScriptRunner::ClearStack()
+{
+    m_CallStack.Clear();
+    m_Scope.ResetLocals();
+}
+
+void QScriptRunner::Save(QSerialize& serializer)
+{
+    serializer.SetSaveMode(true);
+    serializer.Start("QSN", 0);
+    serializer.Set(QdtFName, "QdtFName");
+    serializer.Set(QdtCallNum, "QdtCallNum");
+    serializer.Set(QdtCnt, "QdtCnt");
+    serializer.End();
+    m_CallStack.Save(serializer);
+}
+
+void QScriptRunner::Load(QSerialize& serializer)
+{
+    serializer.SetSaveMode(false);
+    serializer.Start("QSN", 0);
+    serializer.Set(QdtFName, "QdtFName");
+    serializer.Set(QdtCallNum, "QdtCallNum");
+    serializer.Set(QdtCnt, "QdtCnt");
+    serializer.End();
+    m_CallStack.Load(serializer);
+    if (!QdtFName.empty()) {
+        // Read past the values "@FDN" had taken; an exhausted array ends the skipping.
+        m_DataFile.Select(QdtFName, QdtCallNum);
+        for (std::int32_t i = 0; i < QdtCnt; ++i) {
+            bool more = false;
+            if (QdtCallNum >= 5) {
+                std::string text;
+                more = m_DataFile.NextString(text);
+            } else {
+                QFixed value = 0;
+                more = m_DataFile.NextNumber(value);
+            }
+            if (!more)
+                break;
+        }
+    }
+    m_WaitTime = 0;
+    m_IsClickWait = false;
+    m_IsLayerWait = false;
+    m_IsMusicWait = false;
+    m_IsVoiceWait = false;
+}

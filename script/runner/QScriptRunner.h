@@ -1,0 +1,232 @@
+#pragma once
+// Runs the game's script one frame at a time: honours the pending waits, then fetches
+// and executes lines of the top call-stack entry until one stops the frame, the script
+// ends, or 999 lines have run. Command lines are dispatched by their command number
+// through a table of handlers; text lines go to the top-most text window.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/compiler/QCommandTable.h"
+#include "script/data/QDataFileReader.h"
+#include "script/runner/QScriptCallStack.h"
+#include "script/value/QValue.h"
+
+class QBgmPlayer;
+class QInputState;
+class QLayer;
+class QLayerBase;
+class QScope;
+class QSerialize;
+class QSoundEffectPlayer;
+class QSystemCore;
+class QVoicePlayer;
+
+// The game core's objects that the commands act on; any may be null (its commands then
+// do nothing, and its waits never hold).
+struct QScriptRunnerLinks {
+    QLayerBase* layers = nullptr;
+    QBgmPlayer* bgm = nullptr;
+    QVoicePlayer* voice = nullptr;
+    QSoundEffectPlayer* soundEffects = nullptr;
+    QInputState* input = nullptr;
+};
+
+class QScriptRunner {
+public:
+    // scope: the run-time variables, which outlive the runner.
+    explicit QScriptRunner(QScope& scope, const QScriptRunnerLinks& links = {});
+    // Empties the stack and leaves exactly one empty local scope.
+    ~QScriptRunner();
+    QScriptRunner(const QScriptRunner&) = delete;
+    QScriptRunner& operator=(const QScriptRunner&) = delete;
+
+    void SetLinks(const QScriptRunnerLinks& links) { m_Links = links; }
+
+    // One frame; false when the running script has ended (or there is none).
+    bool Run();
+    // Empties the innermost local scope, then replaces the running script.
+    void StartScript(std::string_view name);
+    void CallSub(std::string_view file, std::string_view label, std::vector<QValue> values);
+    void ReturnSub(std::vector<QValue> values);
+    void ClearStack();
+
+    // Groups "QSN", "SFL" and one "SCF" per stack entry.
+    void Save(QSerialize& serializer);
+    // Restores them, selects the data file again and clears every wait.
+    void Load(QSerialize& serializer);
+
+    // The string of argument i of the running command; "" when the line gives none.
+    std::string GetStringArg(std::size_t i);
+
+    QScriptCallStack& GetCallStack() { return m_CallStack; }
+
+    // Saved ("QSN").
+    std::string QdtFName;         // data file of "@FDF", empty: none
+    std::int32_t QdtCallNum = -1; // its array (0-9), -1 none
+    std::int32_t QdtCnt = 0;      // values "@FDN" has read since "@FDF"
+
+    // Waits. m_WaitTime in milliseconds.
+    std::int32_t m_WaitTime = 0;
+    bool m_IsClickWait = false;
+    bool m_IsLayerWait = false;
+    bool m_IsMusicWait = false;
+    bool m_IsVoiceWait = false;
+
+private:
+    using Handler = void (QScriptRunner::*)();
+
+    void InitCommandTable();
+    void ShowTextLine(const std::string& text, bool passed);
+    bool CheckWait();
+
+    // Argument access for the handlers. Absent arguments read 0, "" or null.
+    QScriptFile& Top() { return *m_CallStack.Top(); }
+    std::size_t ArgCount() { return Top().Argument.size(); }
+    QFixed FixedArg(std::size_t i);
+    std::int32_t WholeArg(std::size_t i);
+    bool TruthArg(std::size_t i) { return WholeArg(i) != 0; }
+    const QValue* RefArg(std::size_t i);
+    std::vector<int> WholeArgsFrom(std::size_t first);
+    void StoreNumber(std::size_t i, QFixed value);
+    void StoreWhole(std::size_t i, std::int64_t value) { StoreNumber(i, value * kFixedOne); }
+    // Ends this frame's run after the command.
+    void StopFrame() { Top().m_IsStop = true; }
+    // Label targets move the cursor; any other target is a file for StartScript.
+    void JumpTo(const std::string& target);
+    // Layer of whole argument 0; null (after a report) outside 0-999 or without layers.
+    QLayer* LayerArg();
+    // Element index into a variable by name; false when no scope took it.
+    bool TakeNumber(QFixed value, const std::string& name, std::int64_t index);
+    // "@SBA"/"@SBG": values into the referenced variables, pairwise.
+    void TakeValues(const std::vector<QValue>& values, const char* numberIntoString, const char* stringIntoNumber);
+
+    // Control, variable and sub-routine commands.
+    void CmdCFM();
+    void CmdCED();
+    void CmdCJP();
+    void CmdCJC();
+    void CmdCJS();
+    void CmdCDF();
+    void CmdCSA();
+    void CmdCSS();
+    void CmdCIF();
+    void CmdCWT();
+    void CmdCCW();
+    void CmdCCT();
+    void CmdCIT();
+    void CmdCIE();
+    void CmdCWC();
+    void CmdCIP();
+    void CmdCIR();
+    void CmdCLS();
+    void CmdCSM();
+    void CmdCSJ();
+    void CmdCSE();
+    void CmdCSD();
+    void CmdSBC();
+    void CmdSBR();
+    void CmdSBA();
+    void CmdSBG();
+    void CmdFRD();
+
+    // Layer manager commands.
+    void CmdLLD();
+    void CmdLLP();
+    void CmdLCL();
+    void CmdLCA();
+    void CmdLUD();
+    void CmdLUT();
+    void CmdLFA();
+    void CmdLFS();
+    void CmdLFE();
+    void CmdLPG();
+    void CmdLPA();
+    void CmdLSH();
+    void CmdLDG();
+    void CmdLDB();
+    void CmdLDT();
+    // Animations, buttons, strings, counters and bars of one layer.
+    void CmdANC();
+    void CmdANB();
+    void CmdANP();
+    void CmdANS();
+    void CmdAND();
+    void CmdANL();
+    void CmdANV();
+    void CmdBSW();
+    void CmdBCO();
+    void CmdBCE();
+    void CmdBCH();
+    void CmdBCR();
+    void CmdBCP();
+    void CmdTUD();
+    void CmdTCT();
+    void CmdTCP();
+    void CmdTCV();
+    void CmdNSS();
+    void CmdNSH();
+    void CmdNSV();
+    void CmdNCC();
+    void CmdNCS();
+    void CmdNCH();
+    void CmdNCV();
+    void CmdNDS();
+    void CmdNDM();
+    void CmdNDD();
+    void CmdPBV();
+    void CmdPBS();
+    void CmdPBH();
+
+    // Settings, data files, menus and movies.
+    void CmdFWN();
+    void CmdFWS();
+    void CmdFRN();
+    void CmdFRS();
+    void CmdMNF();
+    void CmdMVP();
+    void CmdFDF();
+    void CmdFDN();
+    void CmdFRA();
+    // Music, voice and sound effects.
+    void CmdSML();
+    void CmdSMD();
+    void CmdSMP();
+    void CmdSME();
+    void CmdSMS();
+    void CmdSMF();
+    void CmdSMY();
+    void CmdSMW();
+    void CmdSMI();
+    void CmdSVL();
+    void CmdSVD();
+    void CmdSVP();
+    void CmdSVE();
+    void CmdSVS();
+    void CmdSVF();
+    void CmdSVY();
+    void CmdSVW();
+    void CmdSVI();
+    void CmdSVN();
+    void CmdSEL();
+    void CmdSEP();
+    void CmdSEE();
+    void CmdSES();
+    void CmdSEF();
+    // Cursor and debugging aids.
+    void CmdMCL();
+    void CmdMCH();
+    void CmdMCS();
+    void CmdEBP();
+    void CmdEOP();
+
+    QScope& m_Scope;
+    QScriptRunnerLinks m_Links;
+    QScriptCallStack m_CallStack;
+    QDataFileReader m_DataFile;
+    std::array<Handler, kCommandCount> m_CommandTable{};
+    std::int32_t m_RunningLine = -1;   // line index of the command being executed
+};

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "foundation/log/ErrorLog.h"
+#include "script/eval/Evaluator.h"
 
 namespace {
 
@@ -101,6 +102,11 @@ const std::string& QScriptFile::GetLineText(std::int32_t i) const
 const QParsedLine& QScriptFile::GetLine(std::int32_t i) const
 {
     return Content().m_Lines[static_cast<std::size_t>(i)];
+}
+
+void QScriptFile::EvaluateArguments(std::int32_t i, QScope& scope)
+{
+    EvaluateLineArguments(GetLine(i), scope, Argument);
 }
 
 std::int32_t QScriptFile::FindLabel(std::string_view label) const

@@ -11,6 +11,7 @@
 #include "EnginePath.h"
 #include "script/file/QScriptFile.h"
 #include "script/proxy/QProxyFiles.h"
+#include "script/scope/QScope.h"
 
 namespace {
 
@@ -135,6 +136,26 @@ TEST(ScriptFileSources, AScriptInAPackArchiveParsesLikeTheFileOnDisk)
     EXPECT_TRUE(std::equal(a, a + 4, b));
     EXPECT_EQ(packed.GetFolder(), EnginePathOf(root.string()) + "\\game\\");
     fs::remove_all(root);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScriptFileSources, CommandArgumentsEvaluateOverTheGivenScope)
+{
+    const std::int32_t index = g_ProxyFiles.AddFile(":args.qsn");
+    g_ProxyFiles.AppendLine(index, "@CIP 100, #v+1, \"t\"");
+    QScriptFile file;
+    ASSERT_TRUE(file.Load(":args.qsn", -1));
+    QScope scope;
+    scope.DefineWorld("#v", 1);
+    scope.SetNumber(41 * 100000000LL, "#v", 0);
+    file.EvaluateArguments(0, scope);
+    ASSERT_EQ(file.Argument.size(), 3u);
+    EXPECT_EQ(file.Argument[0].number, 100 * 100000000LL);
+    EXPECT_EQ(file.Argument[1].number, 42 * 100000000LL);
+    EXPECT_EQ(file.Argument[2].text, "\"t");
 }
 
 }  // namespace

@@ -1,0 +1,179 @@
+// The screen object inside a running application under SDL's dummy video driver: frames read
+// back from the window, paint requests, suspension, full screen and back, the menu band.
+#include "FakeDisplay.h"
+
+#include "foundation/app/AppObject.h"
+#include "foundation/app/WinMain.h"
+#include "foundation/window/FullScreen.h"
+#include "graphics/screen/DirectDraw.h"
+#include "platform/clock/FakeClock.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kBand = 20;
+
+class CScreenApp : public CAppObject {
+public:
+    explicit CScreenApp(std::function<void(CScreenApp&)> body) : m_Body(std::move(body)) {}
+    ~CScreenApp() override { StopApp(); }
+    int OnPreCreate() override
+    {
+        m_Window.SetMenuBandHeight(kBand);
+        return 0;
+    }
+    void MainThread() override { m_Body(*this); }
+    void Drain()
+    {
+        for (int i = 0; i < 5; ++i)
+            PumpMessage();
+    }
+
+private:
+    std::function<void(CScreenApp&)> m_Body;
+};
+
+// Fills the back buffer with a pattern whose alpha bytes are garbage.
+void FillPattern(CDIBSurface32& surface, std::uint32_t seed)
+{
+    CDIBSurfaceImpl* impl = surface.GetImpl();
+    for (int y = 0; y < impl->GetHeight(); ++y)
+        for (int x = 0; x < impl->GetWidth(); ++x)
+            impl->GetLine(y)[x] = (static_cast<std::uint32_t>(x * 7 + y) << 24) ^
+                                  (seed + static_cast<std::uint32_t>(x) * 0x010301u + static_cast<std::uint32_t>(y) * 0x030001u);
+}
+
+// True when the frame shows the back buffer's colours below the band.
+::testing::AssertionResult ShowsBuffer(IScreenPresenter* presenter, const CDIBSurface32& buffer)
+{
+    std::vector<std::uint32_t> frame;
+    int width = 0, height = 0;
+    if (!presenter || !presenter->ReadFrame(frame, width, height))
+        return ::testing::AssertionFailure() << "no frame";
+    const CDIBSurfaceImpl* impl = buffer.GetImpl();
+    if (width != impl->GetWidth() || height != impl->GetHeight() + kBand)
+        return ::testing::AssertionFailure() << "frame " << width << "x" << height;
+    for (int y = 0; y < impl->GetHeight(); ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t want = impl->GetPixel(x, y) & 0xFFFFFFu;
+            const std::uint32_t got = frame[static_cast<std::size_t>((y + kBand) * width + x)];
+            if (got != want)
+                return ::testing::AssertionFailure() << "pixel " << x << "," << y << ": " << std::hex << got
+                                                     << " != " << want;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(ScreenInApp, PresentedFrameShowsTheBackBufferBelowTheBandUnlessSuspended)
+{
+    CScreenApp app([](CScreenApp& self) {
+        CDirectDraw screen;
+        ASSERT_EQ(screen.ChangeDisplay(false), 0);
+        CDIBSurface32* buffer = screen.GetSecondary();
+        ASSERT_NE(buffer, nullptr);
+        FillPattern(*buffer, 0x102030);
+        EXPECT_EQ(screen.Redraw(nullptr, 1), 1);
+        EXPECT_TRUE(ShowsBuffer(screen.GetPresenter(), *buffer));
+
+        // A dirty rectangle uploads only its area.
+        CDIBSurface32 first;
+        first.Create(640, 480, 0);
+        first.BlitOpaque(buffer, 0, 0, nullptr, nullptr, nullptr);
+        FillPattern(*buffer, 0x405060);
+        const RECT dirty{10, 20, 30, 40};
+        screen.Redraw(&dirty, 1);
+        first.BlitOpaque(buffer, 10, 20, &dirty, nullptr, nullptr);
+        EXPECT_TRUE(ShowsBuffer(screen.GetPresenter(), first));
+
+        // Suspended: neither Redraw nor a paint request draws.
+        screen.m_Suspended = true;
+        FillPattern(*buffer, 0x708090);
+        EXPECT_NE(screen.Redraw(nullptr, 1), 0);
+        GetMainWindowHandle()->RequestPaint();
+        self.Drain();
+        EXPECT_TRUE(ShowsBuffer(screen.GetPresenter(), first));
+
+        // A paint request (the window's expose) draws the whole buffer once resumed.
+        screen.m_Suspended = false;
+        GetMainWindowHandle()->RequestPaint();
+        self.Drain();
+        EXPECT_TRUE(ShowsBuffer(screen.GetPresenter(), *buffer));
+    });
+    EXPECT_EQ(app.Run(), 0);
+}
+
+TEST(ScreenInApp, FullScreenAndBackRestoresTheWindowSize)
+{
+    FakeClock clock;
+    ScopedClock useClock(clock);
+    CScreenApp app([](CScreenApp& self) {
+        CDirectDraw screen;
+        ASSERT_EQ(screen.SetDisplay(false, 640, 480, 32), 0);
+        self.Drain();
+        // A window stores depth 0, which no full-screen mode takes: the depth comes again.
+        ASSERT_EQ(screen.SetDisplay(true, 0, 0, 32), 0);
+        EXPECT_TRUE(screen.IsFullScreen());
+        self.Drain();
+        EXPECT_EQ(screen.Redraw(nullptr, 1), 1);
+        int fullWidth = 0, fullHeight = 0;
+        GetMainWindowHandle()->GetClientSize(fullWidth, fullHeight);
+        EXPECT_NE(fullWidth, 640);  // the desktop of the dummy driver is larger
+        ASSERT_EQ(screen.ChangeDisplay(false), 0);
+        self.Drain();
+        int width = 0, height = 0;
+        GetMainWindowHandle()->GetClientSize(width, height);
+        EXPECT_EQ(width, 640);
+        EXPECT_EQ(height, 480);
+        FillPattern(*screen.GetSecondary(), 0x010203);
+        EXPECT_EQ(screen.Redraw(nullptr, 1), 1);
+        EXPECT_TRUE(ShowsBuffer(screen.GetPresenter(), *screen.GetSecondary()));
+    });
+    EXPECT_EQ(app.Run(), 0);
+    SetFullScreenFlag(false);
+}
+
+TEST(ScreenInApp, MenuBarIsReportedWhenItComesUpWhileItStaysAndWhenItGoes)
+{
+    FakeClock clock;
+    ScopedClock useClock(clock);
+    ScopedFakeDisplay display;
+    FakeDisplayState& state = display.State();
+    CScreenApp app([&](CScreenApp& self) {
+        CDirectDraw screen;
+        EXPECT_EQ(screen.m_MenuBarHeight, kBand);
+        EXPECT_FALSE(screen.CheckMenuBar());  // no back buffer yet
+        ASSERT_EQ(screen.ChangeDisplay(false), 0);
+        state.active = true;
+        state.cursorY = 5;
+        EXPECT_FALSE(screen.CheckMenuBar());  // a window shows its band apart from the picture
+        ASSERT_EQ(screen.ChangeDisplay(true), 0);
+        self.Drain();
+        struct Step {
+            bool active;
+            int cursorY;
+            bool result;
+        };
+        const Step steps[] = {
+            {true, 100, false},  // below the band
+            {true, 5, true},     // comes up
+            {true, kBand - 1, true},  // stays
+            {true, kBand, true},      // goes
+            {true, 300, false},
+            {false, 5, false},   // another window is active
+        };
+        for (const Step& step : steps) {
+            state.active = step.active;
+            state.cursorY = step.cursorY;
+            EXPECT_EQ(screen.CheckMenuBar(), step.result) << "cursor row " << step.cursorY;
+        }
+        ASSERT_EQ(screen.ChangeDisplay(false), 0);
+    });
+    EXPECT_EQ(app.Run(), 0);
+    SetFullScreenFlag(false);
+}
+
+} // namespace

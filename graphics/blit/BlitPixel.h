@@ -67,6 +67,22 @@ inline uint32_t AlphaBlitPixel(uint32_t s, uint32_t d, bool mmx)
     return WeighPixel(s, d, Splat3(sw), Splat3(dw));
 }
 
+// With a weight table (the reference path builds one per call) its entry; else
+// the same weights computed for this pixel.
+inline uint32_t AlphaRatesPixel(uint32_t s, uint32_t d, const SBlitParams& p)
+{
+    const uint32_t a = s >> 24;
+    if (p.weights)
+        return WeighPixel(s, d, p.weights->source[a], p.weights->dest[a]);
+    const uint32_t a1 = a == 255 ? 256 : a;
+    uint64_t sw = 0, dw = 0;
+    for (int c = 0; c < 3; ++c) {
+        sw |= uint64_t((a1 * Channel(p.sourceRate, 8 * c)) >> 8) << (16 * c);
+        dw |= uint64_t(255 - ((a1 * (255 - Channel(p.destRate, 8 * c))) >> 8)) << (16 * c);
+    }
+    return WeighPixel(s, d, sw, dw);
+}
+
 template <EBlitOp Op, bool Mmx>
 inline uint32_t Apply(uint32_t s, uint32_t d, const SBlitParams& p)
 {
@@ -98,7 +114,7 @@ inline uint32_t Apply(uint32_t s, uint32_t d, const SBlitParams& p)
             return d;
         [[fallthrough]];
     case EBlitOp::CopyRGB: return s & 0xFFFFFF;
-    case EBlitOp::AlphaBlendRates: return WeighPixel(s, d, p.weights->source[s >> 24], p.weights->dest[s >> 24]);
+    case EBlitOp::AlphaBlendRates: return AlphaRatesPixel(s, d, p);
     case EBlitOp::AlphaBlit: return AlphaBlitPixel(s, d, Mmx);
     case EBlitOp::BlitKeyedKeepAlpha:
         if (s == p.key)

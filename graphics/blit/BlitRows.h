@@ -37,7 +37,7 @@ struct SBlitParams {
     uint32_t key = 0;         // the source's colour key, 0x00RRGGBB
     uint32_t destRate = 0;    // rate words 0x00RRGGBB (top byte ignored)
     uint32_t sourceRate = 0;
-    const SAlphaWeights* weights = nullptr;  // AlphaBlendRates only
+    const SAlphaWeights* weights = nullptr;  // AlphaBlendRates: the reference path's table
 };
 
 using BlitRowFn = void (*)(uint32_t* dst, const uint32_t* src, int n, const SBlitParams& params);

@@ -12,7 +12,7 @@
 namespace {
 
 // 256-bit unpack and pack work within 128-bit halves; widening then packing
-// keeps pixel order, and weightsLo/Hi place each pixel's weights accordingly.
+// keeps pixel order.
 struct VAvx2 {
     using T = __m256i;
     static constexpr int N = 8;
@@ -42,14 +42,6 @@ struct VAvx2 {
     static T sub16(T a, T b) { return _mm256_sub_epi16(a, b); }
     static T cmpeq16(T a, T b) { return _mm256_cmpeq_epi16(a, b); }
     static T alpha16(T a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF); }
-    static T weightsLo(const uint64_t* w)
-    {
-        return _mm256_set_epi64x(int64_t(w[5]), int64_t(w[4]), int64_t(w[1]), int64_t(w[0]));
-    }
-    static T weightsHi(const uint64_t* w)
-    {
-        return _mm256_set_epi64x(int64_t(w[7]), int64_t(w[6]), int64_t(w[3]), int64_t(w[2]));
-    }
 };
 
 }  // namespace

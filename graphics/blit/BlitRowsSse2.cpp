@@ -40,8 +40,6 @@ struct VSse2 {
     static T sub16(T a, T b) { return _mm_sub_epi16(a, b); }
     static T cmpeq16(T a, T b) { return _mm_cmpeq_epi16(a, b); }
     static T alpha16(T a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF); }
-    static T weightsLo(const uint64_t* w) { return _mm_set_epi64x(int64_t(w[1]), int64_t(w[0])); }
-    static T weightsHi(const uint64_t* w) { return _mm_set_epi64x(int64_t(w[3]), int64_t(w[2])); }
 };
 
 }  // namespace

@@ -3,8 +3,7 @@
 // V gives: T, N (pixels per vector), load/store (unaligned), reverse, set1,
 // set1_64, zero, and_, or_, andnot (~a & b), xor_, add32, srl32_1, cmpeq32,
 // adds8, subs8, add8, sub8, lo16/hi16 (bytes widened), pack16 (saturating),
-// mul16, srl16_8, add16, sub16, cmpeq16, alpha16 (alpha lane broadcast per
-// pixel), and weightsLo/weightsHi (per-pixel 64-bit lanes in lo16/hi16 order).
+// mul16, srl16_8, add16, sub16, cmpeq16 and alpha16 (alpha lane broadcast per pixel).
 // Everything has internal linkage: the same names exist once per instruction set.
 //
 // Requires before inclusion: <cstring>, "graphics/blit/BlitPixel.h" and the trait.
@@ -24,11 +23,11 @@ struct TBlitConsts {
           colorLanes(V::set1_64(0x0000FFFFFFFFFFFFull)),
           w255(V::set1_64(0x00FF00FF00FF00FFull)),
           w256(V::set1_64(0x0100010001000100ull)),
-          weights(p.weights)
+          destRest(V::set1_64(blitpixel::RateLanes(~p.destRate & 0xFFFFFF)))
     {
     }
     T key, rgb, alpha, half, sourceRate, destRate, colorLanes, w255, w256;
-    const SAlphaWeights* weights;
+    T destRest;  // 255 - D per channel, 0 in the alpha lane
 };
 
 // Per channel min(255, (s * sw >> 8) + (d * dw >> 8)), shifting each product before the sum.
@@ -93,15 +92,18 @@ inline typename V::T VectorOp(typename V::T s, typename V::T d, const TBlitConst
     }
     case EBlitOp::CopyRGB: r = V::and_(s, c.rgb); break;
     case EBlitOp::AlphaBlendRates: {
-        alignas(32) uint32_t pixels[V::N];
-        uint64_t sw[V::N];
-        uint64_t dw[V::N];
-        V::store(pixels, s);
-        for (int i = 0; i < V::N; ++i) {
-            sw[i] = c.weights->source[pixels[i] >> 24];
-            dw[i] = c.weights->dest[pixels[i] >> 24];
-        }
-        r = Weigh<V>(s, d, V::weightsLo(sw), V::weightsHi(sw), V::weightsLo(dw), V::weightsHi(dw));
+        // The weight table's formula, computed per pixel: source (A' * S) >> 8,
+        // destination 255 - ((A' * (255 - D)) >> 8), A' = A or 256 for A = 255.
+        auto weights = [&](T wide, T& sw, T& dw) {
+            const T a = V::alpha16(wide);
+            const T a1 = V::sub16(a, V::cmpeq16(a, c.w255));
+            sw = V::srl16_8(V::mul16(a1, c.sourceRate));
+            dw = V::and_(V::sub16(c.w255, V::srl16_8(V::mul16(a1, c.destRest))), c.colorLanes);
+        };
+        T swLo, dwLo, swHi, dwHi;
+        weights(V::lo16(s), swLo, dwLo);
+        weights(V::hi16(s), swHi, dwHi);
+        r = Weigh<V>(s, d, swLo, swHi, dwLo, dwHi);
         break;
     }
     case EBlitOp::AlphaBlit: {

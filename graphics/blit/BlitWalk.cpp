@@ -25,34 +25,48 @@ bool Overlaps(const RECT& a, const RECT& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+void SameSizeRows(CDIBSurfaceImpl& dest, const RECT& s, const RECT& d, BlitRowFn row, bool mirror,
+                  const SBlitParams& params, const uint32_t* const* lines, int rowOffset, int columnOffset)
+{
+    const int width = d.right - d.left;
+    for (int r = 0, height = d.bottom - d.top; r < height; ++r) {
+        const uint32_t* line = lines[s.top + r - rowOffset];
+        const uint32_t* first = mirror ? line + (s.right - 1 - columnOffset) : line + (s.left - columnOffset);
+        row(dest.GetLine(d.top + r) + d.left, first, width, params);
+    }
+}
+
+// Same surface with overlapping areas: read from a copy, as memmove would.
+[[gnu::noinline]] void SameSizeFromCopy(CDIBSurfaceImpl& dest, const RECT& s, const RECT& d, BlitRowFn row,
+                                        bool mirror, const SBlitParams& params)
+{
+    const int width = s.right - s.left;
+    const int height = s.bottom - s.top;
+    thread_local std::vector<uint32_t> scratch;
+    thread_local std::vector<const uint32_t*> lines;
+    scratch.resize(size_t(width) * size_t(height));
+    lines.resize(size_t(height));
+    for (int r = 0; r < height; ++r) {
+        uint32_t* copy = &scratch[size_t(r) * size_t(width)];
+        std::memcpy(copy, dest.GetLine(s.top + r) + s.left, size_t(width) * 4);
+        lines[size_t(r)] = copy;
+    }
+    SameSizeRows(dest, s, d, row, mirror, params, lines.data(), s.top, s.left);
+}
+
 void WalkSameSize(CDIBSurfaceImpl& dest, const CDIBSurfaceImpl& src, BlitRowFn row, bool mirror,
                   const SBlitParams& params, bool check)
 {
-    const RECT s = dest.m_SrcRect;
-    const RECT d = dest.m_DstRect;
-    const int width = d.right - d.left;
-    const int height = d.bottom - d.top;
+    const RECT& s = dest.m_SrcRect;
+    const RECT& d = dest.m_DstRect;
     if (check) {
-        CheckRead(s.right - s.left == width && s.bottom - s.top == height, "size");
+        CheckRead(s.right - s.left == d.right - d.left && s.bottom - s.top == d.bottom - d.top, "size");
         CheckRead(s.left >= 0 && s.top >= 0 && s.right <= src.GetWidth() && s.bottom <= src.GetHeight(), "area");
     }
-
-    // Same surface with overlapping areas: read from a copy, as memmove would.
-    const uint32_t* copy = nullptr;
-    if (&src == &dest && Overlaps(s, d)) {
-        thread_local std::vector<uint32_t> scratch;
-        scratch.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-        for (int r = 0; r < height; ++r)
-            std::memcpy(&scratch[static_cast<size_t>(r) * width], src.GetLine(s.top + r) + s.left,
-                        static_cast<size_t>(width) * 4);
-        copy = scratch.data();
-    }
-
-    for (int r = 0; r < height; ++r) {
-        const uint32_t* line = copy ? copy + static_cast<size_t>(r) * width - s.left : src.GetLine(s.top + r);
-        const uint32_t* first = mirror ? line + s.right - 1 : line + s.left;
-        row(dest.GetLine(d.top + r) + d.left, first, width, params);
-    }
+    if (&src == &dest && Overlaps(s, d))
+        SameSizeFromCopy(dest, s, d, row, mirror, params);
+    else
+        SameSizeRows(dest, s, d, row, mirror, params, src.m_Lines.Get(), 0, 0);
 }
 
 // Unsigned 32-bit error step: a carry out of 32 bits moves one more pixel.
@@ -122,6 +136,27 @@ void WalkStretched(CDIBSurfaceImpl& dest, const CDIBSurfaceImpl& src, BlitRowFn 
     }
 }
 
+void Walk(CDIBSurfaceImpl& dest, const CDIBSurfaceImpl& src, const SBlitRowTable& table, EBlitOp op, bool mirror,
+          const SBlitParams& params, bool check)
+{
+    const int index = static_cast<int>(op);
+    if (dest.m_SameSize)
+        WalkSameSize(dest, src, table.rows[mirror ? 1 : 0][index], mirror, params, check);
+    else  // gathered pixels are already in destination order
+        WalkStretched(dest, src, table.rows[0][index], mirror, params, check);
+}
+
+// The reference AlphaBlendRates looks its weights up in a table built for the call.
+[[gnu::noinline]] int RunWithWeightTable(CDIBSurfaceImpl& dest, const CDIBSurfaceImpl& src,
+                                         const SBlitRowTable& table, bool mirror, SBlitParams params, bool check)
+{
+    SAlphaWeights weights;
+    BuildAlphaWeights(weights, params.destRate, params.sourceRate);
+    params.weights = &weights;
+    Walk(dest, src, table, EBlitOp::AlphaBlendRates, mirror, params, check);
+    return 0;
+}
+
 }  // namespace
 
 int RunBlit(CDIBSurfaceImpl& dest, EBlitterSet set, EBlitOp op, bool mirror, const CDIBSurface32* source,
@@ -140,16 +175,9 @@ int RunBlit(CDIBSurfaceImpl& dest, EBlitterSet set, EBlitOp op, bool mirror, con
     params.key = src.GetColorKey();
     params.destRate = destRate;
     params.sourceRate = sourceRate;
-    SAlphaWeights weights;
-    if (op == EBlitOp::AlphaBlendRates) {
-        BuildAlphaWeights(weights, destRate, sourceRate);
-        params.weights = &weights;
-    }
     const bool check = path == ESimdPath::Scalar;
-    const int index = static_cast<int>(op);
-    if (dest.m_SameSize)
-        WalkSameSize(dest, src, table.rows[mirror ? 1 : 0][index], mirror, params, check);
-    else  // gathered pixels are already in destination order
-        WalkStretched(dest, src, table.rows[0][index], mirror, params, check);
+    if (check && op == EBlitOp::AlphaBlendRates)
+        return RunWithWeightTable(dest, src, table, mirror, params, check);
+    Walk(dest, src, table, op, mirror, params, check);
     return 0;
 }

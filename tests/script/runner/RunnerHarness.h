@@ -1,6 +1,8 @@
 #pragma once
 // A runner over the recording services, a recording game core and the script variables,
 // with scripts written as in-memory ":" files.
+#include <cstdlib>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -8,6 +10,7 @@
 #include "RecordingServices.h"
 #include "foundation/services/FakeSystemCore.h"
 #include "foundation/services/FrameTime.h"
+#include "platform/fs/HostPath.h"
 #include "script/proxy/QProxyFiles.h"
 #include "script/runner/QScriptRunner.h"
 #include "script/scope/QScope.h"
@@ -28,6 +31,20 @@ public:
         const std::int32_t index = g_ProxyFiles.AddFile(name);
         for (std::string_view line : lines)
             g_ProxyFiles.AppendLine(index, line);
+    }
+    // Writes a script file (CR LF lines) into a fresh folder of its own and returns its
+    // engine path, for jumps, whose ":" targets are labels.
+    static std::string WriteHostScript(const char* fileName, std::initializer_list<std::string_view> lines)
+    {
+        std::string folder = std::string(QLS_TEST_BINARY_DIR) + "/runnerXXXXXX";
+        if (!mkdtemp(folder.data()))
+            return {};
+        std::ofstream out(folder + "/" + fileName, std::ios::binary);
+        for (std::string_view line : lines)
+            out << line << "\r\n";
+        std::string engine;
+        HostToEnginePath(folder + "/" + fileName, engine);
+        return engine;
     }
     // Writes ":test.qsn" and starts it.
     void Start(std::initializer_list<std::string_view> lines)

@@ -6,10 +6,17 @@
 #include "foundation/app/WinMain.h"
 #include "foundation/window/FullScreen.h"
 #include "graphics/screen/DirectDraw.h"
+#include "foundation/files/FilePaths.h"
+#include "platform/clock/Clock.h"
 #include "platform/clock/FakeClock.h"
+#include "platform/fs/HostPath.h"
+#include "platform/picture/PictureEncoder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -174,6 +181,56 @@ TEST(ScreenInApp, MenuBarIsReportedWhenItComesUpWhileItStaysAndWhenItGoes)
     });
     EXPECT_EQ(app.Run(), 0);
     SetFullScreenFlag(false);
+}
+
+// A picture from a game folder, drawn into the back buffer and shown. Under a real X server
+// (xvfb-run with SDL_VIDEODRIVER=x11) QLS_SCREEN_HOLD_MS keeps the window up for a screenshot.
+TEST(ScreenInApp, PictureFromAGameFolderShowsInTheWindow)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(QLS_TEST_BINARY_DIR) / "screen_game";
+    fs::remove_all(root);
+    fs::create_directories(root / "Game" / "bg");
+    QDecodedPicture picture;
+    picture.width = 640;
+    picture.height = 480;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)  // four colour bands and a diagonal stripe
+            picture.pixels.push_back(std::abs(x - y) < 12 ? 0xFFFFFFFFu
+                                     : y < 120           ? 0xFFD03020u
+                                     : y < 240           ? 0xFF20A040u
+                                     : y < 360           ? 0xFF2050D0u
+                                                         : 0xFFE0C020u);
+    std::vector<std::uint8_t> png;
+    ASSERT_TRUE(EncodePicture(picture, QPictureFormat::Png, png));
+    std::ofstream(root / "Game" / "bg" / "Title.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::string base;
+    ASSERT_TRUE(HostToEnginePath(root.string(), base));
+    const std::string oldBase = GetCurrentDirectoryPath();
+    SetCurrentDirectoryPath(base + "\\");
+    const char* hold = std::getenv("QLS_SCREEN_HOLD_MS");
+
+    CScreenApp app([&](CScreenApp& self) {
+        CDirectDraw screen;
+        ASSERT_EQ(screen.ChangeDisplay(false), 0);
+        CDIBSurface32 title;
+        ASSERT_EQ(title.Load("Game\\BG\\title.PNG", false), 0);
+        EXPECT_EQ(screen.BlitOpaque(&title, 0, 0, nullptr, nullptr, nullptr), 0);
+        EXPECT_EQ(screen.Redraw(nullptr, 1), 1);
+        EXPECT_TRUE(ShowsBuffer(screen.GetPresenter(), title));
+        if (hold) {
+            const std::uint32_t until = ClockNowMs() + static_cast<std::uint32_t>(std::atoi(hold));
+            while (static_cast<std::int32_t>(until - ClockNowMs()) > 0) {
+                self.Drain();
+                screen.Redraw(nullptr, 1);
+                ClockSleepMs(20);
+            }
+        }
+    });
+    EXPECT_EQ(app.Run(), 0);
+    SetCurrentDirectoryPath(oldBase);
+    fs::remove_all(root);
 }
 
 } // namespace

@@ -78,7 +78,7 @@ inline bool Step(uint32_t& err, uint32_t frac, uint32_t div)
     return carry;
 }
 
-void WalkStretched(CDIBSurfaceImpl& dest, const CDIBSurfaceImpl& src, BlitRowFn row, bool mirror,
+void WalkStretched(CDIBSurfaceImpl& dest, const CDIBSurfaceImpl& src, BlitRowFn row, bool mirror, bool direct,
                    const SBlitParams& params, bool check)
 {
     const RECT s = dest.m_SrcRect;
@@ -92,9 +92,38 @@ void WalkStretched(CDIBSurfaceImpl& dest, const CDIBSurfaceImpl& src, BlitRowFn 
     const int64_t rowLo = std::max<int64_t>(s.top, 0);
     const int64_t rowHi = std::min<int64_t>(s.bottom, srcH);
 
+    // The column walk restarts identically in every row: do it once. Columns are
+    // monotonic, so the readable ones form one run [first, last).
+    thread_local std::vector<int32_t> columns;  // grows to the widest blit, then stays
+    columns.resize(size_t(width));
+    int first = width, last = 0;
+    {
+        int64_t col = mirror ? s.right : s.left;
+        uint32_t errX = uint32_t(dest.m_ErrX);
+        for (int i = 0; i < width; ++i) {
+            // Mirrored, the pixel left of the position; clamped to the rectangle's first column.
+            const int64_t c = mirror ? std::max<int64_t>(col - 1, s.left) : col;
+            if (c >= colLo && c < colHi) {
+                first = std::min(first, i);
+                last = i + 1;
+            }
+            columns[size_t(i)] = int32_t(std::clamp<int64_t>(c, colLo, std::max(colLo, colHi - 1)));
+            const bool carry = Step(errX, uint32_t(dest.m_FracX), uint32_t(dest.m_DivX));
+            const int64_t move = int64_t(dest.m_StepX) + (carry ? 1 : 0);
+            col += mirror ? -move : move;
+        }
+    }
+    if (check)
+        for (int i = first; i < last; ++i)
+            CheckRead(columns[size_t(i)] >= s.left && columns[size_t(i)] < s.right && columns[size_t(i)] >= 0 &&
+                          columns[size_t(i)] < srcW,
+                      "stretched column");
+    if (first >= last)
+        return;
+    const int32_t* cols = columns.data();
+
     constexpr int kChunk = 256;
     uint32_t gathered[kChunk];
-
     int64_t srcRow = s.top;
     uint32_t errY = uint32_t(dest.m_ErrY);
     for (int y = d.top; y < d.bottom; ++y) {
@@ -103,33 +132,17 @@ void WalkStretched(CDIBSurfaceImpl& dest, const CDIBSurfaceImpl& src, BlitRowFn 
         if (rowIndex >= rowLo && rowIndex < rowHi) {
             const uint32_t* line = src.GetLine(int(rowIndex));
             uint32_t* out = dest.GetLine(y) + d.left;
-            int64_t col = mirror ? s.right : s.left;
-            uint32_t errX = uint32_t(dest.m_ErrX);
-            int runStart = 0;
-            int runLength = 0;
-            for (int i = 0; i < width; ++i) {
-                // Mirrored, the pixel left of the position; clamped to the rectangle's first column.
-                const int64_t c = mirror ? std::max<int64_t>(col - 1, s.left) : col;
-                if (c >= colLo && c < colHi) {
-                    if (check)
-                        CheckRead(c >= 0 && c < srcW && c >= s.left && c < s.right, "stretched column");
-                    if (runLength == 0)
-                        runStart = i;
-                    gathered[runLength++] = line[c];
-                    if (runLength == kChunk) {
-                        row(out + runStart, gathered, runLength, params);
-                        runLength = 0;
-                    }
-                } else if (runLength) {
-                    row(out + runStart, gathered, runLength, params);
-                    runLength = 0;
+            if (direct) {  // a plain copy writes the gathered pixels straight
+                for (int i = first; i < last; ++i)
+                    out[i] = line[cols[i]];
+            } else {
+                for (int i = first; i < last; i += kChunk) {
+                    const int n = std::min(kChunk, last - i);
+                    for (int k = 0; k < n; ++k)
+                        gathered[k] = line[cols[i + k]];
+                    row(out + i, gathered, n, params);
                 }
-                const bool carry = Step(errX, uint32_t(dest.m_FracX), uint32_t(dest.m_DivX));
-                const int64_t move = int64_t(dest.m_StepX) + (carry ? 1 : 0);
-                col += mirror ? -move : move;
             }
-            if (runLength)
-                row(out + runStart, gathered, runLength, params);
         }
         const bool carry = Step(errY, uint32_t(dest.m_FracY), uint32_t(dest.m_DivY));
         srcRow += int64_t(dest.m_StepY) + (carry ? 1 : 0);
@@ -143,7 +156,7 @@ void Walk(CDIBSurfaceImpl& dest, const CDIBSurfaceImpl& src, const SBlitRowTable
     if (dest.m_SameSize)
         WalkSameSize(dest, src, table.rows[mirror ? 1 : 0][index], mirror, params, check);
     else  // gathered pixels are already in destination order
-        WalkStretched(dest, src, table.rows[0][index], mirror, params, check);
+        WalkStretched(dest, src, table.rows[0][index], mirror, op == EBlitOp::BlitOpaque, params, check);
 }
 
 // The reference AlphaBlendRates looks its weights up in a table built for the call.

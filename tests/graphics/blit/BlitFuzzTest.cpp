@@ -4,6 +4,7 @@
 // write-back is the same.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "BlitTestKit.h"
@@ -72,11 +73,19 @@ std::vector<uint32_t> RunCase(const Case& c, const CDIBSurface32& source, const 
                           int dh, RECT& clipAfter, RECT& drawn)
 {
     auto dest = MakeSurface(dw, dh, [&](int x, int y) { return start[size_t(y) * dw + x]; });
+    // The alignment slack after the last pixel is inside the heap block, where the address
+    // checker cannot see a stray write: fill it and check it afterwards.
+    CDIBSurfaceImpl& impl = *dest->GetImpl();
+    uint8_t* end = reinterpret_cast<uint8_t*>(impl.GetPixels() + size_t(dw) * dh);
+    const size_t slack = size_t(impl.m_PixelBlock.get() + size_t(dw) * dh * 4 + 7 - end);
+    std::memset(end, 0xA5, slack);
     clipAfter = c.clip;
     Routines()[size_t(c.routine)].Call(*dest->GetImpl(), &source, c.x, c.y, c.destRate, c.sourceRate,
                                        c.hasSourceRect ? &c.sourceRect : nullptr, c.hasSize ? c.size : nullptr,
                                        c.hasClip ? &clipAfter : nullptr);
     drawn = dest->GetImpl()->m_DstRect;
+    for (size_t i = 0; i < slack; ++i)
+        EXPECT_EQ(end[i], 0xA5) << "write past the last pixel";
     return Pixels(*dest);
 }
 

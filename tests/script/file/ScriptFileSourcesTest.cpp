@@ -159,3 +159,21 @@ TEST(ScriptFileSources, CommandArgumentsEvaluateOverTheGivenScope)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptFileSources, TextJoinsAcrossEmptyLinesAndEndsAtALoneSigil)
+{
+    QScriptFile file;
+    ASSERT_TRUE(file.Load(MemoryFile(":join2.qsn", {"one", "", "#", "two", "$", ";note", "three?", "four&", "#X", "five"}), -1));
+    ASSERT_EQ(file.GetLineCount(), 4);
+    EXPECT_EQ(file.GetLineText(0), "one#");
+    EXPECT_EQ(file.GetSourceLine(0), 3);
+    EXPECT_EQ(file.GetLineText(1), "two$three?");
+    EXPECT_EQ(file.GetSourceLine(1), 7);
+    EXPECT_EQ(file.GetLineText(2), "four&");
+    EXPECT_EQ(file.GetLineText(3), "five");   // "#X" has no '=' and is dropped
+    EXPECT_EQ(file.GetSourceLine(3), 10);
+}
+
+}  // namespace

@@ -46,10 +46,12 @@ public:
         HostToEnginePath(folder + "/" + fileName, engine);
         return engine;
     }
-    // Writes ":test.qsn" and starts it.
+    // Writes ":test.qsn" and starts it on an empty stack (a restart of the running file
+    // would keep its old content).
     void Start(std::initializer_list<std::string_view> lines)
     {
         WriteScript(":test.qsn", lines);
+        m_Runner.ClearStack();
         m_Runner.StartScript(":test.qsn");
     }
 

@@ -1,0 +1,232 @@
+#include "core/paths/QEnvPath.h"
+
+#include "foundation/debug/DebugReport.h"
+#include "foundation/files/DataFile.h"
+#include "foundation/files/FilePaths.h"
+#include "foundation/serialize/QSerialize.h"
+#include "platform/fs/HostFile.h"
+#include "platform/fs/HostPath.h"
+#include "platform/runtime/HostFolders.h"
+#include "platform/runtime/ModulePath.h"
+#include "platform/shell/DesktopOpen.h"
+#include "script/compiler/QCommandTable.h"
+#include "script/file/PathParts.h"
+#include "script/file/QScriptFile.h"
+#include "script/scope/QScope.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+bool FoundOnDisk(const std::string& name)
+{
+    CDataFile file;
+    return file.Exists(name) == 0;
+}
+
+// The folder's "QLS" sub-folder (made when missing), engine form ending in "\"; empty on failure.
+std::string MakeQlsFolder(const std::string& folder)
+{
+    if (folder.empty())
+        return {};
+    const std::string qls = folder + "QLS\\";
+    std::string host;
+    if (!EngineToHostPath(qls, host))
+        return {};
+    std::error_code error;
+    std::filesystem::create_directories(host, error);
+    if (!std::filesystem::is_directory(host, error))
+        return {};
+    return qls;
+}
+
+// Taken when the settings file can be opened for appending (which makes it): a read-only file
+// or a folder of that name fails.
+bool IsUsablePrefix(const std::string& prefix)
+{
+    std::FILE* file = OpenHostStream(prefix + "INI", "ab");
+    if (!file)
+        return false;
+    std::fclose(file);
+    return true;
+}
+
+std::string ConfigHomeFolder()
+{
+    std::string host;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
+        host = config;
+    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        host = std::string(home) + "/.config";
+    else
+        return {};
+    std::string engine;
+    if (!HostToEnginePath(host, engine))
+        return {};
+    if (engine.back() != '\\')
+        engine += '\\';
+    return engine;
+}
+
+} // namespace
+
+std::string QEnvPath::Resolve()
+{
+    std::string modulePath;
+    GetModulePath(modulePath);
+    return ResolveFrom(modulePath);
+}
+
+std::string QEnvPath::ResolveFrom(const std::string& modulePath)
+{
+    ExeFolder = GetPathFolder(modulePath);
+    if (!ExeFolder.empty())
+        SetCurrentDirectoryPath(ExeFolder);
+
+    // "Foo.x86_64" and "Foo.exe" give "Foo."; a name without a suffix keeps all its letters.
+    BaseName = RemoveExtension(GetPureFileName(modulePath));
+    if (BaseName.empty() || BaseName.back() != '.')
+        BaseName += '.';
+    GameFolder = BaseName.substr(0, BaseName.size() - 1);
+
+    UserPrefix = FindUserFolder();
+    GameQlsPath = GameFolder + "/Game.QLS";
+
+    QmnPath = GameFolder + "/Game.QMN";
+    if (!FoundOnDisk(QmnPath))
+        QmnPath.clear();
+    Menu.Load(QmnPath);
+
+    QsvPath = GameFolder + "/Game.QSV";
+    if (!FoundOnDisk(QsvPath))
+        QsvPath.clear();
+
+    HelpPath.clear();
+    HelpKind = kHelpNone;
+    static const char* const kEndings[] = {"HTML", "HTM", "TXT"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string candidate = ExeFolder + BaseName + kEndings[i];
+        if (HostFileExists(candidate)) {
+            HelpPath = candidate;
+            HelpKind = kHelpHtml + i;
+            break;
+        }
+    }
+    return ExeFolder;
+}
+
+std::string QEnvPath::FindUserFolder()
+{
+    std::string working = m_WorkingFolder;
+    if (working.empty())
+        GetHostWorkingFolder(working);
+    std::vector<std::string> folders{working};
+    if (m_CandidatesSet) {
+        folders.insert(folders.end(), m_UserFolderCandidates.begin(), m_UserFolderCandidates.end());
+    } else {
+        std::string dataHome;
+        if (GetHostDataHomeFolder(dataHome))
+            folders.push_back(dataHome);
+        folders.push_back(ConfigHomeFolder());
+    }
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const std::string folder = i == 0 ? folders[i] : MakeQlsFolder(folders[i]);
+        if (folder.empty())
+            continue;
+        const std::string prefix = folder + BaseName;
+        if (IsUsablePrefix(prefix))
+            return prefix;
+    }
+    return {};
+}
+
+void QEnvPath::MakeUserFileNames()
+{
+    if (UserPrefix.empty())
+        return;
+    IniPath = UserPrefix + "INI";
+    SgvPath = UserPrefix + "SGV";
+    IplPath = UserPrefix + "IPL";
+}
+
+void QEnvPath::LoadSystemFile(bool trace, QScope& scope)
+{
+    ReportDebugLine(">> " + GameQlsPath + " の変数宣言を読み込んでいます.");
+    QScriptFile file;
+    if (!file.Load(GameQlsPath, -1)) {
+        ReportMissingFile(GameQlsPath);
+        return;
+    }
+    constexpr std::int32_t kDeclareWorld = CommandNumber('C', 'D', 'W');
+    constexpr std::int32_t kDeclareGame = CommandNumber('C', 'D', 'G');
+    constexpr std::int32_t kDeclareLocal = CommandNumber('C', 'D', 'F');
+    bool sawWorldOrGame = false;
+    std::int32_t id = 0;
+    std::int32_t line = 0;
+    bool passed = false;
+    while (file.NextLine(id, line, passed)) {
+        if (id != kDeclareWorld && id != kDeclareGame && id != kDeclareLocal)
+            continue;
+        sawWorldOrGame |= id != kDeclareLocal;
+        file.EvaluateArguments(line, scope);
+        const std::vector<QValue>& arguments = file.Argument;
+        for (auto it = arguments.rbegin(); it != arguments.rend(); ++it) {
+            const std::int64_t count = std::max<std::int64_t>(QScope::ElementIndex(*it), 1);
+            if (id == kDeclareWorld)
+                scope.DefineWorld(it->text, count);
+            else if (id == kDeclareGame)
+                scope.DefineGame(it->text, count);
+            else
+                scope.DefineLocal(it->text, count);
+        }
+    }
+    if (!sawWorldOrGame) {
+        SgvPath.clear();
+        return;
+    }
+    if (SgvPath.empty() || !HostFileExists(MakeFullPath(SgvPath)))
+        return;
+    ReportDebugLine(">> " + SgvPath + " （システム生成ファイル）を読み込んでいます.");
+    QSerialize serializer;
+    serializer.SetTrace(trace);
+    if (serializer.Load(SgvPath, 0)) {
+        serializer.SetSaveMode(false);
+        scope.LoadGameScope(serializer);
+    }
+}
+
+void QEnvPath::SaveSystemFile(bool trace, QScope& scope)
+{
+    if (SgvPath.empty())
+        return;
+    ReportDebugLine(">> " + SgvPath + " （システム生成ファイル）に書き込んでいます.");
+    QSerialize serializer;
+    serializer.SetTrace(trace);
+    serializer.Clear();
+    serializer.SetSaveMode(true);
+    scope.SaveGameScope(serializer);
+    serializer.Save(SgvPath, false);
+}
+
+void QEnvPath::OpenHelp()
+{
+    if (HelpPath.empty())
+        return;
+    std::string host;
+    if (EngineToHostPath(HelpPath, host))
+        OpenWithDesktop(host);
+}
+
+void QEnvPath::OpenHomePage()
+{
+    if (HomePage.empty())
+        return;
+    std::string address;
+    if (!Cp932ToUtf8(HomePage, address) || !IsWebAddress(address)) {
+        ReportErrorF("ホームページのアドレス %s は http か https ではありません.", HomePage.c_str());
+        return;
+    }
+    OpenWithDesktop(address);
+}

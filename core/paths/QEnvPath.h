@@ -1,0 +1,62 @@
+#pragma once
+// Where the runtime finds its files: the game folder beside the executable (named after the
+// executable without its last suffix), the project, menu and save/load-page files, the help
+// file, and the per-user files (settings, system-generated file, read-line flags, save slots).
+// Paths are engine paths (code page 932, "\" separators).
+#include <string>
+#include <vector>
+
+#include "core/menu/QQmnFile.h"
+
+class QScope;
+
+class QEnvPath {
+public:
+    // Help file kinds; 0 (".HLP") is never found here: the host has no viewer for it.
+    enum { kHelpNone = -1, kHelpHlp = 0, kHelpHtml = 1, kHelpHtm = 2, kHelpTxt = 3 };
+
+    // Fills the paths from the module path and loads the menu definition; returns ExeFolder.
+    std::string Resolve();
+    // The same from a given module path (engine form); Resolve passes the process's.
+    std::string ResolveFrom(const std::string& modulePath);
+    // IniPath, SgvPath, IplPath from UserPrefix; nothing when it is empty.
+    void MakeUserFileNames();
+    // An absolute prefix (folder + BaseName): the working folder when BaseName + "INI" can be
+    // made or appended to there, else $XDG_DATA_HOME/QLS, else $XDG_CONFIG_HOME/QLS; empty
+    // when none works.
+    std::string FindUserFolder();
+
+    // Declarations of Game.qls ("@CDW", "@CDG", "@CDF") into scope, then the game scope from
+    // the system-generated file. Without world or game declarations SgvPath is emptied.
+    void LoadSystemFile(bool trace, QScope& scope);
+    void SaveSystemFile(bool trace, QScope& scope);
+
+    // Opens the help file, or the home page (http and https only), with the desktop's viewer.
+    void OpenHelp();
+    void OpenHomePage();
+
+    std::string BaseName;      // B + "."
+    std::string GameFolder;    // B, relative to ExeFolder
+    std::string UserPrefix;    // absolute folder + B + "."; empty: no per-user files
+    std::string HelpPath;      // empty: none
+    int HelpKind = kHelpNone;
+    std::string IniPath;
+    std::string SgvPath;
+    std::string IplPath;
+    std::string GameQlsPath;
+    std::string StartScript;
+    std::string QsvPath;
+    std::string HomePage;
+    std::string QmnPath;
+    std::vector<std::string> ImageFonts;
+    std::vector<std::string> VoiceGroups;
+    QQmnFile Menu;
+    std::string ExeFolder;     // ends in a separator
+
+    // Per-user folder candidates after the working folder (engine forms ending in "\");
+    // tests replace them.
+    std::vector<std::string> m_UserFolderCandidates;
+    bool m_CandidatesSet = false;
+    // Working folder (engine form ending in "\"); empty: the process's.
+    std::string m_WorkingFolder;
+};

@@ -1,0 +1,189 @@
+#include "core/settings/QProjectSettings.h"
+
+#include "core/paths/QEnvPath.h"
+#include "core/settings/QIniFileOps.h"
+#include "foundation/debug/DebugReport.h"
+#include "script/file/QScriptFile.h"
+
+namespace {
+
+constexpr int kCentredSetting = 1000000000; // the stored form of "centred"
+
+int Whole(QFixed value)
+{
+    return static_cast<int>(value / kFixedOne);
+}
+
+QFixed Fixed(int value)
+{
+    return static_cast<QFixed>(value) * kFixedOne;
+}
+
+} // namespace
+
+std::string DefaultFontName(int index)
+{
+    return index == 1 ? "ＭＳ 明朝" : "ＭＳ ゴシック";
+}
+
+QProjectSettings::QProjectSettings()
+    : AboutText("Quillon Studio\r\nLinux runtime\r\nThe games belong to their authors.\r\n"),
+      TextFont(DefaultFontName(0))
+{
+}
+
+void QProjectSettings::LoadDefinition(QEnvPath& env, std::string& cursorFile, std::string& caption, int& width,
+                                      int& height)
+{
+    QScriptFile file;
+    if (!file.Load(env.GameQlsPath, -1)) {
+        ReportMissingFile(env.GameQlsPath);
+        return;
+    }
+    file.GetString("$GSS", env.StartScript, {});
+    file.GetString("$GOU", env.HomePage, {});
+    file.GetString("$GCS", cursorFile, {});
+    file.GetString("$GCP", caption, "Quillon Studio");
+
+    QFixed number = 0;
+    file.GetNumber("#GFS", number, 0);
+    ScreenModeDefault = Whole(number);
+    file.GetNumber("#GFF", number, 0);
+    DefaultFont = DefaultFontName(Whole(number));
+    TextFont = DefaultFont;
+    file.GetNumber("#GFC", number, kFixedOne);
+    CDUseDefault = Whole(number) != 0;
+    file.GetNumber("#GTA", number, kFixedOne);
+    TextQuality = Whole(number);
+
+    std::string text;
+    file.SelectKey("$GAB");
+    bool first = true;
+    while (file.NextString(text, {})) {
+        if (first)
+            AboutText = "\r\n";
+        first = false;
+        AboutText += text + "\r\n";
+    }
+    file.SelectKey("$GFT");
+    while (file.NextString(text, {}))
+        env.ImageFonts.push_back(text);
+    file.SelectKey("$GIV");
+    while (file.NextString(text, {}))
+        env.VoiceGroups.push_back(text);
+
+    file.SelectKey("#GWS");
+    QFixed size[2] = {};
+    const int sizeResult = file.GetNumbers(size, 2);
+    if (sizeResult == -1)
+        return; // the reader reported the short line; the rest keeps its initial values
+    if (sizeResult == 0) {
+        const int w = Whole(size[0]);
+        const int h = Whole(size[1]);
+        if (w >= kMinScreenSide && w <= kMaxScreenSide && h >= kMinScreenSide && h <= kMaxScreenSide) {
+            width = w;
+            height = h;
+        } else {
+            ReportErrorF("定義行#GWS の画面の大きさ %d x %d が不正な値です.", w, h);
+        }
+    }
+
+    file.GetNumber("#GSC", number, -kFixedOne);
+    GscNumber = Whole(number);
+    file.GetString("$GCK", GckString, {});
+
+    std::vector<std::string> rules;
+    file.SelectKey("$GUR");
+    while (file.NextString(text, {}))
+        rules.push_back(text);
+    file.SelectKey("#GUD");
+    QFixed triple[3] = {};
+    while (file.GetNumbers(triple, 3) == 0) {
+        const int method = Whole(triple[0]);
+        const int index = Whole(triple[1]);
+        const int value = Whole(triple[2]);
+        if (method < 200 || method > 299) {
+            ReportErrorF("定義行#GUD の「画面切替の方法の定義番号」が不正な値です.");
+            break;
+        }
+        if (index < 0 || index >= static_cast<int>(rules.size()) || value < 0) {
+            ReportErrorF("定義行#GUD行 の「ルール画像のファイル番号」が不正な値です.");
+            break;
+        }
+        UserTransMethods.push_back(method);
+        UserTransRules.push_back(rules[static_cast<std::size_t>(index)]);
+        UserTransValues.push_back(value);
+    }
+}
+
+void QProjectSettings::LoadUserSettings(const std::string& file)
+{
+    QFixed number = 0;
+    auto readInt = [&](const char* key, int defaultValue) {
+        return QIniFileOps::ReadNumber(file, key, number) ? Whole(number) : defaultValue;
+    };
+    auto readText = [&](const char* key, const std::string& defaultText) {
+        std::string text;
+        return QIniFileOps::ReadString(file, key, text) ? text : defaultText;
+    };
+
+    if (readInt("System.ScreenMode", ScreenModeDefault) != 0)
+        FullScreenRequest = true;
+    TextFont = readText("System.TextFont", DefaultFont.empty() ? TextFont : DefaultFont);
+    TextFontIsDefault = readInt("System.TextFontIsDefault", 1);
+    TextSpeed = readInt("System.TextSpeed", 8);
+    TextAutoWait = readInt("System.TextAutoWait", 8);
+    CDDrive = readText("System.CDDrive", {});
+    const int cdUse = readInt("System.CDUse", 2);
+    CDUse = cdUse == 0 ? false : cdUse >= 2 ? CDUseDefault : true;
+    CDUseRequest = CDUse;
+    SaveLatest = readInt("System.SaveLatest", 0);
+    IgnoreSound = readText("System.IgnoreSound", {});
+    MusicMaxVolume = readInt("System.MusicMaxVolume", -1200);
+    VoiceMaxVolume = readInt("System.VoiceMaxVolume", 0);
+    const int x = readInt("System.WindowPosX", kCentredSetting);
+    const int y = readInt("System.WindowPosY", kCentredSetting);
+    WindowPosX = x == kCentredSetting ? INT_MAX : x;
+    WindowPosY = y == kCentredSetting ? INT_MAX : y;
+    SerializeLog = readInt("Debug.SerializeLog", 0) != 0;
+    ShowWarning = readInt("Debug.ShowWarning", 0) != 0;
+}
+
+void QProjectSettings::SaveUserSettings(const std::string& file, bool displayMode,
+                                        std::optional<std::pair<int, int>> windowPos)
+{
+    SavedScreenMode = displayMode;
+    QIniFileOps::WriteNumber(file, "System.ScreenMode", Fixed(SavedScreenMode ? 1 : 0));
+    QIniFileOps::WriteStringOrDelete(file, "System.CDDrive", CDDrive, {});
+    QIniFileOps::WriteStringOrDelete(file, "System.TextFont", TextFont,
+                                     DefaultFont.empty() ? DefaultFontName(0) : DefaultFont);
+    QIniFileOps::WriteNumberOrDelete(file, "System.TextFontIsDefault", Fixed(TextFontIsDefault), Fixed(1));
+    QIniFileOps::WriteNumberOrDelete(file, "System.TextSpeed", Fixed(TextSpeed), Fixed(8));
+    QIniFileOps::WriteNumberOrDelete(file, "System.TextAutoWait", Fixed(TextAutoWait), Fixed(8));
+    QIniFileOps::WriteStringOrDelete(file, "System.IgnoreSound", IgnoreSound, {});
+    QIniFileOps::WriteNumber(file, "System.MusicMaxVolume", Fixed(MusicMaxVolume));
+    QIniFileOps::WriteNumber(file, "System.VoiceMaxVolume", Fixed(VoiceMaxVolume));
+    QIniFileOps::WriteNumber(file, "System.CDUse", Fixed(CDUseRequest ? 1 : 0));
+    if (windowPos) {
+        QIniFileOps::WriteNumber(file, "System.WindowPosX", Fixed(windowPos->first));
+        QIniFileOps::WriteNumber(file, "System.WindowPosY", Fixed(windowPos->second));
+    }
+    QIniFileOps::WriteNumberOrDelete(file, "System.SaveLatest", Fixed(SaveLatest), 0);
+    QIniFileOps::WriteNumberOrDelete(file, "Debug.ShowWarning", Fixed(ShowWarning ? 1 : 0), 0);
+}
+
+bool QProjectSettings::SkipReadChanged()
+{
+    if (SkipRead == m_LastSkipRead)
+        return false;
+    m_LastSkipRead = SkipRead;
+    return true;
+}
+
+bool QProjectSettings::AutoModeChanged()
+{
+    if (AutoMode == m_LastAutoMode)
+        return false;
+    m_LastAutoMode = AutoMode;
+    return true;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// What the game's author fixes in Game.qls ("#G"/"$G" keys), what the player keeps in the
+// per-user settings file ("System." and "Debug." keys), and the runtime's request flags.
+#include <climits>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QEnvPath;
+
+class QProjectSettings {
+public:
+    QProjectSettings();
+
+    // Reads Game.qls (env.GameQlsPath) into the fields, env's start script, home page, image
+    // fonts and voice groups, and the four game-system values given. A missing file is
+    // reported and everything keeps its initial value.
+    void LoadDefinition(QEnvPath& env, std::string& cursorFile, std::string& caption, int& width, int& height);
+    void LoadUserSettings(const std::string& file);
+    // windowPos: the outer top-left corner in the normal windowed state; without it the two
+    // position keys are left as they are.
+    void SaveUserSettings(const std::string& file, bool displayMode, std::optional<std::pair<int, int>> windowPos);
+
+    // True once after the flag changed since the last look.
+    bool SkipReadChanged();
+    bool AutoModeChanged();
+    // Milliseconds per letter; of the automatic page advance per letter.
+    int GetLetterInterval() const { return TextSpeed * TextSpeed / 4; }
+    int GetAutoWaitPerLetter() const { return TextAutoWait * 8; }
+
+    // Screen sizes "#GWS" accepts.
+    static constexpr int kMinScreenSide = 16;
+    static constexpr int kMaxScreenSide = 4096;
+
+    std::string AboutText;
+    int TextQuality = 1;
+    int GscNumber = 0;
+    std::string GckString;
+    std::string DefaultFont;
+    int ScreenModeDefault = 0;
+    bool CDUseDefault = true;
+    std::vector<int> UserTransMethods;
+    std::vector<std::string> UserTransRules;
+    std::vector<int> UserTransValues;
+    bool FullScreenRequest = false;
+    bool FullScreen = false;
+    bool SkipActive = false;
+    bool FastForward = false;
+    int PendingMenuCode = 0;
+    bool RewindRequest = false;
+    bool ForwardRequest = false;
+    bool SavedScreenMode = false;
+    std::string TextFont;
+    int TextFontIsDefault = 1;
+    int TextSpeed = 0;
+    int TextAutoWait = 0;
+    bool SkipRead = false;
+    bool AutoMode = false;
+    std::string CDDrive;
+    bool CDUse = true;
+    bool CDUseRequest = true;
+    int WindowPosX = INT_MAX;
+    int WindowPosY = INT_MAX;
+    std::string IgnoreSound;
+    int MusicMaxVolume = 0;  // hundredths of a decibel
+    int VoiceMaxVolume = 0;  // hundredths of a decibel
+    int SaveLatest = 0;
+    bool SerializeLog = false;
+    bool ShowWarning = false;
+
+private:
+    bool m_LastSkipRead = false;
+    bool m_LastAutoMode = false;
+};
+
+// "ＭＳ ゴシック" for 0, "ＭＳ 明朝" for 1 (any other value gives the first).
+std::string DefaultFontName(int index);

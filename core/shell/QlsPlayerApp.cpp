@@ -1,0 +1,68 @@
+#include "core/shell/QlsPlayerApp.h"
+
+#include "core/shell/ConfirmQuit.h"
+#include "core/shell/QlsPlayerMain.h"
+#include "core/system/QGameSystem.h"
+#include "foundation/app/WinMain.h"
+#include "foundation/runtime/NamedMutex.h"
+#include "graphics/surface/Rect.h" // before the screen header, which uses RECT and POINT
+#include "graphics/screen/DirectDraw.h"
+#include "platform/menu/MenuBand.h"
+#include "platform/runtime/ModulePath.h"
+
+#include <string>
+
+CQlsPlayerApp::CQlsPlayerApp(QGameSystem& system) : m_System(system) {}
+
+CQlsPlayerApp::~CQlsPlayerApp()
+{
+    StopApp();
+}
+
+int CQlsPlayerApp::SetWindowOptions(CWindowOption& option)
+{
+    m_System.LoadStartup();
+    option.m_Caption = m_System.SystemCaption;
+    option.m_ClassName = "QUILLONSTUDIO";
+    option.m_Width = m_System.ScreenWidth;
+    option.m_Height = m_System.ScreenHeight;
+    // Caption, system menu, minimise and maximise boxes; shown at once.
+    option.m_Style = kWindowStyleVisible | 0x00CB0000u;
+    option.m_X = m_System.Settings.WindowPosX;
+    option.m_Y = m_System.Settings.WindowPosY;
+    // The window has a menu bar from the start: the band above the picture.
+    m_Window.SetMenuBandHeight(CDirectDraw::kDefaultMenuBarHeight);
+    return 0;
+}
+
+void CQlsPlayerApp::MainThread()
+{
+    if (!m_MenuBand)
+        m_MenuBand = CreateMenuBand(m_Window.GetHandle());
+    {
+        CQlsPlayerMain main(m_System, m_MenuBand.get());
+        m_Main = &main;
+        main.MainLoop();
+        m_Main = nullptr;
+    }
+    m_System.EnvPath.Menu.BuildMenuBar(nullptr);
+    m_MenuBand.reset();
+}
+
+int CQlsPlayerApp::OnQueryClose()
+{
+    return m_Main ? ConfirmQuit() : 0;
+}
+
+int RunQlsPlayer(int argc, char** argv)
+{
+    SetHostModulePath(argc > 0 ? argv[0] : nullptr);
+    SetWinMainParameters(nullptr, nullptr, "", 0);
+    CSingleInstanceGuard guard;
+    if (!guard.IsFirstInstance())
+        return 0;
+    QGameSystem system;
+    CQlsPlayerApp app(system);
+    app.Run();
+    return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The runtime's application: reads the start-up files before its window exists, sizes the window
+// for the game, runs the main object's frame loop and asks before a close.
+#include <memory>
+
+#include "foundation/app/AppObject.h"
+
+class CQlsPlayerMain;
+class IMenuBand;
+class QGameSystem;
+
+class CQlsPlayerApp : public CAppObject {
+public:
+    explicit CQlsPlayerApp(QGameSystem& system);
+    ~CQlsPlayerApp() override;
+
+    int SetWindowOptions(CWindowOption& option) override;
+    void MainThread() override;
+    int OnCreate() override { return 0; }
+    int OnQueryClose() override;
+
+    CQlsPlayerMain* GetMain() { return m_Main; }
+    // While on, the pump blocks as long as the window is minimised.
+    void SetPauseWhenMinimized(bool pause) { m_PauseWhenMinimized.store(pause); }
+
+private:
+    QGameSystem& m_System;
+    std::unique_ptr<IMenuBand> m_MenuBand;
+    CQlsPlayerMain* m_Main = nullptr;
+};
+
+// The whole program: single-instance guard, application, frame loop. Returns the exit code (0).
+int RunQlsPlayer(int argc, char** argv);

@@ -1,0 +1,113 @@
+#include "core/shell/QlsPlayerMain.h"
+
+#include "core/shell/QlsPlayerApp.h"
+#include "core/system/QGameSystem.h"
+#include "foundation/app/AppManager.h"
+#include "foundation/app/AppObject.h"
+#include "foundation/app/WinMain.h"
+#include "graphics/surface/DIBSurface32.h"
+#include "platform/menu/MenuBand.h"
+
+namespace {
+
+constexpr int kCommandWindow = 50022;
+constexpr int kCommandFullScreen = 50023;
+constexpr int kCommandCdUse = 50043;
+
+} // namespace
+
+CQlsPlayerMain::CQlsPlayerMain(QGameSystem& system, IMenuBand* menuBand)
+    : m_System(system), m_MenuBand(menuBand), m_App(CAppManager::GetMyApp()), m_Hook(*this)
+{
+    AddWindowHook(&m_Hook);
+}
+
+CQlsPlayerMain::~CQlsPlayerMain()
+{
+    RemoveWindowHook(&m_Hook);
+    if (IScreenPresenter* presenter = m_Screen.GetPresenter())
+        presenter->SetOverlay({});
+}
+
+void CQlsPlayerMain::MainLoop()
+{
+    m_System.EnvPath.Menu.BuildMenuBar(m_MenuBand);
+    m_Screen.SetDisplay(false, m_System.ScreenWidth, m_System.ScreenHeight, 0);
+    if (auto* app = dynamic_cast<CQlsPlayerApp*>(m_App))
+        app->SetPauseWhenMinimized(true);
+    m_System.FrameRate.SetFPS(50);
+    m_System.FrameRate.LoadCap = 199;
+    m_System.Init(&m_Screen);
+    m_Initialized = true;
+    if (m_System.Settings.FullScreenRequest)
+        ChangeDisplayMode();
+    else
+        UpdateScreenModeChecks();
+    UpdateCDUseCheck();
+    // The block game joins here once it exists.
+
+    while (m_App ? m_App->PumpMessage() : false) {
+        if (m_System.CanDraw()) {
+            if (!m_System.Update())
+                break;
+            m_System.Draw();
+        } else if (!m_System.UpdateWithoutDraw()) {
+            break;
+        }
+        if (!m_OverlaySet && m_MenuBand) {
+            if (IScreenPresenter* presenter = m_Screen.GetPresenter()) {
+                IMenuBand* band = m_MenuBand;
+                CDirectDraw* screen = &m_Screen;
+                presenter->SetOverlay([band, screen] { band->Draw(screen->IsFullScreen()); });
+                m_OverlaySet = true;
+            }
+        }
+        if (m_System.Settings.FullScreenRequest != m_System.Settings.FullScreen)
+            ChangeDisplayMode();
+    }
+    m_System.Term();
+    m_Initialized = false;
+}
+
+void CQlsPlayerMain::ChangeDisplayMode()
+{
+    QProjectSettings& settings = m_System.Settings;
+    const int width = m_System.ScreenWidth;
+    const int height = m_System.ScreenHeight;
+    CDIBSurface32 saved;
+    const bool keep = saved.Create(width, height, 0) == 0 && m_Screen.GetSecondary();
+    if (keep)
+        saved.BlitOpaque(m_Screen.GetSecondary(), 0, 0, nullptr, nullptr, nullptr);
+
+    bool fullScreen = false;
+    int currentWidth = 0, currentHeight = 0, depth = 0;
+    m_Screen.GetDisplayMode(&fullScreen, &currentWidth, &currentHeight, &depth);
+    m_Screen.BeginChangeDisplay();
+    if (settings.FullScreenRequest) {
+        for (int bpp : {depth, 16, 24, 32})
+            m_Screen.TestDisplayMode(width, height, true, bpp);
+    } else {
+        m_Screen.TestDisplayMode(width, height, false, 0);
+    }
+    m_Screen.EndChangeDisplay();
+    settings.FullScreen = m_Screen.IsFullScreen();
+    settings.FullScreenRequest = settings.FullScreen;
+
+    if (keep && m_Screen.GetSecondary())
+        m_Screen.GetSecondary()->BlitOpaque(&saved, 0, 0, nullptr, nullptr, nullptr);
+    m_Screen.m_ModeChanged = true;
+    UpdateScreenModeChecks();
+}
+
+void CQlsPlayerMain::UpdateScreenModeChecks()
+{
+    const bool fullScreen = m_Screen.IsFullScreen();
+    m_System.EnvPath.Menu.CheckCommand(kCommandFullScreen, fullScreen);
+    m_System.EnvPath.Menu.CheckCommand(kCommandWindow, !fullScreen);
+    m_System.Settings.SavedScreenMode = fullScreen;
+}
+
+void CQlsPlayerMain::UpdateCDUseCheck()
+{
+    m_System.EnvPath.Menu.CheckCommand(kCommandCdUse, m_System.Settings.CDUseRequest);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The runtime's main object: the screen object, the window hook, the menu band and the frame
+// loop.
+#include <memory>
+
+#include "core/shell/PlayerWindowHook.h"
+#include "foundation/app/MainObject.h"
+#include "graphics/surface/Rect.h" // before the screen header, which uses RECT and POINT
+#include "graphics/screen/DirectDraw.h"
+
+class CAppObject;
+class IMenuBand;
+class QGameSystem;
+
+class CQlsPlayerMain : public CMainObject {
+public:
+    CQlsPlayerMain(QGameSystem& system, IMenuBand* menuBand);
+    ~CQlsPlayerMain() override;
+
+    void MainLoop() override;
+    // Switches between the window and full screen as FullScreenRequest asks, keeping the picture.
+    void ChangeDisplayMode();
+    void UpdateScreenModeChecks();
+    void UpdateCDUseCheck();
+
+    QGameSystem& GetSystem() { return m_System; }
+    CAppObject* GetApp() { return m_App; }
+    bool IsInitialized() const { return m_Initialized; }
+
+private:
+    QGameSystem& m_System;
+    IMenuBand* m_MenuBand;
+    CAppObject* m_App;
+    CDirectDraw m_Screen;
+    CPlayerWindowHook m_Hook;
+    bool m_Initialized = false;
+    bool m_OverlaySet = false;
+};

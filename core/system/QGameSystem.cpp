@@ -1,0 +1,324 @@
+#include "core/system/QGameSystem.h"
+
+// First: the serializer's header may define RECT alone, and the screen header needs POINT too.
+#include "graphics/surface/Rect.h"
+
+#include "foundation/app/AppObject.h"
+#include "foundation/app/WinMain.h"
+#include "foundation/debug/DebugWindow.h"
+#include "foundation/files/DataFile.h"
+#include "foundation/input/InputState.h"
+#include "foundation/serialize/QSerialize.h"
+#include "foundation/services/EnvPath.h"
+#include "graphics/screen/DirectDraw.h"
+#include "platform/clock/Clock.h"
+#include "platform/cursor/CursorFile.h"
+#include "script/passed/QPassedLine.h"
+#include "script/runner/QScriptRunner.h"
+#include "script/scope/QScope.h"
+
+namespace {
+
+QGameSystem* g_GameSystem = nullptr;
+
+// Shift held and F12 pushed: the debug window's toggle.
+constexpr int kSystemKeyDebugWindow = 12;
+
+} // namespace
+
+QGameSystem::QGameSystem()
+{
+    LastSelect = -1;
+    SystemCaption = "Quillon Studio";
+    m_PreviousCore = SetSystemCore(this);
+    m_PreviousRandom = SetRandomHolder(&Random);
+    g_GameSystem = this;
+}
+
+QGameSystem::~QGameSystem()
+{
+    if (GetIniFile() == m_IniFile.get())
+        SetIniFile(m_PreviousIni);
+    SetRandomHolder(m_PreviousRandom);
+    SetSystemCore(m_PreviousCore);
+    if (g_GameSystem == this)
+        g_GameSystem = nullptr;
+}
+
+QGameSystem* QGameSystem::Get()
+{
+    return g_GameSystem;
+}
+
+void QGameSystem::LoadStartup()
+{
+    ExeFolder = EnvPath.Resolve();
+    Settings.LoadDefinition(EnvPath, CursorFileName, SystemCaption, ScreenWidth, ScreenHeight);
+    EnvPath.MakeUserFileNames();
+    SetReadLineFlagsPath(EnvPath.IplPath);
+    if (!EnvPath.IniPath.empty()) {
+        m_IniFile = std::make_unique<QUserIniFile>(EnvPath.IniPath);
+        m_PreviousIni = SetIniFile(m_IniFile.get());
+        Settings.LoadUserSettings(EnvPath.IniPath);
+    }
+    FrameRate.CreateTimer();
+    Random.Seed(ClockNowMs());
+}
+
+void QGameSystem::Init(CDirectDraw* screen)
+{
+    Screen = screen;
+    SetCursorFile(CursorFileName);
+    CreateInput();
+    // The runner works on the run scope, so the scope comes first.
+    Scope = std::make_unique<QScope>();
+    Runner = std::make_unique<QScriptRunner>(*Scope, QScriptRunnerLinks{.input = Input.get()});
+    PassedLine = std::make_unique<QPassedLine>();
+    PassedLine->Load();
+    if (Settings.ShowWarning)
+        OpenDebugWindow();
+    EnvPath.LoadSystemFile(Settings.SerializeLog, *Scope);
+    EnvPath.Menu.EnableItem(51, !EnvPath.HelpPath.empty());
+    EnvPath.Menu.EnableItem(52, !EnvPath.HomePage.empty());
+    m_Initialized = true;
+    StartScript(EnvPath.StartScript);
+}
+
+bool QGameSystem::Update()
+{
+    if (Screen)
+        Screen->m_ModeChanged = true;
+    UpdateInput();
+    if (IsEscapeDown())
+        return false;
+    if (IsMoviePlaying())
+        return true;
+    // Music, voice and sound-effect steps join here once the players exist.
+
+    const bool decide = IsDecidePushed();
+    if (ClickInterruptFlag != 0 && IsLayerIdle() && (decide || IsCancelPushed())) {
+        StartScript(ClickInterruptFile);
+        AbortFlag = true;
+        StopAllSounds();
+        ClickInterruptFlag = 0;
+        return true;
+    }
+
+    AbortFlag = false;
+    if (decide) {
+        Settings.FastForward = false;
+        if (Settings.SkipActive) {
+            Settings.SkipActive = false;
+            Settings.SkipRead = false;
+        }
+        Settings.AutoMode = false;
+    }
+
+    if (Settings.ShowWarning) {
+        if (IsDebugWindowClosed()) {
+            DeleteDebugWindow();
+            Settings.ShowWarning = false;
+        }
+    } else if (GetSystemKeyCode() == kSystemKeyDebugWindow) {
+        OpenDebugWindow();
+        Settings.ShowWarning = true;
+    }
+
+    if (SystemMode == 0 && Settings.PendingMenuCode != 0)
+        ServeMenuCode(Settings.PendingMenuCode);
+    Settings.PendingMenuCode = 0;
+
+    if (Settings.SkipReadChanged())
+        EnvPath.Menu.CheckItem(33, Settings.SkipRead);
+    if (Settings.AutoModeChanged())
+        EnvPath.Menu.CheckItem(37, Settings.AutoMode);
+
+    if (SystemMode > 0 || !IsLayerIdle())
+        return true;
+    return RunScript();
+}
+
+void QGameSystem::Draw()
+{
+    PresentScreen();
+    if (!IsMoviePlaying())
+        FrameRate.WaitFrame();
+    FrameRate.Update();
+}
+
+bool QGameSystem::CanDraw()
+{
+    return !(Screen && Screen->IsFullScreen() && Screen->CheckMenuBar());
+}
+
+bool QGameSystem::UpdateWithoutDraw()
+{
+    const bool result = Update();
+    PresentScreen();
+    FrameRate.WaitFrame();
+    return result;
+}
+
+void QGameSystem::Term()
+{
+    if (Scope)
+        EnvPath.SaveSystemFile(Settings.SerializeLog, *Scope);
+    if (PassedLine)
+        PassedLine->Save();
+    if (!EnvPath.IniPath.empty())
+        Settings.SaveUserSettings(EnvPath.IniPath, Settings.SavedScreenMode, GetWindowPosition());
+    Input.reset();
+    Runner.reset();
+    PassedLine.reset();
+    Scope.reset();
+    m_Initialized = false;
+    FrameRate.DestroyTimer();
+}
+
+void QGameSystem::ToggleScreenMode()
+{
+    Settings.FullScreenRequest = !Settings.FullScreen;
+    if (Settings.FullScreenRequest) {
+        DeleteDebugWindow();
+        Settings.ShowWarning = false;
+    }
+}
+
+void QGameSystem::ToggleSkipRead()
+{
+    Settings.SkipRead = !Settings.SkipRead;
+    EnvPath.Menu.CheckItem(33, Settings.SkipRead);
+}
+
+void QGameSystem::ToggleAutoMode()
+{
+    Settings.AutoMode = !Settings.AutoMode;
+    EnvPath.Menu.CheckItem(37, Settings.AutoMode);
+}
+
+void QGameSystem::SetCursorFile(const std::string& name)
+{
+    CursorFileName = name;
+    if (name.empty()) {
+        SetSystemArrowCursor();
+        return;
+    }
+    CDataFile file;
+    if (file.Read(ExeFolder + name) != 0 || !file.GetMemory())
+        return; // the previous cursor stays
+    SetCursorFromFileBytes(std::span<const std::uint8_t>(file.GetMemory(), file.GetSize()));
+}
+
+void QGameSystem::ShowCursor()
+{
+    CursorVisible = true;
+    if (CAppObject* app = CAppObject::GetMainApp())
+        app->GetWindow().SetCursorVisible(true);
+}
+
+void QGameSystem::HideCursor()
+{
+    CursorVisible = false;
+    if (CAppObject* app = CAppObject::GetMainApp())
+        app->GetWindow().SetCursorVisible(false);
+}
+
+void QGameSystem::SetCaption(const std::string& text)
+{
+    SystemCaption = text;
+    if (WindowHandle window = GetMainWindowHandle())
+        window->SetTitle(text);
+}
+
+void QGameSystem::Exchange(QSerialize& serializer)
+{
+    serializer.Start("GAM", 0);
+    serializer.Set(SystemMode, "SystemMode");
+    serializer.Set(SystemStr, "SystemStr");
+    serializer.Set(InnerResult, "InnerResult");
+    serializer.Set(InnerResultMsg, "InnerResultMsg");
+    serializer.Set(LastSelect, "LastSelect");
+    serializer.Set(&LastOnButton, "LastOnButton");
+    serializer.Set(LastSelectX, "LastSelectX");
+    serializer.Set(LastSelectY, "LastSelectY");
+    serializer.Set(ClickInterruptFlag, "ClickInterruptFlag");
+    serializer.Set(ClickInterruptFile, "ClickInterruptFile");
+    serializer.Set(SaveMessage[0], "SaveMessage[0]");
+    serializer.Set(SaveMessage[1], "SaveMessage[1]");
+    serializer.Set(SaveMosaic, "SaveMosaic");
+    serializer.Set(CursorFileName, "CursorFileName");
+    serializer.Set(CursorVisible, "CursorVisible");
+    serializer.Set(SystemCaption, "SystemCaption");
+    serializer.Set(AbortFlag, "AbortFlag");
+    serializer.End();
+}
+
+void QGameSystem::Save(QSerialize& serializer)
+{
+    serializer.SetSaveMode(true);
+    Exchange(serializer);
+}
+
+void QGameSystem::Load(QSerialize& serializer)
+{
+    serializer.SetSaveMode(false);
+    Exchange(serializer);
+    SetCursorFile(CursorFileName);
+    if (CursorVisible)
+        ShowCursor();
+    else
+        HideCursor();
+    SetCaption(SystemCaption);
+    SavingEnabled = true;
+    FrameRate.Reset();
+}
+
+void QGameSystem::CreateInput()
+{
+    if (GetMainWindowHandle())
+        Input = std::make_unique<QInputState>();
+}
+
+void QGameSystem::UpdateInput()
+{
+    if (Input)
+        Input->Update();
+}
+
+bool QGameSystem::IsEscapeDown() { return Input && Input->IsEscapeDown(); }
+bool QGameSystem::IsDecidePushed() { return Input && Input->IsDecidePushed(); }
+bool QGameSystem::IsCancelPushed() { return Input && Input->IsCancelPushed(); }
+int QGameSystem::GetSystemKeyCode() { return Input ? Input->GetSystemKeyCode() : 0; }
+
+void QGameSystem::ServeMenuCode(int /*code*/)
+{
+    // The load and save pages, the quick-slot confirmations and the layer hiding are served by
+    // the layer manager; until it exists the codes are dropped like any other.
+}
+
+bool QGameSystem::RunScript()
+{
+    return Runner && Runner->Run();
+}
+
+void QGameSystem::StartScript(const std::string& name)
+{
+    if (Runner)
+        Runner->StartScript(name);
+}
+
+std::optional<std::pair<int, int>> QGameSystem::GetWindowPosition()
+{
+    WindowHandle window = GetMainWindowHandle();
+    if (!window || Settings.FullScreen || window->IsMinimized())
+        return std::nullopt;
+    const QWindowRect rect = window->GetOuterRect();
+    return std::make_pair(rect.left, rect.top);
+}
+
+void QGameSystem::PresentScreen()
+{
+    // The layer manager draws and presents once it exists; until then the back buffer is shown.
+    if (Screen)
+        Screen->Redraw(nullptr, 0);
+}

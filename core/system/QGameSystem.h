@@ -1,0 +1,120 @@
+#pragma once
+// The runtime's game-system object: system state shared by scripts and the block game, the
+// paths, settings and frame pacing, and the subsystems it creates in Init, steps in Update and
+// Draw, and saves and frees in Term. Installed as the engine's QSystemCore while it lives.
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/frame/QFrameRate.h"
+#include "core/paths/QEnvPath.h"
+#include "core/settings/QIniFileOps.h"
+#include "core/settings/QProjectSettings.h"
+#include "foundation/services/MTRandomHolder.h"
+#include "foundation/services/SystemCore.h"
+
+class CDirectDraw;
+class QInputState;
+class QPassedLine;
+class QScope;
+class QScriptRunner;
+class QSerialize;
+
+class QGameSystem : public QSystemCore {
+public:
+    QGameSystem();
+    ~QGameSystem() override;
+    QGameSystem(const QGameSystem&) = delete;
+    QGameSystem& operator=(const QGameSystem&) = delete;
+
+    // The installed game-system object; null when none.
+    static QGameSystem* Get();
+
+    // Before the window exists: paths, Game.qls, per-user file names, user settings, frame
+    // timer, random seed.
+    void LoadStartup();
+    // After the window and the screen object exist (screen may be null in tests).
+    void Init(CDirectDraw* screen);
+    // One frame; false ends the frame loop (Esc held, or the top script has ended).
+    bool Update();
+    void Draw();
+    bool CanDraw();
+    bool UpdateWithoutDraw();
+    void Term();
+
+    // Requests of the menus, the text window and "@MNF".
+    void RequestLoadPage() override { Settings.PendingMenuCode = kMenuRequestLoadPage; }
+    void RequestSavePage() override { Settings.PendingMenuCode = kMenuRequestSavePage; }
+    void RequestQuickLoad() override { Settings.PendingMenuCode = kMenuRequestQuickLoad; }
+    void RequestQuickSave() override { Settings.PendingMenuCode = kMenuRequestQuickSave; }
+    void RequestHideLayers() override { Settings.PendingMenuCode = kMenuRequestHideLayers; }
+    void ToggleScreenMode() override;
+    void ToggleSkipRead();
+    void StartFastForward() { Settings.FastForward = true; }
+    void ToggleAutoMode();
+    void RequestRewind() { Settings.RewindRequest = true; }
+    void RequestForward() { Settings.ForwardRequest = true; }
+    void OpenHelp() override { EnvPath.OpenHelp(); }
+    void OpenHomePage() override { EnvPath.OpenHomePage(); }
+
+    void SetCursorFile(const std::string& name) override;
+    void ShowCursor() override;
+    void HideCursor() override;
+    void SetCaption(const std::string& text) override;
+
+    // Group "GAM" of a save slot, then the state re-applied after a load.
+    void Save(QSerialize& serializer);
+    void Load(QSerialize& serializer);
+    void Exchange(QSerialize& serializer);
+
+    // Besides the engine-visible fields of QSystemCore (saved with them).
+    std::string InnerResultMsg;
+    std::vector<int> LastOnButton;
+    int LastSelectX = 0;
+    int LastSelectY = 0;
+    bool CursorVisible = true;
+    bool AbortFlag = false;
+    int ScreenWidth = 640;
+    int ScreenHeight = 480;
+    std::string ExeFolder;
+    QEnvPath EnvPath;
+    QProjectSettings Settings;
+    QFrameRate FrameRate;
+    CMTRandomHolder Random;
+    CDirectDraw* Screen = nullptr;
+
+    // The subsystems that exist so far; null outside Init..Term.
+    std::unique_ptr<QInputState> Input;
+    std::unique_ptr<QScope> Scope;
+    std::unique_ptr<QScriptRunner> Runner;
+    std::unique_ptr<QPassedLine> PassedLine;
+
+protected:
+    // Seams over the subsystems, so the frame logic runs without a window in tests.
+    virtual void CreateInput();
+    virtual void UpdateInput();
+    virtual bool IsEscapeDown();
+    virtual bool IsDecidePushed();
+    virtual bool IsCancelPushed();
+    virtual int GetSystemKeyCode();
+    // No screen transition, dialog, system page or movie runs (true without a layer manager).
+    virtual bool IsLayerIdle() { return true; }
+    virtual bool IsMoviePlaying() { return false; }
+    // Serves a pending menu code (11 to 14, 24) while no inner program runs.
+    virtual void ServeMenuCode(int code);
+    virtual bool RunScript();
+    virtual void StartScript(const std::string& name);
+    virtual void StopAllSounds() {}
+    // The window's normal-state outer corner; none in full screen, minimised or without one.
+    virtual std::optional<std::pair<int, int>> GetWindowPosition();
+    virtual void PresentScreen();
+
+private:
+    std::unique_ptr<QUserIniFile> m_IniFile;
+    QSystemCore* m_PreviousCore = nullptr;
+    QRandomHolder* m_PreviousRandom = nullptr;
+    QIniFile* m_PreviousIni = nullptr;
+    bool m_Initialized = false;
+};

@@ -1,0 +1,122 @@
+#include "platform/cursor/CursorFile.h"
+
+#include "platform/window/WindowSystem.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+namespace {
+
+std::uint32_t Word32(const std::uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::uint16_t Word16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+// The process keeps one custom cursor; SDL needs it alive while it is set.
+SDL_Cursor* g_Cursor = nullptr;
+
+// Chunks of a RIFF body within [begin, end): calls found(id, data, size) until it returns true.
+template <typename Found>
+bool WalkChunks(const std::uint8_t* begin, const std::uint8_t* end, Found found)
+{
+    const std::uint8_t* p = begin;
+    while (end - p >= 8) {
+        const std::uint32_t size = Word32(p + 4);
+        if (size > static_cast<std::uint32_t>(end - p - 8))
+            return false;
+        if (found(p, p + 8, size))
+            return true;
+        p += 8 + size + (size & 1);
+    }
+    return false;
+}
+
+} // namespace
+
+std::span<const std::uint8_t> FirstCursorImage(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "ACON", 4) != 0)
+        return bytes;
+    std::span<const std::uint8_t> image;
+    WalkChunks(bytes.data() + 12, bytes.data() + bytes.size(),
+               [&](const std::uint8_t* id, const std::uint8_t* data, std::uint32_t size) {
+                   if (std::memcmp(id, "LIST", 4) != 0 || size < 4 || std::memcmp(data, "fram", 4) != 0)
+                       return false;
+                   return WalkChunks(data + 4, data + size,
+                                     [&](const std::uint8_t* inner, const std::uint8_t* frame, std::uint32_t length) {
+                                         if (std::memcmp(inner, "icon", 4) != 0)
+                                             return false;
+                                         image = std::span<const std::uint8_t>(frame, length);
+                                         return true;
+                                     });
+               });
+    return image;
+}
+
+bool ReadCursorHotspot(std::span<const std::uint8_t> bytes, QCursorHotspot& hotspot)
+{
+    // ICONDIR (reserved, type, count) then the first 16-byte entry: hotspot at offsets 4 and 6.
+    if (bytes.size() < 6 + 16 || Word16(bytes.data()) != 0 || Word16(bytes.data() + 2) != 2 ||
+        Word16(bytes.data() + 4) == 0)
+        return false;
+    hotspot.x = Word16(bytes.data() + 6 + 4);
+    hotspot.y = Word16(bytes.data() + 6 + 6);
+    return true;
+}
+
+bool SetCursorFromFileBytes(std::span<const std::uint8_t> bytes)
+{
+    const std::span<const std::uint8_t> image = FirstCursorImage(bytes);
+    if (image.empty())
+        return false;
+    QCursorHotspot hotspot;
+    ReadCursorHotspot(image, hotspot);
+    bool ok = false;
+    RunOnPrimaryThread([&] {
+        if (!SDL_WasInit(SDL_INIT_VIDEO))
+            return;
+        SDL_RWops* stream = SDL_RWFromConstMem(image.data(), static_cast<int>(image.size()));
+        if (!stream)
+            return;
+        // .cur shares the .ico layout apart from the type word, which SDL_image's CUR loader wants.
+        SDL_Surface* surface = IMG_LoadCUR_RW(stream);
+        if (!surface) {
+            SDL_RWseek(stream, 0, RW_SEEK_SET);
+            surface = IMG_Load_RW(stream, 0);
+        }
+        SDL_RWclose(stream);
+        if (!surface)
+            return;
+        hotspot.x = std::min(hotspot.x, surface->w - 1);
+        hotspot.y = std::min(hotspot.y, surface->h - 1);
+        SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotspot.x, hotspot.y);
+        SDL_FreeSurface(surface);
+        if (!cursor)
+            return;
+        SDL_SetCursor(cursor);
+        if (g_Cursor)
+            SDL_FreeCursor(g_Cursor);
+        g_Cursor = cursor;
+        ok = true;
+    });
+    return ok;
+}
+
+void SetSystemArrowCursor()
+{
+    RunOnPrimaryThread([] {
+        if (!SDL_WasInit(SDL_INIT_VIDEO))
+            return;
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        if (g_Cursor)
+            SDL_FreeCursor(g_Cursor);
+        g_Cursor = nullptr;
+    });
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The window's menu bar: a band of Dear ImGui menus drawn above the game picture (in full
+// screen only while the cursor is in the top band). Choosing an item posts kMessageCommand with
+// its command to the window. Texts are code page 932; "&" access-key marks are not shown.
+#include "platform/window/PlatformWindow.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct QMenuBandItem {
+    std::string text;   // code page 932
+    int command = 0;
+    bool separator = false;
+    bool enabled = true;
+    bool checked = false;
+};
+
+// A title with items opens a menu; a title without items is a command on the bar itself.
+struct QMenuBandMenu {
+    std::string title;  // code page 932
+    int command = 0;
+    bool enabled = true;
+    std::vector<QMenuBandItem> items;
+};
+
+class IMenuBand {
+public:
+    virtual ~IMenuBand() = default;
+    virtual void SetMenus(const std::vector<QMenuBandMenu>& menus) = 0;
+    // Every item (or bar command) with that command.
+    virtual void EnableCommand(int command, bool enabled) = 0;
+    virtual void CheckCommand(int command, bool checked) = 0;
+    // Band height in pixels (the ImGui bar with its 14-pixel font).
+    virtual int GetHeight() const = 0;
+    // Draws the band into the window's renderer; called between the picture and the present.
+    // fullScreen: drawn only while the cursor is within the band.
+    virtual void Draw(bool fullScreen) = 0;
+};
+
+// Null when the window has no SDL side or no renderer can be made.
+std::unique_ptr<IMenuBand> CreateMenuBand(IPlatformWindow* window);

@@ -1,0 +1,6 @@
+#include "core/shell/QlsPlayerApp.h"
+
+int main(int argc, char** argv)
+{
+    return RunQlsPlayer(argc, argv);
+}

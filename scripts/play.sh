@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Plays a game folder: the runtime finds its game folder beside itself, named after its own
+# name without the last suffix, so a play folder inside the build tree gets a link "Foo" to the
+# game folder and a link "Foo.x86_64" to QlsPlayer, and the game starts there (its per-user
+# files are written there too).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${QLS_BUILD_DIR:-$root/build}"
+game="$(realpath "${1:-$root/samples/Sample}")"
+if [ ! -d "$game" ]; then
+  echo "No game folder: $game" >&2
+  exit 1
+fi
+if [ ! -x "$build/QlsPlayer" ]; then
+  echo "QlsPlayer is not built in $build" >&2
+  exit 1
+fi
+name="$(basename "$game")"
+play="$build/play/$name"
+mkdir -p "$play"
+ln -sfn "$game" "$play/$name"
+ln -sfn "$build/QlsPlayer" "$play/$name.x86_64"
+cd "$play"
+exec "./$name.x86_64"

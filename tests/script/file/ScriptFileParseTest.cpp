@@ -222,3 +222,27 @@ TEST(ScriptFileCopy, CopiesShareContentButNotTheReadCursor)
 }
 
 }  // namespace
+
+namespace {
+
+// An open quote, a zero byte inside a line, an unterminated string argument and a last
+// line that stops after a lead byte without its CR LF.
+TEST(ScriptFileLoad, DamagedFileLoadsWhatItCan)
+{
+    QScriptFile file;
+    ASSERT_TRUE(file.Load(FixtureName("damaged.qdf"), -1));
+    std::string text;
+    EXPECT_TRUE(file.GetString("$STR", text, ""));
+    EXPECT_EQ(text, "ab\x95");
+    QFixed number = -1;
+    EXPECT_TRUE(file.GetNumber("#NUM", number, -1));   // the line ends at its zero byte
+    EXPECT_EQ(number, 0);
+    EXPECT_FALSE(file.NextNumber(number, -1));
+    ASSERT_EQ(file.GetLineCount(), 3);
+    EXPECT_EQ(file.GetLineText(0), "@CIP \"x");
+    EXPECT_EQ(file.GetLineText(1), "end text");
+    EXPECT_EQ(file.GetLineText(2), ":A\x95");
+    EXPECT_EQ(file.FindLabel(":A\x95"), 2);
+}
+
+}  // namespace

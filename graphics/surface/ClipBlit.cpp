@@ -29,21 +29,18 @@ int CDIBSurfaceImpl::ClipBlitCommon(const CDIBSurface32* source, int x, int y, c
 {
     if (mirror && sourceRect && sourceRect->right < sourceRect->left)
         return 1;
-    if (!source || !source->GetImpl())
-        return 1;
-    const CDIBSurfaceImpl& src = *source->GetImpl();
-    const RECT requested = sourceRect ? *sourceRect : src.m_Rect;
-
     RECT c = m_Rect;
-    if (clip) {
+    if (clip) {  // cut in place: the caller sees the cut rectangle
         clip->left = std::max(clip->left, m_Rect.left);
         clip->top = std::max(clip->top, m_Rect.top);
         clip->right = std::min(clip->right, m_Rect.right);
         clip->bottom = std::min(clip->bottom, m_Rect.bottom);
         c = *clip;
     }
-    if (!src.m_Pixels || !m_Pixels)
+    if (!source || !source->GetImpl() || !source->GetImpl()->m_Pixels || !m_Pixels)
         return 1;
+    const CDIBSurfaceImpl& src = *source->GetImpl();
+    const RECT requested = sourceRect ? *sourceRect : src.m_Rect;
 
     int64_t sl = requested.left, st = requested.top, sr = requested.right, sb = requested.bottom;
     const int64_t fullW = sr - sl;

@@ -1,5 +1,7 @@
 // Commands on the content of one layer (whole argument 0): draw handles and animations,
 // buttons, on-screen strings, counters, number displays and progress bars.
+#include <algorithm>
+
 #include "foundation/debug/DebugReport.h"
 #include "layers/LayerBase.h"
 #include "script/runner/QScriptRunner.h"

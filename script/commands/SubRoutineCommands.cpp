@@ -1,4 +1,6 @@
 // Sub-routine calls with argument and return values.
+#include <algorithm>
+
 #include "foundation/debug/DebugReport.h"
 #include "script/runner/QScriptRunner.h"
 #include "script/scope/QScope.h"

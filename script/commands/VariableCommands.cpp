@@ -1,4 +1,6 @@
 // Variable declaration, bulk assignment and random numbers.
+#include <algorithm>
+
 #include "foundation/services/RandomHolder.h"
 #include "script/runner/QScriptRunner.h"
 #include "script/scope/QScope.h"

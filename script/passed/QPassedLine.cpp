@@ -9,7 +9,7 @@ namespace {
 QPassedLine* g_CurrentPassedLine = nullptr;
 }
 
-QPassedLine::QPassedLine() : m_Previous(g_CurrentPassedLine)
+QPassedLine::QPassedLine()
 {
     g_CurrentPassedLine = this;
 }
@@ -17,7 +17,7 @@ QPassedLine::QPassedLine() : m_Previous(g_CurrentPassedLine)
 QPassedLine::~QPassedLine()
 {
     if (g_CurrentPassedLine == this)
-        g_CurrentPassedLine = m_Previous;
+        g_CurrentPassedLine = nullptr;
 }
 
 QPassedLine* QPassedLine::GetCurrent()

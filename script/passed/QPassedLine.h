@@ -11,7 +11,8 @@
 
 class QPassedLine {
 public:
-    // The newest living record is the one script loading registers with.
+    // The record made last is the one script loading registers with, until it is
+    // destroyed (the game core makes one for the whole run).
     QPassedLine();
     ~QPassedLine();
     QPassedLine(const QPassedLine&) = delete;
@@ -40,5 +41,4 @@ private:
     // Parallel arrays: m_Bits[i] holds the flags of m_Names[i].
     std::vector<std::string> m_Names;
     std::vector<QBoolArray> m_Bits;
-    QPassedLine* m_Previous = nullptr;  // the record current before this one
 };

@@ -11,6 +11,7 @@
 #include "platform/clock/FakeClock.h"
 #include "platform/fs/HostPath.h"
 #include "platform/picture/PictureEncoder.h"
+#include "platform/window/MessageQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,21 @@ TEST(ScreenInApp, MenuBarIsReportedWhenItComesUpWhileItStaysAndWhenItGoes)
             state.cursorY = step.cursorY;
             EXPECT_EQ(screen.CheckMenuBar(), step.result) << "cursor row " << step.cursorY;
         }
+        // Minimized: false, and the band's last state is kept for the restore.
+        state.active = true;
+        state.cursorY = 5;
+        EXPECT_TRUE(screen.CheckMenuBar());
+        // The dummy driver cannot minimize: the window is told as the host would tell it.
+        PostWindowMessage(GetMainWindowHandle(), kMessageSize, kSizeMinimized, 0);
+        self.Drain();
+        ASSERT_TRUE(self.GetWindow().IsMinimized());
+        state.cursorY = 300;
+        EXPECT_FALSE(screen.CheckMenuBar());
+        PostWindowMessage(GetMainWindowHandle(), kMessageSize, kSizeRestored, MakePointParam(640, 480));
+        self.Drain();
+        ASSERT_FALSE(self.GetWindow().IsMinimized());
+        EXPECT_TRUE(screen.CheckMenuBar());  // the band went away while minimized
+        EXPECT_FALSE(screen.CheckMenuBar());
         ASSERT_EQ(screen.ChangeDisplay(false), 0);
     });
     EXPECT_EQ(app.Run(), 0);

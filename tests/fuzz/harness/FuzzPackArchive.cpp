@@ -1,0 +1,63 @@
+// Pack-archive lookup over an archive image: the image is the archive "pk.dat" of a scratch
+// folder; the member "a.txt" and the member named by the first entry are looked up in the
+// folder "pk" and read, directly and through CDataFile.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/archive/PackArchive.h"
+#include "foundation/files/DataFile.h"
+#include "harness/FuzzSupport.h"
+
+namespace {
+
+// Raw members may claim more than the archive holds (the rest reads as zeros); larger
+// claims than this are a memory budget of the harness, not a fault of the reader.
+constexpr std::uint32_t kLargestRead = 16u << 20;
+
+// The first entry's name, as a name that stays inside the folder.
+std::string FirstEntryName(std::span<const std::uint8_t> image)
+{
+    if (image.size() < 12)
+        return {};
+    const std::size_t nameSize = std::memcmp(image.data(), "quorpkDx", 8) == 0 ? 256 : 32;
+    std::string name;
+    for (std::size_t i = 12; i < image.size() && i < 12 + nameSize && image[i] != 0; ++i) {
+        const char c = static_cast<char>(image[i]);
+        name += c == '\\' || c == '/' || c == ':' ? '_' : c;
+    }
+    return name;
+}
+
+void LookUp(const std::string& member)
+{
+    const std::string fullName = FuzzEngineFolder() + "\\pk\\" + member;
+    {
+        PackArchiveMember found;
+        if (!FindPackArchiveMember(fullName, found) || found.unpackedSize > kLargestRead)
+            return;
+        std::vector<std::uint8_t> image(found.unpackedSize ? found.unpackedSize : 1);
+        ReadPackArchiveMember(found, image.data());
+    }
+    CDataFile file;
+    if (file.Read(fullName) == 0) {
+        std::string line;
+        while (file.ReadLine(line) == 0) {}
+    }
+    file.Close();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    QuietFuzzReports();
+    const std::span<const std::uint8_t> image(data, size);
+    if (!WriteFuzzFile("pk.dat", image))
+        return 0;
+    LookUp("a.txt");
+    if (const std::string first = FirstEntryName(image); !first.empty() && first != "a.txt")
+        LookUp(first);
+    return 0;
+}

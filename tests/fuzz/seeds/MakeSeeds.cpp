@@ -1,0 +1,243 @@
+// Writes the seed corpora of the fuzz harnesses: a handful of small valid inputs per target,
+// made with the engine's own writers where it has them (LZSS encoder, serializer, scrambler).
+// Usage: fuzz_make_seeds <corpus folder>   (tests/fuzz/corpus)
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+#include "foundation/archive/LzssEncoder.h"
+#include "foundation/files/DataFile.h"
+#include "foundation/serialize/QSerialize.h"
+#include "platform/fs/HostPath.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+fs::path g_Corpus;
+int g_Written = 0;
+
+void Put(const std::string& target, const std::string& name, const Bytes& bytes)
+{
+    const fs::path folder = g_Corpus / target;
+    fs::create_directories(folder);
+    std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s/%s\n", target.c_str(), name.c_str());
+        std::exit(1);
+    }
+    ++g_Written;
+}
+
+Bytes Text(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+void AppendLe32(Bytes& bytes, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+Bytes Concat(Bytes head, const Bytes& tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+// A text long and repetitive enough for the encoder to accept.
+const std::string kRepeated =
+    "The engine reads this line.\r\nThe engine reads this line again.\r\n"
+    "The engine reads this line again and again.\r\n表示のテスト\r\n";
+
+Bytes Encode(const std::string& text)
+{
+    CLzssEncoder encoder;
+    std::unique_ptr<std::uint8_t[]> stream;
+    std::uint32_t count = 0;
+    if (encoder.LzssEncode(reinterpret_cast<const std::uint8_t*>(text.data()), stream,
+                           static_cast<std::uint32_t>(text.size()), count, true) != 0) {
+        std::fprintf(stderr, "the encoder refused a seed text\n");
+        std::exit(1);
+    }
+    return Bytes(stream.get(), stream.get() + count);
+}
+
+void LzssSeeds()
+{
+    const Bytes stream = Encode(kRepeated);
+    const auto header = [](std::uint8_t mode, std::uint32_t size) {
+        return Bytes{mode, static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8),
+                     static_cast<std::uint8_t>(size >> 16)};
+    };
+    const auto size = static_cast<std::uint32_t>(kRepeated.size());
+    Put("lzss", "allocated", Concat(header(1, size), stream));
+    Put("lzss", "caller-buffer", Concat(header(0, size), stream));
+    Put("lzss", "runs-out", Concat(header(1, size * 3), stream));
+    // One group: a literal "A" then a reference of 18 bytes back into it.
+    Put("lzss", "overlapping-reference", Concat(header(0, 19), Bytes{0x01, 'A', 0xEE, 0xFF}));
+}
+
+struct Member {
+    std::string name;
+    Bytes unpacked;
+    bool pack = false;
+};
+
+// An archive with the given magic and entry layout.
+Bytes Archive(const char* magic, std::size_t nameSize, bool sizesApart, const std::vector<Member>& members)
+{
+    const std::size_t entrySize = nameSize + (sizesApart ? 12 : 8);
+    Bytes bytes(magic, magic + 8);
+    AppendLe32(bytes, static_cast<std::uint32_t>(members.size()));
+    std::uint32_t offset = static_cast<std::uint32_t>(12 + entrySize * members.size());
+    std::vector<Bytes> data;
+    for (const Member& m : members) {
+        const Bytes stored = m.pack ? Encode(std::string(m.unpacked.begin(), m.unpacked.end())) : m.unpacked;
+        Bytes name(nameSize, 0);
+        std::copy(m.name.begin(), m.name.end(), name.begin());
+        bytes.insert(bytes.end(), name.begin(), name.end());
+        AppendLe32(bytes, offset);
+        AppendLe32(bytes, static_cast<std::uint32_t>(m.unpacked.size()));
+        if (sizesApart)
+            AppendLe32(bytes, static_cast<std::uint32_t>(stored.size()));
+        offset += static_cast<std::uint32_t>(stored.size());
+        data.push_back(stored);
+    }
+    for (const Bytes& d : data)
+        bytes.insert(bytes.end(), d.begin(), d.end());
+    return bytes;
+}
+
+void PackSeeds()
+{
+    const Bytes lines = Text("line one\r\nline two\r\n");
+    Put("pack", "plain", Archive("quorpack", 32, false, {{"a.txt", lines}, {"b.bin", Bytes{0, 1, 2, 3}}}));
+    Put("pack", "packed", Archive("quorpkEx", 32, true, {{"A.TXT", Text(kRepeated), true}, {"c.txt", lines}}));
+    Put("pack", "long-names",
+        Archive("quorpkDx", 256, true, {{"a.txt", lines}, {std::string(200, 'n') + ".txt", Text(kRepeated), true}}));
+    Put("pack", "first-entry-name", Archive("quorpack", 32, false, {{"表示.txt", lines}}));
+}
+
+void DataFileSeeds()
+{
+    Put("datafile", "crlf", Concat(Bytes{0x37}, Text("line1\r\n\"quoted\r\nstring\"\r\n\"one\"\r\n\"END\"\r\n")));
+    Put("datafile", "lf-only", Concat(Bytes{0x00}, Text("lf only\n\"q\"\nlone\rcr\n")));
+    Put("datafile", "no-line-end", Concat(Bytes{0x21}, Text("表示 without an end")));
+    Bytes tagged = Text("a\r\n\"b\"\r\n");
+    ScrambleQpk(tagged.data(), tagged.size());
+    Put("datafile", "scrambled", Concat(Bytes{0xF3}, Concat(Text("QPK1"), tagged)));
+}
+
+// Saves a dump through the serializer and returns the file's bytes.
+Bytes SaveDump(bool shifted)
+{
+    const fs::path host = fs::temp_directory_path() / ("qls-seed-" + std::to_string(::getpid()) + ".dat");
+    std::string engine;
+    if (!HostToEnginePath(host.string(), engine)) {
+        std::fprintf(stderr, "no engine path for %s\n", host.c_str());
+        std::exit(1);
+    }
+    QSerialize s;
+    s.SetSaveMode(true);
+    // Group g is written in the order the harness reads it: kind (k + g) mod 11.
+    for (std::uint32_t g = 0; g < 2; ++g) {
+        s.Start(g == 0 ? "ABC" : "VARS", g);
+        for (int k = 0; k < 11; ++k) {
+            switch ((k + static_cast<int>(g) + (shifted ? 1 : 0)) % 11) {
+            case 0: { std::uint32_t v = 7; s.Set(v, "dword"); break; }
+            case 1: { std::uint32_t key = QSerialize::TagWord("#abc"); s.SetVarName(key); break; }
+            case 2: { int v = -3; s.Set(v, "int"); break; }
+            case 3: { std::string v = "表示"; s.Set(v, "string"); break; }
+            case 4: { bool v = true; s.Set(v, "bool"); break; }
+            case 5: { RECT v{1, 2, 30, 40}; s.Set(v, "rect"); break; }
+            case 6: { std::vector<int> v{1, -2, 3}; s.Set(&v, "ints"); break; }
+            case 7: { std::vector<std::int64_t> v{kFixedOne, -5}; s.Set(&v, "int64s"); break; }
+            case 8: { std::vector<std::string> v{"a", "", "bcdef"}; s.Set(&v, "strings"); break; }
+            case 9: { std::vector<QValue> v{{kFixedOne, "n"}, {0, "\"text"}}; s.Set(&v, "values"); break; }
+            default: { QBoolArray v; s.Set(&v, "bools"); break; }
+            }
+        }
+        s.End();
+    }
+    if (!s.Save(engine, false)) {
+        std::fprintf(stderr, "the serializer could not save a seed\n");
+        std::exit(1);
+    }
+    std::ifstream in(host, std::ios::binary);
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove(host);
+    return bytes;
+}
+
+void SerializeSeeds()
+{
+    const Bytes dump = SaveDump(false);
+    Put("serialize", "two-groups", dump);
+    Put("serialize", "shifted-order", SaveDump(true));
+    // The first word holds the offset of the dump that follows.
+    Bytes atOffset;
+    AppendLe32(atOffset, 8);
+    AppendLe32(atOffset, 0);
+    Put("serialize", "at-offset", Concat(atOffset, dump));
+}
+
+void ScriptSeeds()
+{
+    Put("script", "definitions", Text(
+        "; settings\r\n#GWS=640,480\r\n#WIN = 1.5 , -2,,\r\n$STR=\"a\" , \"b\",\"表示\"\r\n"
+        "$ONE=\"x\"\r\n#NOEQUALS\r\n#ABC=1\r\n#ABC=2,3\r\n"));
+    Put("script", "script", Text(
+        ":0\r\n@CFM #a=1+2*3\r\nHello, \r\nworld#\r\n:AB\r\n@CIF #a>1,\":0\"\r\n"
+        "@CSA #a,1,2\r\n:A00\r\n@SBC \"x\",1,$s\r\n@CWT (1+2)*3\r\n@CED\r\ntrailing text"));
+    Put("script", "lf-lines", Text("#K=1\n:1\n@CED\nshown?\n$S=\"q\"\n"));
+}
+
+void CompileSeeds()
+{
+    const char* lines[] = {
+        "@CFM #a=1+2*3", "@CFM $a=\"x\"+\"y\"", "@CSA #a,1,2,3", "@SBC \"x\",1,$s", "@CIF #a>1 & #b<2,\":AB\"",
+        "@CWT (1+2)*3 % 4", "@CLS #abc", "@CIP 1,2,", ":AB", "plain text line#", "@CFM #a[2]=-#b[1]/3.25",
+        "@CFM $a=\"表示\"",
+    };
+    int i = 0;
+    for (const char* line : lines)
+        Put("compile", "line-" + std::to_string(i++), Text(line));
+}
+
+void DataArraySeeds()
+{
+    Put("dataarray", "array", Text(
+        "$DVL=\"a\",\"b\",\"表\",\"c\"\r\n#DVN=1,2,3,4\r\n>ab表c\r\n>cba\r\n>x\r\n"));
+    Put("dataarray", "data", Text("#DT0=1,2.5,-3\r\n$DT5=\"x\",\"y\"\r\n#DT9=7\r\n$DT1=\"s\"\r\n"));
+    Put("dataarray", "both", Text("$DVL=\"a\"\n#DVN=9\n>aa\n#DT0=1\n"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    g_Corpus = argv[1];
+    LzssSeeds();
+    PackSeeds();
+    DataFileSeeds();
+    SerializeSeeds();
+    ScriptSeeds();
+    CompileSeeds();
+    DataArraySeeds();
+    std::printf("%d seeds written to %s\n", g_Written, g_Corpus.c_str());
+    return 0;
+}

@@ -93,6 +93,45 @@ TEST(BmpDecode, PaletteAndTopDownPicturesComeOutTopDownInArgb)
     EXPECT_FALSE(DecodeBmpPicture(cut.data(), cut.size(), picture));
 }
 
+TEST(BmpDecode, SixteenBitThirtyTwoBitAndRunLengthPictures)
+{
+    struct Case {
+        const char* what;
+        Bytes file;
+        std::vector<std::uint32_t> rgb;  // top-down
+    };
+    // 2x1, 16 bits 5-5-5: pure red, pure blue.
+    Bytes sixteen = Bmp(2, 1, 16, 0, 0, 54, 54 + 4);
+    Put(sixteen, 54, 0x7C00, 2);
+    Put(sixteen, 56, 0x001F, 2);
+    // 1x2, 32 bits: alpha bytes are whatever the file holds.
+    Bytes thirtyTwo = Bmp(1, 2, 32, 0, 0, 54, 54 + 8);
+    Put(thirtyTwo, 54, 0x7F0000FF);  // bottom row
+    Put(thirtyTwo, 58, 0x0000FF00);  // top row
+    // 2x2 RLE8 with two colours: bottom row "two of colour 1", top row "two of colour 0".
+    Bytes rle = Bmp(2, 2, 8, 1, 2, 54 + 8, 54 + 8 + 8);
+    const std::uint8_t table[] = {0x30, 0x20, 0x10, 0, 0xC0, 0xB0, 0xA0, 0};
+    std::memcpy(&rle[54], table, sizeof table);
+    const std::uint8_t stream[] = {2, 1, 0, 0, 2, 0, 0, 1};
+    std::memcpy(&rle[62], stream, sizeof stream);
+    const std::vector<Case> cases = {
+        {"16 bits", sixteen, {0xF80000, 0x0000F8}},
+        {"32 bits", thirtyTwo, {0x00FF00, 0x0000FF}},
+        {"RLE8", rle, {0x102030, 0x102030, 0xA0B0C0, 0xA0B0C0}},
+    };
+    for (const Case& c : cases) {
+        QDecodedPicture picture;
+        ASSERT_TRUE(DecodeBmpPicture(c.file.data(), c.file.size(), picture)) << c.what;
+        std::vector<std::uint32_t> rgb;
+        for (const std::uint32_t p : picture.pixels)
+            rgb.push_back(p & 0xF8F8F8);  // 5-bit channels widen differently between readers
+        std::vector<std::uint32_t> want;
+        for (const std::uint32_t p : c.rgb)
+            want.push_back(p & 0xF8F8F8);
+        EXPECT_EQ(rgb, want) << c.what;
+    }
+}
+
 TEST(SystemDecode, PngRoundTripsAndGarbageIsRefused)
 {
     QDecodedPicture picture{3, 2, {0xFF010203, 0xFF040506, 0xFF070809, 0xFF0A0B0C, 0xFF0D0E0F, 0xFF101112}};

@@ -127,11 +127,13 @@ void VectorRow(uint32_t* dst, const uint32_t* src, int n, const SBlitParams& p)
     if constexpr (Op == EBlitOp::BlitOpaque && !Mirror) {
         std::memmove(dst, src, static_cast<size_t>(n) * 4);
     } else {
-        const TBlitConsts<V> c(p);
         int i = 0;
-        for (; i + V::N <= n; i += V::N) {
-            const auto s = Mirror ? V::reverse(V::load(src - i - (V::N - 1))) : V::load(src + i);
-            V::store(dst + i, VectorOp<V, Op, Mmx>(s, V::load(dst + i), c));
+        if (n >= V::N) {  // short rows (small blits) skip the constants
+            const TBlitConsts<V> c(p);
+            for (; i + V::N <= n; i += V::N) {
+                const auto s = Mirror ? V::reverse(V::load(src - i - (V::N - 1))) : V::load(src + i);
+                V::store(dst + i, VectorOp<V, Op, Mmx>(s, V::load(dst + i), c));
+            }
         }
         for (; i < n; ++i)
             dst[i] = blitpixel::Apply<Op, Mmx>(Mirror ? src[-i] : src[i], dst[i], p);

@@ -52,8 +52,10 @@ EBlitterSet ChooseBlitterSet()
     const EBlitterSet forced = g_SetOverride.load(std::memory_order_relaxed);
     if (forced != EBlitterSet::Auto)
         return forced;
-    return GetCPULevel() >= 3 ? EBlitterSet::MMX : EBlitterSet::Plain;
+    return BlitterSetForLevel(GetCPULevel());
 }
+
+EBlitterSet BlitterSetForLevel(int level) { return level >= 3 ? EBlitterSet::MMX : EBlitterSet::Plain; }
 
 bool IsSimdPathSupported(ESimdPath path)
 {

@@ -20,6 +20,8 @@ void SetBlitterSetOverride(EBlitterSet set);
 EBlitterSet GetBlitterSetOverride();
 // The set a surface constructed now gets (never Auto).
 EBlitterSet ChooseBlitterSet();
+// Levels 1 and 2 (no MMX) take the plain set, 3 and 4 the MMX set.
+EBlitterSet BlitterSetForLevel(int level);
 
 enum class ESimdPath {
     Scalar,  // the reference; also checks every source read

@@ -54,7 +54,7 @@ int CDIBSurfaceImpl::CreateAndFill(int width, int height, uint32_t color)
 
 int CDIBSurfaceImpl::Resize(int width, int height)
 {
-    if (m_Pixels && m_Rect.right == width && m_Rect.bottom == height)
+    if (m_Rect.right == width && m_Rect.bottom == height)
         return 0;
     return CreateAndClear(width, height);
 }

@@ -56,6 +56,9 @@ TEST(Surface, ResizeKeepsPixelsOfTheSameSize)
     EXPECT_EQ(surface.GetImpl()->GetPixel(2, 1), 0xFF112233u);
     EXPECT_EQ(surface.GetImpl()->Resize(4, 2), 0);
     EXPECT_EQ(surface.GetImpl()->GetPixel(2, 1), 0u);
+    CDIBSurface32 empty;
+    EXPECT_EQ(empty.GetImpl()->Resize(0, 0), 0);  // already that size
+    EXPECT_EQ(empty.GetImpl()->Resize(0, 3), 1);
 }
 
 TEST(Surface, ClearCutsItsRectangleToTheSurface)
@@ -179,6 +182,9 @@ TEST(Surface, RoutineSetFollowsTheProcessorAndTheOverride)
         EXPECT_EQ(dynamic_cast<CDIBBlitterMMX*>(surface.GetImpl()) != nullptr, !c.plain);
     }
     SetBlitterSetOverride(EBlitterSet::Auto);
+    const EBlitterSet byLevel[] = {EBlitterSet::Plain, EBlitterSet::Plain, EBlitterSet::MMX, EBlitterSet::MMX};
+    for (int level = 1; level <= 4; ++level)
+        EXPECT_EQ(BlitterSetForLevel(level), byLevel[level - 1]) << level;
 }
 
 TEST(Surface, SimdPathOverride)

@@ -116,7 +116,7 @@ public:
     int CreateAndFill(int width, int height, uint32_t color);
     int Resize(int width, int height);
     int Release();
-    // colour -1: m_FillColor. The rectangle is cut to the surface. 1 without pixels.
+    // colour 0xFFFFFFFF (-1): m_FillColor. The rectangle is cut to the surface. 1 without pixels.
     int Clear(uint32_t color, const RECT* rect);
     void ClearAlpha();
     void SetUseDIBSection(bool flag) { m_UseDIBSection = flag; }
@@ -145,8 +145,7 @@ public:
     static constexpr int kMaxSide = 32767;
     static constexpr size_t kMaxBlockBytes = size_t{1} << 30;
 
-
-    // --- members, in their documented order ---
+    // --- members, in their fixed order (the layer manager reads them directly) ---
     std::unique_ptr<uint8_t[]> m_PixelBlock;  // heap block; null in DIB-section mode
     uint32_t* m_Pixels = nullptr;             // first pixel, 8-byte aligned; null without pixels
     RECT m_Rect{0, 0, 0, 0};                  // (0, 0, width, height)

@@ -126,10 +126,9 @@ uint32_t AlphaRatesOracle(uint32_t a, uint32_t S, uint32_t D, uint32_t s, uint32
     return Weigh(s, (a1 * S) >> 8, d, 255 - ((a1 * (255 - D)) >> 8));
 }
 
-// The result depends on the alpha and the rate bytes only through the two weights:
-// the weight table is checked for every alpha and every rate pair, and the blit for
-// every (s, d) pair at every alpha (three rate pairs each, rotating) and at the
-// extreme alphas with all 36 rate pairs.
+// Every (s, d) pair at every alpha, three rate pairs each (rotating through the 36),
+// and all 36 rate pairs at the extreme alphas; the test below covers every
+// (alpha, rate pair) combination, the weight-table test the reference's table.
 TEST_P(BlitOracle, AlphaBlendRatesAtEverySourceAlpha)
 {
     const auto groups = RateGroups();
@@ -147,6 +146,36 @@ TEST_P(BlitOracle, AlphaBlendRatesAtEverySourceAlpha)
         if (a <= 1 || a == 127 || a == 128 || a >= 254)
             for (const auto& g : groups)
                 run(a, g);
+    }
+}
+
+// Every alpha with every rate pair: alpha along x, s along y, d tied to s, so the
+// weights of every (alpha, S, D) meet 256 (s, d) pairs in each instruction set.
+TEST_P(BlitOracle, AlphaBlendRatesEveryAlphaWithEveryRatePair)
+{
+    auto dOf = [](int y) { return Spread(y ^ 0x5A); };
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            m_Source->GetImpl()->GetLine(y)[x] = (uint32_t(x) << 24) | Spread(y);
+    for (const auto& g : RateGroups()) {
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                m_Dest->GetImpl()->GetLine(y)[x] = 0x5A000000u | dOf(y);
+        m_Dest->GetImpl()->AlphaBlendRates(m_Source.get(), 0, 0, RateWord(g, false), RateWord(g, true), nullptr,
+                                           nullptr, nullptr);
+        int failures = 0;
+        for (int y = 0; y < 256 && failures < 5; ++y)
+            for (uint32_t a = 0; a < 256 && failures < 5; ++a) {
+                const uint32_t s = Spread(y), d = dOf(y), got = At(*m_Dest, int(a), y);
+                uint32_t want = 0;
+                for (int c = 0; c < 3; ++c)
+                    want |= AlphaRatesOracle(a, g[c].first, g[c].second, Chan(s, c), Chan(d, c)) << (8 * c);
+                if (got != want) {
+                    ADD_FAILURE() << "alpha " << a << " s " << std::hex << s << " d " << d << " got " << got
+                                  << " want " << want;
+                    ++failures;
+                }
+            }
     }
 }
 

@@ -42,10 +42,18 @@ std::string MakeQlsFolder(const std::string& folder)
     return qls;
 }
 
-// Taken when the settings file can be opened for appending (which makes it): a read-only file
-// or a folder of that name fails.
+// Taken when the settings file can be opened for appending (which makes it): a file marked
+// read-only (no owner write bit, whoever runs the game) or a folder of that name fails.
 bool IsUsablePrefix(const std::string& prefix)
 {
+    std::string host;
+    if (!EngineToHostPath(prefix + "INI", host))
+        return false;
+    std::error_code error;
+    const auto status = std::filesystem::status(host, error);
+    if (std::filesystem::is_regular_file(status) &&
+        (status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none)
+        return false;
     std::FILE* file = OpenHostStream(prefix + "INI", "ab");
     if (!file)
         return false;

@@ -1,0 +1,181 @@
+#include "core/paths/QEnvPath.h"
+
+#include "TempFolder.h"
+#include "foundation/debug/DebugLineCapture.h"
+#include "script/scope/QScope.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+class EnvPathTest : public ::testing::Test {
+protected:
+    EnvPathTest()
+    {
+        std::filesystem::create_directory(m_Game.Host("work"));
+        m_Env.m_WorkingFolder = m_Game.Engine("work") + "\\";
+        m_Env.m_CandidatesSet = true;
+    }
+    CTempFolder m_Game;
+    QEnvPath m_Env;
+};
+
+TEST_F(EnvPathTest, GameFolderIsTheProgramNameWithoutItsLastSuffix)
+{
+    struct Case {
+        const char* program;
+        const char* base;
+        const char* folder;
+    };
+    for (const Case& c : {Case{"Foo.x86_64", "Foo.", "Foo"}, Case{"Foo.exe", "Foo.", "Foo"}, Case{"Foo", "Foo.", "Foo"},
+                          Case{"Foo.bar.x86_64", "Foo.bar.", "Foo.bar"}}) {
+        QEnvPath env;
+        env.m_WorkingFolder = m_Env.m_WorkingFolder;
+        env.m_CandidatesSet = true;
+        const std::string exe = env.ResolveFrom(m_Game.Engine(c.program));
+        EXPECT_EQ(exe, m_Game.Engine() );
+        EXPECT_EQ(env.BaseName, c.base) << c.program;
+        EXPECT_EQ(env.GameFolder, c.folder) << c.program;
+        EXPECT_EQ(env.GameQlsPath, std::string(c.folder) + "/Game.QLS");
+        EXPECT_EQ(env.UserPrefix, m_Env.m_WorkingFolder + c.base) << "absolute, in the working folder";
+    }
+}
+
+TEST_F(EnvPathTest, UserFilesTakeTheirNamesFromThePrefix)
+{
+    m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
+    m_Env.MakeUserFileNames();
+    EXPECT_EQ(m_Env.IniPath, m_Env.m_WorkingFolder + "Foo.INI");
+    EXPECT_EQ(m_Env.SgvPath, m_Env.m_WorkingFolder + "Foo.SGV");
+    EXPECT_EQ(m_Env.IplPath, m_Env.m_WorkingFolder + "Foo.IPL");
+}
+
+TEST_F(EnvPathTest, AWorkingFolderWithoutAUsableIniSendsTheFilesToTheDataHome)
+{
+    CTempFolder data;
+    ::setenv("XDG_DATA_HOME", data.Host().c_str(), 1);
+    m_Env.m_CandidatesSet = false;
+    // A folder of the settings file's name: the file cannot be made there.
+    std::filesystem::create_directory(m_Game.Host("work/Foo.INI"));
+    m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
+    EXPECT_EQ(m_Env.UserPrefix, data.Engine("QLS") + "\\Foo.");
+    EXPECT_TRUE(std::filesystem::exists(data.Host("QLS/Foo.INI")));
+    ::unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(EnvPathTest, AReadOnlyIniSendsTheFilesToTheNextCandidate)
+{
+    CTempFolder data;
+    m_Env.m_UserFolderCandidates = {data.Engine() };
+    m_Game.Write("work/Foo.INI", "System.ScreenMode=0\r\n");
+    std::filesystem::permissions(m_Game.Host("work/Foo.INI"), std::filesystem::perms::owner_read);
+    m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
+    EXPECT_EQ(m_Env.UserPrefix, data.Engine("QLS") + "\\Foo.");
+}
+
+TEST_F(EnvPathTest, NoUsableFolderLeavesThePerUserFilesUnused)
+{
+    std::filesystem::create_directory(m_Game.Host("work/Foo.INI"));
+    m_Game.Write("blocked", "a file where a folder should be");
+    m_Env.m_UserFolderCandidates = {m_Game.Engine("blocked") + "\\"};
+    m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
+    EXPECT_TRUE(m_Env.UserPrefix.empty());
+    m_Env.MakeUserFileNames();
+    EXPECT_TRUE(m_Env.IniPath.empty());
+}
+
+TEST_F(EnvPathTest, HelpSearchSkipsWinHelpAndTakesTheFirstViewableKind)
+{
+    struct Case {
+        std::vector<const char*> files;
+        int kind;
+        const char* ending;
+    };
+    for (const Case& c : {Case{{"Foo.HLP", "Foo.TXT"}, QEnvPath::kHelpTxt, "TXT"},
+                          Case{{"Foo.HTM", "Foo.HTML"}, QEnvPath::kHelpHtml, "HTML"},
+                          Case{{"Foo.TXT", "Foo.HTM"}, QEnvPath::kHelpHtm, "HTM"},
+                          Case{{"Foo.HLP"}, QEnvPath::kHelpNone, ""}}) {
+        CTempFolder folder;
+        for (const char* file : c.files)
+            folder.Write(file, "help");
+        QEnvPath env;
+        env.m_WorkingFolder = m_Env.m_WorkingFolder;
+        env.m_CandidatesSet = true;
+        env.ResolveFrom(folder.Engine("Foo.x86_64"));
+        EXPECT_EQ(env.HelpKind, c.kind);
+        EXPECT_EQ(env.HelpPath, c.kind == QEnvPath::kHelpNone ? "" : folder.Engine("Foo.") + c.ending);
+    }
+}
+
+TEST_F(EnvPathTest, MenuAndPageFilesOfTheGameFolder)
+{
+    m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
+    EXPECT_TRUE(m_Env.QmnPath.empty());
+    EXPECT_TRUE(m_Env.QsvPath.empty());
+    EXPECT_EQ(m_Env.Menu.GetEntries().size(), 14u);
+
+    std::filesystem::create_directory(m_Game.Host("Foo"));
+    m_Game.Write("Foo/game.qmn", "$MNS = \"A\", \".B\"\r\n#MNF = 0, 7\r\n");
+    m_Game.Write("Foo/Game.qsv", "");
+    QEnvPath env;
+    env.m_WorkingFolder = m_Env.m_WorkingFolder;
+    env.m_CandidatesSet = true;
+    env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
+    EXPECT_EQ(env.QmnPath, "Foo/Game.QMN");
+    EXPECT_EQ(env.QsvPath, "Foo/Game.QSV");
+    EXPECT_EQ(env.Menu.GetEntries().size(), 2u);
+    EXPECT_TRUE(env.Menu.IsPresent(7));
+}
+
+TEST_F(EnvPathTest, DeclarationsAndTheSystemGeneratedFile)
+{
+    std::filesystem::create_directory(m_Game.Host("Foo"));
+    m_Game.Write("Foo/Game.qls", "@CDG #plays, #list[3]\r\n@CDW #world\r\n@CDF #local\r\n");
+    m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
+    m_Env.MakeUserFileNames();
+    {
+        QScope scope;
+        m_Env.LoadSystemFile(false, scope);
+        scope.SetNumber(5 * 100000000LL, "#plays", 0);
+        scope.SetNumber(9 * 100000000LL, "#list", 2);
+        m_Env.SaveSystemFile(false, scope);
+    }
+    ASSERT_TRUE(std::filesystem::exists(m_Game.Host("work/Foo.SGV")));
+    QScope scope;
+    m_Env.LoadSystemFile(false, scope);
+    EXPECT_EQ(scope.GetNumber(QValue{0, "#plays"}), 5 * 100000000LL);
+    EXPECT_EQ(scope.GetNumber(QValue{2 * 100000000LL, "#list"}), 9 * 100000000LL);
+}
+
+TEST_F(EnvPathTest, WithoutWorldOrGameDeclarationsNoSystemFileIsWritten)
+{
+    std::filesystem::create_directory(m_Game.Host("Foo"));
+    m_Game.Write("Foo/Game.qls", "@CDF #local\r\n$GCP = \"x\"\r\n");
+    m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
+    m_Env.MakeUserFileNames();
+    QScope scope;
+    m_Env.LoadSystemFile(false, scope);
+    EXPECT_TRUE(m_Env.SgvPath.empty());
+    m_Env.SaveSystemFile(false, scope);
+    EXPECT_FALSE(std::filesystem::exists(m_Game.Host("work/Foo.SGV")));
+}
+
+TEST_F(EnvPathTest, OnlyTheFirst999LinesAreExaminedForDeclarations)
+{
+    std::filesystem::create_directory(m_Game.Host("Foo"));
+    std::string text;
+    for (int i = 0; i < 999; ++i)
+        text += "@CFM 0\r\n";
+    text += "@CDG #late\r\n";
+    m_Game.Write("Foo/Game.qls", text);
+    m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
+    m_Env.MakeUserFileNames();
+    QScope scope;
+    m_Env.LoadSystemFile(false, scope);
+    EXPECT_TRUE(m_Env.SgvPath.empty());
+}
+
+} // namespace

@@ -187,12 +187,14 @@ void QGameSystem::ToggleScreenMode()
 void QGameSystem::ToggleSkipRead()
 {
     Settings.SkipRead = !Settings.SkipRead;
+    Settings.SkipReadChanged(); // the mark follows now, so the frame's look starts from here
     EnvPath.Menu.CheckItem(33, Settings.SkipRead);
 }
 
 void QGameSystem::ToggleAutoMode()
 {
     Settings.AutoMode = !Settings.AutoMode;
+    Settings.AutoModeChanged();
     EnvPath.Menu.CheckItem(37, Settings.AutoMode);
 }
 

@@ -1,0 +1,300 @@
+#include "core/system/QGameSystem.h"
+
+#include "TempFolder.h"
+#include "foundation/debug/DebugLineCapture.h"
+#include "foundation/debug/DebugWindow.h"
+#include "foundation/serialize/QSerialize.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// The game-system object with its subsystems replaced by switches and recorders.
+class CTestSystem : public QGameSystem {
+public:
+    bool m_Escape = false;
+    bool m_Decide = false;
+    bool m_Cancel = false;
+    int m_SystemKey = 0;
+    bool m_Idle = true;
+    bool m_Movie = false;
+    bool m_ScriptResult = true;
+    int m_InputUpdates = 0;
+    int m_ScriptRuns = 0;
+    int m_SoundStops = 0;
+    std::vector<int> m_Served;
+    std::vector<std::string> m_Started;
+
+    void CreateInput() override {}
+    void UpdateInput() override { ++m_InputUpdates; }
+    bool IsEscapeDown() override { return m_Escape; }
+    bool IsDecidePushed() override { return m_Decide; }
+    bool IsCancelPushed() override { return m_Cancel; }
+    int GetSystemKeyCode() override { return m_SystemKey; }
+    bool IsLayerIdle() override { return m_Idle; }
+    bool IsMoviePlaying() override { return m_Movie; }
+    void ServeMenuCode(int code) override { m_Served.push_back(code); }
+    bool RunScript() override
+    {
+        ++m_ScriptRuns;
+        return m_ScriptResult;
+    }
+    void StartScript(const std::string& name) override { m_Started.push_back(name); }
+    void StopAllSounds() override { ++m_SoundStops; }
+};
+
+TEST(GameSystemUpdateTest, EscapeEndsTheFrameBeforeAnythingElse)
+{
+    CTestSystem system;
+    system.m_Escape = true;
+    system.m_Decide = true;
+    system.Settings.PendingMenuCode = 11;
+    system.Settings.FastForward = true;
+    system.ClickInterruptFlag = 1;
+    EXPECT_FALSE(system.Update());
+    EXPECT_EQ(system.m_InputUpdates, 1);
+    EXPECT_EQ(system.Settings.PendingMenuCode, 11);
+    EXPECT_TRUE(system.Settings.FastForward);
+    EXPECT_EQ(system.ClickInterruptFlag, 1);
+    EXPECT_EQ(system.m_ScriptRuns, 0);
+    EXPECT_EQ(system.m_SoundStops, 0);
+}
+
+TEST(GameSystemUpdateTest, RequestsAreServedOnlyWhileTheScriptRunsAndAlwaysCleared)
+{
+    struct Request {
+        void (QGameSystem::*call)();
+        int code;
+    };
+    const Request requests[] = {{&QGameSystem::RequestLoadPage, 11},  {&QGameSystem::RequestSavePage, 12},
+                                {&QGameSystem::RequestQuickLoad, 13}, {&QGameSystem::RequestQuickSave, 14},
+                                {&QGameSystem::RequestHideLayers, 24}};
+    for (const Request& request : requests) {
+        for (int mode : {0, 100, 5}) {
+            CTestSystem system;
+            system.SystemMode = mode;
+            (system.*request.call)();
+            EXPECT_EQ(system.Settings.PendingMenuCode, request.code);
+            EXPECT_TRUE(system.Update());
+            EXPECT_EQ(system.Settings.PendingMenuCode, 0) << request.code << " mode " << mode;
+            EXPECT_EQ(system.m_Served, mode == 0 ? std::vector<int>{request.code} : std::vector<int>{})
+                << request.code << " mode " << mode;
+            // A request dropped while an inner program runs is not served later.
+            system.SystemMode = 0;
+            system.Update();
+            EXPECT_EQ(system.m_Served.size(), mode == 0 ? 1u : 0u);
+        }
+    }
+}
+
+TEST(GameSystemUpdateTest, TheScriptRunsOnlyWhileIdleAndWithoutAnInnerProgram)
+{
+    struct Case {
+        int mode;
+        bool idle;
+        bool scriptResult;
+        bool updateResult;
+        int runs;
+    };
+    for (const Case& c : {Case{0, true, true, true, 1}, Case{0, true, false, false, 1}, Case{100, true, false, true, 0},
+                          Case{0, false, false, true, 0}}) {
+        CTestSystem system;
+        system.SystemMode = c.mode;
+        system.m_Idle = c.idle;
+        system.m_ScriptResult = c.scriptResult;
+        EXPECT_EQ(system.Update(), c.updateResult);
+        EXPECT_EQ(system.m_ScriptRuns, c.runs);
+    }
+    CTestSystem movie;
+    movie.m_Movie = true;
+    movie.Settings.PendingMenuCode = 12;
+    EXPECT_TRUE(movie.Update());
+    EXPECT_EQ(movie.Settings.PendingMenuCode, 12);
+    EXPECT_EQ(movie.m_ScriptRuns, 0);
+}
+
+TEST(GameSystemUpdateTest, DecideClearsFastForwardAutoModeAndActiveSkipping)
+{
+    struct Case {
+        bool skipActive;
+        bool skipReadAfter;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}}) {
+        CTestSystem system;
+        system.Settings.FastForward = true;
+        system.Settings.AutoMode = true;
+        system.Settings.SkipRead = true;
+        system.Settings.SkipActive = c.skipActive;
+        system.Update(); // no decide: nothing changes
+        EXPECT_TRUE(system.Settings.FastForward);
+        system.m_Decide = true;
+        system.Update();
+        EXPECT_FALSE(system.Settings.FastForward);
+        EXPECT_FALSE(system.Settings.AutoMode);
+        EXPECT_FALSE(system.Settings.SkipActive);
+        EXPECT_EQ(system.Settings.SkipRead, c.skipReadAfter);
+    }
+}
+
+TEST(GameSystemUpdateTest, ClickInterruptFiresOnlyWhileIdle)
+{
+    CTestSystem system;
+    system.ClickInterruptFlag = 1;
+    system.ClickInterruptFile = "Irq.qsn";
+    system.m_Cancel = true;
+    system.m_Idle = false;
+    EXPECT_TRUE(system.Update());
+    EXPECT_TRUE(system.m_Started.empty());
+    EXPECT_EQ(system.ClickInterruptFlag, 1);
+
+    system.m_Idle = true;
+    system.Settings.PendingMenuCode = 11;
+    EXPECT_TRUE(system.Update());
+    EXPECT_EQ(system.m_Started, std::vector<std::string>{"Irq.qsn"});
+    EXPECT_TRUE(system.AbortFlag);
+    EXPECT_EQ(system.ClickInterruptFlag, 0);
+    EXPECT_EQ(system.m_SoundStops, 1);
+    EXPECT_EQ(system.m_ScriptRuns, 0);
+    EXPECT_EQ(system.Settings.PendingMenuCode, 11); // nothing else of that frame ran
+
+    system.m_Cancel = false;
+    system.Update();
+    EXPECT_FALSE(system.AbortFlag);
+    EXPECT_EQ(system.m_ScriptRuns, 1);
+}
+
+TEST(GameSystemUpdateTest, ShiftF12OpensTheDebugWindowAndClosingItClearsTheFlag)
+{
+    CDebugLineCapture capture;
+    CTestSystem system;
+    system.m_SystemKey = 12;
+    system.Update();
+    EXPECT_TRUE(system.Settings.ShowWarning);
+    EXPECT_EQ(capture.OpenCount(), 1);
+    system.Update(); // already open: not again
+    EXPECT_EQ(capture.OpenCount(), 1);
+    system.m_SystemKey = 0;
+    capture.CloseByUser();
+    system.Update();
+    EXPECT_FALSE(system.Settings.ShowWarning);
+    EXPECT_FALSE(HasDebugWindow());
+}
+
+TEST(GameSystemUpdateTest, ToggleRequestsAndTheirCheckMarks)
+{
+    CTestSystem system;
+    CTempFolder folder;
+    folder.Write("Game.qmn", "$MNS = \"T\", \".Skip\", \".Auto\"\r\n#MNF = 0, 33, 37\r\n");
+    system.EnvPath.Menu.Load(folder.Engine("Game.qmn"));
+    system.ToggleSkipRead();
+    system.ToggleAutoMode();
+    EXPECT_TRUE(system.EnvPath.Menu.IsChecked(33));
+    EXPECT_TRUE(system.EnvPath.Menu.IsChecked(37));
+    system.m_Decide = true;
+    system.Update(); // the decide input ends automatic mode; the mark follows in the same frame
+    EXPECT_FALSE(system.EnvPath.Menu.IsChecked(37));
+    EXPECT_TRUE(system.EnvPath.Menu.IsChecked(33));
+
+    system.Settings.ShowWarning = true;
+    system.ToggleScreenMode();
+    EXPECT_TRUE(system.Settings.FullScreenRequest);
+    EXPECT_FALSE(system.Settings.ShowWarning);
+    system.Settings.FullScreen = true;
+    system.ToggleScreenMode();
+    EXPECT_FALSE(system.Settings.FullScreenRequest);
+    system.RequestRewind();
+    system.RequestForward();
+    system.StartFastForward();
+    EXPECT_TRUE(system.Settings.RewindRequest && system.Settings.ForwardRequest && system.Settings.FastForward);
+}
+
+std::vector<std::uint32_t> Words(const std::string& bytes)
+{
+    std::vector<std::uint32_t> words(bytes.size() / 4);
+    std::memcpy(words.data(), bytes.data(), words.size() * 4);
+    return words;
+}
+
+std::uint32_t Text4(const char* four)
+{
+    std::uint32_t word = 0;
+    std::memcpy(&word, four, 4);
+    return word;
+}
+
+TEST(GameSystemSaveTest, DefaultStateDumpsTwentyNineWords)
+{
+    CTestSystem system;
+    QSerialize serializer;
+    system.Save(serializer);
+    CTempFolder folder;
+    ASSERT_TRUE(serializer.Save(folder.Host("Slot.dat"), false));
+    const std::string bytes = folder.Read("Slot.dat");
+    ASSERT_EQ(bytes.size(), 124u);
+    const std::vector<std::uint32_t> expected = {
+        1, 29,                            // one group of 29 words
+        Text4("GAM\0"), 0,                // tag, id
+        0,                                // SystemMode
+        1, 0,                             // SystemStr ""
+        0,                                // InnerResult
+        1, 0,                             // InnerResultMsg ""
+        0xFFFFFFFFu,                      // LastSelect -1
+        0,                                // LastOnButton (empty)
+        0, 0,                             // LastSelectX, LastSelectY
+        0,                                // ClickInterruptFlag
+        1, 0,                             // ClickInterruptFile
+        1, 0, 1, 0,                       // SaveMessage[0], SaveMessage[1]
+        0,                                // SaveMosaic
+        1, 0,                             // CursorFileName
+        1,                                // CursorVisible
+        4, Text4("Quil"), Text4("lon "), Text4("Stud"), Text4("io\0\0"), // SystemCaption
+        0,                                // AbortFlag
+    };
+    EXPECT_EQ(Words(bytes), expected);
+}
+
+TEST(GameSystemSaveTest, LoadRestoresTheStateAndReappliesIt)
+{
+    QSerialize serializer;
+    {
+        CTestSystem saved;
+        saved.SystemMode = 3;
+        saved.SystemStr = "stage";
+        saved.LastSelect = 7;
+        saved.LastOnButton = {1, -2};
+        saved.CursorVisible = false;
+        saved.SystemCaption = "Caption";
+        saved.SaveMessage[1] = "m";
+        saved.Save(serializer);
+    }
+    CTestSystem loaded;
+    loaded.SavingEnabled = false;
+    loaded.FrameRate.FrameTime = 77;
+    loaded.Load(serializer);
+    EXPECT_EQ(loaded.SystemMode, 3);
+    EXPECT_EQ(loaded.SystemStr, "stage");
+    EXPECT_EQ(loaded.LastSelect, 7);
+    EXPECT_EQ(loaded.LastOnButton, (std::vector<int>{1, -2}));
+    EXPECT_FALSE(loaded.CursorVisible);
+    EXPECT_EQ(loaded.SystemCaption, "Caption");
+    EXPECT_EQ(loaded.SaveMessage[1], "m");
+    EXPECT_TRUE(loaded.SavingEnabled);
+    EXPECT_EQ(loaded.FrameRate.FrameTime, loaded.FrameRate.TargetInterval);
+}
+
+TEST(GameSystemSaveTest, InstallsItselfAsTheEngineSystemObject)
+{
+    EXPECT_EQ(GetSystemCore(), nullptr);
+    {
+        CTestSystem system;
+        EXPECT_EQ(GetSystemCore(), &system);
+        EXPECT_EQ(QGameSystem::Get(), &system);
+        system.RequestQuickSave();
+        EXPECT_EQ(system.Settings.PendingMenuCode, kMenuRequestQuickSave);
+    }
+    EXPECT_EQ(GetSystemCore(), nullptr);
+}
+
+} // namespace

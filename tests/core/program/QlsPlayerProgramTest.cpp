@@ -1,0 +1,141 @@
+#include "core/shell/QlsPlayerApp.h"
+#include "core/system/QGameSystem.h"
+
+#include "TempFolder.h"
+#include "foundation/app/IdleHandler.h"
+#include "foundation/app/WinMain.h"
+#include "platform/clock/Clock.h"
+#include "platform/runtime/ModulePath.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/MessageQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// A play folder: "Name" links to the game folder and "Name.x86_64" to the program.
+std::string MakePlayFolder(const CTempFolder& folder, const std::string& game, const std::string& name)
+{
+    std::filesystem::create_symlink(game, folder.Host(name));
+    std::filesystem::create_symlink(QLS_PLAYER_PATH, folder.Host(name + ".x86_64"));
+    return folder.Host(name + ".x86_64");
+}
+
+pid_t Start(const std::string& program, const std::string& workingFolder)
+{
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(workingFolder);
+    std::string path = program;
+    char* argv[] = {path.data(), nullptr};
+    pid_t pid = -1;
+    posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ);
+    std::filesystem::current_path(previous);
+    return pid;
+}
+
+// The exit code, or -1 when it did not end (normally) within the time.
+int WaitExit(pid_t pid, int seconds)
+{
+    const std::uint32_t start = ClockNowMs();
+    while (ClockNowMs() - start < static_cast<std::uint32_t>(seconds) * 1000u) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        usleep(20000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+TEST(QlsPlayerProgramTest, TheSampleRunsToItsLastLineAndKeepsItsFiles)
+{
+    CTempFolder folder;
+    const std::string program = MakePlayFolder(folder, QLS_SAMPLE_FOLDER, "Sample");
+    for (int run = 1; run <= 2; ++run) {
+        const pid_t pid = Start(program, folder.Host());
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(WaitExit(pid, 60), 0) << "run " << run;
+    }
+    const std::string ini = folder.Read("Sample.INI");
+    EXPECT_NE(ini.find("System.ScreenMode=0\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("System.CDUse=1\r\n"), std::string::npos) << ini;
+    EXPECT_TRUE(std::filesystem::exists(folder.Host("Sample.SGV")));
+    EXPECT_TRUE(std::filesystem::exists(folder.Host("Sample.IPL")));
+}
+
+TEST(QlsPlayerProgramTest, ASecondInstanceEndsAtOnce)
+{
+    CTempFolder folder;
+    std::filesystem::create_directory(folder.Host("game"));
+    folder.Write("game/Game.qls", "$GSS = \"Wait\\Start.qsn\"\r\n");
+    folder.Write("game/Start.qsn", "@CWT 3000\r\n@CED\r\n");
+    const std::string program = MakePlayFolder(folder, folder.Host("game"), "Wait");
+    const pid_t first = Start(program, folder.Host());
+    ASSERT_GT(first, 0);
+    usleep(1000000);
+    const std::uint32_t started = ClockNowMs();
+    const pid_t second = Start(program, folder.Host());
+    EXPECT_EQ(WaitExit(second, 20), 0);
+    EXPECT_LT(ClockNowMs() - started, 2000u);
+    int status = 0;
+    EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the first one still runs";
+    EXPECT_EQ(WaitExit(first, 60), 0);
+}
+
+// Posts the quit command from inside the frame loop and counts the pump turns.
+class CQuitPoster : public CIdleHandler {
+public:
+    void OnIdle() override
+    {
+        ++m_Turns;
+        if (m_Turns == 5 || m_Turns == 40)
+            PostWindowMessage(GetMainWindowHandle(), kMessageCommand, 50015, 0);
+    }
+    int m_Turns = 0;
+};
+
+TEST(QlsPlayerProgramTest, TheQuitQuestionAnsweredNoKeepsPlayingAndYesEnds)
+{
+    CTempFolder folder;
+    std::filesystem::create_directory(folder.Host("Quit"));
+    folder.Write("Quit/Game.qls", "$GSS = \"Quit\\Start.qsn\"\r\n");
+    folder.Write("Quit/Start.qsn", "@CWT 60000\r\n@CED\r\n");
+    const std::string module = folder.Host("Quit.x86_64");
+    SetHostModulePath(module.c_str());
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Host());
+
+    std::vector<std::pair<std::string, int>> asked;
+    CQuitPoster poster;
+    MessageBoxResponder old = SetMessageBoxResponder([&](const CMessageBoxRequest& request) {
+        asked.emplace_back(request.text, poster.m_Turns);
+        EXPECT_EQ(request.caption, "終了確認");
+        EXPECT_EQ(request.buttons, QMessageBoxButtons::YesNo);
+        EXPECT_EQ(request.defaultAnswer, kAnswerNo);
+        return asked.size() == 1 ? kAnswerNo : kAnswerYes;
+    });
+    poster.Start();
+    {
+        QGameSystem system;
+        CQlsPlayerApp app(system);
+        app.Run();
+    }
+    poster.Stop();
+    SetMessageBoxResponder(old);
+    std::filesystem::current_path(previous);
+
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].first, "ゲームを終了しますか？");
+    EXPECT_GE(poster.m_Turns, 40) << "frames went on after the first answer";
+    EXPECT_NE(folder.Read("Quit.INI").find("System.MusicMaxVolume=-1200\r\n"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,5 @@
+# The whole program runs as a child process: build it first and tell the tests where it is.
+add_dependencies(${QLS_TEST_TARGET} QlsPlayer)
+target_compile_definitions(${QLS_TEST_TARGET} PRIVATE
+  QLS_PLAYER_PATH="$<TARGET_FILE:QlsPlayer>"
+  QLS_SAMPLE_FOLDER="${CMAKE_SOURCE_DIR}/samples/Sample")

@@ -7,6 +7,7 @@
 #include "RunnerHarness.h"
 #include "foundation/debug/DebugLineCapture.h"
 #include "foundation/debug/DebugOutputFlag.h"
+#include "script/passed/QPassedLine.h"
 
 namespace {
 
@@ -83,6 +84,23 @@ TEST_F(RunnerFrameTest, TextLineGoesToTheTopTextWindowAndWaitsWhileLayersAreBusy
     EXPECT_FALSE(h.m_Runner.Run());
     EXPECT_EQ(h.m_Log.m_Calls, (Lines{"Se.Play(1)"}));
     EXPECT_FALSE(h.m_Runner.m_IsLayerWait);
+}
+
+TEST_F(RunnerFrameTest, TextLinesCarryWhetherTheyWereReadBefore)
+{
+    QPassedLine record;   // the current record while it lives
+    h.m_Layers.m_Kinds = {{0, 3}};
+    CRunnerHarness::WriteScript(":read.qsn", {"Once#", "@CJP \":L\"", ":L"});
+    h.m_Runner.StartScript(":read.qsn");
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_TRUE(h.m_Runner.Run());
+        EXPECT_FALSE(h.m_Runner.Run());
+        h.m_Runner.StartScript(":read.qsn");
+    }
+    EXPECT_EQ(h.m_Log.m_Calls, (Lines{"L0.ShowText(Once#,0)", "L0.EnableInput()", "L0.ShowText(Once#,1)",
+                                      "L0.EnableInput()"}));
+    // The restart kept the file's one record.
+    EXPECT_EQ(record.GetFileCount(), 1);
 }
 
 TEST_F(RunnerFrameTest, MusicAndVoiceWaitHoldOnlyAfterTheirOwnWaitCommand)

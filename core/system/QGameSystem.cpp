@@ -5,6 +5,7 @@
 
 #include "foundation/app/AppObject.h"
 #include "foundation/app/WinMain.h"
+#include "foundation/debug/DebugOutputFlag.h"
 #include "foundation/debug/DebugWindow.h"
 #include "foundation/files/DataFile.h"
 #include "foundation/input/InputState.h"
@@ -61,6 +62,7 @@ void QGameSystem::LoadStartup()
         m_PreviousIni = SetIniFile(m_IniFile.get());
         Settings.LoadUserSettings(EnvPath.IniPath);
     }
+    SetShowWarning(Settings.ShowWarning);
     FrameRate.CreateTimer();
     Random.Seed(ClockNowMs());
 }
@@ -117,11 +119,11 @@ bool QGameSystem::Update()
     if (Settings.ShowWarning) {
         if (IsDebugWindowClosed()) {
             DeleteDebugWindow();
-            Settings.ShowWarning = false;
+            SetShowWarning(false);
         }
     } else if (GetSystemKeyCode() == kSystemKeyDebugWindow) {
         OpenDebugWindow();
-        Settings.ShowWarning = true;
+        SetShowWarning(true);
     }
 
     if (SystemMode == 0 && Settings.PendingMenuCode != 0)
@@ -180,8 +182,14 @@ void QGameSystem::ToggleScreenMode()
     Settings.FullScreenRequest = !Settings.FullScreen;
     if (Settings.FullScreenRequest) {
         DeleteDebugWindow();
-        Settings.ShowWarning = false;
+        SetShowWarning(false);
     }
+}
+
+void QGameSystem::SetShowWarning(bool on)
+{
+    Settings.ShowWarning = on;
+    SetDebugOutputFlag(on);
 }
 
 void QGameSystem::ToggleSkipRead()

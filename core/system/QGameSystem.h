@@ -63,6 +63,8 @@ public:
     void ShowCursor() override;
     void HideCursor() override;
     void SetCaption(const std::string& text) override;
+    // The "Debug.ShowWarning" setting, mirrored to the engine's gated reports.
+    void SetShowWarning(bool on);
 
     // Group "GAM" of a save slot, then the state re-applied after a load.
     void Save(QSerialize& serializer);

@@ -133,27 +133,27 @@ TEST_F(EnvPathTest, MenuAndPageFilesOfTheGameFolder)
 TEST_F(EnvPathTest, DeclarationsAndTheSystemGeneratedFile)
 {
     std::filesystem::create_directory(m_Game.Host("Foo"));
-    m_Game.Write("Foo/Game.qls", "@CDG #plays, #list[3]\r\n@CDW #world\r\n@CDF #local\r\n");
+    m_Game.Write("Foo/Game.qls", "@CDG #ply, #lst[3]\r\n@CDW #wld\r\n@CDF #loc\r\n");
     m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
     m_Env.MakeUserFileNames();
     {
         QScope scope;
         m_Env.LoadSystemFile(false, scope);
-        scope.SetNumber(5 * 100000000LL, "#plays", 0);
-        scope.SetNumber(9 * 100000000LL, "#list", 2);
+        scope.SetNumber(5 * 100000000LL, "#ply", 0);
+        scope.SetNumber(9 * 100000000LL, "#lst", 2);
         m_Env.SaveSystemFile(false, scope);
     }
     ASSERT_TRUE(std::filesystem::exists(m_Game.Host("work/Foo.SGV")));
     QScope scope;
     m_Env.LoadSystemFile(false, scope);
-    EXPECT_EQ(scope.GetNumber(QValue{0, "#plays"}), 5 * 100000000LL);
-    EXPECT_EQ(scope.GetNumber(QValue{2 * 100000000LL, "#list"}), 9 * 100000000LL);
+    EXPECT_EQ(scope.GetNumber(QValue{0, "#ply"}), 5 * 100000000LL);
+    EXPECT_EQ(scope.GetNumber(QValue{2 * 100000000LL, "#lst"}), 9 * 100000000LL);
 }
 
 TEST_F(EnvPathTest, WithoutWorldOrGameDeclarationsNoSystemFileIsWritten)
 {
     std::filesystem::create_directory(m_Game.Host("Foo"));
-    m_Game.Write("Foo/Game.qls", "@CDF #local\r\n$GCP = \"x\"\r\n");
+    m_Game.Write("Foo/Game.qls", "@CDF #loc\r\n$GCP = \"x\"\r\n");
     m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
     m_Env.MakeUserFileNames();
     QScope scope;
@@ -169,7 +169,7 @@ TEST_F(EnvPathTest, OnlyTheFirst999LinesAreExaminedForDeclarations)
     std::string text;
     for (int i = 0; i < 999; ++i)
         text += "@CFM 0\r\n";
-    text += "@CDG #late\r\n";
+    text += "@CDG #lat\r\n";
     m_Game.Write("Foo/Game.qls", text);
     m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
     m_Env.MakeUserFileNames();

@@ -2,6 +2,7 @@
 
 #include "TempFolder.h"
 #include "foundation/debug/DebugLineCapture.h"
+#include "foundation/debug/DebugOutputFlag.h"
 #include "foundation/debug/DebugWindow.h"
 #include "foundation/serialize/QSerialize.h"
 
@@ -172,6 +173,7 @@ TEST(GameSystemUpdateTest, ShiftF12OpensTheDebugWindowAndClosingItClearsTheFlag)
     system.m_SystemKey = 12;
     system.Update();
     EXPECT_TRUE(system.Settings.ShowWarning);
+    EXPECT_TRUE(GetDebugOutputFlag()) << "the gated reports follow the setting";
     EXPECT_EQ(capture.OpenCount(), 1);
     system.Update(); // already open: not again
     EXPECT_EQ(capture.OpenCount(), 1);
@@ -179,6 +181,7 @@ TEST(GameSystemUpdateTest, ShiftF12OpensTheDebugWindowAndClosingItClearsTheFlag)
     capture.CloseByUser();
     system.Update();
     EXPECT_FALSE(system.Settings.ShowWarning);
+    EXPECT_FALSE(GetDebugOutputFlag());
     EXPECT_FALSE(HasDebugWindow());
 }
 

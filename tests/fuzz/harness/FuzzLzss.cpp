@@ -1,6 +1,6 @@
 // LZSS decoding of a stream with an output size taken from the input.
-// Input: mode byte (bit 0: the decoder allocates), 3 bytes output size (little-endian, kept
-// below 1 MiB), then the stream.
+// Input: mode byte (bit 0: the decoder allocates; bit 1: the size counts 16-byte units),
+// 2 bytes output size (little-endian), then the stream.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -11,9 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzInput input(data, size);
-    const bool allocate = input.Byte() & 1;
-    unsigned outSize = input.Word16();
-    outSize |= (input.Byte() & 0x0F) << 16;
+    const unsigned mode = input.Byte();
+    const bool allocate = mode & 1;
+    const unsigned outSize = input.Word16() << ((mode & 2) ? 4 : 0);
     const auto stream = input.Rest();
 
     CLzssCodec codec;

@@ -76,13 +76,13 @@ void LzssSeeds()
 {
     const Bytes stream = Encode(kRepeated);
     const auto header = [](std::uint8_t mode, std::uint32_t size) {
-        return Bytes{mode, static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8),
-                     static_cast<std::uint8_t>(size >> 16)};
+        return Bytes{mode, static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8)};
     };
     const auto size = static_cast<std::uint32_t>(kRepeated.size());
     Put("lzss", "allocated", Concat(header(1, size), stream));
     Put("lzss", "caller-buffer", Concat(header(0, size), stream));
     Put("lzss", "runs-out", Concat(header(1, size * 3), stream));
+    Put("lzss", "sixteen-byte-units", Concat(header(3, size / 16 + 1), stream));
     // One group: a literal "A" then a reference of 18 bytes back into it.
     Put("lzss", "overlapping-reference", Concat(header(0, 19), Bytes{0x01, 'A', 0xEE, 0xFF}));
 }

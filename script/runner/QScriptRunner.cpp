@@ -45,7 +45,8 @@ bool QScriptRunner::Run()
         if (GetDebugOutputFlag())
             ReportScriptLine(top->GetSourceLine(lineIndex), top->GetLineText(lineIndex));
         if (id > 0) {
-            const Handler handler = m_CommandTable[static_cast<std::size_t>(id)];
+            const auto slot = static_cast<std::size_t>(id);
+            const Handler handler = slot < m_CommandTable.size() ? m_CommandTable[slot] : nullptr;
             // Commands without a handler are passed over, arguments unevaluated.
             if (!handler)
                 continue;

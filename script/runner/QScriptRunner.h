@@ -3,7 +3,6 @@
 // and executes lines of the top call-stack entry until one stops the frame, the script
 // ends, or 999 lines have run. Command lines are dispatched by their command number
 // through a table of handlers; text lines go to the top-most text window.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -227,6 +226,6 @@ private:
     QScriptRunnerLinks m_Links;
     QScriptCallStack m_CallStack;
     QDataFileReader m_DataFile;
-    std::array<Handler, kCommandCount> m_CommandTable{};
+    std::vector<Handler> m_CommandTable;   // kCommandCount slots, by command number
     std::int32_t m_RunningLine = -1;   // line index of the command being executed
 };

@@ -53,7 +53,7 @@ void QScriptRunner::InitCommandTable()
         {"MCL", &QScriptRunner::CmdMCL}, {"MCH", &QScriptRunner::CmdMCH}, {"MCS", &QScriptRunner::CmdMCS},
         {"EBP", &QScriptRunner::CmdEBP}, {"EOP", &QScriptRunner::CmdEOP},
     };
-    m_CommandTable.fill(nullptr);
+    m_CommandTable.assign(kCommandCount, nullptr);
     for (const HandlerSlot& slot : slots)
         m_CommandTable[static_cast<std::size_t>(CommandNumber(slot.name[0], slot.name[1], slot.name[2]))] = slot.handler;
 }

@@ -2,6 +2,7 @@
 
 #include "TempFolder.h"
 #include "foundation/debug/DebugLineCapture.h"
+#include "platform/shell/DesktopOpen.h"
 #include "script/scope/QScope.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,28 @@ TEST_F(EnvPathTest, OnlyTheFirst999LinesAreExaminedForDeclarations)
     QScope scope;
     m_Env.LoadSystemFile(false, scope);
     EXPECT_TRUE(m_Env.SgvPath.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(EnvPathOpenTest, HomePagesOtherThanWebAddressesAreRefused)
+{
+    SetDesktopOpenProgram("/bin/true");
+    struct Case {
+        const char* address;
+        bool refused;
+    };
+    for (const Case& c : {Case{"https://example.org/", false}, Case{"file:///etc/passwd", true},
+                          Case{"index.html", true}, Case{"http://a.b/\"x", false}}) {
+        CDebugLineCapture capture;
+        QEnvPath env;
+        env.HomePage = c.address;
+        env.OpenHomePage();
+        EXPECT_EQ(capture.Lines().size(), c.refused ? 1u : 0u) << c.address;
+    }
+    SetDesktopOpenProgram("xdg-open");
 }
 
 } // namespace

@@ -141,6 +141,10 @@ void QScriptRunner::Save(QSerialize& serializer)
 void QScriptRunner::Load(QSerialize& serializer)
 {
     serializer.SetSaveMode(false);
+    // A store without the group leaves no data file selected.
+    QdtFName.clear();
+    QdtCallNum = -1;
+    QdtCnt = 0;
     serializer.Start("QSN", 0);
     serializer.Set(QdtFName, "QdtFName");
     serializer.Set(QdtCallNum, "QdtCallNum");

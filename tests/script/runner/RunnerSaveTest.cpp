@@ -101,8 +101,12 @@ TEST_F(RunnerSaveTest, MissingRunnerGroupsLeaveAnEmptyStack)
 {
     QSerialize empty;
     h.Start({"@CWT 10"});
+    h.m_Runner.QdtFName = ":values.qdt";
+    h.m_Runner.QdtCnt = 3;
     h.m_Runner.Load(empty);
     EXPECT_EQ(h.m_Runner.GetCallStack().GetSize(), 0u);
+    EXPECT_EQ(h.m_Runner.QdtFName, "");
+    EXPECT_EQ(h.m_Runner.QdtCnt, 0);
     EXPECT_FALSE(h.m_Runner.Run());
 }
 

@@ -13,18 +13,10 @@
 #include <vector>
 
 #include "foundation/serialize/QBoolArray.h"
+#include "foundation/types/Rect.h"
 #include "script/value/QValue.h"
 
-#ifndef QLS_RECT_DEFINED
-#define QLS_RECT_DEFINED
-// A rectangle in pixels: left and top inside, right and bottom outside.
-struct RECT {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t right = 0;
-    std::int32_t bottom = 0;
-};
-#endif
+
 
 class QSerialize {
 public:

@@ -21,7 +21,16 @@ class FuzzInput {
 public:
     FuzzInput(const std::uint8_t* data, std::size_t size) : m_Data(data), m_Size(size) {}
     std::uint8_t Byte() { return m_Pos < m_Size ? m_Data[m_Pos++] : 0; }
-    std::uint32_t Word16() { return Byte() | Byte() << 8; }
+    std::uint32_t Word16()
+    {
+        const std::uint32_t low = Byte();
+        return low | Byte() << 8;
+    }
+    std::uint32_t Word32()
+    {
+        const std::uint32_t low = Word16();
+        return low | Word16() << 16;
+    }
     std::span<const std::uint8_t> Rest() const { return {m_Data + m_Pos, m_Size - m_Pos}; }
 
 private:

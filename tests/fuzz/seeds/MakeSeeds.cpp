@@ -222,6 +222,66 @@ void DataArraySeeds()
     Put("dataarray", "both", Text("$DVL=\"a\"\n#DVN=9\n>aa\n#DT0=1\n"));
 }
 
+Bytes QgaImage(std::int32_t width, std::int32_t height, bool packed)
+{
+    std::string pixels;
+    for (std::int32_t i = 0; i < width * height; ++i)
+        pixels += i % 3 ? std::string("\x10\x20\x30\xFF", 4) : std::string("\x00\x00\x00\x00", 4);
+    const Bytes payload = packed ? Encode(pixels) : Text(pixels);
+    Bytes bytes = Text(std::string_view("qga\0", 4));
+    AppendLe32(bytes, static_cast<std::uint32_t>(width));
+    AppendLe32(bytes, static_cast<std::uint32_t>(height));
+    AppendLe32(bytes, packed ? 1 : 0);
+    AppendLe32(bytes, static_cast<std::uint32_t>(pixels.size()));
+    AppendLe32(bytes, static_cast<std::uint32_t>(payload.size()));
+    return Concat(bytes, payload);
+}
+
+void QgaSeeds()
+{
+    Put("qga", "raw", QgaImage(2, 1, false));
+    Put("qga", "packed", QgaImage(8, 4, true));
+}
+
+// A BMP with a 40-byte header: bits per pixel, a palette of paletteSize entries, rows of
+// pixel bytes padded to four bytes (height below 0: rows top-down).
+Bytes BmpImage(std::int32_t width, std::int32_t height, std::uint16_t bits, std::uint32_t paletteSize)
+{
+    const std::uint32_t rows = static_cast<std::uint32_t>(height < 0 ? -height : height);
+    const std::uint32_t stride = (static_cast<std::uint32_t>(width) * bits + 31) / 32 * 4;
+    const std::uint32_t offset = 54 + paletteSize * 4;
+    Bytes bytes = Text("BM");
+    AppendLe32(bytes, offset + stride * rows);
+    AppendLe32(bytes, 0);
+    AppendLe32(bytes, offset);
+    AppendLe32(bytes, 40);
+    AppendLe32(bytes, static_cast<std::uint32_t>(width));
+    AppendLe32(bytes, static_cast<std::uint32_t>(height));
+    bytes.push_back(1), bytes.push_back(0);
+    bytes.push_back(static_cast<std::uint8_t>(bits)), bytes.push_back(0);
+    AppendLe32(bytes, 0);             // no compression
+    AppendLe32(bytes, stride * rows);
+    AppendLe32(bytes, 2835);
+    AppendLe32(bytes, 2835);
+    AppendLe32(bytes, paletteSize);
+    AppendLe32(bytes, 0);
+    for (std::uint32_t i = 0; i < paletteSize; ++i)
+        AppendLe32(bytes, i * 0x00010203u);
+    for (std::uint32_t i = 0; i < stride * rows; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(i * 37));
+    return bytes;
+}
+
+void BmpSeeds()
+{
+    Put("bmp", "24-bit", BmpImage(3, 2, 24, 0));
+    Put("bmp", "24-bit-top-down", BmpImage(2, -2, 24, 0));
+    Put("bmp", "8-bit", BmpImage(5, 2, 8, 16));
+    Put("bmp", "4-bit", BmpImage(3, 3, 4, 16));
+    Put("bmp", "1-bit", BmpImage(9, 2, 1, 2));
+    Put("bmp", "32-bit", BmpImage(2, 2, 32, 0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -238,6 +298,8 @@ int main(int argc, char** argv)
     ScriptSeeds();
     CompileSeeds();
     DataArraySeeds();
+    QgaSeeds();
+    BmpSeeds();
     std::printf("%d seeds written to %s\n", g_Written, g_Corpus.c_str());
     return 0;
 }

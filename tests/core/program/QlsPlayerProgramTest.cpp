@@ -139,3 +139,58 @@ TEST(QlsPlayerProgramTest, TheQuitQuestionAnsweredNoKeepsPlayingAndYesEnds)
 }
 
 } // namespace
+
+namespace {
+
+// Drives the display-mode commands from inside the frame loop and notes the mode they gave.
+class CModeDriver : public CIdleHandler {
+public:
+    void OnIdle() override
+    {
+        ++m_Turns;
+        QGameSystem* system = QGameSystem::Get();
+        WindowHandle window = GetMainWindowHandle();
+        switch (m_Turns) {
+        case 5: PostWindowMessage(window, kMessageCommand, 50023, 0); break;  // full screen
+        case 15: m_Seen.push_back(system->Settings.FullScreen); m_Checked.push_back(system->EnvPath.Menu.IsChecked(23)); break;
+        case 16: PostWindowMessage(window, kMessageCommand, 50023, 0); break;  // the other mode again
+        case 25: m_Seen.push_back(system->Settings.FullScreen); m_Checked.push_back(system->EnvPath.Menu.IsChecked(23)); break;
+        case 26: PostWindowMessage(window, kMessageSize, kSizeMaximized, 0); break; // the maximise box
+        case 27: m_Seen.push_back(system->Settings.FullScreen); break;
+        case 30: PostWindowMessage(window, kMessageCommand, 50015, 0); break;
+        default: break;
+        }
+    }
+    int m_Turns = 0;
+    std::vector<bool> m_Seen;
+    std::vector<bool> m_Checked;
+};
+
+TEST(QlsPlayerProgramTest, DisplayModeCommandsAndTheMaximiseBoxSwitchTheScreen)
+{
+    CTempFolder folder;
+    std::filesystem::create_directory(folder.Host("Mode"));
+    folder.Write("Mode/Game.qls", "$GSS = \"Mode\\Start.qsn\"\r\n");
+    folder.Write("Mode/Start.qsn", "@CWT 60000\r\n@CED\r\n");
+    const std::string module = folder.Host("Mode.x86_64");
+    SetHostModulePath(module.c_str());
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Host());
+    MessageBoxResponder old = SetMessageBoxResponder([](const CMessageBoxRequest&) { return kAnswerYes; });
+    CModeDriver driver;
+    driver.Start();
+    {
+        QGameSystem system;
+        CQlsPlayerApp app(system);
+        app.Run();
+    }
+    driver.Stop();
+    SetMessageBoxResponder(old);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(driver.m_Seen, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(driver.m_Checked, (std::vector<bool>{true, false}));
+    // Quitting in full screen saves that mode.
+    EXPECT_NE(folder.Read("Mode.INI").find("System.ScreenMode=1\r\n"), std::string::npos) << folder.Read("Mode.INI");
+}
+
+} // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/surface/Rect.h"
+#include "foundation/types/Rect.h"
 #include "layers/Layer.h"
 
 class QLayerBase {

@@ -3,13 +3,13 @@
 // (copy, colour key, blend); plus the per-call cost of 40x40 and 1x1 blits.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
-#include <SDL.h>
 
 #include <cstring>
 #include <memory>
 #include <random>
 
 #include "graphics/surface/DIBSurface32.h"
+#include "platform/reference/SdlReferenceBlit.h"
 
 namespace {
 
@@ -209,34 +209,22 @@ BENCHMARK(BM_CrossCheckAddWithPixman)->Iterations(1);
 
 // ---- SDL's software blitter ----
 
-SDL_Surface* WrapSdl(CDIBSurface32& s)
-{
-    CDIBSurfaceImpl& impl = *s.GetImpl();
-    return SDL_CreateRGBSurfaceWithFormatFrom(impl.GetPixels(), impl.GetWidth(), impl.GetHeight(), 32,
-                                              impl.GetPitch(), SDL_PIXELFORMAT_ARGB8888);
-}
-
-enum class SdlMode { Copy, Key, Blend };
-
-void RunSdl(benchmark::State& state, SdlMode mode)
+void RunSdl(benchmark::State& state, SdlReferenceMode mode)
 {
     Pair p = MakePair(state);
-    SDL_Surface* src = WrapSdl(*p.source);
-    SDL_Surface* dst = WrapSdl(*p.dest);
-    SDL_SetSurfaceBlendMode(src, mode == SdlMode::Blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    if (mode == SdlMode::Key)
-        SDL_SetColorKey(src, SDL_TRUE, kKey);
+    CDIBSurfaceImpl& source = *p.source->GetImpl();
+    CDIBSurfaceImpl& dest = *p.dest->GetImpl();
+    CSdlReferenceBlit sdl(source.GetPixels(), source.GetWidth(), source.GetHeight(), source.GetPitch(),
+                          dest.GetPixels(), dest.GetWidth(), dest.GetHeight(), dest.GetPitch(), mode, kKey);
     for (auto _ : state) {
-        SDL_BlitSurface(src, nullptr, dst, nullptr);
+        sdl.Blit();
         benchmark::ClobberMemory();
     }
-    SDL_FreeSurface(src);
-    SDL_FreeSurface(dst);
     Finish(state, double(p.width) * p.height);
 }
-void BM_SdlCopy(benchmark::State& state) { RunSdl(state, SdlMode::Copy); }
-void BM_SdlColorKey(benchmark::State& state) { RunSdl(state, SdlMode::Key); }
-void BM_SdlBlend(benchmark::State& state) { RunSdl(state, SdlMode::Blend); }
+void BM_SdlCopy(benchmark::State& state) { RunSdl(state, SdlReferenceMode::Copy); }
+void BM_SdlColorKey(benchmark::State& state) { RunSdl(state, SdlReferenceMode::ColorKey); }
+void BM_SdlBlend(benchmark::State& state) { RunSdl(state, SdlReferenceMode::Blend); }
 BENCHMARK(BM_SdlCopy)->Apply(SizeArgs);
 BENCHMARK(BM_SdlColorKey)->Apply(SizeArgs);
 BENCHMARK(BM_SdlBlend)->Apply(SizeArgs);

@@ -141,7 +141,15 @@ public:
         if (!fullScreen || inBand || m_MenuOpen)
             DrawBar();
         ImGui::Render();
+        // In full screen the picture is scaled to a logical size; the band is drawn in window
+        // pixels, where the mouse positions ImGui reads are.
+        int logicalWidth = 0, logicalHeight = 0;
+        SDL_RenderGetLogicalSize(m_Renderer, &logicalWidth, &logicalHeight);
+        if (logicalWidth != 0)
+            SDL_RenderSetLogicalSize(m_Renderer, 0, 0);
         ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+        if (logicalWidth != 0)
+            SDL_RenderSetLogicalSize(m_Renderer, logicalWidth, logicalHeight);
         ImGui::SetCurrentContext(previous);
     }
 

@@ -3,6 +3,9 @@
 
 #include "TempFolder.h"
 #include "foundation/app/IdleHandler.h"
+#include "graphics/surface/Rect.h"
+#include "graphics/screen/DirectDrawBase.h"
+#include "platform/present/DisplayDevice.h"
 #include "foundation/app/WinMain.h"
 #include "platform/clock/Clock.h"
 #include "platform/runtime/ModulePath.h"
@@ -191,6 +194,70 @@ TEST(QlsPlayerProgramTest, DisplayModeCommandsAndTheMaximiseBoxSwitchTheScreen)
     EXPECT_EQ(driver.m_Checked, (std::vector<bool>{true, false}));
     // Quitting in full screen saves that mode.
     EXPECT_NE(folder.Read("Mode.INI").find("System.ScreenMode=1\r\n"), std::string::npos) << folder.Read("Mode.INI");
+}
+
+} // namespace
+
+namespace {
+
+// A display that refuses every full-screen mode.
+class CWindowOnlyDisplay : public IDisplayDevice {
+public:
+    bool SetCooperativeLevel(IPlatformWindow*, bool exclusive) override { return !exclusive; }
+    bool SetDisplayMode(int, int, int) override { return false; }
+    bool RestoreDisplayMode() override { return true; }
+    int GetScreenDepth() override { return 32; }
+    bool GetActivePointer(IPlatformWindow*, int&) override { return false; }
+};
+
+class CRefusedModeDriver : public CIdleHandler {
+public:
+    void OnIdle() override
+    {
+        ++m_Turns;
+        QGameSystem* system = QGameSystem::Get();
+        if (m_Turns == 5)
+            PostWindowMessage(GetMainWindowHandle(), kMessageCommand, 50023, 0);
+        if (m_Turns == 15) {
+            m_FullScreen = system->Settings.FullScreen;
+            m_Request = system->Settings.FullScreenRequest;
+            m_WindowChecked = system->EnvPath.Menu.IsChecked(22);
+            PostWindowMessage(GetMainWindowHandle(), kMessageCommand, 50015, 0);
+        }
+    }
+    int m_Turns = 0;
+    bool m_FullScreen = true;
+    bool m_Request = true;
+    bool m_WindowChecked = false;
+};
+
+TEST(QlsPlayerProgramTest, AFullScreenRequestNoModeMeetsIsWithdrawn)
+{
+    CTempFolder folder;
+    std::filesystem::create_directory(folder.Host("Refuse"));
+    folder.Write("Refuse/Game.qls", "$GSS = \"Refuse\\Start.qsn\"\r\n");
+    folder.Write("Refuse/Start.qsn", "@CWT 60000\r\n@CED\r\n");
+    const std::string module = folder.Host("Refuse.x86_64");
+    SetHostModulePath(module.c_str());
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Host());
+    CDirectDrawBase::SetDeviceFactory([] { return std::make_unique<CWindowOnlyDisplay>(); });
+    MessageBoxResponder old = SetMessageBoxResponder([](const CMessageBoxRequest&) { return kAnswerYes; });
+    CRefusedModeDriver driver;
+    driver.Start();
+    {
+        QGameSystem system;
+        CQlsPlayerApp app(system);
+        app.Run();
+    }
+    driver.Stop();
+    SetMessageBoxResponder(old);
+    CDirectDrawBase::SetDeviceFactory({});
+    std::filesystem::current_path(previous);
+    EXPECT_FALSE(driver.m_FullScreen);
+    EXPECT_FALSE(driver.m_Request);
+    EXPECT_TRUE(driver.m_WindowChecked);
+    EXPECT_NE(folder.Read("Refuse.INI").find("System.ScreenMode=0\r\n"), std::string::npos);
 }
 
 } // namespace

@@ -13,8 +13,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     QuietFuzzReports();
-    std::string_view text(reinterpret_cast<const char*>(data), size);
-    text = text.substr(0, text.find_first_of(std::string_view("\n\0", 2)));
+    std::string_view whole(reinterpret_cast<const char*>(data), size);
+    whole = whole.substr(0, whole.find_first_of(std::string_view("\n\0", 2)));
+    // A copy of exactly the line's size: a read past it is caught by the address checker.
+    const std::vector<char> copy(whole.begin(), whole.end());
+    const std::string_view text(copy.data(), copy.size());
 
     QParsedLine line;
     CompileLine(text, 1, line);

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned mode = input.Byte();
     const bool allocate = mode & 1;
     const unsigned outSize = input.Word16() << ((mode & 2) ? 4 : 0);
-    const auto stream = input.Rest();
+    // A copy of exactly the stream's size: a read past it is caught by the address checker.
+    const std::vector<std::uint8_t> stream(input.Rest().begin(), input.Rest().end());
 
     CLzssCodec codec;
     if (allocate) {

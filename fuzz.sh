@@ -78,6 +78,9 @@ rm -rf "$out"
 mkdir -p "$out"
 export AFL_SKIP_CPUFREQ=1 AFL_NO_UI=1 AFL_NO_AFFINITY=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1
 export AFL_TMPDIR=$out
+# The harnesses make their scratch folders here; a run ends by killing them.
+export TMPDIR=$out/tmp
+mkdir -p "$TMPDIR"
 # Any allocation above 1 GiB comes from a size read out of the input: reported as a crash.
 export ASAN_OPTIONS=abort_on_error=1:symbolize=0:detect_leaks=0:max_allocation_size_mb=1024:allocator_may_return_null=0
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1

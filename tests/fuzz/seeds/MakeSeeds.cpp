@@ -282,6 +282,12 @@ void BmpSeeds()
     Put("bmp", "32-bit", BmpImage(2, 2, 32, 0));
 }
 
+void IniSeeds()
+{
+    Put("ini", "settings", Text("Volume=80\r\nName=表示\r\nRate=1.25\r\nEmpty=\r\n"));
+    Put("ini", "lf-and-oddities", Text("a=1\nnot a key line\n=no key\nb==2\na=again\n"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -300,6 +306,7 @@ int main(int argc, char** argv)
     DataArraySeeds();
     QgaSeeds();
     BmpSeeds();
+    IniSeeds();
     std::printf("%d seeds written to %s\n", g_Written, g_Corpus.c_str());
     return 0;
 }

@@ -1,0 +1,60 @@
+// The ImGui menu band drawn above the picture in a window of SDL's dummy driver.
+#include "platform/menu/MenuBand.h"
+#include "platform/present/ScreenPresenter.h"
+#include "platform/window/WindowSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 40;
+constexpr int kBand = 20;
+
+TEST(MenuBandTest, TheBandIsDrawnAboveThePictureAndOnlyThere)
+{
+    ASSERT_TRUE(InitWindowSystem());
+    CPlatformWindowDesc desc;
+    desc.clientWidth = kWidth;
+    desc.clientHeight = kHeight;
+    desc.topBand = kBand;
+    desc.visible = true;
+    auto window = CreatePlatformWindow(desc);
+    ASSERT_NE(window, nullptr);
+    auto band = CreateMenuBand(window.get());
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->GetHeight(), kBand);
+    // "ﾌｧｲﾙ(&F)" with "終了(&Q)", and a title without items.
+    band->SetMenus({QMenuBandMenu{"\xCC\xA7\xB2\xD9(&F)", 50000, true, {QMenuBandItem{"\x8F\x49\x97\xB9(&Q)", 50015}}},
+                    QMenuBandMenu{"Go", 50005, true, {}}});
+    band->EnableCommand(50005, false);
+    band->CheckCommand(50015, true);
+    {
+        auto presenter = CreateScreenPresenter(window.get());
+        ASSERT_NE(presenter, nullptr);
+        ASSERT_TRUE(presenter->SetMode(kWidth, kHeight, false));
+        IMenuBand* drawn = band.get();
+        presenter->SetOverlay([drawn] { drawn->Draw(false); });
+        const std::vector<std::uint32_t> black(kWidth * kHeight, 0);
+        for (int frame = 0; frame < 3; ++frame)
+            ASSERT_TRUE(presenter->Present(black.data(), kWidth * 4, QPresentArea{0, 0, kWidth, kHeight}));
+        std::vector<std::uint32_t> pixels;
+        int width = 0, height = 0;
+        ASSERT_TRUE(presenter->ReadFrame(pixels, width, height));
+        ASSERT_EQ(height, kHeight + kBand);
+        int lit = 0;
+        for (int y = 0; y < kBand; ++y)
+            for (int x = 0; x < width; ++x)
+                lit += pixels[static_cast<std::size_t>(y * width + x)] != 0;
+        EXPECT_GT(lit, width * kBand / 2) << "the band is a light bar";
+        for (int y = kBand; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(pixels[static_cast<std::size_t>(y * width + x)], 0u) << "picture row " << y;
+        presenter->SetOverlay({});
+    }
+    band.reset();
+}
+
+} // namespace

@@ -1,6 +1,6 @@
 #include "core/menu/QQmnFile.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/menu/MenuBand.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "core/paths/QEnvPath.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "foundation/debug/DebugLineCapture.h"
 #include "platform/shell/DesktopOpen.h"
 #include "script/scope/QScope.h"

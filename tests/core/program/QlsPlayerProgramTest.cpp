@@ -1,7 +1,7 @@
 #include "core/shell/QlsPlayerApp.h"
 #include "core/system/QGameSystem.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "foundation/app/IdleHandler.h"
 #include "graphics/surface/Rect.h"
 #include "graphics/screen/DirectDrawBase.h"

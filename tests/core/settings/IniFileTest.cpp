@@ -1,6 +1,6 @@
 #include "core/settings/QIniFileOps.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "foundation/log/ErrorLog.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "core/settings/QIniFileOps.h"
 #include "core/settings/QProjectSettings.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "foundation/debug/DebugLineCapture.h"
 
 #include <gtest/gtest.h>

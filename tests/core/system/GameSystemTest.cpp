@@ -1,6 +1,6 @@
 #include "core/system/QGameSystem.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "foundation/debug/DebugLineCapture.h"
 #include "foundation/debug/DebugOutputFlag.h"
 #include "foundation/debug/DebugWindow.h"

@@ -12,7 +12,7 @@ class CTempFolder {
 public:
     CTempFolder()
     {
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/qls-core-XXXXXX";
+        std::string pattern = std::filesystem::temp_directory_path().string() + "/qls-test-XXXXXX";
         m_Host = mkdtemp(pattern.data());
     }
     ~CTempFolder()

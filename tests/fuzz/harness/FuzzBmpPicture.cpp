@@ -12,8 +12,9 @@
 
 namespace {
 
-// A BMP header may claim any size; claims above this budget are passed over.
-constexpr std::uint64_t kLargestSurface = 64u << 20;
+// A BMP header may claim any size, and the loaders allocate what it claims before they look
+// at the rows (see the fuzzing notes); claims above this budget are passed over.
+constexpr std::uint64_t kLargestSurface = 16u << 20;
 
 std::uint64_t Magnitude(std::uint32_t word)
 {
@@ -27,10 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     QuietFuzzReports();
     FuzzInput header(data, size);
-    for (int i = 0; i < 18; ++i)
+    for (int i = 0; i < 14; ++i)
         header.Byte();
-    const std::uint64_t width = Magnitude(header.Word32());
-    const std::uint64_t height = Magnitude(header.Word32());
+    const bool coreHeader = header.Word32() == 12;  // 16-bit sides
+    const std::uint64_t width = coreHeader ? header.Word16() : Magnitude(header.Word32());
+    const std::uint64_t height = coreHeader ? header.Word16() : Magnitude(header.Word32());
     if (width * height * 4 > kLargestSurface)
         return 0;
     if (!WriteFuzzFile("pic.bmp", {data, size}))

@@ -7,9 +7,10 @@
 
 namespace {
 
-// Headers may claim surfaces up to 1 GiB that the loader makes before it looks at the
-// payload; the harness passes over claims above this budget (see the fuzzing notes).
-constexpr std::uint64_t kLargestSurface = 64u << 20;
+// Headers may claim surfaces up to 1 GiB that the loader makes (and clears on failure) before
+// it looks at the payload; the harness passes over claims above this budget (see the fuzzing
+// notes).
+constexpr std::uint64_t kLargestSurface = 16u << 20;
 
 }  // namespace
 

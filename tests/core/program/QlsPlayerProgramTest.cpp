@@ -31,6 +31,34 @@ std::string MakePlayFolder(const CTempFolder& folder, const std::string& game, c
     return folder.Host(name + ".x86_64");
 }
 
+// An in-process game "Name" that waits a minute, run as if from "Name.x86_64" in the
+// folder; the folder is the working folder while the guard lives.
+class CInProcessGame {
+public:
+    CInProcessGame(const CTempFolder& folder, const std::string& name) : m_Previous(std::filesystem::current_path())
+    {
+        std::filesystem::create_directory(folder.Host(name));
+        folder.Write(name + "/Game.qls", "$GSS = \"" + name + "\\Start.qsn\"\r\n");
+        folder.Write(name + "/Start.qsn", "@CWT 60000\r\n@CED\r\n");
+        const std::string module = folder.Host(name + ".x86_64");
+        SetHostModulePath(module.c_str());
+        std::filesystem::current_path(folder.Host());
+    }
+    ~CInProcessGame() { std::filesystem::current_path(m_Previous); }
+    CInProcessGame(const CInProcessGame&) = delete;
+    CInProcessGame& operator=(const CInProcessGame&) = delete;
+
+private:
+    std::filesystem::path m_Previous;
+};
+
+void RunPlayer()
+{
+    QGameSystem system;
+    CQlsPlayerApp app(system);
+    app.Run();
+}
+
 pid_t Start(const std::string& program, const std::string& workingFolder)
 {
     const auto previous = std::filesystem::current_path();
@@ -108,13 +136,7 @@ public:
 TEST(QlsPlayerProgramTest, TheQuitQuestionAnsweredNoKeepsPlayingAndYesEnds)
 {
     CTempFolder folder;
-    std::filesystem::create_directory(folder.Host("Quit"));
-    folder.Write("Quit/Game.qls", "$GSS = \"Quit\\Start.qsn\"\r\n");
-    folder.Write("Quit/Start.qsn", "@CWT 60000\r\n@CED\r\n");
-    const std::string module = folder.Host("Quit.x86_64");
-    SetHostModulePath(module.c_str());
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.Host());
+    CInProcessGame game(folder, "Quit");
 
     std::vector<std::pair<std::string, int>> asked;
     CQuitPoster poster;
@@ -126,14 +148,9 @@ TEST(QlsPlayerProgramTest, TheQuitQuestionAnsweredNoKeepsPlayingAndYesEnds)
         return asked.size() == 1 ? kAnswerNo : kAnswerYes;
     });
     poster.Start();
-    {
-        QGameSystem system;
-        CQlsPlayerApp app(system);
-        app.Run();
-    }
+    RunPlayer();
     poster.Stop();
     SetMessageBoxResponder(old);
-    std::filesystem::current_path(previous);
 
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].first, "ゲームを終了しますか？");
@@ -172,24 +189,13 @@ public:
 TEST(QlsPlayerProgramTest, DisplayModeCommandsAndTheMaximiseBoxSwitchTheScreen)
 {
     CTempFolder folder;
-    std::filesystem::create_directory(folder.Host("Mode"));
-    folder.Write("Mode/Game.qls", "$GSS = \"Mode\\Start.qsn\"\r\n");
-    folder.Write("Mode/Start.qsn", "@CWT 60000\r\n@CED\r\n");
-    const std::string module = folder.Host("Mode.x86_64");
-    SetHostModulePath(module.c_str());
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.Host());
+    CInProcessGame game(folder, "Mode");
     MessageBoxResponder old = SetMessageBoxResponder([](const CMessageBoxRequest&) { return kAnswerYes; });
     CModeDriver driver;
     driver.Start();
-    {
-        QGameSystem system;
-        CQlsPlayerApp app(system);
-        app.Run();
-    }
+    RunPlayer();
     driver.Stop();
     SetMessageBoxResponder(old);
-    std::filesystem::current_path(previous);
     EXPECT_EQ(driver.m_Seen, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(driver.m_Checked, (std::vector<bool>{true, false}));
     // Quitting in full screen saves that mode.
@@ -234,26 +240,15 @@ public:
 TEST(QlsPlayerProgramTest, AFullScreenRequestNoModeMeetsIsWithdrawn)
 {
     CTempFolder folder;
-    std::filesystem::create_directory(folder.Host("Refuse"));
-    folder.Write("Refuse/Game.qls", "$GSS = \"Refuse\\Start.qsn\"\r\n");
-    folder.Write("Refuse/Start.qsn", "@CWT 60000\r\n@CED\r\n");
-    const std::string module = folder.Host("Refuse.x86_64");
-    SetHostModulePath(module.c_str());
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.Host());
+    CInProcessGame game(folder, "Refuse");
     CDirectDrawBase::SetDeviceFactory([] { return std::make_unique<CWindowOnlyDisplay>(); });
     MessageBoxResponder old = SetMessageBoxResponder([](const CMessageBoxRequest&) { return kAnswerYes; });
     CRefusedModeDriver driver;
     driver.Start();
-    {
-        QGameSystem system;
-        CQlsPlayerApp app(system);
-        app.Run();
-    }
+    RunPlayer();
     driver.Stop();
     SetMessageBoxResponder(old);
     CDirectDrawBase::SetDeviceFactory({});
-    std::filesystem::current_path(previous);
     EXPECT_FALSE(driver.m_FullScreen);
     EXPECT_FALSE(driver.m_Request);
     EXPECT_TRUE(driver.m_WindowChecked);

@@ -1,5 +1,6 @@
 #include "platform/imgui/ImGuiWindowContext.h"
 
+#include "platform/imgui/SdlImGuiContext.h"
 #include "platform/window/SdlWindow.h"
 
 #include <imgui.h>
@@ -57,22 +58,13 @@ CImGuiWindowContext::CImGuiWindowContext(IPlatformWindow* window) : m_Window(win
     m_Renderer = CreateSdlRenderer(window);
     if (!m_Renderer)
         return;
-    ImGuiContext* previous = ImGui::GetCurrentContext();
-    m_Context = ImGui::CreateContext();
-    ImGui::SetCurrentContext(m_Context);
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr; // no imgui.ini beside the game
-    io.LogFilename = nullptr;
-    ImGui::StyleColorsDark();
-    ImGui_ImplSDL2_InitForSDLRenderer(sdl);
-    ImGui_ImplSDLRenderer_Init(m_Renderer);
-    ImGui::SetCurrentContext(previous);
+    m_Context = CreateSdlImGuiContext(sdl, m_Renderer, QImGuiLook::Dark);
 
     SetSdlEventObserver(window, [this](const SDL_Event& event) {
-        ImGuiContext* before = ImGui::GetCurrentContext();
-        ImGui::SetCurrentContext(m_Context);
-        ImGui_ImplSDL2_ProcessEvent(&event);
-        ImGui::SetCurrentContext(before);
+        {
+            CImGuiContextScope scope(m_Context);
+            ImGui_ImplSDL2_ProcessEvent(&event);
+        }
         m_Window->RequestPaint();
     });
 }
@@ -80,14 +72,8 @@ CImGuiWindowContext::CImGuiWindowContext(IPlatformWindow* window) : m_Window(win
 CImGuiWindowContext::~CImGuiWindowContext()
 {
     SetSdlEventObserver(m_Window, {});
-    if (m_Context) {
-        ImGuiContext* previous = ImGui::GetCurrentContext();
-        ImGui::SetCurrentContext(m_Context);
-        ImGui_ImplSDLRenderer_Shutdown();
-        ImGui_ImplSDL2_Shutdown();
-        ImGui::DestroyContext(m_Context);
-        ImGui::SetCurrentContext(previous == m_Context ? nullptr : previous);
-    }
+    if (m_Context)
+        DestroySdlImGuiContext(m_Context);
     if (m_Renderer)
         SDL_DestroyRenderer(m_Renderer);
 }
@@ -96,8 +82,7 @@ void CImGuiWindowContext::Frame(const std::function<void()>& draw)
 {
     if (!m_Context)
         return;
-    ImGuiContext* previous = ImGui::GetCurrentContext();
-    ImGui::SetCurrentContext(m_Context);
+    CImGuiContextScope scope(m_Context);
     if (!m_FontLoaded) {
         LoadJapaneseFont(ImGui::GetIO());
         m_FontLoaded = true;
@@ -111,5 +96,4 @@ void CImGuiWindowContext::Frame(const std::function<void()>& draw)
     SDL_RenderClear(m_Renderer);
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
     SDL_RenderPresent(m_Renderer);
-    ImGui::SetCurrentContext(previous);
 }

@@ -1,5 +1,6 @@
 #include "platform/menu/MenuBand.h"
 
+#include "platform/imgui/SdlImGuiContext.h"
 #include "platform/menu/MenuText.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/SdlWindow.h"
@@ -42,21 +43,10 @@ public:
     CImGuiMenuBand(IPlatformWindow* window, SDL_Window* sdl, SDL_Renderer* renderer, bool ownsRenderer)
         : m_Window(window), m_Renderer(renderer), m_OwnsRenderer(ownsRenderer)
     {
-        ImGuiContext* previous = ImGui::GetCurrentContext();
-        m_Context = ImGui::CreateContext();
-        ImGui::SetCurrentContext(m_Context);
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.LogFilename = nullptr;
-        ImGui::StyleColorsLight();
-        ImGui_ImplSDL2_InitForSDLRenderer(sdl);
-        ImGui_ImplSDLRenderer_Init(m_Renderer);
-        ImGui::SetCurrentContext(previous);
+        m_Context = CreateSdlImGuiContext(sdl, m_Renderer, QImGuiLook::Light);
         SetSdlEventObserver(window, [this](const SDL_Event& event) {
-            ImGuiContext* before = ImGui::GetCurrentContext();
-            ImGui::SetCurrentContext(m_Context);
+            CImGuiContextScope scope(m_Context);
             ImGui_ImplSDL2_ProcessEvent(&event);
-            ImGui::SetCurrentContext(before);
         });
     }
 
@@ -64,12 +54,7 @@ public:
     {
         RunOnPrimaryThread([this] {
             SetSdlEventObserver(m_Window, {});
-            ImGuiContext* previous = ImGui::GetCurrentContext();
-            ImGui::SetCurrentContext(m_Context);
-            ImGui_ImplSDLRenderer_Shutdown();
-            ImGui_ImplSDL2_Shutdown();
-            ImGui::DestroyContext(m_Context);
-            ImGui::SetCurrentContext(previous == m_Context ? nullptr : previous);
+            DestroySdlImGuiContext(m_Context);
             // The presenter that shared it is gone by now (the main object ends first).
             if (m_OwnsRenderer)
                 SDL_DestroyRenderer(m_Renderer);
@@ -129,8 +114,7 @@ public:
 
     void Draw(bool fullScreen) override
     {
-        ImGuiContext* previous = ImGui::GetCurrentContext();
-        ImGui::SetCurrentContext(m_Context);
+        CImGuiContextScope scope(m_Context);
         if (m_FontDirty)
             BuildFont();
         ImGui_ImplSDLRenderer_NewFrame();
@@ -150,7 +134,6 @@ public:
         ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
         if (logicalWidth != 0)
             SDL_RenderSetLogicalSize(m_Renderer, logicalWidth, logicalHeight);
-        ImGui::SetCurrentContext(previous);
     }
 
 private:
@@ -226,15 +209,9 @@ std::unique_ptr<IMenuBand> CreateMenuBand(IPlatformWindow* window)
 {
     std::unique_ptr<IMenuBand> band;
     RunOnPrimaryThread([&] {
-        SDL_Window* sdl = GetSdlWindow(window);
-        if (!sdl)
-            return;
-        SDL_Renderer* renderer = SDL_GetRenderer(sdl);
-        const bool owns = renderer == nullptr;
-        if (owns)
-            renderer = CreateSdlRenderer(window);
-        if (renderer)
-            band = std::make_unique<CImGuiMenuBand>(window, sdl, renderer, owns);
+        bool owns = false;
+        if (SDL_Renderer* renderer = GetOrCreateSdlRenderer(window, owns))
+            band = std::make_unique<CImGuiMenuBand>(window, GetSdlWindow(window), renderer, owns);
     });
     return band;
 }

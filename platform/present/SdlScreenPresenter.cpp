@@ -114,14 +114,8 @@ std::unique_ptr<IScreenPresenter> CreateScreenPresenter(IPlatformWindow* window)
 {
     std::unique_ptr<IScreenPresenter> presenter;
     RunOnPrimaryThread([&] {
-        SDL_Window* sdl = GetSdlWindow(window);
-        if (!sdl)
-            return;
-        SDL_Renderer* renderer = SDL_GetRenderer(sdl);
-        const bool owns = renderer == nullptr;
-        if (owns)
-            renderer = CreateSdlRenderer(window);
-        if (renderer)
+        bool owns = false;
+        if (SDL_Renderer* renderer = GetOrCreateSdlRenderer(window, owns))
             presenter = std::make_unique<CSdlScreenPresenter>(window, renderer, owns);
     });
     return presenter;

@@ -226,3 +226,15 @@ SDL_Renderer* CreateSdlRenderer(IPlatformWindow* window)
     SDL_SetWindowPosition(sdl, x, y);
     return renderer;
 }
+
+SDL_Renderer* GetOrCreateSdlRenderer(IPlatformWindow* window, bool& owns)
+{
+    owns = false;
+    SDL_Window* sdl = GetSdlWindow(window);
+    if (!sdl)
+        return nullptr;
+    if (SDL_Renderer* renderer = SDL_GetRenderer(sdl))
+        return renderer;
+    owns = true;
+    return CreateSdlRenderer(window);
+}

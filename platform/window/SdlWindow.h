@@ -13,6 +13,9 @@ SDL_Window* GetSdlWindow(IPlatformWindow* window);
 // it was: a renderer may recreate the X11 window, which loses a position set before. Null on
 // failure. Primary thread.
 SDL_Renderer* CreateSdlRenderer(IPlatformWindow* window);
+// The renderer the window already has (owns = false), else a new one from CreateSdlRenderer
+// (owns = true; the caller destroys it). Null when there is no SDL window or no renderer.
+SDL_Renderer* GetOrCreateSdlRenderer(IPlatformWindow* window, bool& owns);
 // Sees every SDL event addressed to the window, on the primary thread, before it is turned into
 // a message (an ImGui context feeds itself from it). An empty function removes the observer.
 void SetSdlEventObserver(IPlatformWindow* window, std::function<void(const SDL_Event&)> observer);

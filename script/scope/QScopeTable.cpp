@@ -15,10 +15,21 @@ void ReportSubscript(std::string_view name)
     ReportError("変数(" + std::string(name) + ") の添え字が宣言された範囲を超えた.");
 }
 
-template <typename Elements>
-bool HasElement(const Elements& elements, std::int64_t index)
+// The element at index of a variable's numbers or strings (member picks which); null when the
+// variable is not in the table (quietly) or the index is outside it (reported).
+template <typename Table, typename Elements>
+auto FindElement(Table& table, Elements QVariable::*member, std::string_view name, std::int64_t index)
+    -> decltype(&(table.begin()->second.*member)[0])
 {
-    return index >= 0 && static_cast<std::uint64_t>(index) < elements.size();
+    const auto it = table.find(MakeVariableKey(name));
+    if (it == table.end())
+        return nullptr;
+    auto& elements = it->second.*member;
+    if (index < 0 || static_cast<std::uint64_t>(index) >= elements.size()) {
+        ReportSubscript(name);
+        return nullptr;
+    }
+    return &elements[static_cast<std::size_t>(index)];
 }
 
 } // namespace
@@ -49,53 +60,37 @@ void QScopeTable::Define(std::string_view name, std::int64_t count)
 
 bool QScopeTable::GetNumber(std::string_view name, std::int64_t index, QFixed& out) const
 {
-    const auto it = VarData.find(MakeVariableKey(name));
-    if (it == VarData.end())
+    auto* element = FindElement(VarData, &QVariable::numbers, name, index);
+    if (!element)
         return false;
-    if (!HasElement(it->second.numbers, index)) {
-        ReportSubscript(name);
-        return false;
-    }
-    out = it->second.numbers[static_cast<std::size_t>(index)];
+    out = *element;
     return true;
 }
 
 bool QScopeTable::GetString(std::string_view name, std::int64_t index, std::string& out) const
 {
-    const auto it = VarData.find(MakeVariableKey(name));
-    if (it == VarData.end())
+    auto* element = FindElement(VarData, &QVariable::strings, name, index);
+    if (!element)
         return false;
-    if (!HasElement(it->second.strings, index)) {
-        ReportSubscript(name);
-        return false;
-    }
-    out = it->second.strings[static_cast<std::size_t>(index)];
+    out = *element;
     return true;
 }
 
 bool QScopeTable::SetNumber(QFixed number, std::string_view name, std::int64_t index)
 {
-    const auto it = VarData.find(MakeVariableKey(name));
-    if (it == VarData.end())
+    auto* element = FindElement(VarData, &QVariable::numbers, name, index);
+    if (!element)
         return false;
-    if (!HasElement(it->second.numbers, index)) {
-        ReportSubscript(name);
-        return false;
-    }
-    it->second.numbers[static_cast<std::size_t>(index)] = number;
+    *element = number;
     return true;
 }
 
 bool QScopeTable::SetString(std::string_view text, std::string_view name, std::int64_t index)
 {
-    const auto it = VarData.find(MakeVariableKey(name));
-    if (it == VarData.end())
+    auto* element = FindElement(VarData, &QVariable::strings, name, index);
+    if (!element)
         return false;
-    if (!HasElement(it->second.strings, index)) {
-        ReportSubscript(name);
-        return false;
-    }
-    it->second.strings[static_cast<std::size_t>(index)].assign(text);
+    element->assign(text);
     return true;
 }
 

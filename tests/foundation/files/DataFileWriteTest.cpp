@@ -2,14 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "FileTestSupport.h"
+#include "support/FileSizeLimit.h"
 #include "foundation/files/DataFile.h"
 #include "foundation/files/LentMemory.h"
 #include "platform/fs/HostFile.h"
@@ -39,18 +38,13 @@ TEST_F(DataFileWrite, WriteLeavesExactlyTheNewBytes)
 TEST_F(DataFileWrite, FailedWriteKeepsTheOldFile)
 {
     Put("config.ini", "old");
-    struct sigaction ignore {}, previous {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGXFSZ, &ignore, &previous);
-    rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit tight = old;
-    tight.rlim_cur = 2;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
     CDataFile file;
-    int result = file.WriteLines(m_EngineDir + "config.ini", {"key=1\r\n", "other=2\r\n"});
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    ::sigaction(SIGXFSZ, &previous, nullptr);
+    int result = 0;
+    {
+        CFileSizeLimit limit(2);
+        ASSERT_TRUE(limit.IsSet());
+        result = file.WriteLines(m_EngineDir + "config.ini", {"key=1\r\n", "other=2\r\n"});
+    }
     EXPECT_EQ(result, 2);
     EXPECT_EQ(Get("config.ini"), "old");
 }
@@ -155,17 +149,12 @@ TEST_F(DataFileWrite, FailedTemporaryCopyLeavesNoFileBehind)
     CLentMemoryBlock block(content.data(), content.size());
     CDataFile file;
     ASSERT_EQ(file.Read(block.GetName()), 0);
-    struct sigaction ignore {}, previous {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGXFSZ, &ignore, &previous);
-    rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit tight = old;
-    tight.rlim_cur = 8;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-    int result = file.CreateTemporary();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    ::sigaction(SIGXFSZ, &previous, nullptr);
+    int result = 0;
+    {
+        CFileSizeLimit limit(8);
+        ASSERT_TRUE(limit.IsSet());
+        result = file.CreateTemporary();
+    }
     if (oldTmp)
         ::setenv("TMPDIR", keep.c_str(), 1);
     else

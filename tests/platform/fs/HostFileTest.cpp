@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 
 #include "platform/fs/HostFile.h"
 #include "platform/fs/HostPath.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -93,17 +92,12 @@ TEST_F(HostFileTest, FailedWriteLeavesTheOldFileIntact)
 {
     std::ofstream(m_Dir + "/settings.ini") << "old settings";
     // A file-size limit makes write() fail part-way with EFBIG.
-    struct sigaction ignore {}, previous {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGXFSZ, &ignore, &previous);
-    rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit tight = old;
-    tight.rlim_cur = 4;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-    int result = WriteHostFileSafely(m_EngineDir + "Settings.ini", "brand new settings", 18);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    ::sigaction(SIGXFSZ, &previous, nullptr);
+    int result = 0;
+    {
+        CFileSizeLimit limit(4);
+        ASSERT_TRUE(limit.IsSet());
+        result = WriteHostFileSafely(m_EngineDir + "Settings.ini", "brand new settings", 18);
+    }
 
     EXPECT_EQ(result, kHostWriteWriteFailed);
     EXPECT_EQ(Slurp("settings.ini"), "old settings");

@@ -21,6 +21,12 @@ std::string LabelText(std::string_view label)
     return std::string(label);
 }
 
+// The load found the group used up before this variable; the variable is left as the caller says.
+void WarnIgnored(const char* type, std::string_view label)
+{
+    g_ErrorLog.Printf("Warning. シリアライズで無視された変数(%s:%s)", type, LabelText(label).c_str());
+}
+
 void PutLe32(std::vector<std::uint8_t>& bytes, std::uint32_t word)
 {
     bytes.push_back(static_cast<std::uint8_t>(word));
@@ -175,7 +181,7 @@ void QSerialize::Set(std::uint32_t& value, std::string_view label)
         group->words.push_back(value);
     } else if (group->Remaining() == 0) {
         value = 0;
-        g_ErrorLog.Printf("Warning. シリアライズで無視された変数(DWORD:%s)", LabelText(label).c_str());
+        WarnIgnored("DWORD", label);
         return;
     } else {
         value = group->Take();
@@ -211,7 +217,7 @@ void QSerialize::Set(int& value, std::string_view label)
         group->words.push_back(static_cast<std::uint32_t>(value));
     } else if (group->Remaining() == 0) {
         value = 0;
-        g_ErrorLog.Printf("Warning. シリアライズで無視された変数(int:%s)", LabelText(label).c_str());
+        WarnIgnored("int", label);
         return;
     } else {
         value = static_cast<std::int32_t>(group->Take());
@@ -228,7 +234,7 @@ void QSerialize::Set(std::string& value, std::string_view label)
         PutString(*group, value);
     } else if (group->Remaining() == 0) {
         value.clear();
-        g_ErrorLog.Printf("Warning. シリアライズで無視された変数(string:%s)", LabelText(label).c_str());
+        WarnIgnored("string", label);
         return;
     } else if (!TakeString(*group, value)) {
         value.clear();
@@ -246,7 +252,7 @@ void QSerialize::Set(bool& value, std::string_view label)
         group->words.push_back(value ? 1 : 0);
     } else if (group->Remaining() == 0) {
         value = false;
-        g_ErrorLog.Printf("Warning. シリアライズで無視された変数(bool:%s)", LabelText(label).c_str());
+        WarnIgnored("bool", label);
         return;
     } else {
         value = group->Take() != 0;
@@ -293,8 +299,7 @@ void QSerialize::Set(std::vector<int>* value, std::string_view label)
     } else {
         value->clear();
         if (group->Remaining() == 0) {
-            g_ErrorLog.Printf("Warning. シリアライズで無視された変数(vector<int>:%s)",
-                              LabelText(label).c_str());
+            WarnIgnored("vector<int>", label);
             return;
         }
         const std::uint32_t count = group->Take();
@@ -317,26 +322,20 @@ void QSerialize::Set(std::vector<std::int64_t>* value, std::string_view label)
         return;
     if (m_SaveMode) {
         group->words.push_back(static_cast<std::uint32_t>(value->size()));
-        for (std::int64_t element : *value) {
-            group->words.push_back(static_cast<std::uint32_t>(element));
-            group->words.push_back(static_cast<std::uint32_t>(static_cast<std::uint64_t>(element) >> 32));
-        }
+        for (std::int64_t element : *value)
+            group->PutWide(element);
     } else {
         value->clear();
         if (group->Remaining() == 0) {
-            g_ErrorLog.Printf("Warning. シリアライズで無視された変数(vector<__int64>:%s)",
-                              LabelText(label).c_str());
+            WarnIgnored("vector<__int64>", label);
             return;
         }
         const std::uint32_t count = group->Take();
         if (std::uint64_t{count} * 2 > group->Remaining())
             return;
         value->reserve(count);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint64_t low = group->Take();
-            const std::uint64_t high = group->Take();
-            value->push_back(static_cast<std::int64_t>(low | high << 32));
-        }
+        for (std::uint32_t i = 0; i < count; ++i)
+            value->push_back(group->TakeWide());
     }
     std::string line = "vI64:" + LabelText(label) + "[" + std::to_string(value->size()) + "] ";
     for (std::int64_t element : *value)
@@ -356,8 +355,7 @@ void QSerialize::Set(std::vector<std::string>* value, std::string_view label)
             PutString(*group, element);
     } else {
         if (group->Remaining() == 0) {
-            g_ErrorLog.Printf("Warning. シリアライズで無視された変数(vector<string>:%s)",
-                              LabelText(label).c_str());
+            WarnIgnored("vector<string>", label);
             return;
         }
         const std::uint32_t count = group->Take();
@@ -390,14 +388,11 @@ void QSerialize::Set(std::vector<QValue>* value, std::string_view label)
         group->words.push_back(static_cast<std::uint32_t>(value->size()));
         for (const QValue& element : *value)
             PutString(*group, element.text);
-        for (const QValue& element : *value) {
-            group->words.push_back(static_cast<std::uint32_t>(element.number));
-            group->words.push_back(static_cast<std::uint32_t>(static_cast<std::uint64_t>(element.number) >> 32));
-        }
+        for (const QValue& element : *value)
+            group->PutWide(element.number);
     } else {
         if (group->Remaining() == 0) {
-            g_ErrorLog.Printf("Warning. シリアライズで無視された変数(vector<QValue>:%s)",
-                              LabelText(label).c_str());
+            WarnIgnored("vector<QValue>", label);
             return;
         }
         const std::uint32_t count = group->Take();
@@ -417,11 +412,8 @@ void QSerialize::Set(std::vector<QValue>* value, std::string_view label)
             g_ErrorLog.Printf("%s", kError);
             return;
         }
-        for (QValue& element : *value) {
-            const std::uint64_t low = group->Take();
-            const std::uint64_t high = group->Take();
-            element.number = static_cast<QFixed>(low | high << 32);
-        }
+        for (QValue& element : *value)
+            element.number = group->TakeWide();
     }
     std::string line = "vVal:" + LabelText(label) + "[" + std::to_string(value->size()) + "] ";
     for (const QValue& element : *value)
@@ -441,8 +433,7 @@ void QSerialize::Set(QBoolArray* value, std::string_view label)
             group->words.push_back(word);
     } else {
         if (group->Remaining() == 0) {
-            g_ErrorLog.Printf("Warning. シリアライズで無視された変数(QBoolArray:%s)",
-                              LabelText(label).c_str());
+            WarnIgnored("QBoolArray", label);
             return;
         }
         const std::uint32_t bits = group->Take();

@@ -63,6 +63,18 @@ private:
         std::size_t front = 0;  // words before it were consumed by a load
         std::size_t Remaining() const { return words.size() - front; }
         std::uint32_t Take() { return words[front++]; }
+        // A 64-bit value as two words, low first.
+        void PutWide(std::int64_t value)
+        {
+            words.push_back(static_cast<std::uint32_t>(value));
+            words.push_back(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value) >> 32));
+        }
+        std::int64_t TakeWide()
+        {
+            const std::uint64_t low = Take();
+            const std::uint64_t high = Take();
+            return static_cast<std::int64_t>(low | high << 32);
+        }
     };
 
     // The open group, or null after reporting error when none is open.

@@ -7,16 +7,7 @@
 
 #include "graphics/surface/CPULevel.h"
 #include "graphics/surface/DIBSurface32.h"
-
-inline std::unique_ptr<CDIBSurface32> MakeSurface(int w, int h, uint32_t fill = 0)
-{
-    auto s = std::make_unique<CDIBSurface32>();
-    EXPECT_EQ(0, s->Create(w, h, 0));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            s->GetImpl()->GetLine(y)[x] = fill;
-    return s;
-}
+#include "support/FilledSurface.h"
 
 // Every pixel a different value: (x, y) -> 0x40000000 + y * 0x10000 + x * 0x101.
 inline std::unique_ptr<CDIBSurface32> MakePattern(int w, int h)

@@ -7,20 +7,11 @@
 #include "graphics/quad/DisplacementMap.h"
 #include "graphics/quad/MulDiv.h"
 #include "graphics/surface/DIBSurface32.h"
+#include "support/FilledSurface.h"
 
 namespace {
 
 constexpr uint32_t kUntouched = 0xDEADBEEFu;
-
-std::unique_ptr<CDIBSurface32> MakeSurface(int w, int h, uint32_t fill)
-{
-    auto s = std::make_unique<CDIBSurface32>();
-    EXPECT_EQ(0, s->Create(w, h, 0));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            s->GetImpl()->GetLine(y)[x] = fill;
-    return s;
-}
 
 // Pixel (x, y) holds y * 256 + x (so the column and row read can be told apart).
 std::unique_ptr<CDIBSurface32> MakeCoordinates(int w, int h)

@@ -66,6 +66,18 @@ private:
         m_Reporter.ShowMessage(text, kErrorCaption, PackMessageKind::kWarning);
         return result;
     }
+    // Opens a member and takes its size: kPacked, or the failure already shown.
+    PackResult OpenMember(const std::string& path, std::unique_ptr<HostFile>& file, std::uint64_t& size)
+    {
+        file = HostFile::OpenRead(path);
+        size = 0;
+        if (!file || !file->Size(size))
+            return Fail(PackResult::kFailed, "ファイルを読み込めません.\n" + path);
+        // Sizes and offsets of the archive are 32-bit.
+        if (size > kLargest32)
+            return Fail(PackResult::kRefused, "4GB以上のファイルは圧縮できません.\n" + path);
+        return PackResult::kPacked;
+    }
     bool CheckOverwrite();
     PackResult SizePass();
     PackResult TrialPass();
@@ -123,13 +135,10 @@ PackResult CPackJob::SizePass()
             break;
         if (m_Reporter.CheckCancelButton())
             return PackResult::kCancelled;
-        std::unique_ptr<HostFile> file = HostFile::OpenRead(path);
+        std::unique_ptr<HostFile> file;
         std::uint64_t size = 0;
-        if (!file || !file->Size(size))
-            return Fail(PackResult::kFailed, "ファイルを読み込めません.\n" + path);
-        // Sizes and offsets of the archive are 32-bit.
-        if (size > kLargest32)
-            return Fail(PackResult::kRefused, "4GB以上のファイルは圧縮できません.\n" + path);
+        if (const PackResult opened = OpenMember(path, file, size); opened != PackResult::kPacked)
+            return opened;
         m_Total += size;
         any = true;
     }
@@ -156,12 +165,10 @@ PackResult CPackJob::TrialPass()
         entry.name = path.substr(m_FolderPath.size());
         if (entry.name.size() >= kNameField)
             return Fail(PackResult::kRefused, "ファイル名が長すぎます.\n" + entry.name);
-        std::unique_ptr<HostFile> file = HostFile::OpenRead(path);
+        std::unique_ptr<HostFile> file;
         std::uint64_t size = 0;
-        if (!file || !file->Size(size))
-            return Fail(PackResult::kFailed, "ファイルを読み込めません.\n" + path);
-        if (size > kLargest32)
-            return Fail(PackResult::kRefused, "4GB以上のファイルは圧縮できません.\n" + path);
+        if (const PackResult opened = OpenMember(path, file, size); opened != PackResult::kPacked)
+            return opened;
         m_Reporter.SetStatus(entry.name + "を読み込んでいます");
         running += size;
         SetBar(running, m_Total);

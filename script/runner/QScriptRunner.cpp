@@ -127,14 +127,19 @@ void QScriptRunner::ClearStack()
     m_Scope.ResetLocals();
 }
 
-void QScriptRunner::Save(QSerialize& serializer)
+void QScriptRunner::SetDataFileGroup(QSerialize& serializer)
 {
-    serializer.SetSaveMode(true);
     serializer.Start("QSN", 0);
     serializer.Set(QdtFName, "QdtFName");
     serializer.Set(QdtCallNum, "QdtCallNum");
     serializer.Set(QdtCnt, "QdtCnt");
     serializer.End();
+}
+
+void QScriptRunner::Save(QSerialize& serializer)
+{
+    serializer.SetSaveMode(true);
+    SetDataFileGroup(serializer);
     m_CallStack.Save(serializer);
 }
 
@@ -145,11 +150,7 @@ void QScriptRunner::Load(QSerialize& serializer)
     QdtFName.clear();
     QdtCallNum = -1;
     QdtCnt = 0;
-    serializer.Start("QSN", 0);
-    serializer.Set(QdtFName, "QdtFName");
-    serializer.Set(QdtCallNum, "QdtCallNum");
-    serializer.Set(QdtCnt, "QdtCnt");
-    serializer.End();
+    SetDataFileGroup(serializer);
     m_CallStack.Load(serializer);
     if (!QdtFName.empty()) {
         // Read past the values "@FDN" had taken; an exhausted array ends the skipping.

@@ -81,6 +81,8 @@ private:
     void InitCommandTable();
     void ShowTextLine(const std::string& text, bool passed);
     bool CheckWait();
+    // The "QSN" group, saved or loaded as the serializer's mode says.
+    void SetDataFileGroup(QSerialize& serializer);
 
     // Argument access for the handlers. Absent arguments read 0, "" or null.
     QScriptFile& Top() { return *m_CallStack.Top(); }

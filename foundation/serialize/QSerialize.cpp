@@ -343,6 +343,25 @@ void QSerialize::Set(std::vector<std::int64_t>* value, std::string_view label)
     Trace(line + "\n");
 }
 
+template <typename Element, typename Text>
+bool QSerialize::TakeStrings(Group& group, std::vector<Element>& elements, Text text, const char* error)
+{
+    const std::uint32_t count = group.Take();
+    // Each element takes at least its count word.
+    if (count > group.Remaining()) {
+        g_ErrorLog.Printf("%s", error);
+        return false;
+    }
+    elements.resize(count);
+    for (Element& element : elements) {
+        if (group.Remaining() == 0 || !TakeString(group, text(element))) {
+            g_ErrorLog.Printf("%s", error);
+            return false;
+        }
+    }
+    return true;
+}
+
 void QSerialize::Set(std::vector<std::string>* value, std::string_view label)
 {
     static const char kError[] = "Err. QSerialize::Set(vector<string> *)";
@@ -358,19 +377,8 @@ void QSerialize::Set(std::vector<std::string>* value, std::string_view label)
             WarnIgnored("vector<string>", label);
             return;
         }
-        const std::uint32_t count = group->Take();
-        // Each element takes at least its count word.
-        if (count > group->Remaining()) {
-            g_ErrorLog.Printf("%s", kError);
+        if (!TakeStrings(*group, *value, [](std::string& element) -> std::string& { return element; }, kError))
             return;
-        }
-        value->resize(count);
-        for (std::string& element : *value) {
-            if (group->Remaining() == 0 || !TakeString(*group, element)) {
-                g_ErrorLog.Printf("%s", kError);
-                return;
-            }
-        }
     }
     std::string line = "vStr:" + LabelText(label) + "[" + std::to_string(value->size()) + "] ";
     for (const std::string& element : *value)
@@ -395,20 +403,10 @@ void QSerialize::Set(std::vector<QValue>* value, std::string_view label)
             WarnIgnored("vector<QValue>", label);
             return;
         }
-        const std::uint32_t count = group->Take();
-        if (count > group->Remaining()) {
-            g_ErrorLog.Printf("%s", kError);
+        if (!TakeStrings(*group, *value, [](QValue& element) -> std::string& { return element.text; }, kError))
             return;
-        }
-        value->resize(count);
-        for (QValue& element : *value) {
-            if (group->Remaining() == 0 || !TakeString(*group, element.text)) {
-                g_ErrorLog.Printf("%s", kError);
-                return;
-            }
-        }
         // The numbers follow all texts; when they run short none is taken.
-        if (std::uint64_t{count} * 2 > group->Remaining()) {
+        if (std::uint64_t{value->size()} * 2 > group->Remaining()) {
             g_ErrorLog.Printf("%s", kError);
             return;
         }

@@ -84,6 +84,10 @@ private:
     // group is short. The count word is consumed either way.
     bool TakeString(Group& group, std::string& text);
     static void PutString(Group& group, const std::string& text);
+    // Reads an element count, then one string per element into text(element); false after
+    // reporting error when the group runs short (the elements read so far stay).
+    template <typename Element, typename Text>
+    bool TakeStrings(Group& group, std::vector<Element>& elements, Text text, const char* error);
 
     std::vector<Group> m_Store;
     bool m_SaveMode = false;

@@ -127,7 +127,7 @@ void QScriptRunner::ClearStack()
     m_Scope.ResetLocals();
 }
 
-void QScriptRunner::SetDataFileGroup(QSerialize& serializer)
+void QScriptRunner::Exchange(QSerialize& serializer)
 {
     serializer.Start("QSN", 0);
     serializer.Set(QdtFName, "QdtFName");
@@ -139,7 +139,7 @@ void QScriptRunner::SetDataFileGroup(QSerialize& serializer)
 void QScriptRunner::Save(QSerialize& serializer)
 {
     serializer.SetSaveMode(true);
-    SetDataFileGroup(serializer);
+    Exchange(serializer);
     m_CallStack.Save(serializer);
 }
 
@@ -150,7 +150,7 @@ void QScriptRunner::Load(QSerialize& serializer)
     QdtFName.clear();
     QdtCallNum = -1;
     QdtCnt = 0;
-    SetDataFileGroup(serializer);
+    Exchange(serializer);
     m_CallStack.Load(serializer);
     if (!QdtFName.empty()) {
         // Read past the values "@FDN" had taken; an exhausted array ends the skipping.

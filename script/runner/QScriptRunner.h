@@ -82,7 +82,7 @@ private:
     void ShowTextLine(const std::string& text, bool passed);
     bool CheckWait();
     // The "QSN" group, saved or loaded as the serializer's mode says.
-    void SetDataFileGroup(QSerialize& serializer);
+    void Exchange(QSerialize& serializer);
 
     // Argument access for the handlers. Absent arguments read 0, "" or null.
     QScriptFile& Top() { return *m_CallStack.Top(); }

@@ -47,13 +47,10 @@ int CDIBSectionImage::Release()
 int CDIBSectionImage::Load(const std::string& name, int bitsPerPixel)
 {
     CDataFile file;
-    file.Read(name);  // an unreadable file fails in the decoders
-    std::unique_ptr<CImageLoader> loader(GetImageLoaderFactory().Create());
-    if (!loader || loader->Load(&file) != 0)
-        return 1;
+    std::unique_ptr<CImageLoader> loader;
     int width = 0, height = 0;
-    if (loader->GetSize(&width, &height) != 0)
-        return 2;
+    if (const int result = OpenPicture(name, file, loader, width, height); result != 0)
+        return result;
     if (Create(width, height, bitsPerPixel) != 0)
         return 3;
     if (bitsPerPixel == 32 && loader->CopyBits(m_Bits, width * 4) == 0)

@@ -34,6 +34,16 @@ void DrawDecodedPicture(const QDecodedPicture& picture, CSurfaceDC* dc)
                     static_cast<std::size_t>(width) * 4);
 }
 
+int OpenPicture(const std::string& name, CDataFile& file, std::unique_ptr<CImageLoader>& loader, int& width,
+                int& height)
+{
+    file.Read(name);  // an unreadable file fails in the decoders
+    loader.reset(GetImageLoaderFactory().Create());
+    if (!loader || loader->Load(&file) != 0)
+        return 1;
+    return loader->GetSize(&width, &height) != 0 ? 2 : 0;
+}
+
 CImageLoader::CImageLoader() = default;
 
 CImageLoader::~CImageLoader() { Unload(); }

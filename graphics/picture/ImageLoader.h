@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "graphics/surface/SurfaceDC.h"
 
@@ -70,6 +71,12 @@ public:
 
 // The process-wide factory every load asks for its loader.
 CImageLoaderFactory& GetImageLoaderFactory();
+
+// Reads the named file and decodes it with a new loader from the factory, which borrows file:
+// 0 with the loader and the picture's size; 1 no decoder took the file (an unreadable one
+// included), 2 no size.
+int OpenPicture(const std::string& name, CDataFile& file, std::unique_ptr<CImageLoader>& loader, int& width,
+                int& height);
 
 // Copies a decoded picture to (0, 0) of the handle's pixels, cut to both.
 void DrawDecodedPicture(const QDecodedPicture& picture, CSurfaceDC* dc);

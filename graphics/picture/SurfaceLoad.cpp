@@ -29,13 +29,10 @@ void RealizeScreenPalette(CDIBSurfaceImpl&, bool paletteFlag)
 int LoadThroughLoader(CDIBSurfaceImpl& surface, const std::string& name)
 {
     CDataFile file;
-    file.Read(name);  // an unreadable file fails in the decoders
-    std::unique_ptr<CImageLoader> loader(GetImageLoaderFactory().Create());
-    if (!loader || loader->Load(&file) != 0)
-        return 1;
+    std::unique_ptr<CImageLoader> loader;
     int width = 0, height = 0;
-    if (loader->GetSize(&width, &height) != 0)
-        return 2;
+    if (const int result = OpenPicture(name, file, loader, width, height); result != 0)
+        return result;
     if (surface.CreateSurface(width, height) != 0)
         return 3;
     if (loader->CopyBits(surface.GetPixels(), width * 4) == 0)

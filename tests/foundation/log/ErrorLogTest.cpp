@@ -13,26 +13,12 @@
 #include "foundation/files/FilePaths.h"
 #include "foundation/log/ErrorLog.h"
 #include "platform/fs/HostPath.h"
+#include "support/ScratchFolderTest.h"
 
 namespace {
 
-class ErrorLogTest : public ::testing::Test {
+class ErrorLogTest : public ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = std::string(QLS_TEST_BINARY_DIR) + "/logXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_Dir = pattern;
-        std::string engine;
-        ASSERT_TRUE(HostToEnginePath(m_Dir + "/", engine));
-        m_PreviousBase = GetCurrentDirectoryPath();
-        SetCurrentDirectoryPath(engine);
-    }
-    void TearDown() override
-    {
-        SetCurrentDirectoryPath(m_PreviousBase);
-        std::system(("rm -rf '" + m_Dir + "'").c_str());
-    }
     std::vector<std::string> LogLines()
     {
         std::ifstream in(m_Dir + "/ErrorLog.txt", std::ios::binary);
@@ -42,9 +28,6 @@ protected:
         return lines;
     }
     bool LogExists() { return ::access((m_Dir + "/ErrorLog.txt").c_str(), F_OK) == 0; }
-
-    std::string m_Dir;
-    std::string m_PreviousBase;
 };
 
 const std::regex kLine(R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d : (.*))");

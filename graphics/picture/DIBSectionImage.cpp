@@ -9,8 +9,7 @@
 int CDIBSectionImage::Create(int width, int height, int bitsPerPixel)
 {
     Release();
-    if (bitsPerPixel != 32 || width <= 0 || height <= 0 || width > CDIBSurfaceImpl::kMaxSide ||
-        height > CDIBSurfaceImpl::kMaxSide)
+    if (bitsPerPixel != 32 || !CDIBSurfaceImpl::IsCreatableSize(width, height))
         return 1;
     try {
         m_Section.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
@@ -51,6 +50,8 @@ int CDIBSectionImage::Load(const std::string& name, int bitsPerPixel)
     int width = 0, height = 0;
     if (const int result = OpenPicture(name, file, loader, width, height); result != 0)
         return result;
+    if (CDIBSurfaceImpl::IsCreatableSize(width, height) && !loader->HoldsItsRows())
+        return 4;  // fails as its drawing would, before the header's size is allocated
     if (Create(width, height, bitsPerPixel) != 0)
         return 3;
     if (bitsPerPixel == 32 && loader->CopyBits(m_Bits, width * 4) == 0)

@@ -119,6 +119,11 @@ int CImageLoader::LoadPlugin(CDataFile* file)
     return 0;
 }
 
+bool CImageLoader::HoldsItsRows() const
+{
+    return !m_BmpImage || CheckBmpLayout(m_BmpImage, m_BmpSize);
+}
+
 int CImageLoader::GetSize(int* width, int* height)
 {
     if (m_BmpImage) {

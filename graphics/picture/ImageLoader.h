@@ -36,6 +36,9 @@ public:
     // The uncompressed 24-bit BMP copied straight to pixels (pitch in bytes), alpha 0:
     // 0; 1 no BMP, 2 compressed, 3 a bit depth other than 24, 4 rows outside the file.
     virtual int CopyBits(uint32_t* pixels, int pitch);
+    // False when the file cannot hold the rows its header claims (a BMP whose layout lies
+    // outside the file): neither CopyBits nor Render could draw it.
+    bool HoldsItsRows() const;
     // 0 (nothing here stays referenced elsewhere).
     virtual int Unload();
     // The BMP's colours after the ten low and before the ten high static entries:

@@ -12,12 +12,10 @@ int CDIBSurfaceImpl::Reserved(int, int, int, int, int, int) { return 0; }
 int CDIBSurfaceImpl::CreateSurface(int width, int height)
 {
     Release();
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+    if (!IsCreatableSize(width, height))
         return 1;
     // 7 spare bytes let the first pixel start on an 8-byte boundary.
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4 + 7;
-    if (bytes > kMaxBlockBytes)
-        return 1;
     std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[bytes]);
     if (!block)
         return 1;

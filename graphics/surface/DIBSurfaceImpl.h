@@ -144,6 +144,13 @@ public:
 
     static constexpr int kMaxSide = 32767;
     static constexpr size_t kMaxBlockBytes = size_t{1} << 30;
+    // Whether CreateSurface accepts these sides: both 1..kMaxSide and the block (with its
+    // 7 alignment bytes) at most kMaxBlockBytes.
+    static bool IsCreatableSize(int width, int height)
+    {
+        return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+               static_cast<size_t>(width) * static_cast<size_t>(height) * 4 + 7 <= kMaxBlockBytes;
+    }
 
     // --- members, in their fixed order (the layer manager reads them directly) ---
     std::unique_ptr<uint8_t[]> m_PixelBlock;  // heap block; null in DIB-section mode

@@ -227,10 +227,15 @@ TEST_F(PictureLoad, HostileBmpsFailWithoutReadingOutsideTheFile)
     Bytes farBits = Bmp24(1, 1, {0});
     farBits[10] = 0xFF, farBits[11] = 0xFF, farBits[12] = 0xFF;  // bits offset past the end
     Write("farbits.bmp", farBits);
+    Bytes bigSides = Bmp24(1, 1, {0});
+    bigSides[18] = 0x80, bigSides[19] = 0x3E;  // 16000 x 16000 from a 58-byte file
+    bigSides[22] = 0x80, bigSides[23] = 0x3E;
+    Write("bigsides.bmp", bigSides);
     const std::vector<Case> cases = {
         {"rows past the end", Fixture("truncated24.bmp"), 4, 1},
         {"colour table past the end", Fixture("cut_table8.bmp"), 4, 1},
         {"bits offset past the end", "farbits.bmp", 4, 1},
+        {"sides the file cannot hold", "bigsides.bmp", 4, 1},
         {"huge width", "huge.bmp", 3, 1},
         {"top-down rows", "topdown.bmp", 3, 1},
         {"header only", "BM", 1, 1},

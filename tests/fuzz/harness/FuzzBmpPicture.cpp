@@ -12,8 +12,9 @@
 
 namespace {
 
-// A BMP header may claim any size, and the loaders allocate what it claims before they look
-// at the rows (see the fuzzing notes); claims above this budget are passed over.
+// A picture header may claim any size; a BMP that cannot hold its rows now fails before
+// anything is allocated, but the system decoders (PNG, JPEG...) still allocate what their
+// headers claim, so claims above this budget are passed over.
 constexpr std::uint64_t kLargestSurface = 16u << 20;
 
 std::uint64_t Magnitude(std::uint32_t word)

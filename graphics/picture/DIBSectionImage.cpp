@@ -50,8 +50,6 @@ int CDIBSectionImage::Load(const std::string& name, int bitsPerPixel)
     int width = 0, height = 0;
     if (const int result = OpenPicture(name, file, loader, width, height); result != 0)
         return result;
-    if (CDIBSurfaceImpl::IsCreatableSize(width, height) && !loader->HoldsItsRows())
-        return 4;  // fails as its drawing would, before the header's size is allocated
     if (Create(width, height, bitsPerPixel) != 0)
         return 3;
     if (bitsPerPixel == 32 && loader->CopyBits(m_Bits, width * 4) == 0)

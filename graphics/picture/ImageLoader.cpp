@@ -2,6 +2,7 @@
 
 #include "foundation/files/DataFile.h"
 #include "foundation/files/FilePaths.h"
+#include "graphics/surface/DIBSurfaceImpl.h"
 #include "graphics/surface/OwnerPtr.h"
 #include "platform/picture/PictureDecoder.h"
 #include "platform/picture/PicturePluginLibrary.h"
@@ -41,7 +42,13 @@ int OpenPicture(const std::string& name, CDataFile& file, std::unique_ptr<CImage
     loader.reset(GetImageLoaderFactory().Create());
     if (!loader || loader->Load(&file) != 0)
         return 1;
-    return loader->GetSize(&width, &height) != 0 ? 2 : 0;
+    if (loader->GetSize(&width, &height) != 0)
+        return 2;
+    // A header may claim far more rows than its file holds: such a picture fails as its
+    // drawing would (4), before its claimed size is allocated.
+    if (CDIBSurfaceImpl::IsCreatableSize(width, height) && !loader->HoldsItsRows())
+        return 4;
+    return 0;
 }
 
 CImageLoader::CImageLoader() = default;

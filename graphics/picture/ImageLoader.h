@@ -77,7 +77,7 @@ CImageLoaderFactory& GetImageLoaderFactory();
 
 // Reads the named file and decodes it with a new loader from the factory, which borrows file:
 // 0 with the loader and the picture's size; 1 no decoder took the file (an unreadable one
-// included), 2 no size.
+// included), 2 no size, 4 the file cannot hold the rows of a size that could be made.
 int OpenPicture(const std::string& name, CDataFile& file, std::unique_ptr<CImageLoader>& loader, int& width,
                 int& height);
 

@@ -33,8 +33,6 @@ int LoadThroughLoader(CDIBSurfaceImpl& surface, const std::string& name)
     int width = 0, height = 0;
     if (const int result = OpenPicture(name, file, loader, width, height); result != 0)
         return result;
-    if (CDIBSurfaceImpl::IsCreatableSize(width, height) && !loader->HoldsItsRows())
-        return 4;  // fails as its drawing would, before the header's size is allocated
     if (surface.CreateSurface(width, height) != 0)
         return 3;
     if (loader->CopyBits(surface.GetPixels(), width * 4) == 0)

@@ -6,11 +6,12 @@ function(qls_engine_charset target)
   target_compile_options(${target} PRIVATE -fexec-charset=CP932)
 endfunction()
 
-# qls_library(<folder> [NAME <target>] [PLATFORM] [DEPS <targets>...])
-# Globs every .cpp below <folder> into one static library named after it.
+# qls_library(<folder> [NAME <target>] [PLATFORM] [PUBLIC <targets>...] [PRIVATE <targets>...])
+# Globs every .cpp below <folder> into one static library named after it. PUBLIC lists the
+# libraries that its headers include, PRIVATE those that only its sources include.
 # A folder without sources yet becomes an INTERFACE target so others can link it.
 function(qls_library folder)
-  cmake_parse_arguments(ARG "PLATFORM" "NAME" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "PLATFORM" "NAME" "PUBLIC;PRIVATE" ${ARGN})
   if(ARG_NAME)
     set(name ${ARG_NAME})
   else()
@@ -22,21 +23,23 @@ function(qls_library folder)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} Threads::Threads PRIVATE ${ARG_PRIVATE})
     if(NOT ARG_PLATFORM)
       qls_engine_charset(${name})
     endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS} Threads::Threads)
+    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC} ${ARG_PRIVATE} Threads::Threads)
   endif()
+  # A folder may add its own settings (packages, definitions) in Target.cmake. A system
+  # library there is linked with QLS_LINK_SCOPE: PRIVATE, so that its headers stay inside the
+  # folder (INTERFACE while the folder has no sources yet).
   if(sources)
-    set(QLS_LINK_SCOPE PUBLIC)
+    set(QLS_LINK_SCOPE PRIVATE)
   else()
     set(QLS_LINK_SCOPE INTERFACE)
   endif()
-  # A folder may add its own settings (packages, definitions) in Target.cmake.
   if(EXISTS ${extra_cmake})
     set(QLS_TARGET ${name})
     set(QLS_TARGET_HAS_SOURCES ${sources})

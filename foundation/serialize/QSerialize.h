@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "foundation/serialize/QBoolArray.h"
+#include "foundation/types/QValue.h"
 #include "foundation/types/Rect.h"
-#include "script/value/QValue.h"
 
 
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "script/value/QValue.h"
+#include "foundation/types/QValue.h"
 
 // One compiled command argument.
 struct QParsedArg {

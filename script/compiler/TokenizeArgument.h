@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/types/QValue.h"
 #include "script/compiler/QParsedLine.h"
-#include "script/value/QValue.h"
 
 // Scans from position; returns where the next argument starts (after the ','
 // or '}' that ended this one, after the byte that stopped it on an error, or

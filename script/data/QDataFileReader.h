@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/types/QValue.h"
 #include "script/file/QScriptFile.h"
-#include "script/value/QValue.h"
 
 class QDataFileReader {
 public:

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/types/QValue.h"
 #include "script/compiler/QParsedLine.h"
 #include "script/scope/QScope.h"
-#include "script/value/QValue.h"
 
 // Evaluates a postfix list (never changed) and gives a number or string
 // literal; an empty list gives the number 0. line (may be null) names the

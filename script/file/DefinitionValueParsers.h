@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/value/QValue.h"
+#include "foundation/types/QValue.h"
 
 // One string value: only bytes inside double quotes count ("" inside a quoted
 // part gives one quote); several quoted parts before the ',' are joined. A ','

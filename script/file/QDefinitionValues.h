@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "script/value/QValue.h"
+#include "foundation/types/QValue.h"
 
 struct QDefinitionValues {
     std::vector<QFixed> m_Numbers;

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/types/QValue.h"
 #include "script/file/QScriptContent.h"
-#include "script/value/QValue.h"
 
 class QScope;
 class QSerialize;

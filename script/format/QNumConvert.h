@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/types/QValue.h"
 #include "script/format/QNumConvertFormat.h"
-#include "script/value/QValue.h"
 
 // Rounds a non-negative magnitude to 0..8 decimals: mode 0 half up, 1 down, 2 up.
 QFixed RoundFixedPoint(QFixed magnitude, std::int32_t mode, std::int32_t decimals);

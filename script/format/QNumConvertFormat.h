@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "script/value/QValue.h"
+#include "foundation/types/QValue.h"
 
 struct QNumConvertFormat {
     bool m_FullWidth = false;       // W: widen the finished text

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/types/QValue.h"
 #include "script/scope/QScopeTable.h"
-#include "script/value/QValue.h"
 
 class QSerialize;
 

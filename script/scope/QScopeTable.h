@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/types/QValue.h"
 #include "script/scope/QVariable.h"
-#include "script/value/QValue.h"
 
 class QSerialize;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "script/value/QValue.h"
+#include "foundation/types/QValue.h"
 
 struct QVariable {
     std::vector<std::int64_t> numbers;   // "#": fixed-point elements

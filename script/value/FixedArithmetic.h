@@ -3,7 +3,7 @@
 // negation, remainder and whole-number quotient wrap in two's complement;
 // multiplication and division saturate at +-kFixedMax. No operation here has
 // undefined behaviour for any pair of operands.
-#include "script/value/QValue.h"
+#include "foundation/types/QValue.h"
 
 QFixed FixedAdd(QFixed l, QFixed r);
 QFixed FixedSubtract(QFixed l, QFixed r);

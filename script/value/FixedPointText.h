@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "script/value/QValue.h"
+#include "foundation/types/QValue.h"
 
 struct QFixedScan {
     QFixed value = 0;

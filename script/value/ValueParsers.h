@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/value/QValue.h"
+#include "foundation/types/QValue.h"
 
 // Fixed-point value of the text up to the first ','; looks at most at the first
 // 127 bytes. "12.5" gives 1250000000, "5-" gives -500000000, "abc" gives 0.

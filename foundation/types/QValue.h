@@ -1,7 +1,6 @@
 #pragma once
-// The script engine's shared value: a fixed-point number with a text.
-// Header-only so that the serializer in foundation/ can store it without
-// linking the script library.
+// The engine's shared value: a fixed-point number with a text. Script arguments, variables
+// and the save data (the serializer stores it) all hold values of this form.
 #include <cstdint>
 #include <string>
 

@@ -1,18 +1,18 @@
 // The scene-wide layer commands: loads, updates, transitions, effects, CG motion, the
 // hide list, dialogs and the save point.
 #include "foundation/services/SaveSlots.h"
-#include "layers/LayerBase.h"
+#include "script/links/LayerManagerLink.h"
 #include "script/runner/QScriptRunner.h"
 
 void QScriptRunner::CmdLLD()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->LoadFile(GetStringArg(1));
 }
 
 void QScriptRunner::CmdLLP()
 {
-    if (QLayer* layer = LayerArg()) {
+    if (ILayerLink* layer = LayerArg()) {
         layer->LoadFile(GetStringArg(3));
         layer->SetPosition(WholeArg(1), WholeArg(2));
     }
@@ -20,7 +20,7 @@ void QScriptRunner::CmdLLP()
 
 void QScriptRunner::CmdLCL()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->DiscardPrepared();
 }
 
@@ -93,7 +93,7 @@ void QScriptRunner::CmdLSH()
     if (!m_Links.layers)
         return;
     std::vector<int> layers = WholeArgsFrom(0);
-    m_Links.layers->m_SystemHideLayer.assign(layers.rbegin(), layers.rend());
+    m_Links.layers->SetSystemHideLayers({layers.rbegin(), layers.rend()});
 }
 
 void QScriptRunner::CmdLDG()

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "foundation/debug/DebugReport.h"
-#include "layers/LayerBase.h"
+#include "script/links/LayerManagerLink.h"
 #include "script/runner/QScriptRunner.h"
 
 void QScriptRunner::CmdANC()
 {
-    if (QLayer* layer = LayerArg()) {
+    if (ILayerLink* layer = LayerArg()) {
         const int handle = WholeArg(1);
         layer->AddDrawHandles(handle + 1);
         layer->QueueAnime(handle, WholeArg(2));
@@ -18,7 +18,7 @@ void QScriptRunner::CmdANC()
 
 void QScriptRunner::CmdANB()
 {
-    if (QLayer* layer = LayerArg()) {
+    if (ILayerLink* layer = LayerArg()) {
         const int handle = WholeArg(1);
         layer->SetCellTrail(handle, WholeArg(5), WholeArg(6), WholeArg(7), TruthArg(8));
         layer->QueueAnime(handle, WholeArg(2));
@@ -28,38 +28,38 @@ void QScriptRunner::CmdANB()
 
 void QScriptRunner::CmdANP()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->PlayAnime(WholeArg(1));
 }
 
 void QScriptRunner::CmdANS()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->StopAnime(WholeArg(1));
 }
 
 void QScriptRunner::CmdAND()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->SetAnime(WholeArg(1), -1, -1);
 }
 
 void QScriptRunner::CmdANL()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->SetCellPosition(WholeArg(1), WholeArg(2), WholeArg(3));
 }
 
 void QScriptRunner::CmdANV()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         StoreNumber(2, layer->GetAnimeValue(WholeArg(1)));
 }
 
 void QScriptRunner::CmdBSW()
 {
-    const int buttons = m_Links.layers ? m_Links.layers->FindLayerByKind(QLayerBase::kKindButtons) : -1;
-    const int map = m_Links.layers ? m_Links.layers->FindLayerByKind(QLayerBase::kKindClickableMap) : -1;
+    const int buttons = m_Links.layers ? m_Links.layers->FindLayerByKind(ILayerManagerLink::kKindButtons) : -1;
+    const int map = m_Links.layers ? m_Links.layers->FindLayerByKind(ILayerManagerLink::kKindClickableMap) : -1;
     const int n = std::max(buttons, map);
     if (n < 0) {
         ReportWarning("QBTファイルかQCMファイルがレイヤーに読み込まれてないのにボタン入力をしようとしています.");
@@ -72,32 +72,32 @@ void QScriptRunner::CmdBSW()
 
 void QScriptRunner::CmdBCO()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->SetButtonChecked(WholeArg(1), TruthArg(2));
 }
 
 void QScriptRunner::CmdBCE()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->SetButtonEnabled(WholeArg(1), TruthArg(2));
 }
 
 void QScriptRunner::CmdBCH()
 {
     // A non-zero argument hides the button.
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->SetButtonVisible(WholeArg(1), !TruthArg(2));
 }
 
 void QScriptRunner::CmdBCR()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->SetButtonDecides(WholeArg(1), TruthArg(2));
 }
 
 void QScriptRunner::CmdBCP()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->SetDrawAnime(WholeArg(1), WholeArg(2));
 }
 
@@ -106,9 +106,9 @@ void QScriptRunner::CmdTUD()
     // The command names no layer: every used layer redraws its strings (other contents
     // ignore it).
     if (m_Links.layers) {
-        const int used = std::min(m_Links.layers->GetUsedLayerCount(), QLayerBase::kLayerCount);
+        const int used = std::min(m_Links.layers->GetUsedLayerCount(), ILayerManagerLink::kLayerCount);
         for (int i = 0; i < used; ++i)
-            if (QLayer* layer = m_Links.layers->GetLayer(i))
+            if (ILayerLink* layer = m_Links.layers->GetLayer(i))
                 layer->RefreshStrings();
     }
     StopFrame();
@@ -116,43 +116,43 @@ void QScriptRunner::CmdTUD()
 
 void QScriptRunner::CmdTCT()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->SetStringText(WholeArg(1), GetStringArg(2));
 }
 
 void QScriptRunner::CmdTCP()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->SetStringPosition(WholeArg(1), WholeArg(2), WholeArg(3));
 }
 
 void QScriptRunner::CmdTCV()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->SetStringVisible(WholeArg(1), TruthArg(2));
 }
 
 void QScriptRunner::CmdNSS()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->ShowFixedCounter(WholeArg(1));
 }
 
 void QScriptRunner::CmdNSH()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->HideFixedCounter(WholeArg(1));
 }
 
 void QScriptRunner::CmdNSV()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->SetFixedCounterValue(WholeArg(1), FixedArg(2));
 }
 
 void QScriptRunner::CmdNCC()
 {
-    if (QLayer* layer = LayerArg()) {
+    if (ILayerLink* layer = LayerArg()) {
         const int counter = WholeArg(1);
         layer->SetCounterFormat(counter, WholeArg(2));
         layer->SetCounterPosition(counter, WholeArg(3), WholeArg(4));
@@ -161,54 +161,54 @@ void QScriptRunner::CmdNCC()
 
 void QScriptRunner::CmdNCS()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->ShowCounter(WholeArg(1));
 }
 
 void QScriptRunner::CmdNCH()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->HideCounter(WholeArg(1));
 }
 
 void QScriptRunner::CmdNCV()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->SetCounterValue(WholeArg(1), FixedArg(2));
 }
 
 void QScriptRunner::CmdNDS()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->AddNumberDisplay(WholeArg(1), WholeArg(2), WholeArg(3), FixedArg(4));
 }
 
 void QScriptRunner::CmdNDM()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->AddMarkDisplay(WholeArg(1), WholeArg(2), WholeArg(3));
 }
 
 void QScriptRunner::CmdNDD()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->ClearDisplays();
 }
 
 void QScriptRunner::CmdPBV()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->SetBarValue(WholeArg(1), FixedArg(2));
 }
 
 void QScriptRunner::CmdPBS()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->SetBarPosition(WholeArg(1), WholeArg(2), WholeArg(3));
 }
 
 void QScriptRunner::CmdPBH()
 {
-    if (QLayer* layer = LayerArg())
+    if (ILayerLink* layer = LayerArg())
         layer->HideBar(WholeArg(1));
 }

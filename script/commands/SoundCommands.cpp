@@ -1,121 +1,75 @@
-// Music, voice and sound-effect commands. Only "@SMY" and "@SVY" make the runner wait for
-// a player; "@SMW" and "@SVW" set the player's wait and end the frame.
+// Music, voice and sound-effect commands. The music and the voice player take the same
+// operations; only "@SMY" and "@SVY" make the runner wait for a player, "@SMW" and "@SVW"
+// set the player's wait and end the frame.
 #include "foundation/services/SystemCore.h"
+#include "script/links/MusicPlayerLink.h"
+#include "script/links/SoundEffectLink.h"
 #include "script/runner/QScriptRunner.h"
-#include "sound/BgmPlayer.h"
-#include "sound/SoundEffectPlayer.h"
-#include "sound/VoicePlayer.h"
 
-void QScriptRunner::CmdSML()
+void QScriptRunner::RunPlayerCommand(IMusicPlayerLink* player, bool& waitFlag, PlayerOp op)
 {
-    // CD-audio names (":n") go to the player unchanged.
-    if (m_Links.bgm)
-        m_Links.bgm->Prepare(GetStringArg(0));
-}
-
-void QScriptRunner::CmdSMD()
-{
-    if (m_Links.bgm) {
-        m_Links.bgm->Prepare(GetStringArg(0));
-        m_Links.bgm->Play(true);
+    switch (op) {
+    case PlayerOp::Prepare:
+        // CD-audio names (":n") go to the player unchanged.
+        if (player)
+            player->Prepare(GetStringArg(0));
+        break;
+    case PlayerOp::PrepareAndLoop:
+    case PlayerOp::PrepareAndPlayOnce:
+        if (player) {
+            player->Prepare(GetStringArg(0));
+            player->Play(op == PlayerOp::PrepareAndLoop);
+        }
+        break;
+    case PlayerOp::PlayOnce:
+    case PlayerOp::PlayLoop:
+        if (player)
+            player->Play(op == PlayerOp::PlayLoop);
+        break;
+    case PlayerOp::Stop:
+        if (player)
+            player->Stop();
+        break;
+    case PlayerOp::FadeOut:
+        if (player)
+            player->FadeOut(WholeArg(0));
+        break;
+    case PlayerOp::WaitTime:
+        if (player)
+            player->SetWaitTime(WholeArg(0));
+        waitFlag = true;
+        StopFrame();
+        break;
+    case PlayerOp::WaitForEnd:
+        if (player)
+            player->WaitForEnd(WholeArg(0));
+        StopFrame();
+        break;
+    case PlayerOp::IsPlaying:
+        StoreWhole(0, player && player->IsPlaying() ? 1 : 0);
+        break;
     }
 }
 
-void QScriptRunner::CmdSMP()
-{
-    if (m_Links.bgm)
-        m_Links.bgm->Play(false);
-}
+void QScriptRunner::CmdSML() { RunPlayerCommand(m_Links.bgm, m_IsMusicWait, PlayerOp::Prepare); }
+void QScriptRunner::CmdSMD() { RunPlayerCommand(m_Links.bgm, m_IsMusicWait, PlayerOp::PrepareAndLoop); }
+void QScriptRunner::CmdSMP() { RunPlayerCommand(m_Links.bgm, m_IsMusicWait, PlayerOp::PlayOnce); }
+void QScriptRunner::CmdSME() { RunPlayerCommand(m_Links.bgm, m_IsMusicWait, PlayerOp::PlayLoop); }
+void QScriptRunner::CmdSMS() { RunPlayerCommand(m_Links.bgm, m_IsMusicWait, PlayerOp::Stop); }
+void QScriptRunner::CmdSMF() { RunPlayerCommand(m_Links.bgm, m_IsMusicWait, PlayerOp::FadeOut); }
+void QScriptRunner::CmdSMY() { RunPlayerCommand(m_Links.bgm, m_IsMusicWait, PlayerOp::WaitTime); }
+void QScriptRunner::CmdSMW() { RunPlayerCommand(m_Links.bgm, m_IsMusicWait, PlayerOp::WaitForEnd); }
+void QScriptRunner::CmdSMI() { RunPlayerCommand(m_Links.bgm, m_IsMusicWait, PlayerOp::IsPlaying); }
 
-void QScriptRunner::CmdSME()
-{
-    if (m_Links.bgm)
-        m_Links.bgm->Play(true);
-}
-
-void QScriptRunner::CmdSMS()
-{
-    if (m_Links.bgm)
-        m_Links.bgm->Stop();
-}
-
-void QScriptRunner::CmdSMF()
-{
-    if (m_Links.bgm)
-        m_Links.bgm->FadeOut(WholeArg(0));
-}
-
-void QScriptRunner::CmdSMY()
-{
-    if (m_Links.bgm)
-        m_Links.bgm->SetWaitTime(WholeArg(0));
-    m_IsMusicWait = true;
-    StopFrame();
-}
-
-void QScriptRunner::CmdSMW()
-{
-    if (m_Links.bgm)
-        m_Links.bgm->WaitForEnd(WholeArg(0));
-    StopFrame();
-}
-
-void QScriptRunner::CmdSMI() { StoreWhole(0, m_Links.bgm && m_Links.bgm->IsPlaying() ? 1 : 0); }
-
-void QScriptRunner::CmdSVL()
-{
-    if (m_Links.voice)
-        m_Links.voice->Prepare(GetStringArg(0));
-}
-
-void QScriptRunner::CmdSVD()
-{
-    if (m_Links.voice) {
-        m_Links.voice->Prepare(GetStringArg(0));
-        m_Links.voice->Play(false);
-    }
-}
-
-void QScriptRunner::CmdSVP()
-{
-    if (m_Links.voice)
-        m_Links.voice->Play(false);
-}
-
-void QScriptRunner::CmdSVE()
-{
-    if (m_Links.voice)
-        m_Links.voice->Play(true);
-}
-
-void QScriptRunner::CmdSVS()
-{
-    if (m_Links.voice)
-        m_Links.voice->Stop();
-}
-
-void QScriptRunner::CmdSVF()
-{
-    if (m_Links.voice)
-        m_Links.voice->FadeOut(WholeArg(0));
-}
-
-void QScriptRunner::CmdSVY()
-{
-    if (m_Links.voice)
-        m_Links.voice->SetWaitTime(WholeArg(0));
-    m_IsVoiceWait = true;
-    StopFrame();
-}
-
-void QScriptRunner::CmdSVW()
-{
-    if (m_Links.voice)
-        m_Links.voice->WaitForEnd(WholeArg(0));
-    StopFrame();
-}
-
-void QScriptRunner::CmdSVI() { StoreWhole(0, m_Links.voice && m_Links.voice->IsPlaying() ? 1 : 0); }
+void QScriptRunner::CmdSVL() { RunPlayerCommand(m_Links.voice, m_IsVoiceWait, PlayerOp::Prepare); }
+void QScriptRunner::CmdSVD() { RunPlayerCommand(m_Links.voice, m_IsVoiceWait, PlayerOp::PrepareAndPlayOnce); }
+void QScriptRunner::CmdSVP() { RunPlayerCommand(m_Links.voice, m_IsVoiceWait, PlayerOp::PlayOnce); }
+void QScriptRunner::CmdSVE() { RunPlayerCommand(m_Links.voice, m_IsVoiceWait, PlayerOp::PlayLoop); }
+void QScriptRunner::CmdSVS() { RunPlayerCommand(m_Links.voice, m_IsVoiceWait, PlayerOp::Stop); }
+void QScriptRunner::CmdSVF() { RunPlayerCommand(m_Links.voice, m_IsVoiceWait, PlayerOp::FadeOut); }
+void QScriptRunner::CmdSVY() { RunPlayerCommand(m_Links.voice, m_IsVoiceWait, PlayerOp::WaitTime); }
+void QScriptRunner::CmdSVW() { RunPlayerCommand(m_Links.voice, m_IsVoiceWait, PlayerOp::WaitForEnd); }
+void QScriptRunner::CmdSVI() { RunPlayerCommand(m_Links.voice, m_IsVoiceWait, PlayerOp::IsPlaying); }
 
 void QScriptRunner::CmdSVN()
 {

@@ -1,7 +1,7 @@
 // Menu requests of the game core, movies and the mouse cursor.
 #include "foundation/input/InputState.h"
 #include "foundation/services/SystemCore.h"
-#include "layers/LayerBase.h"
+#include "script/links/LayerManagerLink.h"
 #include "script/runner/QScriptRunner.h"
 
 void QScriptRunner::CmdMNF()

@@ -1,7 +1,7 @@
 // How handlers read the evaluated arguments of the running command.
 #include "script/runner/QScriptRunner.h"
 
-#include "layers/LayerBase.h"
+#include "script/links/LayerManagerLink.h"
 #include "script/compiler/CompileReports.h"
 #include "script/scope/QScope.h"
 #include "script/scope/VariableKey.h"
@@ -53,10 +53,10 @@ void QScriptRunner::JumpTo(const std::string& target)
         StartScript(target);
 }
 
-QLayer* QScriptRunner::LayerArg()
+ILayerLink* QScriptRunner::LayerArg()
 {
     const std::int32_t n = WholeArg(0);
-    if (n < 0 || n >= QLayerBase::kLayerCount) {
+    if (n < 0 || n >= ILayerManagerLink::kLayerCount) {
         ReportBadArgument(m_RunningLine >= 0 ? &Top().GetLine(m_RunningLine) : nullptr);
         return nullptr;
     }

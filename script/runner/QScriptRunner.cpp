@@ -5,10 +5,9 @@
 #include "foundation/serialize/QSerialize.h"
 #include "foundation/services/FrameTime.h"
 #include "foundation/services/SystemCore.h"
-#include "layers/LayerBase.h"
+#include "script/links/LayerManagerLink.h"
+#include "script/links/MusicPlayerLink.h"
 #include "script/scope/QScope.h"
-#include "sound/BgmPlayer.h"
-#include "sound/VoicePlayer.h"
 
 QScriptRunner::QScriptRunner(QScope& scope, const QScriptRunnerLinks& links) : m_Scope(scope), m_Links(links)
 {
@@ -64,8 +63,8 @@ bool QScriptRunner::Run()
 
 void QScriptRunner::ShowTextLine(const std::string& text, bool passed)
 {
-    const int n = m_Links.layers ? m_Links.layers->FindLayerByKind(QLayerBase::kKindTextWindow) : -1;
-    QLayer* layer = n >= 0 ? m_Links.layers->GetLayer(n) : nullptr;
+    const int n = m_Links.layers ? m_Links.layers->FindLayerByKind(ILayerManagerLink::kKindTextWindow) : -1;
+    ILayerLink* layer = n >= 0 ? m_Links.layers->GetLayer(n) : nullptr;
     if (!layer) {
         ReportWarning("文字を表示できるレイヤーが無いのに文字を表示しようとしています.");
         return;

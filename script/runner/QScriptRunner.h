@@ -9,28 +9,28 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/types/QValue.h"
 #include "script/compiler/QCommandTable.h"
 #include "script/data/QDataFileReader.h"
 #include "script/runner/QScriptCallStack.h"
-#include "script/value/QValue.h"
 
-class QBgmPlayer;
+class ILayerLink;
+class ILayerManagerLink;
+class IMusicPlayerLink;
+class ISoundEffectLink;
 class QInputState;
-class QLayer;
-class QLayerBase;
 class QScope;
 class QSerialize;
-class QSoundEffectPlayer;
 class QSystemCore;
-class QVoicePlayer;
 
-// The game core's objects that the commands act on; any may be null (its commands then
-// do nothing, and its waits never hold).
+// The game core's objects that the commands act on, through the operations the runner
+// declares in script/links/; any may be null (its commands then do nothing, and its waits
+// never hold). bgm and voice are the music and the voice player.
 struct QScriptRunnerLinks {
-    QLayerBase* layers = nullptr;
-    QBgmPlayer* bgm = nullptr;
-    QVoicePlayer* voice = nullptr;
-    QSoundEffectPlayer* soundEffects = nullptr;
+    ILayerManagerLink* layers = nullptr;
+    IMusicPlayerLink* bgm = nullptr;
+    IMusicPlayerLink* voice = nullptr;
+    ISoundEffectLink* soundEffects = nullptr;
     QInputState* input = nullptr;
 };
 
@@ -99,7 +99,7 @@ private:
     // Label targets move the cursor; any other target is a file for StartScript.
     void JumpTo(const std::string& target);
     // Layer of whole argument 0; null (after a report) outside 0-999 or without layers.
-    QLayer* LayerArg();
+    ILayerLink* LayerArg();
     // Element index into a variable by name; false when no scope took it.
     bool TakeNumber(QFixed value, const std::string& name, std::int64_t index);
     // "@SBA"/"@SBG": values into the referenced variables, pairwise.
@@ -192,7 +192,12 @@ private:
     void CmdFDF();
     void CmdFDN();
     void CmdFRA();
-    // Music, voice and sound effects.
+    // Music, voice and sound effects. The music ("@SM.") and voice ("@SV.") commands run one
+    // operation on their player, waiting on their own flag.
+    enum class PlayerOp {
+        Prepare, PrepareAndLoop, PrepareAndPlayOnce, PlayOnce, PlayLoop, Stop, FadeOut, WaitTime, WaitForEnd, IsPlaying
+    };
+    void RunPlayerCommand(IMusicPlayerLink* player, bool& waitFlag, PlayerOp op);
     void CmdSML();
     void CmdSMD();
     void CmdSMP();

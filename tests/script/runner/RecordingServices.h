@@ -7,12 +7,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "layers/LayerBase.h"
-#include "sound/BgmPlayer.h"
-#include "sound/SoundEffectPlayer.h"
-#include "sound/VoicePlayer.h"
+#include "script/links/LayerManagerLink.h"
+#include "script/links/MusicPlayerLink.h"
+#include "script/links/SoundEffectLink.h"
 
 class CCallLog {
 public:
@@ -28,7 +28,7 @@ public:
     std::vector<std::string> m_Calls;
 };
 
-class CRecordingLayer : public QLayer {
+class CRecordingLayer : public ILayerLink {
 public:
     CRecordingLayer(int number, CCallLog& log) : m_Number(number), m_Log(log) {}
 
@@ -96,12 +96,12 @@ private:
     CCallLog& m_Log;
 };
 
-class CRecordingLayerBase : public QLayerBase {
+class CRecordingLayerBase : public ILayerManagerLink {
 public:
     explicit CRecordingLayerBase(CCallLog& log) : m_Log(log) {}
 
     // The fake is strict: a number outside the table fails the test rather than indexing it.
-    QLayer* GetLayer(int n) override
+    ILayerLink* GetLayer(int n) override
     {
         if (n < 0 || n >= kLayerCount) {
             m_Log.Add("GetLayer out of range %d", n);
@@ -152,6 +152,7 @@ public:
     {
         m_Log.Add("PlayMovie(%s,%d,%d)", file.c_str(), setting, flag);
     }
+    void SetSystemHideLayers(std::vector<int> layers) override { m_SystemHideLayer = std::move(layers); }
 
     static std::string Join(const std::vector<int>& values)
     {
@@ -163,6 +164,7 @@ public:
 
     std::map<int, int> m_Kinds;   // layer number -> kind of its shown content
     bool m_Busy = false;
+    std::vector<int> m_SystemHideLayer;
 
 private:
     CCallLog& m_Log;
@@ -171,8 +173,7 @@ private:
 };
 
 // Records "<prefix>.Op(args)"; the music and voice players share it.
-template <class Base>
-class CRecordingPlayer : public Base {
+class CRecordingPlayer : public IMusicPlayerLink {
 public:
     CRecordingPlayer(const char* prefix, CCallLog& log) : m_Prefix(prefix), m_Log(log) {}
 
@@ -193,7 +194,7 @@ private:
     CCallLog& m_Log;
 };
 
-class CRecordingSoundEffects : public QSoundEffectPlayer {
+class CRecordingSoundEffects : public ISoundEffectLink {
 public:
     explicit CRecordingSoundEffects(CCallLog& log) : m_Log(log) {}
     void Load(const std::string& name) override { m_Log.Add("Se.Load(%s)", name.c_str()); }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "RecordingServices.h"
-#include "foundation/services/FakeSystemCore.h"
+#include "support/FakeSystemCore.h"
 #include "foundation/services/FrameTime.h"
 #include "platform/fs/HostPath.h"
 #include "script/proxy/QProxyFiles.h"
@@ -68,8 +68,8 @@ public:
     CFakeSystemCore m_Core;
     QScope m_Scope;
     CRecordingLayerBase m_Layers;
-    CRecordingPlayer<QBgmPlayer> m_Bgm;
-    CRecordingPlayer<QVoicePlayer> m_Voice;
+    CRecordingPlayer m_Bgm;
+    CRecordingPlayer m_Voice;
     CRecordingSoundEffects m_SoundEffects;
     QScriptRunner m_Runner;
 };

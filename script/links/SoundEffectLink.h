@@ -1,10 +1,11 @@
 #pragma once
-// A sound-effect player as the script engine uses it (the game's own one).
+// What the script runner calls of the game's sound-effect player (QSoundEffectPlayer
+// implements it).
 #include <string>
 
-class QSoundEffectPlayer {
+class ISoundEffectLink {
 public:
-    virtual ~QSoundEffectPlayer() = default;
+    virtual ~ISoundEffectLink() = default;
 
     // A sound-effect definition or a single sound file.
     virtual void Load(const std::string& name) = 0;

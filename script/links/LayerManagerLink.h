@@ -1,15 +1,15 @@
 #pragma once
-// The layer manager as the script engine uses it: 1000 layers (0-999), the screen and
-// dialog transitions, layer effects, CG motion, dialogs and movies. The game core runs
-// the script only while the manager is idle, which is how transitions, dialogs and
-// movies make the script wait.
+// What the script runner calls of the layer manager (QLayerBase implements it): 1000 layers
+// (0-999), the screen and dialog transitions, layer effects, CG motion, dialogs and movies.
+// The game core runs the script only while the manager is idle, which is how transitions,
+// dialogs and movies make the script wait.
 #include <string>
 #include <vector>
 
 #include "foundation/types/Rect.h"
-#include "layers/Layer.h"
+#include "script/links/LayerLink.h"
 
-class QLayerBase {
+class ILayerManagerLink {
 public:
     static constexpr int kLayerCount = 1000;
     // Kinds of shown content that FindLayerByKind looks for.
@@ -17,10 +17,10 @@ public:
     static constexpr int kKindTextWindow = 3;
     static constexpr int kKindClickableMap = 10;
 
-    virtual ~QLayerBase() = default;
+    virtual ~ILayerManagerLink() = default;
 
     // Layer n (0-999), created empty on first use; raises the used-layer count to n + 1.
-    virtual QLayer* GetLayer(int n) = 0;
+    virtual ILayerLink* GetLayer(int n) = 0;
     // One above the highest layer number used so far (0 when none).
     virtual int GetUsedLayerCount() const = 0;
     // The top-most layer whose shown content has that kind, -1 when none.
@@ -52,6 +52,6 @@ public:
     // Stops music, voice and sound effects and holds the manager out of idle until the end.
     virtual void PlayMovie(const std::string& file, int setting, bool flag) = 0;
 
-    // Saved: the layers that the hide request hides.
-    std::vector<int> m_SystemHideLayer;
+    // Replaces the layers that the hide request hides (the manager's saved m_SystemHideLayer).
+    virtual void SetSystemHideLayers(std::vector<int> layers) = 0;
 };

@@ -1,15 +1,16 @@
 #pragma once
-// One layer of the layer manager: a shown content and, after a load, a prepared one.
-// The script commands reach a content only through these operations; each forwards to
-// the content that the layer's commands currently address (the prepared one after a
-// load, else the shown one). A content of another kind ignores the operation.
+// What the script runner calls of one layer (the layer manager's QLayer implements it): a
+// shown content and, after a load, a prepared one. The script commands reach a content only
+// through these operations; each forwards to the content that the layer's commands currently
+// address (the prepared one after a load, else the shown one). A content of another kind
+// ignores the operation.
 #include <string>
 
-#include "script/value/QValue.h"
+#include "foundation/types/QValue.h"
 
-class QLayer {
+class ILayerLink {
 public:
-    virtual ~QLayer() = default;
+    virtual ~ILayerLink() = default;
 
     // Loads a file as the prepared content; its kind comes from the extension.
     virtual void LoadFile(const std::string& name) = 0;

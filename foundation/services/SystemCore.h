@@ -1,7 +1,7 @@
 #pragma once
 // What the engine's lower parts (input state, script commands) use of the game-system object.
 // The game core derives its system object from QSystemCore and installs it for its lifetime;
-// tests install a CFakeSystemCore. Used on the primary thread only.
+// tests install a stand-in. Used on the primary thread only.
 #include <cstdint>
 #include <string>
 

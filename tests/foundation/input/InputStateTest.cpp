@@ -1,6 +1,6 @@
 // The per-frame input state, driven by injected SDL keyboard and mouse events.
 #include "foundation/input/InputState.h"
-#include "foundation/services/FakeSystemCore.h"
+#include "support/FakeSystemCore.h"
 #include "foundation/services/FrameTime.h"
 #include "platform/input/InputInjection.h"
 #include "platform/input/KeyCodes.h"

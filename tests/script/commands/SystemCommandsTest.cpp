@@ -8,7 +8,7 @@
 #include "foundation/debug/DebugLineCapture.h"
 #include "foundation/debug/DebugOutputFlag.h"
 #include "foundation/serialize/QSerialize.h"
-#include "foundation/services/FakeIniFile.h"
+#include "support/FakeIniFile.h"
 #include "platform/window/MessageBox.h"
 
 namespace {

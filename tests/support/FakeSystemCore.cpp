@@ -1,4 +1,4 @@
-#include "foundation/services/FakeSystemCore.h"
+#include "support/FakeSystemCore.h"
 
 CFakeSystemCore::CFakeSystemCore() : m_Previous(SetSystemCore(this)) {}
 

@@ -1,4 +1,6 @@
-# platform/ is the one folder that talks to SDL2, SDL2_image, Dear ImGui and iconv.
+# platform/ is the one folder that talks to SDL2, SDL2_image, Dear ImGui and iconv. They are
+# linked PRIVATE: no other library compiles with their include folders, so a platform header
+# included outside platform/ cannot bring them along.
 pkg_check_modules(QLS_SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image)
 target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} PkgConfig::QLS_SDL2)
 

@@ -1,4 +1,4 @@
-#include "platform/reference/SdlReferenceBlit.h"
+#include "reference/SdlReferenceBlit.h"
 
 #include <SDL.h>
 

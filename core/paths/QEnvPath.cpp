@@ -5,8 +5,8 @@
 #include "foundation/files/FilePaths.h"
 #include "foundation/serialize/QSerialize.h"
 #include "platform/fs/HostFile.h"
+#include "platform/fs/HostFolders.h"
 #include "platform/fs/HostPath.h"
-#include "platform/runtime/HostFolders.h"
 #include "platform/runtime/ModulePath.h"
 #include "platform/shell/DesktopOpen.h"
 #include "script/compiler/QCommandTable.h"
@@ -15,8 +15,6 @@
 #include "script/scope/QScope.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -32,50 +30,20 @@ std::string MakeQlsFolder(const std::string& folder)
     if (folder.empty())
         return {};
     const std::string qls = folder + "QLS\\";
-    std::string host;
-    if (!EngineToHostPath(qls, host))
-        return {};
-    std::error_code error;
-    std::filesystem::create_directories(host, error);
-    if (!std::filesystem::is_directory(host, error))
-        return {};
-    return qls;
+    return MakeHostFolder(qls) ? qls : std::string();
 }
 
 // Taken when the settings file can be opened for appending (which makes it): a file marked
 // read-only (no owner write bit, whoever runs the game) or a folder of that name fails.
 bool IsUsablePrefix(const std::string& prefix)
 {
-    std::string host;
-    if (!EngineToHostPath(prefix + "INI", host))
-        return false;
-    std::error_code error;
-    const auto status = std::filesystem::status(host, error);
-    if (std::filesystem::is_regular_file(status) &&
-        (status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none)
+    if (IsHostFileReadOnly(prefix + "INI"))
         return false;
     std::FILE* file = OpenHostStream(prefix + "INI", "ab");
     if (!file)
         return false;
     std::fclose(file);
     return true;
-}
-
-std::string ConfigHomeFolder()
-{
-    std::string host;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
-        host = config;
-    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        host = std::string(home) + "/.config";
-    else
-        return {};
-    std::string engine;
-    if (!HostToEnginePath(host, engine))
-        return {};
-    if (engine.back() != '\\')
-        engine += '\\';
-    return engine;
 }
 
 } // namespace
@@ -137,7 +105,9 @@ std::string QEnvPath::FindUserFolder()
         std::string dataHome;
         if (GetHostDataHomeFolder(dataHome))
             folders.push_back(dataHome);
-        folders.push_back(ConfigHomeFolder());
+        std::string configHome;
+        if (GetHostConfigHomeFolder(configHome))
+            folders.push_back(configHome);
     }
     for (std::size_t i = 0; i < folders.size(); ++i) {
         const std::string folder = i == 0 ? folders[i] : MakeQlsFolder(folders[i]);

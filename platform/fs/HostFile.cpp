@@ -180,6 +180,28 @@ bool DeleteHostFile(std::string_view enginePath)
     return true;
 }
 
+bool RenameHostFile(std::string_view fromEnginePath, std::string_view toEnginePath)
+{
+    std::string from, to;
+    if (fromEnginePath.empty() || toEnginePath.empty() || !EngineToHostPath(fromEnginePath, from) ||
+        !EngineToHostPath(toEnginePath, to))
+        return false;
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return false;
+    NoteHostPathRemoved(from);
+    NoteHostPathCreated(to);
+    return true;
+}
+
+bool IsHostFileReadOnly(std::string_view enginePath)
+{
+    std::string host;
+    if (enginePath.empty() || !EngineToHostPath(enginePath, host))
+        return false;
+    struct stat st {};
+    return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
+}
+
 bool HostFileExists(std::string_view enginePath, bool allowFolder)
 {
     std::string host;

@@ -54,6 +54,14 @@ int WriteHostFileSafely(std::string_view enginePath, const void* bytes, std::siz
 // Deletes a file; true when it was deleted.
 bool DeleteHostFile(std::string_view enginePath);
 
+// Renames a file in one step, replacing the target: an existing target whose name differs
+// only in case is the one replaced (it keeps its spelling). True when it was renamed.
+bool RenameHostFile(std::string_view fromEnginePath, std::string_view toEnginePath);
+
+// True for an existing regular file without the owner's write permission (whoever runs the
+// program): a file the user marked read-only.
+bool IsHostFileReadOnly(std::string_view enginePath);
+
 // True when a regular file (or folder, when allowFolder) exists under the name.
 bool HostFileExists(std::string_view enginePath, bool allowFolder = false);
 

@@ -12,7 +12,6 @@
 #include "foundation/runtime/ComInitializer.h"
 #include "foundation/runtime/CriticalLock.h"
 #include "foundation/runtime/NamedMutex.h"
-#include "platform/runtime/HostFolders.h"
 #include "platform/runtime/ModulePath.h"
 
 namespace {
@@ -160,65 +159,6 @@ TEST(ModulePath, IsTheStartedPathNotTheLinkTarget)
     EXPECT_EQ(GetHostModulePath().substr(GetHostModulePath().size() - 3), "/sh");
     SetHostModulePath("");
     EXPECT_FALSE(GetModulePath(engine));
-}
-
-// Sets (or, with null, unsets) an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_Name(name)
-    {
-        const char* old = std::getenv(name);
-        m_Had = old != nullptr;
-        if (old)
-            m_Old = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_Had)
-            ::setenv(m_Name, m_Old.c_str(), 1);
-        else
-            ::unsetenv(m_Name);
-    }
-
-private:
-    const char* m_Name;
-    std::string m_Old;
-    bool m_Had = false;
-};
-
-TEST(HostFolders, DataHomeAndTempInEngineForm)
-{
-    struct Case {
-        const char* xdg;
-        const char* home;
-        bool ok;
-        const char* engine;
-    };
-    const Case cases[] = {
-        {"/data/share", "/home/u", true, "Z:\\data\\share\\"},
-        {nullptr, "/home/u", true, "Z:\\home\\u\\.local\\share\\"},
-        {"relative/path", "/home/u/", true, "Z:\\home\\u\\.local\\share\\"},  // not absolute: ignored
-        {nullptr, nullptr, false, ""},
-        {"/home/\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0", nullptr, true, "Z:\\home\\\x83\x51\x81\x5B\x83\x80\\"},
-        {"/home/caf\xC3\xA9", nullptr, false, ""},  // no CP932 form
-    };
-    for (const auto& c : cases) {
-        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
-        ScopedEnv home("HOME", c.home);
-        std::string engine;
-        EXPECT_EQ(GetHostDataHomeFolder(engine), c.ok) << (c.xdg ? c.xdg : "-");
-        EXPECT_EQ(engine, c.engine) << (c.xdg ? c.xdg : "-");
-    }
-    ScopedEnv tmp("TMPDIR", "/var/tmp/");
-    std::string engine;
-    ASSERT_TRUE(GetHostTempFolder(engine));
-    EXPECT_EQ(engine, "Z:\\var\\tmp\\");
-    ASSERT_TRUE(GetHostWorkingFolder(engine));
-    EXPECT_EQ(engine.substr(0, 3), "Z:\\");
 }
 
 } // namespace

@@ -128,6 +128,32 @@ TEST_F(HostFileTest, DeleteAndExists)
     EXPECT_TRUE(HostFileExists(m_EngineDir, true));
 }
 
+TEST_F(HostFileTest, RenameReplacesTheTargetOfAnyCaseAndTheCacheFollows)
+{
+    std::ofstream(m_Dir + "/Pack.DAT") << "old";
+    std::ofstream(m_Dir + "/pack.tmp") << "new";
+    ASSERT_TRUE(HostFileExists(m_EngineDir + "pack.tmp"));  // both names in the cache
+    ASSERT_TRUE(RenameHostFile(m_EngineDir + "PACK.tmp", m_EngineDir + "pack.dat"));
+    EXPECT_EQ(Slurp("Pack.DAT"), "new");
+    EXPECT_EQ(EntryCount(), 1);
+    EXPECT_FALSE(HostFileExists(m_EngineDir + "pack.tmp"));
+    EXPECT_FALSE(RenameHostFile(m_EngineDir + "pack.tmp", m_EngineDir + "other.dat"));
+    EXPECT_FALSE(RenameHostFile("", m_EngineDir + "other.dat"));
+}
+
+TEST_F(HostFileTest, ReadOnlyMeansARegularFileWithoutTheOwnersWriteBit)
+{
+    std::ofstream(m_Dir + "/Locked.ini") << "x";
+    std::ofstream(m_Dir + "/Open.ini") << "x";
+    ::chmod((m_Dir + "/Locked.ini").c_str(), 0444);
+    EXPECT_TRUE(IsHostFileReadOnly(m_EngineDir + "locked.INI"));
+    EXPECT_FALSE(IsHostFileReadOnly(m_EngineDir + "open.ini"));
+    EXPECT_FALSE(IsHostFileReadOnly(m_EngineDir + "missing.ini"));
+    ::chmod(m_Dir.c_str(), 0555);
+    EXPECT_FALSE(IsHostFileReadOnly(m_EngineDir));  // a folder is not a file
+    ::chmod(m_Dir.c_str(), 0755);
+}
+
 TEST_F(HostFileTest, StreamModeAwPlusAppends)
 {
     for (const char* line : {"one\n", "two\n"}) {

@@ -1,10 +1,8 @@
 #include "tools/archivist/packer/FindFile.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
-#include "platform/fs/HostPath.h"
+#include "platform/fs/HostFolders.h"
 #include "tools/archivist/packer/PathParts.h"
 
 void CFindFile::SetFolder(const std::string& folder)
@@ -34,23 +32,12 @@ void CFindFile::Close()
 bool CFindFile::List()
 {
     m_Items.clear();
-    std::string host;
-    if (!EngineToHostPath(m_Folder + "\\", host))
-        return true;  // nothing to list
-    std::error_code error;
-    std::filesystem::directory_iterator it(host, error);
-    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        const std::string utf8 = it->path().filename().string();
-        Item item;
-        if (!Utf8ToCp932(utf8, item.name)) {
-            m_BadName = it->path().string();
-            return false;
-        }
-        // A link to a folder is not followed: it could lead back up the tree.
-        std::error_code statusError;
-        item.folder = it->is_directory(statusError) && !it->is_symlink(statusError);
-        m_Items.push_back(std::move(item));
-    }
+    std::vector<HostFolderEntry> entries;
+    const bool named = ListHostFolder(m_Folder + "\\", entries, m_BadName);
+    if (!named)
+        return false;
+    for (HostFolderEntry& entry : entries)
+        m_Items.push_back(Item{std::move(entry.name), entry.folder});
     std::sort(m_Items.begin(), m_Items.end(),
               [](const Item& a, const Item& b) { return a.name < b.name; });
     return true;

@@ -2,16 +2,13 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <new>
-#include <system_error>
 #include <vector>
 
 #include "foundation/archive/LzssEncoder.h"
 #include "foundation/files/FilePaths.h"
 #include "platform/fs/HostFile.h"
-#include "platform/fs/HostPath.h"
 #include "tools/archivist/packer/FindFile.h"
 #include "tools/archivist/packer/PathParts.h"
 
@@ -254,15 +251,8 @@ PackResult CPackJob::WritePass()
     if (!flushed || !closed)
         return Fail(PackResult::kFailed, writeError);
     // The existing archive (found without regard to case) is the one replaced.
-    std::string hostTemp, hostOutput;
-    if (!EngineToHostPath(m_TempName, hostTemp) || !EngineToHostPath(m_OutputPath, hostOutput))
+    if (!RenameHostFile(m_TempName, m_OutputPath))
         return Fail(PackResult::kFailed, writeError);
-    std::error_code error;
-    std::filesystem::rename(hostTemp, hostOutput, error);
-    if (error)
-        return Fail(PackResult::kFailed, writeError);
-    NoteHostPathRemoved(hostTemp);
-    NoteHostPathCreated(hostOutput);
     m_TempName.clear();
     return PackResult::kPacked;
 }

@@ -1,0 +1,122 @@
+// Host folders in engine form, and listing and making folders.
+#include "platform/fs/HostFolders.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "platform/fs/HostPath.h"
+
+namespace {
+
+bool ToEngineFolder(std::string host, std::string& engineFolder)
+{
+    engineFolder.clear();
+    if (host.empty() || host[0] != '/')
+        return false;
+    if (host.back() != '/')
+        host += '/';
+    return HostToEnginePath(host, engineFolder);
+}
+
+// $<variable> when absolute, else $HOME/<underHome>.
+bool GetXdgFolder(const char* variable, const char* underHome, std::string& engineFolder)
+{
+    const char* set = std::getenv(variable);
+    if (set && *set == '/')
+        return ToEngineFolder(set, engineFolder);
+    const char* home = std::getenv("HOME");
+    if (!home || *home != '/') {
+        engineFolder.clear();
+        return false;
+    }
+    std::string folder = home;
+    if (folder.back() != '/')
+        folder += '/';
+    return ToEngineFolder(folder + underHome, engineFolder);
+}
+
+} // namespace
+
+bool GetHostWorkingFolder(std::string& engineFolder)
+{
+    char* cwd = ::getcwd(nullptr, 0);
+    if (!cwd) {
+        engineFolder.clear();
+        return false;
+    }
+    std::string host = cwd;
+    std::free(cwd);
+    return ToEngineFolder(host, engineFolder);
+}
+
+bool GetHostTempFolder(std::string& engineFolder)
+{
+    const char* dir = std::getenv("TMPDIR");
+    return ToEngineFolder((dir && *dir == '/') ? dir : "/tmp", engineFolder);
+}
+
+bool GetHostDataHomeFolder(std::string& engineFolder)
+{
+    return GetXdgFolder("XDG_DATA_HOME", ".local/share", engineFolder);
+}
+
+bool GetHostConfigHomeFolder(std::string& engineFolder)
+{
+    return GetXdgFolder("XDG_CONFIG_HOME", ".config", engineFolder);
+}
+
+bool ListHostFolder(std::string_view engineFolder, std::vector<HostFolderEntry>& entries,
+                    std::string& badHostPath)
+{
+    entries.clear();
+    badHostPath.clear();
+    std::string host;
+    if (!EngineToHostPath(engineFolder, host))
+        return true;  // nothing to list
+    DIR* dir = ::opendir(host.c_str());
+    if (!dir)
+        return true;
+    if (host.back() != '/')
+        host += '/';
+    bool named = true;
+    while (dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        HostFolderEntry entry;
+        if (!Utf8ToCp932(name, entry.name)) {
+            badHostPath = host + std::string(name);
+            named = false;
+            break;
+        }
+        struct stat st {};
+        entry.folder = ::lstat((host + std::string(name)).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    return named;
+}
+
+bool MakeHostFolder(std::string_view engineFolder)
+{
+    std::string host;
+    if (!EngineToHostPath(engineFolder, host))
+        return false;
+    // Each missing folder from the top down, noted in the lookup's cache as it is made.
+    for (std::size_t end = host.find('/', 1); ; end = host.find('/', end + 1)) {
+        const std::string part = host.substr(0, end);
+        if (::mkdir(part.c_str(), 0777) == 0)
+            NoteHostPathCreated(part);
+        else if (errno != EEXIST)
+            return false;
+        if (end == std::string::npos)
+            break;
+    }
+    struct stat st {};
+    return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}

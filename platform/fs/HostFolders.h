@@ -1,0 +1,34 @@
+#pragma once
+// Host folders by engine path: the folders the engine needs (given in engine form: CP932,
+// "Z:\..." for "/", ending in "\"), and listing and making folders. The known-folder getters
+// return false when the folder is unknown or its name has no CP932 form.
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The process's working folder.
+bool GetHostWorkingFolder(std::string& engineFolder);
+// The temporary folder ($TMPDIR when absolute, else /tmp).
+bool GetHostTempFolder(std::string& engineFolder);
+// The application-data folder ($XDG_DATA_HOME when absolute, else $HOME/.local/share).
+bool GetHostDataHomeFolder(std::string& engineFolder);
+// The per-user settings folder ($XDG_CONFIG_HOME when absolute, else $HOME/.config).
+bool GetHostConfigHomeFolder(std::string& engineFolder);
+
+struct HostFolderEntry {
+    std::string name;  // code page 932
+    // A folder itself; a link to a folder is not one, so that walks never follow links (a
+    // link could lead back up the tree).
+    bool folder = false;
+};
+
+// The entries of a folder, without "." and "..", in the order the host gives them. A folder
+// that does not exist or cannot be read lists nothing. False when an entry's name has no
+// code page 932 form: badHostPath then names that entry on the host (UTF-8) and entries holds
+// what was listed before it.
+bool ListHostFolder(std::string_view engineFolder, std::vector<HostFolderEntry>& entries,
+                    std::string& badHostPath);
+
+// Makes the folder and every missing folder above it; true when it is a folder afterwards
+// (also when it existed). The case-insensitive lookup sees the new folders at once.
+bool MakeHostFolder(std::string_view engineFolder);

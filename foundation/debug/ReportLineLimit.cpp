@@ -1,8 +1,6 @@
 #include "foundation/debug/ReportLineLimit.h"
 
-namespace {
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-}
+#include "platform/text/Cp932LeadByte.h"
 
 void LimitReportLine(std::string& line, std::size_t maxBytes)
 {
@@ -11,7 +9,7 @@ void LimitReportLine(std::string& line, std::size_t maxBytes)
     // Walk characters from the start: a trail byte may look like a lead byte.
     std::size_t end = 0;
     while (end < maxBytes) {
-        const std::size_t width = IsLeadByte(static_cast<unsigned char>(line[end])) ? 2 : 1;
+        const std::size_t width = IsCp932LeadByte(static_cast<unsigned char>(line[end])) ? 2 : 1;
         if (end + width > maxBytes)
             break;
         end += width;

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "platform/fs/HostFile.h"
-#include "platform/runtime/HostFolders.h"
+#include "platform/fs/HostFolders.h"
+#include "platform/text/Cp932LeadByte.h"
 
 namespace {
 
@@ -19,29 +20,9 @@ bool IsSeparator(char c)
     return c == '\\' || c == '/';
 }
 
-// Positions of the last separator and the one before it, from start on; npos when absent.
-// A lead byte and the byte after it are one character (a lead byte at the very end is one).
-void FindLastSeparators(const std::string& s, std::size_t start, std::size_t& last, std::size_t& previous)
-{
-    last = previous = std::string::npos;
-    for (std::size_t i = start; i < s.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (IsDbcsLeadByte(c)) {
-            ++i;
-            continue;
-        }
-        if (IsSeparator(s[i])) {
-            previous = last;
-            last = i;
-        }
-    }
-}
-
 bool EndsWithSeparator(const std::string& s)
 {
-    std::size_t last, previous;
-    FindLastSeparators(s, 0, last, previous);
-    return last != std::string::npos && last + 1 == s.size();
+    return !s.empty() && AfterLastSeparator(s) == s.size();
 }
 
 void SetBaseFolderLocked(const std::string& folder)
@@ -105,7 +86,7 @@ int StripLastPathComponent(std::string& path)
         start = 2;
         while (start < path.size()) {
             unsigned char c = static_cast<unsigned char>(path[start]);
-            if (IsDbcsLeadByte(c)) {
+            if (IsCp932LeadByte(c)) {
                 start += 2;
                 continue;
             }
@@ -115,19 +96,21 @@ int StripLastPathComponent(std::string& path)
         }
         start = std::min(start, path.size());
     }
-    std::size_t last, previous;
-    FindLastSeparators(path, start, last, previous);
-    bool endsWithSeparator = last != std::string::npos && last + 1 == path.size();
-    if (!endsWithSeparator) {
-        if (last != std::string::npos)
-            path.erase(last + 1);
-        else
-            path += '\\';  // a bare name is taken for a folder
+    const std::string_view rest = std::string_view(path).substr(start);
+    const std::size_t afterLast = AfterLastSeparator(rest);
+    if (afterLast == 0) {
+        path += '\\';  // a bare name is taken for a folder
         return 0;
     }
-    if (previous == std::string::npos)
+    if (afterLast < rest.size()) {
+        path.erase(start + afterLast);
+        return 0;
+    }
+    // It ends in a separator: the component before it goes.
+    const std::size_t afterPrevious = AfterLastSeparator(rest.substr(0, afterLast - 1));
+    if (afterPrevious == 0)
         return 1;  // a root: C:\ or \\srv\share\ .
-    path.erase(previous + 1);
+    path.erase(start + afterPrevious);
     return 0;
 }
 
@@ -155,7 +138,7 @@ std::string MakeFullPath(const std::string& name)
         result.append(name, pos, std::string::npos);
     }
     for (std::size_t i = 0; i < result.size(); ++i) {
-        if (IsDbcsLeadByte(static_cast<unsigned char>(result[i])))
+        if (IsCp932LeadByte(static_cast<unsigned char>(result[i])))
             ++i;
         else if (result[i] == '/')
             result[i] = '\\';
@@ -163,11 +146,18 @@ std::string MakeFullPath(const std::string& name)
     return result;
 }
 
+std::size_t AfterLastSeparator(std::string_view path)
+{
+    std::size_t after = 0;
+    for (std::size_t i = 0; i < path.size(); i += Cp932CharLength(path, i))
+        if (IsSeparator(path[i]))
+            after = i + 1;
+    return after;
+}
+
 std::string GetPureFileName(const std::string& path)
 {
-    std::size_t last, previous;
-    FindLastSeparators(path, 0, last, previous);
-    return last == std::string::npos ? path : path.substr(last + 1);
+    return path.substr(AfterLastSeparator(path));
 }
 
 std::string GetFileSuffix(const std::string& path)
@@ -175,7 +165,7 @@ std::string GetFileSuffix(const std::string& path)
     std::string pure = GetPureFileName(path);
     std::size_t dot = std::string::npos;
     for (std::size_t i = 0; i < pure.size(); ++i) {
-        if (IsDbcsLeadByte(static_cast<unsigned char>(pure[i])))
+        if (IsCp932LeadByte(static_cast<unsigned char>(pure[i])))
             ++i;
         else if (pure[i] == '.')
             dot = i;
@@ -187,7 +177,7 @@ void ToLowerDbcs(std::string& text)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        if (IsDbcsLeadByte(c))
+        if (IsCp932LeadByte(c))
             ++i;
         else if (c >= 'A' && c <= 'Z')
             text[i] = static_cast<char>(c - 'A' + 'a');

@@ -1,7 +1,9 @@
 #pragma once
 // Path functions of the file layer. Strings are code page 932 byte strings: a lead byte
-// (0x81-0x9F, 0xE0-0xFC) and the byte after it are one character and never a separator.
+// (IsCp932LeadByte) and the byte after it are one character and never a separator.
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 // Sets the base folder from the process's working folder.
 void InitCurrentDirectoryPath();
@@ -16,6 +18,8 @@ std::string GetCurrentDirectoryPath();
 std::string MakeFullPath(const std::string& name);
 // Removes the last path component in place; 0 done, 1 nothing left to remove (empty, root).
 int StripLastPathComponent(std::string& path);
+// Index just after the last "\" or "/" of path; 0 when it has none.
+std::size_t AfterLastSeparator(std::string_view path);
 // The text after the last "\" or "/"; the whole path when it has none.
 std::string GetPureFileName(const std::string& path);
 // The text after the last "." of GetPureFileName(path); empty without a ".".
@@ -25,9 +29,3 @@ void ToLowerDbcs(std::string& text);
 // Creates an empty temporary file named "QLS..." in the temporary folder; 0 with its engine
 // path in out, 2 on failure.
 int MakeTemporaryFileName(std::string& out);
-
-// True when the byte starts a double-byte character of code page 932.
-inline bool IsDbcsLeadByte(unsigned char c)
-{
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "foundation/files/DataFile.h"
+#include "platform/text/Cp932LeadByte.h"
 
 // Constant-initialised, so static constructors of other files may log before any code runs.
 constinit CErrorLog g_ErrorLog;
@@ -19,7 +20,7 @@ std::size_t CutLength(const std::string& text, std::size_t limit)
         return text.size();
     std::size_t i = 0;
     while (i < limit) {
-        std::size_t step = IsDbcsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+        std::size_t step = IsCp932LeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
         if (i + step > limit)
             break;
         i += step;

@@ -8,12 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-namespace {
+#include "platform/text/Cp932LeadByte.h"
 
-bool IsLeadByte(unsigned char c)
-{
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
+namespace {
 
 std::string FoldCase(std::string_view name)
 {
@@ -179,7 +176,7 @@ bool EngineToHostPath(std::string_view enginePath, std::string& hostPath)
     };
     for (std::size_t i = pos; i < enginePath.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(enginePath[i]);
-        if (IsLeadByte(c) && i + 1 < enginePath.size()) {
+        if (IsCp932LeadByte(c) && i + 1 < enginePath.size()) {
             current += enginePath[i];
             current += enginePath[++i];
         } else if (isSep(static_cast<char>(c))) {

@@ -1,7 +1,7 @@
 #include "script/data/QDataFileReader.h"
 
 #include "foundation/log/ErrorLog.h"
-#include "script/charset/Cp932LeadByte.h"
+#include "platform/text/Cp932LeadByte.h"
 
 namespace {
 

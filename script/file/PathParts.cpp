@@ -1,23 +1,11 @@
 #include "script/file/PathParts.h"
 
-#include "script/charset/Cp932LeadByte.h"
+#include "foundation/files/FilePaths.h"
+#include "platform/text/Cp932LeadByte.h"
 
 namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// Index just after the last separator (0 when there is none).
-std::size_t FileNameStart(std::string_view path)
-{
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < path.size(); i += Cp932CharLength(path, i)) {
-        if (IsSeparator(path[i]))
-            start = i + 1;
-    }
-    return start;
-}
 
 // Index of the last '.' of the file-name part, kNone when it has none.
 std::size_t LastDot(std::string_view name)
@@ -34,19 +22,19 @@ std::size_t LastDot(std::string_view name)
 
 std::string GetPathFolder(std::string_view path)
 {
-    return std::string(path.substr(0, FileNameStart(path)));
+    return std::string(path.substr(0, AfterLastSeparator(path)));
 }
 
 std::string RemoveExtension(std::string_view path)
 {
-    const std::string_view name = path.substr(FileNameStart(path));
+    const std::string_view name = path.substr(AfterLastSeparator(path));
     const std::size_t dot = LastDot(name);
     return std::string(dot == kNone ? name : name.substr(0, dot + 1));
 }
 
 std::string GetLowerExtension(std::string_view path)
 {
-    const std::string_view name = path.substr(FileNameStart(path));
+    const std::string_view name = path.substr(AfterLastSeparator(path));
     const std::size_t dot = LastDot(name);
     if (dot == kNone)
         return {};

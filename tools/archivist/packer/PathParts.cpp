@@ -4,20 +4,6 @@
 
 namespace {
 
-// Index just after the last separator, stepping over double-byte characters.
-std::size_t AfterLastSeparator(std::string_view path)
-{
-    std::size_t after = 0;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(path[i]);
-        if (IsDbcsLeadByte(c) && i + 1 < path.size())
-            ++i;
-        else if (c == '\\' || c == '/')
-            after = i + 1;
-    }
-    return after;
-}
-
 // True when the last byte of path is a separator and not the second byte of a character.
 bool EndsInSeparator(std::string_view path)
 {
@@ -58,11 +44,6 @@ bool MatchFrom(std::string_view name, std::string_view pattern)
 }
 
 }  // namespace
-
-std::string GetFileNamePart(std::string_view path)
-{
-    return std::string(path.substr(AfterLastSeparator(path)));
-}
 
 void AddTrailingSeparator(std::string& path)
 {

@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-// The last component: the text after the last "\" or "/".
-std::string GetFileNamePart(std::string_view path);
 // Appends "\" unless the path already ends in "\" or "/".
 void AddTrailingSeparator(std::string& path);
 // "*" matches any run (also none), "?" exactly one byte, other bytes compare without regard

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/files/FilePaths.h"
 #include "tools/archivist/packer/PathParts.h"
 
 namespace {
@@ -27,9 +28,9 @@ TEST(MatchWildcard, Cases)
 TEST(PathParts, SeparatorsStepOverDoubleByteCharacters)
 {
     // 0x95 0x5C is one character whose second byte is "\".
-    EXPECT_EQ(GetFileNamePart("C:\\work\\\x95\x5C.txt"), "\x95\x5C.txt");
-    EXPECT_EQ(GetFileNamePart("a/b"), "b");
-    EXPECT_EQ(GetFileNamePart("name"), "name");
+    EXPECT_EQ(GetPureFileName("C:\\work\\\x95\x5C.txt"), "\x95\x5C.txt");
+    EXPECT_EQ(GetPureFileName("a/b"), "b");
+    EXPECT_EQ(GetPureFileName("name"), "name");
 
     struct Case {
         std::string path, expected;

@@ -1,7 +1,6 @@
 #include "foundation/app/AppManager.h"
 
 #include "foundation/app/AppObject.h"
-#include "foundation/debug/DebugWindow.h"
 #include "foundation/log/ErrorLog.h"
 #include "platform/window/WindowSystem.h"
 
@@ -10,6 +9,8 @@
 CCriticalLock CAppManager::s_Lock;
 std::vector<std::unique_ptr<CAppManager::Entry>> CAppManager::s_Entries;
 int CAppManager::s_LiveCount = 0;
+int CAppManager::s_KeptCount = 0;
+std::vector<std::function<void()>> CAppManager::s_ShutdownHandlers;
 
 namespace {
 constexpr const char* kNoRoom = "CAppManager::Addするのに空きが無い";
@@ -114,13 +115,27 @@ void CAppManager::IncrementLiveCount()
     ++s_LiveCount;
 }
 
-void CAppManager::DecrementLiveCount()
+void CAppManager::IncrementKeptCount()
+{
+    CCriticalLockGuard guard(s_Lock);
+    ++s_KeptCount;
+}
+
+void CAppManager::DecrementLiveCount(bool kept)
 {
     {
         CCriticalLockGuard guard(s_Lock);
         --s_LiveCount;
+        if (kept)
+            --s_KeptCount;
     }
     WakeWaiters();
+}
+
+void CAppManager::AddShutdownHandler(std::function<void()> handler)
+{
+    CCriticalLockGuard guard(s_Lock);
+    s_ShutdownHandlers.push_back(std::move(handler));
 }
 
 void CAppManager::WaitAllApps()
@@ -131,6 +146,15 @@ void CAppManager::WaitAllApps()
             entry->m_App->Invalidate();
     }
     // Outside the lock; the primary thread keeps serving the other threads' window calls.
-    WaitServingPrimary([] { return GetLiveCount() <= 1 + (IsDebugWindowApplication() ? 1 : 0); });
-    DeleteDebugWindow();
+    WaitServingPrimary([] {
+        CCriticalLockGuard guard(s_Lock);
+        return s_LiveCount <= 1 + s_KeptCount;
+    });
+    std::vector<std::function<void()>> handlers;
+    {
+        CCriticalLockGuard guard(s_Lock);
+        handlers = s_ShutdownHandlers;
+    }
+    for (const auto& handler : handlers)
+        handler();
 }

@@ -3,6 +3,7 @@
 // the calling thread. Every operation takes the one lock.
 #include "foundation/runtime/CriticalLock.h"
 
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -28,12 +29,16 @@ public:
     static CMainObject* GetMyMainObject();
     static int GetLiveCount();
     // Main application's exit: invalidates every application, waits until only the main one and
-    // the debug window live, then deletes the debug window.
+    // those kept until the shutdown (the debug window) live, then runs the shutdown handlers.
     static void WaitAllApps();
+    // A handler that WaitAllApps runs, in the order added; the module that keeps an application
+    // until the shutdown adds the one that ends it.
+    static void AddShutdownHandler(std::function<void()> handler);
 
-    // Called by the CAppObject constructor and destructor.
+    // Called by the CAppObject constructor, KeepUntilShutdown and destructor.
     static void IncrementLiveCount();
-    static void DecrementLiveCount();
+    static void IncrementKeptCount();
+    static void DecrementLiveCount(bool kept);
 
 private:
     struct Entry {
@@ -47,4 +52,6 @@ private:
     static CCriticalLock s_Lock;
     static std::vector<std::unique_ptr<Entry>> s_Entries;
     static int s_LiveCount;
+    static int s_KeptCount;  // live applications kept until the shutdown
+    static std::vector<std::function<void()>> s_ShutdownHandlers;
 };

@@ -32,7 +32,15 @@ CAppObject::~CAppObject()
     StopApp();
     CAppObject* self = this;
     g_MainApp.compare_exchange_strong(self, nullptr);
-    CAppManager::DecrementLiveCount();
+    CAppManager::DecrementLiveCount(m_KeptUntilShutdown);
+}
+
+void CAppObject::KeepUntilShutdown()
+{
+    if (m_KeptUntilShutdown)
+        return;
+    m_KeptUntilShutdown = true;
+    CAppManager::IncrementKeptCount();
 }
 
 bool CAppObject::IsMainApp() const { return g_MainApp.load() == this; }

@@ -58,12 +58,17 @@ public:
     bool IsMainApp() const;
     // The main application; null before the first Run.
     static CAppObject* GetMainApp();
+    // True for an application that lasts until the shutdown (the debug window): the main
+    // application's exit does not wait for it, a shutdown handler ends it (CAppManager).
+    bool IsKeptUntilShutdown() const { return m_KeptUntilShutdown; }
 
 protected:
     // Stops the thread and waits for it, serving the primary thread's marshalled calls meanwhile.
     // Idempotent. A derived application whose thread uses its own members calls it first in its
     // destructor.
     void StopApp();
+    // Marks the application as kept until the shutdown; called by a derived constructor.
+    void KeepUntilShutdown();
 
     CWindow m_Window;
     std::atomic<bool> m_InMainThread{false};
@@ -76,4 +81,6 @@ protected:
 
 private:
     void OnMainAppExit();
+
+    bool m_KeptUntilShutdown = false;
 };

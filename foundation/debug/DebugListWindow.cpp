@@ -8,7 +8,12 @@
 #include <cstdarg>
 #include <cstdio>
 
-CDebugListWindow::CDebugListWindow() { m_WaitMessage.store(true); }
+CDebugListWindow::CDebugListWindow()
+{
+    m_WaitMessage.store(true);
+    // The window stays open for errors reported while the main application ends.
+    KeepUntilShutdown();
+}
 
 CDebugListWindow::~CDebugListWindow()
 {

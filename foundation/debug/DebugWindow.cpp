@@ -1,6 +1,6 @@
 #include "foundation/debug/DebugWindow.h"
 
-#include "foundation/app/AppObject.h"
+#include "foundation/app/AppManager.h"
 #include "foundation/debug/DebugListWindow.h"
 #include "foundation/window/FullScreen.h"
 
@@ -45,21 +45,19 @@ void OpenDebugWindow()
     if (!Factory())
         return;
     slot = Factory()();
-    // A window still open at process end is deleted before the window system goes away.
-    static const bool exitHandler = [] { return std::atexit([] { DeleteDebugWindow(); }) == 0; }();
-    (void)exitHandler;
+    // The main application's exit deletes the window once the other applications have ended;
+    // one still open at process end is deleted before the window system goes away.
+    static const bool handlers = [] {
+        CAppManager::AddShutdownHandler([] { DeleteDebugWindow(); });
+        return std::atexit([] { DeleteDebugWindow(); }) == 0;
+    }();
+    (void)handlers;
 }
 
 bool IsDebugWindowClosed()
 {
     std::lock_guard guard(SlotLock());
     return Slot() && Slot()->IsClosed();
-}
-
-bool IsDebugWindowApplication()
-{
-    std::lock_guard guard(SlotLock());
-    return dynamic_cast<CAppObject*>(Slot().get()) != nullptr;
 }
 
 IDebugLineSink* PeekDebugWindow()

@@ -27,8 +27,6 @@ bool IsDebugWindowClosed();
 IDebugLineSink* PeekDebugWindow();
 // True when a debug window is in the slot (closed or not).
 bool HasDebugWindow();
-// True when the slot holds a real debug window (an application with its own thread).
-bool IsDebugWindowApplication();
 // Deletes the window in the slot, if any, and clears the slot.
 void DeleteDebugWindow();
 // Adds text as one line to an open debug window (one final line feed dropped); else drops it.

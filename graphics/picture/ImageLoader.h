@@ -7,19 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "graphics/surface/PaletteEntry.h"
 #include "graphics/surface/SurfaceDC.h"
 
 class CDataFile;
 class CPicturePluginLibrary;
 struct QDecodedPicture;
-
-// A palette entry: red, green, blue, flags.
-struct QPaletteEntry {
-    uint8_t peRed = 0;
-    uint8_t peGreen = 0;
-    uint8_t peBlue = 0;
-    uint8_t peFlags = 0;
-};
 
 class CImageLoader {
 public:

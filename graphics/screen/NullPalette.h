@@ -3,7 +3,9 @@
 // it changes nothing.
 #include <cstdint>
 
-#include "graphics/picture/ImageLoader.h"
+#include "graphics/surface/PaletteEntry.h"
+
+class CSurfaceDC;
 
 class CNullPalette {
 public:

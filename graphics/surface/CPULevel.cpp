@@ -45,7 +45,6 @@ int GetCPULevel()
 }
 
 void SetBlitterSetOverride(EBlitterSet set) { g_SetOverride.store(set); }
-EBlitterSet GetBlitterSetOverride() { return g_SetOverride.load(); }
 
 EBlitterSet ChooseBlitterSet()
 {

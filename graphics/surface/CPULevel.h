@@ -1,9 +1,9 @@
 #pragma once
 // Processor level and the choice of blit routines.
 //
-// Two routine sets give two result semantics: the "MMX set" (the default, what
-// every processor with MMX ran) and the "plain set". Apart from that, the
-// instruction set that computes either set (the SIMD path) is chosen once per
+// Two routine sets give two result semantics: the "MMX set" (the default on every
+// processor with MMX) and the "plain set" (processors without it). Apart from that,
+// the instruction set that computes either set (the SIMD path) is chosen once per
 // process from what the processor supports. Tests may override both.
 
 // 1 no CPUID, 2 no MMX, 3 MMX, 4 MMX and CMOV. Computed once, then kept.
@@ -17,7 +17,6 @@ enum class EBlitterSet {
 
 // Process-wide override of the set that surfaces made from now on take.
 void SetBlitterSetOverride(EBlitterSet set);
-EBlitterSet GetBlitterSetOverride();
 // The set a surface constructed now gets (never Auto).
 EBlitterSet ChooseBlitterSet();
 // Levels 1 and 2 (no MMX) take the plain set, 3 and 4 the MMX set.

@@ -41,68 +41,79 @@ int CDIBSurfaceImpl::ClipBlitCommon(const CDIBSurface32* source, int x, int y, c
         return 1;
     const CDIBSurfaceImpl& src = *source->GetImpl();
     const RECT requested = sourceRect ? *sourceRect : src.m_Rect;
+    const int64_t fullW = int64_t(requested.right) - requested.left;
+    const int64_t fullH = int64_t(requested.bottom) - requested.top;
+    if (!size || (size[0] == fullW && size[1] == fullH))
+        return ClipBlitSameSize(src, x, y, requested, c, mirror);
+    return ClipBlitStretched(x, y, requested, size, c, mirror);
+}
 
+int CDIBSurfaceImpl::ClipBlitSameSize(const CDIBSurfaceImpl& src, int x, int y, const RECT& requested,
+                                      const RECT& c, bool mirror)
+{
+    m_SameSize = true;
+    int64_t sl = requested.left, st = requested.top, sr = requested.right, sb = requested.bottom;
+    // Cut the source rectangle to the source; every remaining pixel keeps the
+    // destination it would have had (mirrored, a cut at the source's right shifts x).
+    int64_t dx = x, dy = y;
+    const RECT& bounds = src.m_Rect;
+    if (sl < bounds.left) {
+        if (!mirror)
+            dx += bounds.left - sl;
+        sl = bounds.left;
+    }
+    if (sr > bounds.right) {
+        if (mirror)
+            dx += sr - bounds.right;
+        sr = bounds.right;
+    }
+    if (st < bounds.top) {
+        dy += bounds.top - st;
+        st = bounds.top;
+    }
+    sb = std::min<int64_t>(sb, bounds.bottom);
+    if (sl >= sr || st >= sb)
+        return 1;
+    const int64_t w = sr - sl, h = sb - st;
+    int64_t dl = dx, dt = dy, dr = dx + w, db = dy + h;
+    if (c.left > dx) {
+        const int64_t cut = c.left - dx;
+        if (mirror)
+            sr -= cut;
+        else
+            sl += cut;
+        dl = c.left;
+    }
+    if (c.top > dy) {
+        st += c.top - dy;
+        dt = c.top;
+    }
+    if (dx + w > c.right) {
+        const int64_t cut = dx + w - c.right;
+        if (mirror)
+            sl += cut;
+        else
+            sr -= cut;
+        dr = c.right;
+    }
+    if (dy + h > c.bottom) {
+        sb -= dy + h - c.bottom;
+        db = c.bottom;
+    }
+    if (sl >= sr || st >= sb)
+        return 1;
+    m_SrcRect = RECT{int32_t(sl), int32_t(st), int32_t(sr), int32_t(sb)};
+    m_DstRect = RECT{int32_t(dl), int32_t(dt), int32_t(dr), int32_t(db)};
+    return 0;
+}
+
+int CDIBSurfaceImpl::ClipBlitStretched(int x, int y, const RECT& requested, const int* size, const RECT& c,
+                                       bool mirror)
+{
+    m_SameSize = false;
     int64_t sl = requested.left, st = requested.top, sr = requested.right, sb = requested.bottom;
     const int64_t fullW = sr - sl;
     const int64_t fullH = sb - st;
-
-    if (!size || (size[0] == fullW && size[1] == fullH)) {
-        m_SameSize = true;
-        // Cut the source rectangle to the source; every remaining pixel keeps the
-        // destination it would have had (mirrored, a cut at the source's right shifts x).
-        int64_t dx = x, dy = y;
-        const RECT& bounds = src.m_Rect;
-        if (sl < bounds.left) {
-            if (!mirror)
-                dx += bounds.left - sl;
-            sl = bounds.left;
-        }
-        if (sr > bounds.right) {
-            if (mirror)
-                dx += sr - bounds.right;
-            sr = bounds.right;
-        }
-        if (st < bounds.top) {
-            dy += bounds.top - st;
-            st = bounds.top;
-        }
-        sb = std::min<int64_t>(sb, bounds.bottom);
-        if (sl >= sr || st >= sb)
-            return 1;
-        const int64_t w = sr - sl, h = sb - st;
-        int64_t dl = dx, dt = dy, dr = dx + w, db = dy + h;
-        if (c.left > dx) {
-            const int64_t cut = c.left - dx;
-            if (mirror)
-                sr -= cut;
-            else
-                sl += cut;
-            dl = c.left;
-        }
-        if (c.top > dy) {
-            st += c.top - dy;
-            dt = c.top;
-        }
-        if (dx + w > c.right) {
-            const int64_t cut = dx + w - c.right;
-            if (mirror)
-                sl += cut;
-            else
-                sr -= cut;
-            dr = c.right;
-        }
-        if (dy + h > c.bottom) {
-            sb -= dy + h - c.bottom;
-            db = c.bottom;
-        }
-        if (sl >= sr || st >= sb)
-            return 1;
-        m_SrcRect = RECT{int32_t(sl), int32_t(st), int32_t(sr), int32_t(sb)};
-        m_DstRect = RECT{int32_t(dl), int32_t(dt), int32_t(dr), int32_t(db)};
-        return 0;
-    }
-
-    m_SameSize = false;
     const int64_t dw = size[0], dh = size[1];
     if (dw <= 0 || dh <= 0 || fullW <= 0 || fullH <= 0)
         return 1;

@@ -10,7 +10,6 @@
 //                                       graphics/effects/
 //   quad mapping, rotation, Displace (39-46, 48)
 //                                       graphics/quad/
-// Operations not yet defined there have a placeholder in DIBSurfaceImplPending.cpp.
 //
 // Pixels: 0xAARRGGBB words on the heap, rows top-down, pitch width * 4 bytes; the
 // first pixel is 8-byte aligned, rows only 4-byte aligned.
@@ -175,4 +174,9 @@ public:
 private:
     int ClipBlitCommon(const CDIBSurface32* source, int x, int y, const RECT* sourceRect,
                        const int* size, RECT* clip, bool mirror);
+    // The two halves of ClipBlitCommon once the clip rectangle c is known: the source
+    // rectangle drawn at its own size, or stretched to size (width, height).
+    int ClipBlitSameSize(const CDIBSurfaceImpl& src, int x, int y, const RECT& requested, const RECT& c,
+                         bool mirror);
+    int ClipBlitStretched(int x, int y, const RECT& requested, const int* size, const RECT& c, bool mirror);
 };

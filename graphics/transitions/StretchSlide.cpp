@@ -7,6 +7,8 @@
 
 namespace {
 
+// Revealed from the right or bottom edge (fromEnd) or from the left or top edge, the line at
+// the wipe's edge stretched over the rest of the target.
 int StretchSlide(const TransitionCall& call, bool fromEnd, bool horizontal)
 {
     return RunTransition(call, [&](CTransitionPieces& pieces) {
@@ -39,19 +41,7 @@ int StretchSlide(const TransitionCall& call, bool fromEnd, bool horizontal)
 
 }  // namespace
 
-int StretchSlideH(IDrawSurface* picture, IDrawSurface* target, int x, int y, int phase, bool fromEnd,
-                  int kind, int alpha, RECT* clip)
-{
-    return StretchSlide({target, picture, x, y, phase, kind, alpha, clip}, fromEnd, true);
-}
-
-int StretchSlideV(IDrawSurface* picture, IDrawSurface* target, int x, int y, int phase, bool fromEnd,
-                  int kind, int alpha, RECT* clip)
-{
-    return StretchSlide({target, picture, x, y, phase, kind, alpha, clip}, fromEnd, false);
-}
-
-int TransitionEffect68(QLS_TRANSITION_ARGS) { return StretchSlideH(picture, target, x, y, phase, true, kind, alpha, clip); }
-int TransitionEffect69(QLS_TRANSITION_ARGS) { return StretchSlideH(picture, target, x, y, phase, false, kind, alpha, clip); }
-int TransitionEffect70(QLS_TRANSITION_ARGS) { return StretchSlideV(picture, target, x, y, phase, true, kind, alpha, clip); }
-int TransitionEffect71(QLS_TRANSITION_ARGS) { return StretchSlideV(picture, target, x, y, phase, false, kind, alpha, clip); }
+int TransitionEffect68(QLS_TRANSITION_ARGS) { return StretchSlide(QLS_TRANSITION_CALL, true, true); }
+int TransitionEffect69(QLS_TRANSITION_ARGS) { return StretchSlide(QLS_TRANSITION_CALL, false, true); }
+int TransitionEffect70(QLS_TRANSITION_ARGS) { return StretchSlide(QLS_TRANSITION_CALL, true, false); }
+int TransitionEffect71(QLS_TRANSITION_ARGS) { return StretchSlide(QLS_TRANSITION_CALL, false, false); }

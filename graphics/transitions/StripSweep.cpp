@@ -7,6 +7,8 @@
 
 namespace {
 
+// Strips of stripSize pixels opening one after another from the left or top edge (fromStart)
+// or from the right or bottom edge.
 int StripSweep(const TransitionCall& call, bool fromStart, int stripSize, bool horizontal)
 {
     return RunTransition(call, [&](CTransitionPieces& pieces) {
@@ -30,23 +32,11 @@ int StripSweep(const TransitionCall& call, bool fromStart, int stripSize, bool h
 
 }  // namespace
 
-int StripSweepH(IDrawSurface* picture, IDrawSurface* target, int x, int y, int phase, bool fromStart,
-                int kind, int alpha, int stripSize, RECT* clip)
-{
-    return StripSweep({target, picture, x, y, phase, kind, alpha, clip}, fromStart, stripSize, true);
-}
-
-int StripSweepV(IDrawSurface* picture, IDrawSurface* target, int x, int y, int phase, bool fromStart,
-                int kind, int alpha, int stripSize, RECT* clip)
-{
-    return StripSweep({target, picture, x, y, phase, kind, alpha, clip}, fromStart, stripSize, false);
-}
-
-int TransitionEffect60(QLS_TRANSITION_ARGS) { return StripSweepH(picture, target, x, y, phase, true, kind, alpha, 16, clip); }
-int TransitionEffect61(QLS_TRANSITION_ARGS) { return StripSweepH(picture, target, x, y, phase, false, kind, alpha, 16, clip); }
-int TransitionEffect62(QLS_TRANSITION_ARGS) { return StripSweepH(picture, target, x, y, phase, true, kind, alpha, 8, clip); }
-int TransitionEffect63(QLS_TRANSITION_ARGS) { return StripSweepH(picture, target, x, y, phase, false, kind, alpha, 8, clip); }
-int TransitionEffect64(QLS_TRANSITION_ARGS) { return StripSweepV(picture, target, x, y, phase, true, kind, alpha, 16, clip); }
-int TransitionEffect65(QLS_TRANSITION_ARGS) { return StripSweepV(picture, target, x, y, phase, false, kind, alpha, 16, clip); }
-int TransitionEffect66(QLS_TRANSITION_ARGS) { return StripSweepV(picture, target, x, y, phase, true, kind, alpha, 8, clip); }
-int TransitionEffect67(QLS_TRANSITION_ARGS) { return StripSweepV(picture, target, x, y, phase, false, kind, alpha, 8, clip); }
+int TransitionEffect60(QLS_TRANSITION_ARGS) { return StripSweep(QLS_TRANSITION_CALL, true, 16, true); }
+int TransitionEffect61(QLS_TRANSITION_ARGS) { return StripSweep(QLS_TRANSITION_CALL, false, 16, true); }
+int TransitionEffect62(QLS_TRANSITION_ARGS) { return StripSweep(QLS_TRANSITION_CALL, true, 8, true); }
+int TransitionEffect63(QLS_TRANSITION_ARGS) { return StripSweep(QLS_TRANSITION_CALL, false, 8, true); }
+int TransitionEffect64(QLS_TRANSITION_ARGS) { return StripSweep(QLS_TRANSITION_CALL, true, 16, false); }
+int TransitionEffect65(QLS_TRANSITION_ARGS) { return StripSweep(QLS_TRANSITION_CALL, false, 16, false); }
+int TransitionEffect66(QLS_TRANSITION_ARGS) { return StripSweep(QLS_TRANSITION_CALL, true, 8, false); }
+int TransitionEffect67(QLS_TRANSITION_ARGS) { return StripSweep(QLS_TRANSITION_CALL, false, 8, false); }

@@ -51,16 +51,3 @@ QLS_TRANSITION(TransitionBlindsRows8);
 QLS_TRANSITION(TransitionBlindsRows8Back);
 QLS_TRANSITION(TransitionBlindsRows16);
 #undef QLS_TRANSITION
-
-// Strip sweeps: strips of stripSize pixels opening one after another from the
-// left or top edge (fromStart true) or the right or bottom edge.
-int StripSweepH(IDrawSurface* picture, IDrawSurface* target, int x, int y, int phase, bool fromStart,
-                int kind, int alpha, int stripSize, RECT* clip);
-int StripSweepV(IDrawSurface* picture, IDrawSurface* target, int x, int y, int phase, bool fromStart,
-                int kind, int alpha, int stripSize, RECT* clip);
-// Stretch wipes: revealed from the right or bottom edge (fromEnd true) or the left
-// or top edge, the line at the wipe's edge stretched over the rest of the target.
-int StretchSlideH(IDrawSurface* picture, IDrawSurface* target, int x, int y, int phase, bool fromEnd,
-                  int kind, int alpha, RECT* clip);
-int StretchSlideV(IDrawSurface* picture, IDrawSurface* target, int x, int y, int phase, bool fromEnd,
-                  int kind, int alpha, RECT* clip);

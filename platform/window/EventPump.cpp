@@ -1,7 +1,7 @@
 // The primary thread's SDL event drain: events become our messages, posted to the queue of the
 // window's owner thread.
 #include "platform/window/MessageQueue.h"
-#include "platform/window/ScanCode.h"
+#include "platform/input/ScanCodeTable.h"
 #include "platform/window/SdlWindowImpl.h"
 #include "platform/window/WindowSystemState.h"
 
@@ -89,7 +89,7 @@ void Translate(const SDL_Event& event)
     case SDL_KEYUP:
         if (CSdlWindow* window = WindowOf(event.key.windowID)) {
             window->Observe(event);
-            const std::uint8_t code = ScanCodeFromSdl(event.key.keysym.scancode);
+            const auto code = static_cast<std::uint8_t>(KeyCodeFromScancode(event.key.keysym.scancode));
             if (code != 0)
                 Post(window, event.type == SDL_KEYDOWN ? kMessageKeyDown : kMessageKeyUp, code,
                      event.key.repeat ? 1 : 0);

@@ -1,6 +1,5 @@
 #include "platform/window/MessageQueue.h"
 #include "platform/window/PlatformWindow.h"
-#include "platform/window/ScanCode.h"
 #include "platform/window/SdlWindow.h"
 #include "platform/window/WindowSystem.h"
 
@@ -208,23 +207,6 @@ TEST(WindowThreadsTest, BlockedPrimaryWakesForAPost)
     }
     EXPECT_EQ(message.message, kMessageQuit);
     EXPECT_EQ(message.wParam, 3u);
-}
-
-TEST(ScanCodeTest, Table)
-{
-    struct Case {
-        SDL_Scancode sdl;
-        int code;
-    };
-    const Case cases[] = {
-        {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_A, 0x1E},     {SDL_SCANCODE_RETURN, 0x1C},
-        {SDL_SCANCODE_F12, 0x58},    {SDL_SCANCODE_UP, 0xC8},    {SDL_SCANCODE_RCTRL, 0x9D},
-        {SDL_SCANCODE_KP_ENTER, 0x9C}, {SDL_SCANCODE_LSHIFT, 0x2A}, {SDL_SCANCODE_F13, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ScanCodeFromSdl(c.sdl), c.code) << SDL_GetScancodeName(c.sdl);
-    EXPECT_EQ(ScanCodeFromSdl(-1), 0);
-    EXPECT_EQ(ScanCodeFromSdl(SDL_NUM_SCANCODES), 0);
 }
 
 } // namespace

@@ -133,35 +133,35 @@ int CDataFile::Read(const std::string& name)
     if (size > kMaxImage)
         return 3;  // a 4 GiB image does not fit the 32-bit size
 
-    auto* image = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(size) + 1));
+    // Owned here until the read succeeds; m_Image takes it over at the end. The C heap, as
+    // ReleaseImage frees it.
+    struct CFree {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint8_t, CFree> image(static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(size) + 1)));
     if (!image) {
         m_FromArchive = false;
         return 3;
     }
-    image[size] = 0;
+    image.get()[size] = 0;
 
     if (disk) {
-        std::int64_t got = disk->Read(image, static_cast<std::size_t>(size));
-        if (got < 0) {
-            std::free(image);
+        std::int64_t got = disk->Read(image.get(), static_cast<std::size_t>(size));
+        if (got < 0)
             return 4;
-        }
         // A file cut short while reading leaves zeros, never stale memory.
-        std::memset(image + got, 0, static_cast<std::size_t>(size - static_cast<std::uint64_t>(got)));
-        if (!disk->Close()) {
-            std::free(image);
+        std::memset(image.get() + got, 0, static_cast<std::size_t>(size - static_cast<std::uint64_t>(got)));
+        if (!disk->Close())
             return 5;
-        }
     } else {
-        int result = ReadPackArchiveMember(member, image);
+        int result = ReadPackArchiveMember(member, image.get());
         if (result != 0) {
-            std::free(image);
             m_FromArchive = false;
             return result;
         }
     }
 
-    m_Image = image;
+    m_Image = image.release();
     m_Size = static_cast<unsigned>(size);
     m_Tagged = HasTag(m_Image, m_Size);
     if (m_Tagged)

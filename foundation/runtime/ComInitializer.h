@@ -1,6 +1,6 @@
 #pragma once
 // Per-thread use counts of the component runtime. Linux has none, so initialising always
-// succeeds; the counts keep callers pairing Acquire and Release as they always did.
+// succeeds; the counts let tests check that every Acquire is paired with a Release.
 #include <map>
 #include <thread>
 

@@ -30,7 +30,8 @@ public:
 
     bool IsFirstInstance() const { return m_FirstInstance; }
 
-    // "C:\Games\Foo.exe" -> "C:+Games+Foo.exe" (also a 5C trail byte, as the name always was).
+    // "C:\Games\Foo.exe" -> "C:+Games+Foo.exe". Every 5C byte is replaced, also the second byte
+    // of a double-byte character, so that every copy of the program names the same lock.
     static std::string MakeMutexName(const std::string& modulePath);
 
 private:

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-// Window style bits (the classic values, kept because the options carry them).
+// Window style bits of CWindowOption::m_Style. Applications give the style as one number
+// made of these bits; the window layer acts on the child, system-menu and resizable-frame bits.
 enum : std::uint32_t {
     kWindowStylePopup = 0x80000000u,
     kWindowStyleChild = 0x40000000u,

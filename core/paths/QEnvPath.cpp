@@ -1,9 +1,9 @@
 #include "core/paths/QEnvPath.h"
 
 #include "foundation/debug/DebugReport.h"
-#include "foundation/files/DataFile.h"
 #include "foundation/files/FilePaths.h"
 #include "foundation/serialize/QSerialize.h"
+#include "foundation/services/SystemCore.h"
 #include "platform/fs/HostFile.h"
 #include "platform/fs/HostFolders.h"
 #include "platform/fs/HostPath.h"
@@ -17,12 +17,6 @@
 #include <cstdio>
 
 namespace {
-
-bool FoundOnDisk(const std::string& name)
-{
-    CDataFile file;
-    return file.Exists(name) == 0;
-}
 
 // The folder's "QLS" sub-folder (made when missing), engine form ending in "\"; empty on failure.
 std::string MakeQlsFolder(const std::string& folder)
@@ -71,12 +65,12 @@ std::string QEnvPath::ResolveFrom(const std::string& modulePath)
     GameQlsPath = GameFolder + "/Game.QLS";
 
     QmnPath = GameFolder + "/Game.QMN";
-    if (!FoundOnDisk(QmnPath))
+    if (!QSystemCore::FileExists(QmnPath))
         QmnPath.clear();
     Menu.Load(QmnPath);
 
     QsvPath = GameFolder + "/Game.QSV";
-    if (!FoundOnDisk(QsvPath))
+    if (!QSystemCore::FileExists(QsvPath))
         QsvPath.clear();
 
     HelpPath.clear();

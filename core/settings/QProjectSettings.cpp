@@ -27,9 +27,9 @@ std::string DefaultFontName(int index)
 }
 
 QProjectSettings::QProjectSettings()
-    : AboutText("Quillon Studio\r\nLinux runtime\r\nThe games belong to their authors.\r\n"),
-      TextFont(DefaultFontName(0))
+    : AboutText("Quillon Studio\r\nLinux runtime\r\nThe games belong to their authors.\r\n")
 {
+    TextFont = DefaultFontName(0);
 }
 
 void QProjectSettings::LoadDefinition(QEnvPath& env, std::string& cursorFile, std::string& caption, int& width,

@@ -7,9 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/services/UserSettings.h"
+
 class QEnvPath;
 
-class QProjectSettings {
+// The player's keys that the game subsystems read are the QUserSettings part.
+class QProjectSettings : public QUserSettings {
 public:
     QProjectSettings();
 
@@ -25,9 +28,6 @@ public:
     // True once after the flag changed since the last look.
     bool SkipReadChanged();
     bool AutoModeChanged();
-    // Milliseconds per letter; of the automatic page advance per letter.
-    int GetLetterInterval() const { return TextSpeed * TextSpeed / 4; }
-    int GetAutoWaitPerLetter() const { return TextAutoWait * 8; }
 
     // Screen sizes "#GWS" accepts.
     static constexpr int kMinScreenSide = 16;
@@ -45,26 +45,11 @@ public:
     std::vector<int> UserTransValues;
     bool FullScreenRequest = false;
     bool FullScreen = false;
-    bool SkipActive = false;
-    bool FastForward = false;
     int PendingMenuCode = 0;
-    bool RewindRequest = false;
-    bool ForwardRequest = false;
     bool SavedScreenMode = false;
-    std::string TextFont;
-    int TextFontIsDefault = 1;
-    int TextSpeed = 0;
-    int TextAutoWait = 0;
-    bool SkipRead = false;
-    bool AutoMode = false;
-    std::string CDDrive;
-    bool CDUse = true;
     bool CDUseRequest = true;
     int WindowPosX = INT_MAX;
     int WindowPosY = INT_MAX;
-    std::string IgnoreSound;
-    int MusicMaxVolume = 0;  // hundredths of a decibel
-    int VoiceMaxVolume = 0;  // hundredths of a decibel
     int SaveLatest = 0;
     bool SerializeLog = false;
     bool ShowWarning = false;

@@ -33,6 +33,7 @@ QGameSystem::QGameSystem()
     SystemCaption = "Quillon Studio";
     m_PreviousCore = SetSystemCore(this);
     m_PreviousRandom = SetRandomHolder(&Random);
+    m_PreviousSettings = SetUserSettings(&Settings);
     g_GameSystem = this;
 }
 
@@ -40,6 +41,7 @@ QGameSystem::~QGameSystem()
 {
     if (GetIniFile() == m_IniFile.get())
         SetIniFile(m_PreviousIni);
+    SetUserSettings(m_PreviousSettings);
     SetRandomHolder(m_PreviousRandom);
     SetSystemCore(m_PreviousCore);
     if (g_GameSystem == this)

@@ -117,6 +117,7 @@ private:
     std::unique_ptr<QUserIniFile> m_IniFile;
     QSystemCore* m_PreviousCore = nullptr;
     QRandomHolder* m_PreviousRandom = nullptr;
+    QUserSettings* m_PreviousSettings = nullptr;
     QIniFile* m_PreviousIni = nullptr;
     bool m_Initialized = false;
 };

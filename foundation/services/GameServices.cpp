@@ -1,17 +1,20 @@
 // The process-wide slots of the game core's services. Written by the game core at start-up
 // (or by tests) and read on the primary thread.
+#include "foundation/files/DataFile.h"
 #include "foundation/services/EnvPath.h"
 #include "foundation/services/FrameTime.h"
 #include "foundation/services/IniFile.h"
 #include "foundation/services/RandomHolder.h"
 #include "foundation/services/SaveSlots.h"
 #include "foundation/services/SystemCore.h"
+#include "foundation/services/UserSettings.h"
 
 #include <utility>
 
 namespace {
 QSystemCore* g_SystemCore = nullptr;
 QIniFile* g_IniFile = nullptr;
+QUserSettings* g_UserSettings = nullptr;
 QSaveSlots* g_SaveSlots = nullptr;
 QRandomHolder* g_RandomHolder = nullptr;
 int g_FrameTime = 0;
@@ -23,8 +26,17 @@ std::string& ReadLinePath()
 }
 } // namespace
 
+bool QSystemCore::FileExists(const std::string& name)
+{
+    CDataFile file;
+    return file.Exists(name) == 0;
+}
+
 QSystemCore* GetSystemCore() { return g_SystemCore; }
 QSystemCore* SetSystemCore(QSystemCore* core) { return std::exchange(g_SystemCore, core); }
+
+QUserSettings* GetUserSettings() { return g_UserSettings; }
+QUserSettings* SetUserSettings(QUserSettings* settings) { return std::exchange(g_UserSettings, settings); }
 
 QIniFile* GetIniFile() { return g_IniFile; }
 QIniFile* SetIniFile(QIniFile* ini) { return std::exchange(g_IniFile, ini); }

@@ -56,6 +56,10 @@ public:
     // Open the help file found at start-up; the project's home page when one is set.
     virtual void OpenHelp() = 0;
     virtual void OpenHomePage() = 0;
+
+    // True when the file layer finds the name: on disk or in a pack archive (CDataFile::Exists
+    // gives 0).
+    static bool FileExists(const std::string& name);
 };
 
 // The installed system object; null when none is installed.

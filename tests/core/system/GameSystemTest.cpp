@@ -300,4 +300,16 @@ TEST(GameSystemSaveTest, InstallsItselfAsTheEngineSystemObject)
     EXPECT_EQ(GetSystemCore(), nullptr);
 }
 
+TEST(GameSystemSaveTest, InstallsThePlayerSettingsThatTheSubsystemsRead)
+{
+    EXPECT_EQ(GetUserSettings(), nullptr);
+    {
+        CTestSystem system;
+        ASSERT_EQ(GetUserSettings(), &system.Settings);
+        GetUserSettings()->TextSpeed = 10;
+        EXPECT_EQ(system.Settings.GetLetterInterval(), 25);
+    }
+    EXPECT_EQ(GetUserSettings(), nullptr);
+}
+
 } // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// The player's settings and the one-frame requests that the game subsystems read and clear
+// (the text window, the fonts, the music and voice players): kept by the game core, which
+// installs its record for its lifetime. Used on the primary thread only.
+#include <string>
+
+struct QUserSettings {
+    std::string TextFont;       // the message font's face name
+    int TextFontIsDefault = 1;
+    int TextSpeed = 0;          // see GetLetterInterval
+    int TextAutoWait = 0;       // see GetAutoWaitPerLetter
+    bool SkipRead = false;      // skip lines read before
+    bool AutoMode = false;      // pages advance by themselves
+    bool SkipActive = false;
+    bool FastForward = false;
+    bool RewindRequest = false;
+    bool ForwardRequest = false;
+    std::string CDDrive;
+    bool CDUse = true;
+    std::string IgnoreSound;
+    int MusicMaxVolume = 0;     // hundredths of a decibel
+    int VoiceMaxVolume = 0;     // hundredths of a decibel
+
+    // Milliseconds per letter; of the automatic page advance per letter.
+    int GetLetterInterval() const { return TextSpeed * TextSpeed / 4; }
+    int GetAutoWaitPerLetter() const { return TextAutoWait * 8; }
+};
+
+// The installed record; null when none is installed.
+QUserSettings* GetUserSettings();
+// Installs the record (not owned); returns the previous one. Null uninstalls.
+QUserSettings* SetUserSettings(QUserSettings* settings);

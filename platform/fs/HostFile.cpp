@@ -14,6 +14,12 @@
 
 namespace {
 
+// The host path of an engine path; false for an empty one, which names no file.
+bool ToHostPath(std::string_view enginePath, std::string& hostPath)
+{
+    return !enginePath.empty() && EngineToHostPath(enginePath, hostPath);
+}
+
 std::string FolderOf(const std::string& hostPath)
 {
     auto slash = hostPath.find_last_of('/');
@@ -51,7 +57,7 @@ HostFile::~HostFile()
 std::unique_ptr<HostFile> HostFile::OpenRead(std::string_view enginePath)
 {
     std::string host;
-    if (enginePath.empty() || !EngineToHostPath(enginePath, host))
+    if (!ToHostPath(enginePath, host))
         return nullptr;
     int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
@@ -131,7 +137,7 @@ bool HostFile::Close()
 int WriteHostFileSafely(std::string_view enginePath, const void* bytes, std::size_t count)
 {
     std::string target;
-    if (enginePath.empty() || !EngineToHostPath(enginePath, target))
+    if (!ToHostPath(enginePath, target))
         return kHostWriteOpenFailed;
     struct stat old {};
     bool hadTarget = ::stat(target.c_str(), &old) == 0;
@@ -172,7 +178,7 @@ int WriteHostFileSafely(std::string_view enginePath, const void* bytes, std::siz
 bool DeleteHostFile(std::string_view enginePath)
 {
     std::string host;
-    if (enginePath.empty() || !EngineToHostPath(enginePath, host))
+    if (!ToHostPath(enginePath, host))
         return false;
     if (::unlink(host.c_str()) != 0)
         return false;
@@ -183,8 +189,7 @@ bool DeleteHostFile(std::string_view enginePath)
 bool RenameHostFile(std::string_view fromEnginePath, std::string_view toEnginePath)
 {
     std::string from, to;
-    if (fromEnginePath.empty() || toEnginePath.empty() || !EngineToHostPath(fromEnginePath, from) ||
-        !EngineToHostPath(toEnginePath, to))
+    if (!ToHostPath(fromEnginePath, from) || !ToHostPath(toEnginePath, to))
         return false;
     if (::rename(from.c_str(), to.c_str()) != 0)
         return false;
@@ -196,7 +201,7 @@ bool RenameHostFile(std::string_view fromEnginePath, std::string_view toEnginePa
 bool IsHostFileReadOnly(std::string_view enginePath)
 {
     std::string host;
-    if (enginePath.empty() || !EngineToHostPath(enginePath, host))
+    if (!ToHostPath(enginePath, host))
         return false;
     struct stat st {};
     return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
@@ -205,7 +210,7 @@ bool IsHostFileReadOnly(std::string_view enginePath)
 bool HostFileExists(std::string_view enginePath, bool allowFolder)
 {
     std::string host;
-    if (enginePath.empty() || !EngineToHostPath(enginePath, host))
+    if (!ToHostPath(enginePath, host))
         return false;
     struct stat st {};
     if (::stat(host.c_str(), &st) != 0) {
@@ -223,7 +228,7 @@ std::FILE* OpenHostStream(std::string_view enginePath, const char* mode)
     if (!mode || (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a'))
         return nullptr;
     std::string host;
-    if (enginePath.empty() || !EngineToHostPath(enginePath, host))
+    if (!ToHostPath(enginePath, host))
         return nullptr;
     std::string clean(1, mode[0]);
     bool binary = false, plus = false;

@@ -1,0 +1,50 @@
+# Writes a small tree with known offences and runs the include check over it: the check must
+# fail and report exactly these includes, and none of the allowed ones beside them.
+#   cmake -DQLS_CHECK=<CheckIncludeStack.cmake> -DQLS_WORK_DIR=<scratch folder> -P FindsOffences.cmake
+set(root ${QLS_WORK_DIR}/include_stack_tree)
+file(REMOVE_RECURSE ${root})
+# Library headers are spelled through ${lt} so that this file itself includes nothing.
+set(lt "<")
+
+function(tree_file path)
+  list(JOIN ARGN "\n" text)
+  file(WRITE ${root}/${path} "${text}\n")
+endfunction()
+
+tree_file(foundation/Serialize.h "#pragma once" "#include \"script/value/QValue.h\"" "#include \"platform/fs/HostPath.h\"")
+tree_file(graphics/Draw.cpp "#include \"script/runner/Runner.h\"" "#include \"graphics/surface/Surface.h\"")
+tree_file(script/Runner.cpp "#include \"layers/Layer.h\"" "#include \"foundation/types/QValue.h\""
+          "#include ${lt}SDL.h>" "#include ${lt}string>" "#include \"Local.h\"")
+tree_file(sound/Ogg.cpp "#include ${lt}vorbis/vorbisfile.h>" "#include \"script/links/MusicPlayerLink.h\"")
+tree_file(layers/Picture.cpp "#include ${lt}vorbis/codec.h>" "#include \"../core/System.h\"" "#include \"sound/Ogg.h\"")
+tree_file(platform/Window.cpp "#include ${lt}SDL.h>" "#include ${lt}imgui.h>" "#include \"foundation/app/App.h\"")
+tree_file(tools/archivist/Pack.cpp "#include \"tools/alphapair/Pair.h\"" "#include \"core/system/System.h\""
+          "#include \"tools/archivist/Pack.h\"")
+tree_file(core/System.cpp "#include \"blockgame/BlockGame.h\"" "  #  include ${lt}imgui.h>" "#include \"programs/Main.h\"")
+tree_file(programs/Main.cpp "#include \"core/system/System.h\"" "#include \"tools/archivist/Pack.h\"")
+
+execute_process(COMMAND ${CMAKE_COMMAND} -DQLS_SOURCE_DIR=${root} -P ${QLS_CHECK}
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(report "${out}${err}")
+if(result EQUAL 0)
+  message(FATAL_ERROR "the check passed a tree with offences:\n${report}")
+endif()
+set(expected
+  "foundation/Serialize.h: [^\n]*script/value/QValue.h is above foundation/"
+  "graphics/Draw.cpp: [^\n]*script/runner/Runner.h is beside graphics/ in the stack"
+  "script/Runner.cpp: [^\n]*layers/Layer.h is above script/"
+  "script/Runner.cpp: [^\n]*SDL.h is a library header that only platform/ includes"
+  "layers/Picture.cpp: [^\n]*vorbis/codec.h is a library header that only platform/ and sound/ include"
+  "layers/Picture.cpp: [^\n]*\\.\\./core/System.h climbs out of its folder"
+  "platform/Window.cpp: [^\n]*foundation/app/App.h is above platform/"
+  "tools/archivist/Pack.cpp: [^\n]*tools/alphapair/Pair.h is beside tools/archivist/ in the stack"
+  "core/System.cpp: [^\n]*imgui.h is a library header that only platform/ includes"
+  "core/System.cpp: [^\n]*programs/Main.h is above core/"
+  "programs/Main.cpp: [^\n]*tools/archivist/Pack.h is beside programs/ in the stack"
+  "include_stack: 11 offending includes")
+foreach(line IN LISTS expected)
+  if(NOT report MATCHES "${line}")
+    message(FATAL_ERROR "the check did not report \"${line}\":\n${report}")
+  endif()
+endforeach()
+message("the check reported every offence of the test tree")

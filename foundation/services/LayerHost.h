@@ -1,0 +1,19 @@
+#pragma once
+// What the layer manager asks of the game core once per frame, besides the system object's
+// fields (SystemMode, SavingEnabled).
+class QLayerHost {
+public:
+    virtual ~QLayerHost() = default;
+    // Whether the game has a save/load page (its "Game.qsv" path is set).
+    virtual bool HasSaveLoadPage() = 0;
+    // Enables or greys a menu item: 11 load page, 12 save page, 13 quick load, 14 quick save.
+    virtual void EnableMenuItem(int id, bool enabled) = 0;
+    // Ends the one-frame requests (rewind, forward) that the text window reads while the layers
+    // step.
+    virtual void ClearFrameRequests() = 0;
+};
+
+// Null when none is installed (tests): the menu is then left alone.
+QLayerHost* GetLayerHost();
+// Installs the host (not owned); returns the previous one.
+QLayerHost* SetLayerHost(QLayerHost* host);

@@ -1,0 +1,102 @@
+// The cell control's dirty marking, drawing and per-frame step.
+#include <algorithm>
+
+#include "layers/cells/QCellControl.h"
+#include "layers/tiles/QDirtyTileMap.h"
+
+void QCellControl::MarkDirty(const Handle& handle)
+{
+    QDirtyTileMap* map = GetDirtyTileMap();
+    if (!map || !handle.picture)
+        return;
+    const QCell& cell = *handle.picture;
+    const QDrawState& state = handle.state;
+    map->AddRect(m_OriginX + state.m_X + cell.m_OffsetX, m_OriginY + state.m_Y + cell.m_OffsetY,
+                 state.m_HasDrawSize ? state.m_DrawWidth : cell.m_Width,
+                 state.m_HasDrawSize ? state.m_DrawHeight : cell.m_Height);
+}
+
+void QCellControl::MarkDirtyRect(const Handle& handle, const RECT& rect)
+{
+    QDirtyTileMap* map = GetDirtyTileMap();
+    if (!map || !handle.picture)
+        return;
+    const QCell& cell = *handle.picture;
+    const QDrawState& state = handle.state;
+    const int w = state.m_HasDrawSize ? state.m_DrawWidth : cell.m_Width;
+    const int h = state.m_HasDrawSize ? state.m_DrawHeight : cell.m_Height;
+    const int x = m_OriginX + state.m_X + cell.m_OffsetX;
+    const int y = m_OriginY + state.m_Y + cell.m_OffsetY;
+    map->AddRect(x + rect.left, y + rect.top, std::min(rect.right - rect.left, w - rect.left),
+                 std::min(rect.bottom - rect.top, h - rect.top));
+}
+
+void QCellControl::MarkHandleDirty(int handle)
+{
+    if (Handle* h = Grow(handle))
+        MarkDirty(*h);
+}
+
+void QCellControl::MarkHandleRectDirty(int handle, const RECT& rect)
+{
+    if (Handle* h = Grow(handle))
+        MarkDirtyRect(*h, rect);
+}
+
+void QCellControl::MarkCgDirty(int picture, const RECT* rect)
+{
+    const QCell* cell = Cell(picture);
+    if (!cell)
+        return;
+    for (const auto& handle : m_Handles) {
+        if (handle.picture != cell)
+            continue;
+        if (rect)
+            MarkDirtyRect(handle, *rect);
+        else
+            MarkDirty(handle);
+    }
+}
+
+void QCellControl::MarkAllDirty()
+{
+    for (const auto& handle : m_Handles)
+        MarkDirty(handle);
+}
+
+void QCellControl::DrawHandle(const Handle& handle, const RECT& clip)
+{
+    QCell* cell = handle.picture;
+    if (!cell || !handle.state.m_Visible || !(cell->m_Image || cell->m_Screen))
+        return;
+    cell->Draw(handle.state, m_OriginX, m_OriginY, clip);
+}
+
+void QCellControl::DrawAll()
+{
+    QDirtyTileMap* map = GetDirtyTileMap();
+    if (!m_Drawn || !map || m_Handles.empty())
+        return;
+    map->RewindRects();
+    RECT run;
+    while (map->NextRect(run)) {
+        if (m_Sorted) {
+            for (const auto& entry : m_DrawOrder)
+                if (const Handle* h = Find(entry.second))
+                    DrawHandle(*h, run);
+        } else {
+            for (const auto& handle : m_Handles)
+                DrawHandle(handle, run);
+        }
+    }
+}
+
+void QCellControl::StepAnimations()
+{
+    // Buttons step first once the button records exist; then every animation, then every fade.
+    const int count = static_cast<int>(m_Handles.size());
+    for (int i = 0; i < count && i < static_cast<int>(m_Handles.size()); ++i)
+        StepAnime(i);
+    for (int i = 0; i < static_cast<int>(m_Handles.size()); ++i)
+        StepFade(i);
+}

@@ -1,0 +1,396 @@
+// The cell control's draw handles: making, removing, and changing what and how they draw.
+#include <algorithm>
+#include <set>
+
+#include "foundation/debug/DebugReport.h"
+#include "foundation/log/ErrorLog.h"
+#include "layers/cells/QCellControl.h"
+
+namespace {
+constexpr int kNewHandleZ = 2147483647;  // new handles are drawn last until their z is set
+}
+
+QCellControl::Handle* QCellControl::Find(int handle)
+{
+    if (handle < 0 || handle >= static_cast<int>(m_Handles.size()))
+        return nullptr;
+    return &m_Handles[static_cast<size_t>(handle)];
+}
+
+const QCellControl::Handle* QCellControl::Find(int handle) const
+{
+    if (handle < 0 || handle >= static_cast<int>(m_Handles.size()))
+        return nullptr;
+    return &m_Handles[static_cast<size_t>(handle)];
+}
+
+QCellControl::Handle* QCellControl::Grow(int handle)
+{
+    if (handle < 0) {
+        ReportErrorF("不適切なアニメ・ハンドルが指定されています.");
+        return nullptr;
+    }
+    const int count = static_cast<int>(m_Handles.size());
+    if (handle >= count && AddHandles(handle + 1 - count, 0) < 0)
+        return nullptr;
+    return &m_Handles[static_cast<size_t>(handle)];
+}
+
+int QCellControl::NextHandleId(int candidate) const
+{
+    std::set<int> used;
+    for (const auto& handle : m_Handles)
+        used.insert(handle.state.m_HandleId);
+    while (used.count(candidate))
+        ++candidate;
+    return candidate;
+}
+
+QCellControl::Handle QCellControl::MakeHandle(int groupKey, int id)
+{
+    Handle handle;
+    handle.state.m_GroupKey = groupKey;
+    handle.state.m_HandleId = id;
+    handle.state.m_Z = 0;
+    handle.state.m_Visible = true;
+    return handle;
+}
+
+int QCellControl::AddHandles(int count, int groupKey)
+{
+    if (count <= 0)
+        return -1;
+    const int first = static_cast<int>(m_Handles.size());
+    if (count > kMaxHandles - first) {
+        ReportErrorF("アニメ・ハンドルの数が上限(%d)を超えます.", kMaxHandles);
+        return -1;
+    }
+    int candidate = 1;
+    for (int i = 0; i < count; ++i) {
+        candidate = NextHandleId(candidate);
+        m_Handles.push_back(MakeHandle(groupKey, candidate));
+        m_DrawOrder.emplace_back(kNewHandleZ, first + i);
+        ++candidate;
+    }
+    return first;
+}
+
+int QCellControl::DrawInsert(int start, int count, int groupKey)
+{
+    if (count <= 0)
+        return 0;
+    if (start < 0 || start >= static_cast<int>(m_Handles.size())) {
+        g_ErrorLog.Printf("QCellControl::DrawInsert() start_indexが範囲外");
+        return 0;
+    }
+    if (count > kMaxHandles - static_cast<int>(m_Handles.size())) {
+        ReportErrorF("アニメ・ハンドルの数が上限(%d)を超えます.", kMaxHandles);
+        return 0;
+    }
+    int candidate = 1;
+    for (int i = 0; i < count; ++i) {
+        candidate = NextHandleId(candidate);
+        m_Handles.insert(m_Handles.begin() + start, MakeHandle(groupKey, candidate));
+        ++candidate;
+    }
+    // Order entries name handles by index: those at or after start moved up by count.
+    for (auto& entry : m_DrawOrder)
+        if (entry.second >= start)
+            entry.second += count;
+    for (int i = 0; i < count; ++i)
+        m_DrawOrder.emplace_back(kNewHandleZ, start + i);
+    SortDrawOrder();
+    return start + count;
+}
+
+void QCellControl::RemoveHandleGroup(int groupKey)
+{
+    std::vector<int> newIndex(m_Handles.size(), -1);
+    int kept = 0;
+    for (size_t i = 0; i < m_Handles.size(); ++i) {
+        if (m_Handles[i].state.m_GroupKey == groupKey)
+            MarkDirty(m_Handles[i]);
+        else
+            newIndex[i] = kept++;
+    }
+    std::erase_if(m_Handles, [groupKey](const Handle& h) { return h.state.m_GroupKey == groupKey; });
+    std::erase_if(m_DrawOrder, [&](const auto& entry) {
+        return entry.second < 0 || entry.second >= static_cast<int>(newIndex.size()) || newIndex[static_cast<size_t>(entry.second)] < 0;
+    });
+    for (auto& entry : m_DrawOrder)
+        entry.second = newIndex[static_cast<size_t>(entry.second)];
+    SortDrawOrder();
+}
+
+int QCellControl::FreeHandleGroupKey() const
+{
+    std::set<int> used;
+    for (const auto& handle : m_Handles)
+        used.insert(handle.state.m_GroupKey);
+    int key = 0;
+    while (used.count(key))
+        ++key;
+    return key;
+}
+
+int QCellControl::GetHandleId(int handle) const
+{
+    const Handle* h = Find(handle);
+    return h ? h->state.m_HandleId : 0;
+}
+
+int QCellControl::FindHandleById(int id) const
+{
+    for (int i = static_cast<int>(m_Handles.size()) - 1; i >= 0; --i)
+        if (m_Handles[static_cast<size_t>(i)].state.m_HandleId == id)
+            return i;
+    return -1;
+}
+
+QCell* QCellControl::GetHandleCg(int handle) const
+{
+    const Handle* h = Find(handle);
+    return h ? h->picture : nullptr;
+}
+
+const QDrawState* QCellControl::GetDrawState(int handle) const
+{
+    const Handle* h = Find(handle);
+    return h ? &h->state : nullptr;
+}
+
+void QCellControl::SetHandleCg(int handle, int picture)
+{
+    Handle* h = Find(handle);
+    if (!h)
+        return;
+    if (picture < 0) {
+        MarkDirty(*h);
+        h->picture = nullptr;
+        return;
+    }
+    QCell* cell = Cell(picture);
+    if (!cell)
+        return;
+    MarkDirty(*h);
+    h->picture = cell;
+    h->state.CopyDefaults(cell->m_Default);
+    MarkDirty(*h);
+}
+
+void QCellControl::SetHandleCgAt(int handle, int picture, int x, int y)
+{
+    if (handle < 0)
+        return;
+    Handle* h = Grow(handle);
+    if (!h)
+        return;
+    if (picture < 0) {
+        MarkDirty(*h);
+        h->picture = nullptr;
+        h->state.m_X = x;
+        h->state.m_Y = y;
+        return;
+    }
+    QCell* cell = Cell(picture);
+    if (!cell)
+        return;
+    MarkDirty(*h);
+    h->picture = cell;
+    h->state.CopyDefaults(cell->m_Default);
+    h->state.m_X = x;
+    h->state.m_Y = y;
+    MarkDirty(*h);
+}
+
+void QCellControl::SetDrawPosition(int handle, int x, int y)
+{
+    Handle* h = Grow(handle);
+    if (!h || (h->state.m_X == x && h->state.m_Y == y))
+        return;
+    MarkDirty(*h);
+    h->state.m_X = x;
+    h->state.m_Y = y;
+    MarkDirty(*h);
+}
+
+void QCellControl::MoveHandle(int handle, int dx, int dy)
+{
+    if (dx == 0 && dy == 0)
+        return;
+    Handle* h = Grow(handle);
+    if (!h)
+        return;
+    MarkDirty(*h);
+    h->state.m_X += dx;
+    h->state.m_Y += dy;
+    MarkDirty(*h);
+}
+
+void QCellControl::MoveGroup(int groupKey, int dx, int dy)
+{
+    for (int i = 0; i < static_cast<int>(m_Handles.size()); ++i)
+        if (m_Handles[static_cast<size_t>(i)].state.m_GroupKey == groupKey)
+            MoveHandle(i, dx, dy);
+}
+
+void QCellControl::SetAlpha(int handle, int level)
+{
+    Handle* h = Grow(handle);
+    if (!h)
+        return;
+    h->state.m_UseAlpha = level < 255;
+    if (level < 255)
+        h->state.m_Alpha = std::max(level, 0);
+    h->state.UpdateWeights();
+    MarkDirty(*h);
+}
+
+void QCellControl::SetSecondAlpha(int handle, int level)
+{
+    Handle* h = Grow(handle);
+    if (!h)
+        return;
+    h->state.m_UseSecondAlpha = level < 255;
+    if (level < 255)
+        h->state.m_SecondAlpha = std::max(level, 0);
+    h->state.UpdateWeights();
+    MarkDirty(*h);
+}
+
+void QCellControl::SetDrawSize(int handle, int width, int height)
+{
+    Handle* h = Grow(handle);
+    if (!h)
+        return;
+    MarkDirty(*h);
+    h->state.m_HasDrawSize = true;
+    h->state.m_DrawWidth = width;
+    h->state.m_DrawHeight = height;
+    MarkDirty(*h);
+}
+
+void QCellControl::ClearDrawSize(int handle)
+{
+    Handle* h = Grow(handle);
+    if (!h)
+        return;
+    MarkDirty(*h);
+    h->state.m_HasDrawSize = false;
+    MarkDirty(*h);
+}
+
+void QCellControl::SetVisible(int handle, bool shown)
+{
+    Handle* h = Grow(handle);
+    if (!h)
+        return;
+    MarkDirty(*h);
+    h->state.m_Visible = shown;
+}
+
+void QCellControl::SetClipRect(int handle, const RECT* rect)
+{
+    Handle* h = Grow(handle);
+    if (!h)
+        return;
+    MarkDirty(*h);
+    h->state.m_HasClip = rect != nullptr;
+    if (rect)
+        h->state.m_Clip = RECT{rect->left + m_OriginX, rect->top + m_OriginY, rect->right + m_OriginX,
+                               rect->bottom + m_OriginY};
+    MarkDirty(*h);
+}
+
+void QCellControl::SetZOrder(int handle, int z)
+{
+    Handle* h = Grow(handle);
+    if (!h)
+        return;
+    MarkDirty(*h);
+    h->state.m_Z = z;
+    if (!m_Sorted)
+        return;
+    auto entry = std::find_if(m_DrawOrder.begin(), m_DrawOrder.end(),
+                              [handle](const auto& e) { return e.second == handle; });
+    if (entry == m_DrawOrder.end())
+        return;
+    const int oldZ = entry->first;
+    entry->first = z;
+    if (oldZ < z) {
+        // Past every later entry of z' <= z.
+        auto it = entry;
+        while (it + 1 != m_DrawOrder.end() && (it + 1)->first <= z) {
+            std::iter_swap(it, it + 1);
+            ++it;
+        }
+    } else if (oldZ > z) {
+        // Before every earlier entry of z' >= z.
+        auto it = entry;
+        while (it != m_DrawOrder.begin() && (it - 1)->first >= z) {
+            std::iter_swap(it, it - 1);
+            --it;
+        }
+    }
+}
+
+void QCellControl::SortDrawOrder()
+{
+    if (!m_Sorted)
+        return;
+    m_DrawOrder.clear();
+    for (int i = 0; i < static_cast<int>(m_Handles.size()); ++i)
+        m_DrawOrder.emplace_back(m_Handles[static_cast<size_t>(i)].state.m_Z, i);
+    // Each entry goes in front of every earlier entry whose z is not smaller: equal z ends in
+    // descending handle order.
+    for (size_t i = 1; i < m_DrawOrder.size(); ++i) {
+        const auto entry = m_DrawOrder[i];
+        size_t j = i;
+        while (j > 0 && m_DrawOrder[j - 1].first >= entry.first) {
+            m_DrawOrder[j] = m_DrawOrder[j - 1];
+            --j;
+        }
+        m_DrawOrder[j] = entry;
+    }
+}
+
+void QCellControl::SetOrigin(int x, int y)
+{
+    MarkAllDirty();
+    const int dx = x - m_OriginX;
+    const int dy = y - m_OriginY;
+    for (auto& handle : m_Handles) {
+        if (handle.state.m_HasClip) {
+            RECT& clip = handle.state.m_Clip;
+            clip = RECT{clip.left + dx, clip.top + dy, clip.right + dx, clip.bottom + dy};
+        }
+    }
+    m_OriginX = x;
+    m_OriginY = y;
+    MarkAllDirty();
+}
+
+void QCellControl::ClearHandles()
+{
+    MarkAllDirty();
+    m_Handles.clear();
+    m_Sorted = false;
+    m_DrawOrder.clear();
+}
+
+void QCellControl::StepFade(int handle)
+{
+    Handle* h = Find(handle);
+    if (!h || !h->picture || !h->picture->m_Image || !h->state.m_UseFade)
+        return;
+    QDrawState& state = h->state;
+    state.m_FadeLevel += state.m_FadeStep;
+    if (state.m_FadeLevel < 0) {
+        state.m_FadeLevel = 0;
+    } else if (state.m_FadeLevel >= 256) {
+        state.m_FadeLevel = 255;
+        state.m_UseFade = false;
+    }
+    state.UpdateWeights();
+    MarkDirty(*h);
+}

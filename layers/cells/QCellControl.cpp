@@ -1,0 +1,234 @@
+// The cell control's life cycle and its pictures.
+#include "layers/cells/QCellControl.h"
+
+#include <algorithm>
+#include <set>
+
+#include "foundation/debug/DebugReport.h"
+#include "graphics/surface/DIBSurface32.h"
+
+QCellControl::QCellControl() { Reset(); }
+
+QCellControl::~QCellControl()
+{
+    ClearHandles();
+    ClearCgs();
+}
+
+void QCellControl::Reset()
+{
+    m_OriginX = 0;
+    m_OriginY = 0;
+    m_Drawn = true;
+    m_Sorted = false;
+    m_DrawOrder.clear();
+}
+
+void QCellControl::ClearCgs()
+{
+    for (auto& cell : m_Cells)
+        ReleaseCgImage(*cell);
+    m_Cells.clear();
+}
+
+QCell* QCellControl::Cell(int picture) const
+{
+    if (picture < 0 || picture >= static_cast<int>(m_Cells.size()))
+        return nullptr;
+    return m_Cells[static_cast<size_t>(picture)].get();
+}
+
+QCell* QCellControl::GetCg(int picture) const { return Cell(picture); }
+
+int QCellControl::AddCgs(int count, int groupKey)
+{
+    if (count <= 0)
+        return -1;
+    const int first = static_cast<int>(m_Cells.size());
+    if (count > kMaxPictures - first) {
+        ReportErrorF("画像の数が上限(%d)を超えます.", kMaxPictures);
+        return -1;
+    }
+    for (int i = 0; i < count; ++i) {
+        auto cell = std::make_unique<QCell>();
+        cell->m_GroupKey = groupKey;
+        m_Cells.push_back(std::move(cell));
+    }
+    return first;
+}
+
+void QCellControl::ReleaseCgImage(QCell& cell)
+{
+    // Images are shared by name through their owners' references: the last picture holding
+    // one frees it. The work surface goes with the picture's contents.
+    cell.Reset();
+}
+
+void QCellControl::LoadCgImage(QCell& cell, const std::string& fileName)
+{
+    if (!fileName.empty()) {
+        for (const auto& other : m_Cells) {
+            if (other.get() != &cell && other->m_FileName == fileName && other->m_Image) {
+                cell.m_Image = other->m_Image;
+                cell.m_FileName = fileName;
+                return;
+            }
+        }
+    }
+    // An empty name never shares: created and screen pictures have empty names too. It gets an
+    // image without pixels, as a file that cannot be read does.
+    cell.m_Image = std::make_shared<CDIBSurface32>();
+    if (!fileName.empty())
+        cell.m_Image->Load(fileName, false);
+    cell.m_FileName = fileName;
+}
+
+void QCellControl::LoadCg(int picture, const std::string& fileName)
+{
+    QCell* cell = Cell(picture);
+    if (!cell)
+        return;
+    ReleaseCgImage(*cell);
+    LoadCgImage(*cell, fileName);
+    cell->UpdateSize(nullptr);
+}
+
+void QCellControl::CreateCg(int picture, int width, int height, std::uint32_t color, bool alpha)
+{
+    QCell* cell = Cell(picture);
+    if (!cell)
+        return;
+    ReleaseCgImage(*cell);
+    cell->m_Image = std::make_shared<CDIBSurface32>();
+    CDIBSurfaceImpl* image = cell->m_Image->GetImpl();
+    image->CreateAndFill(width, height, color);
+    image->SetHasAlpha(alpha);
+    cell->UpdateSize(nullptr);
+}
+
+void QCellControl::ReleaseCg(int picture)
+{
+    if (QCell* cell = Cell(picture))
+        ReleaseCgImage(*cell);
+}
+
+void QCellControl::SetScreenCg(int picture)
+{
+    QCell* cell = Cell(picture);
+    if (!cell)
+        return;
+    ReleaseCgImage(*cell);
+    cell->m_Screen = true;
+    cell->m_Masked = false;
+    cell->UpdateSize(nullptr);
+}
+
+void QCellControl::SetCgOffset(int picture, int x, int y)
+{
+    if (QCell* cell = Cell(picture)) {
+        cell->m_OffsetX = x;
+        cell->m_OffsetY = y;
+    }
+}
+
+void QCellControl::SetCgSourceRect(int picture, const RECT* rect)
+{
+    if (QCell* cell = Cell(picture))
+        cell->UpdateSize(rect);
+}
+
+void QCellControl::AlignCg(int picture, int horizontal, int vertical, int x, int y)
+{
+    QCell* cell = Cell(picture);
+    if (!cell)
+        return;
+    cell->m_OffsetX = x - (horizontal == 0 ? 0 : horizontal == 1 ? cell->m_Width / 2 : cell->m_Width);
+    cell->m_OffsetY = y - (vertical == 0 ? 0 : vertical == 1 ? cell->m_Height / 2 : cell->m_Height);
+}
+
+void QCellControl::SetCgDrawMode(int picture, int mode)
+{
+    if (QCell* cell = Cell(picture))
+        cell->m_Default.m_DrawMode = mode;
+}
+
+void QCellControl::SetCgEffect(int picture, int mosaicSize, std::uint32_t color)
+{
+    if (QCell* cell = Cell(picture)) {
+        cell->m_Default.m_EffectColor = color;
+        cell->m_Default.m_MosaicSize = mosaicSize;
+    }
+}
+
+void QCellControl::SetCgColorKeyFlag(int picture, bool on)
+{
+    if (QCell* cell = Cell(picture))
+        cell->m_ColorKeyFlag = on;
+}
+
+void QCellControl::SetCgColorKey(int picture, std::uint32_t rgb)
+{
+    // The key belongs to the image: pictures sharing it share the key.
+    if (QCell* cell = Cell(picture); cell && cell->m_Image)
+        cell->m_Image->GetImpl()->SetColorKeyValue(rgb);
+}
+
+void QCellControl::SetCgColorKeyAt(int picture, int x, int y)
+{
+    if (QCell* cell = Cell(picture); cell && cell->m_Image)
+        cell->m_Image->SetColorKeyAt(x, y);
+}
+
+void QCellControl::SetCgFade(int picture, int level, int step)
+{
+    QCell* cell = Cell(picture);
+    if (!cell)
+        return;
+    QDrawState& defaults = cell->m_Default;
+    defaults.m_UseFade = step != 0;
+    if (step != 0) {
+        defaults.m_FadeLevel = level;
+        defaults.m_FadeStep = step;
+    }
+}
+
+void QCellControl::GetCgSize(int picture, int* width, int* height) const
+{
+    const QCell* cell = Cell(picture);
+    if (width)
+        *width = cell ? cell->m_Width : 0;
+    if (height)
+        *height = cell ? cell->m_Height : 0;
+}
+
+void QCellControl::ForgetCg(const QCell* cell)
+{
+    for (auto& handle : m_Handles) {
+        if (handle.picture == cell) {
+            MarkDirty(handle);
+            handle.picture = nullptr;
+        }
+    }
+}
+
+void QCellControl::RemoveCgGroup(int groupKey)
+{
+    auto removed = std::stable_partition(m_Cells.begin(), m_Cells.end(),
+                                         [groupKey](const auto& cell) { return cell->m_GroupKey != groupKey; });
+    for (auto it = removed; it != m_Cells.end(); ++it) {
+        ForgetCg(it->get());
+        ReleaseCgImage(**it);
+    }
+    m_Cells.erase(removed, m_Cells.end());
+}
+
+int QCellControl::FreeCgGroupKey() const
+{
+    std::set<int> used;
+    for (const auto& cell : m_Cells)
+        used.insert(cell->m_GroupKey);
+    int key = 0;
+    while (used.count(key))
+        ++key;
+    return key;
+}

@@ -1,0 +1,168 @@
+#pragma once
+// The container every layer content draws through: a list of pictures (QCell) and a list of
+// draw handles, each showing at most one picture with its own draw state and, when it has one,
+// an animation (layers/anime/). It keeps the draw order, an origin that moves the whole
+// content, and the definition file whose labels hold the animation programs. Every change that
+// moves or alters a drawn handle marks its old and new screen area in the dirty-tile map;
+// DrawAll draws the visible handles into the dirty runs only.
+//
+// Handles: an operation given a negative handle reports it and does nothing; a handle at or
+// beyond the count makes the lists grow to include it (to at most kMaxHandles). Pictures: an
+// index outside the list does nothing.
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "foundation/types/Rect.h"
+#include "layers/anime/QAnimeHandle.h"
+#include "layers/cells/QCell.h"
+#include "layers/cells/QDrawState.h"
+#include "script/value/QValue.h"
+
+class QScriptFile;
+class QSoundEffectPlayer;
+
+class QCellControl {
+public:
+    static constexpr int kMaxHandles = 65536;
+    static constexpr int kMaxPictures = 65536;
+
+    QCellControl();
+    ~QCellControl();
+    QCellControl(const QCellControl&) = delete;
+    QCellControl& operator=(const QCellControl&) = delete;
+
+    // Life cycle.
+    void Reset();        // origin 0, drawn, unsorted, order emptied
+    void ClearHandles(); // every handle marked dirty and removed
+    void ClearCgs();     // every picture freed
+
+    // Pictures.
+    int AddCgs(int count, int groupKey);  // first new picture; -1 for count <= 0 or too many
+    void LoadCg(int picture, const std::string& fileName);
+    void CreateCg(int picture, int width, int height, std::uint32_t color, bool alpha);
+    void ReleaseCg(int picture);
+    void SetScreenCg(int picture);
+    void SetCgOffset(int picture, int x, int y);
+    void SetCgSourceRect(int picture, const RECT* rect);
+    void AlignCg(int picture, int horizontal, int vertical, int x, int y);
+    void SetCgDrawMode(int picture, int mode);
+    void SetCgEffect(int picture, int mosaicSize, std::uint32_t color);
+    void SetCgColorKeyFlag(int picture, bool on);
+    void SetCgColorKey(int picture, std::uint32_t rgb);
+    void SetCgColorKeyAt(int picture, int x, int y);
+    void SetCgFade(int picture, int level, int step);
+    void GetCgSize(int picture, int* width, int* height) const;
+    // Frees the pictures of the group and closes the gaps; a handle showing one shows nothing.
+    void RemoveCgGroup(int groupKey);
+    int FreeCgGroupKey() const;
+    int GetCgCount() const { return static_cast<int>(m_Cells.size()); }
+    QCell* GetCg(int picture) const;
+
+    // Draw handles.
+    int AddHandles(int count, int groupKey);  // first new handle; -1 for count <= 0 or too many
+    int DrawInsert(int start, int count, int groupKey);
+    void RemoveHandleGroup(int groupKey);
+    int FreeHandleGroupKey() const;
+    int GetHandleId(int handle) const;
+    int FindHandleById(int id) const;
+    int GetHandleCount() const { return static_cast<int>(m_Handles.size()); }
+    void SetHandleCg(int handle, int picture);
+    void SetHandleCgAt(int handle, int picture, int x, int y);
+    void SetDrawPosition(int handle, int x, int y);
+    void MoveHandle(int handle, int dx, int dy);
+    void MoveGroup(int groupKey, int dx, int dy);
+    void SetAlpha(int handle, int level);
+    void SetSecondAlpha(int handle, int level);
+    void SetDrawSize(int handle, int width, int height);
+    void ClearDrawSize(int handle);
+    void SetVisible(int handle, bool shown);
+    void SetClipRect(int handle, const RECT* rect);
+    void SetZOrder(int handle, int z);
+    void SortDrawOrder();
+    void SetOrigin(int x, int y);
+    // The picture a handle shows, null for none or a handle outside the list.
+    QCell* GetHandleCg(int handle) const;
+    // The draw state of a handle in the list, null outside.
+    const QDrawState* GetDrawState(int handle) const;
+
+    // Dirty marking and drawing.
+    void MarkHandleDirty(int handle);
+    void MarkHandleRectDirty(int handle, const RECT& rect);
+    void MarkCgDirty(int picture, const RECT* rect);
+    void MarkAllDirty();
+    void DrawAll();
+
+    // Per frame: animations, then fades, of every handle in index order.
+    void StepAnimations();
+    void StepFade(int handle);
+
+    // Animations (layers/anime/).
+    void SetAnime(int handle, int number);
+    void ChangeAnime(int handle, int number);
+    void QueueAnime(int handle, int number);
+    void SetAnimePosition(int handle, int x, int y);
+    void PlayAnime(int handle);
+    void StopAnime(int handle);
+    void PauseAnime(int handle);
+    bool IsAnimeRunning(int handle);
+    int GetAnimeNumber(int handle);
+    QFixed GetAnimeValue(int handle);
+    void StepAnime(int handle);
+    QAnimeHandle* GetAnimeHandle(int handle) const;
+
+    // The definition file whose labels are the animation programs (the content's own).
+    void SetAnimeFile(QScriptFile* file) { m_AnimeFile = file; }
+    QScriptFile* GetAnimeFile() const { return m_AnimeFile; }
+
+    // Whether the content is drawn at all (QLayer::ShowCells / HideCells).
+    bool IsDrawn() const { return m_Drawn; }
+    void SetDrawn(bool drawn) { m_Drawn = drawn; }
+    bool IsSorted() const { return m_Sorted; }
+    void SetSorted(bool sorted) { m_Sorted = sorted; }
+    int GetOriginX() const { return m_OriginX; }
+    int GetOriginY() const { return m_OriginY; }
+    const std::vector<std::pair<int, int>>& GetDrawOrder() const { return m_DrawOrder; }
+
+    // The player of the button sounds; none until the sound subsystem provides one.
+    QSoundEffectPlayer* GetSoundEffectPlayer() const { return m_SoundEffects; }
+    void SetSoundEffectPlayer(QSoundEffectPlayer* player) { m_SoundEffects = player; }
+
+private:
+    struct Handle {
+        QCell* picture = nullptr;  // one of m_Cells, or none
+        QDrawState state;
+        std::unique_ptr<QAnimeHandle> anime;
+    };
+
+    // The handle for a handle operation: reports a negative one, grows the lists for one
+    // beyond them; null when it cannot be had.
+    Handle* Grow(int handle);
+    // The handle when it is in the list, else null (the operations that do not grow).
+    Handle* Find(int handle);
+    const Handle* Find(int handle) const;
+    QCell* Cell(int picture) const;
+    // Lets the picture's image go (shared images stay with the others) and empties it.
+    void ReleaseCgImage(QCell& cell);
+    void LoadCgImage(QCell& cell, const std::string& fileName);
+    // Handles that show the picture show nothing (marked first).
+    void ForgetCg(const QCell* cell);
+    Handle MakeHandle(int groupKey, int id);
+    int NextHandleId(int candidate) const;
+    void MarkDirty(const Handle& handle);
+    void MarkDirtyRect(const Handle& handle, const RECT& rect);
+    void DrawHandle(const Handle& handle, const RECT& clip);
+    void RemoveAnime(int handle);
+    void RunAnimeLines(int handle);
+
+    std::vector<std::unique_ptr<QCell>> m_Cells;
+    std::vector<Handle> m_Handles;
+    int m_OriginX = 0;
+    int m_OriginY = 0;
+    bool m_Drawn = true;
+    bool m_Sorted = false;
+    std::vector<std::pair<int, int>> m_DrawOrder;  // (z, handle)
+    QScriptFile* m_AnimeFile = nullptr;
+    QSoundEffectPlayer* m_SoundEffects = nullptr;
+};

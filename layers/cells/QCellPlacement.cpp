@@ -1,0 +1,14 @@
+#include "layers/cells/QCellPlacement.h"
+
+void QCellPlacement::Place(int width, int height)
+{
+    m_DrawX = m_BaseX + m_OffsetX;
+    m_DrawY = m_BaseY + m_OffsetY;
+    if (m_Origin <= 1)
+        return;
+    const int r = m_Origin - 1;
+    const int column = r % 3;
+    const int row = r / 3;
+    m_DrawX -= column == 0 ? 0 : column == 1 ? width / 2 : width;
+    m_DrawY -= row == 0 ? 0 : row == 1 ? height / 2 : height;
+}

@@ -1,0 +1,209 @@
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/debug/DebugReport.h"
+#include "layers/cells/QCellControl.h"
+#include "layers/cg/CgDefinition.h"
+#include "layers/cg/ImageSpec.h"
+#include "script/file/QScriptFile.h"
+
+namespace {
+
+enum EntryKind { kDiv = 1, kUnit, kRange, kAll, kEffect };
+
+struct CgEntry {
+    EntryKind kind;
+    std::vector<std::int64_t> values;  // whole numbers, as the key's line gives them
+    std::int64_t first() const { return values[0]; }
+    // How many pictures the entry makes.
+    std::int64_t count() const
+    {
+        if (kind == kDiv)
+            return values[6] * values[7];
+        if (kind == kUnit)
+            return values[2] * values[3];
+        return 1;
+    }
+};
+
+std::int64_t Whole(QFixed value) { return value / kFixedOne; }
+
+int Clamp(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// The lines of a key, n values each; false when a line held too few (reading then stops).
+bool ReadLines(QScriptFile& file, const char* key, int n, std::vector<std::vector<std::int64_t>>& out)
+{
+    file.SelectKey(key);
+    std::vector<QFixed> line(static_cast<size_t>(n));
+    for (;;) {
+        const int result = file.GetNumbers(line.data(), n);
+        if (result == 1)
+            return true;
+        if (result != 0)
+            return false;
+        std::vector<std::int64_t> whole(line.size());
+        std::transform(line.begin(), line.end(), whole.begin(), Whole);
+        out.push_back(std::move(whole));
+    }
+}
+
+// An entry whose pictures lie outside 0 .. kMaxPictures - 1 (or whose grid has no cell) is
+// reported and left out.
+bool IsUsable(const CgEntry& entry)
+{
+    bool usable = entry.first() >= 0;
+    // Grid sides of at most kMaxPictures each keep the product within 64 bits.
+    const auto side = [](std::int64_t n) { return n > 0 && n <= QCellControl::kMaxPictures; };
+    if (entry.kind == kDiv)
+        usable = usable && side(entry.values[6]) && side(entry.values[7]);
+    if (entry.kind == kUnit)
+        usable = usable && side(entry.values[2]) && side(entry.values[3]);
+    usable = usable && entry.first() + entry.count() <= QCellControl::kMaxPictures;
+    if (!usable)
+        ReportErrorF("画像の定義に誤りがあります.(番号 %lld)", static_cast<long long>(entry.first()));
+    return usable;
+}
+
+void MakeEntry(const CgEntry& entry, const std::vector<std::string>& files, QCellControl& control)
+{
+    const int first = Clamp(entry.first());
+    const int count = Clamp(entry.count());
+    if (entry.kind == kEffect) {
+        const auto& v = entry.values;
+        control.SetScreenCg(first);
+        control.SetCgOffset(first, 0, 0);
+        const RECT rect{0, 0, Clamp(v[1]), Clamp(v[2])};
+        control.SetCgSourceRect(first, &rect);
+        control.SetCgDrawMode(first, Clamp(v[3]));
+        if (v[3] == 4 && v[4] <= 0)
+            ReportErrorF("モザイクの大きさが0以下です.(番号 %d)", first);
+        const std::uint32_t color = static_cast<std::uint32_t>(((v[5] & 0xFF) << 16) | ((v[6] & 0xFF) << 8) | (v[7] & 0xFF));
+        control.SetCgEffect(first, Clamp(v[4]), color);
+        return;
+    }
+    const std::int64_t fileIndex = entry.values[1];
+    if (fileIndex < 0 || fileIndex >= static_cast<std::int64_t>(files.size())) {
+        ReportErrorF("画像ファイルの番号 %lld が $CGF にありません.", static_cast<long long>(fileIndex));
+        return;
+    }
+    const std::string& spec = files[static_cast<size_t>(fileIndex)];
+    const auto& v = entry.values;
+    switch (entry.kind) {
+    case kDiv: {
+        LoadCgFromSpec(first, first + count, spec, control);
+        const int columns = Clamp(v[6]);
+        for (int i = 0; i < count; ++i) {
+            const std::int64_t left = v[2] + (i % columns) * v[4];
+            const std::int64_t top = v[3] + (i / columns) * v[5];
+            const RECT rect{Clamp(left), Clamp(top), Clamp(left + v[4]), Clamp(top + v[5])};
+            control.SetCgOffset(first + i, 0, 0);
+            control.SetCgSourceRect(first + i, &rect);
+        }
+        return;
+    }
+    case kUnit: {
+        const auto [width, height] = LoadCgFromSpec(first, first + count, spec, control);
+        const int columns = Clamp(v[2]);
+        const int cellWidth = width / columns;
+        const int cellHeight = height / Clamp(v[3]);
+        for (int i = 0; i < count; ++i) {
+            const int left = (i % columns) * cellWidth;
+            const int top = (i / columns) * cellHeight;
+            const RECT rect{left, top, left + cellWidth, top + cellHeight};
+            control.SetCgOffset(first + i, 0, 0);
+            control.SetCgSourceRect(first + i, &rect);
+        }
+        return;
+    }
+    case kRange: {
+        LoadCgFromSpec(first, -1, spec, control);
+        control.SetCgOffset(first, 0, 0);
+        const RECT rect{Clamp(v[2]), Clamp(v[3]), Clamp(v[4]), Clamp(v[5])};
+        control.SetCgSourceRect(first, &rect);
+        return;
+    }
+    default:
+        LoadCgFromSpec(first, -1, spec, control);
+        control.SetCgOffset(first, 0, 0);
+        return;
+    }
+}
+
+// Pictures first .. first + count - 1, or the report when any lies outside the list.
+bool InList(const QCellControl& control, std::int64_t first, std::int64_t count)
+{
+    if (first >= 0 && count >= 0 && first + count <= control.GetCgCount())
+        return true;
+    ReportErrorF("存在しない画像番号 %lld が指定されています.", static_cast<long long>(first));
+    return false;
+}
+
+void ReadOffsets(QScriptFile& file, QCellControl& control)
+{
+    std::vector<std::vector<std::int64_t>> lines;
+    ReadLines(file, "#POS", 3, lines);
+    for (const auto& v : lines)
+        if (InList(control, v[0], 1))
+            control.SetCgOffset(Clamp(v[0]), Clamp(v[1]), Clamp(v[2]));
+    lines.clear();
+    ReadLines(file, "#SFT", 4, lines);
+    for (const auto& v : lines)
+        if (InList(control, v[0], v[1]))
+            for (std::int64_t p = v[0]; p < v[0] + v[1]; ++p)
+                control.SetCgOffset(Clamp(p), Clamp(v[2]), Clamp(v[3]));
+    lines.clear();
+    ReadLines(file, "#ALN", 6, lines);
+    for (const auto& v : lines)
+        if (InList(control, v[0], v[1]))
+            for (std::int64_t p = v[0]; p < v[0] + v[1]; ++p)
+                control.AlignCg(Clamp(p), Clamp(v[2]), Clamp(v[3]), Clamp(v[4]), Clamp(v[5]));
+}
+
+} // namespace
+
+void LoadCgDefinition(QScriptFile& file, QCellControl& control, int extraCount)
+{
+    std::vector<std::string> files;
+    const std::string folder = file.GetFolder();
+    file.SelectKey("$CGF");
+    for (std::string name; file.NextString(name, {});)
+        files.push_back(folder + name);
+    if (files.empty())
+        return;
+
+    static constexpr struct {
+        const char* key;
+        int values;
+        EntryKind kind;
+    } kKeys[] = {{"#DIV", 8, kDiv}, {"#UNT", 4, kUnit}, {"#RNG", 6, kRange}, {"#ALL", 2, kAll}, {"#EFC", 8, kEffect}};
+    std::vector<CgEntry> entries;
+    for (const auto& key : kKeys) {
+        std::vector<std::vector<std::int64_t>> lines;
+        if (!ReadLines(file, key.key, key.values, lines))
+            return;
+        for (auto& values : lines) {
+            CgEntry entry{key.kind, std::move(values)};
+            if (IsUsable(entry))
+                entries.push_back(std::move(entry));
+        }
+    }
+
+    std::int64_t highest = -1;
+    for (const auto& entry : entries)
+        highest = std::max(highest, entry.first() + entry.count() - 1);
+    const std::int64_t total = highest + 1 + std::max(extraCount, 0);
+    if (total > QCellControl::kMaxPictures) {
+        ReportErrorF("画像の数が上限(%d)を超えます.", QCellControl::kMaxPictures);
+        return;
+    }
+    if (total > 0 && control.AddCgs(static_cast<int>(total), 0) < 0)
+        return;
+    for (const auto& entry : entries)
+        MakeEntry(entry, files, control);
+    ReadOffsets(file, control);
+}

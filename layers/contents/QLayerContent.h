@@ -1,0 +1,128 @@
+#pragma once
+// What a layer shows: one object of a class derived from QLayerContent, chosen by the extension
+// of the file loaded into the layer. The base has one virtual operation per layer command, each
+// doing nothing and giving a neutral result, so a command sent to a layer of another kind is
+// ignored. A content draws only through the cell control of its layer slot, which it does not
+// own.
+//
+// Pictures, handles, animations and buttons named in the arguments are the cell control's.
+// Fixed-point values are script numbers (the value x 10^8); the "Int" twins take whole values.
+#include <cstdint>
+#include <string>
+
+#include "foundation/types/Rect.h"
+#include "script/value/QValue.h"
+
+class CDIBSurface32;
+class QCellControl;
+
+class QLayerContent {
+public:
+    virtual ~QLayerContent() = default;
+
+    virtual bool IsEmpty() { return false; }
+    // The content's own result (0 ok); the layer keeps the content whatever it gives.
+    virtual int Load(const std::string& /*fileName*/) { return 0; }
+    virtual void AttachCellControl(QCellControl* /*control*/) {}
+    virtual void SetPosition(int /*x*/, int /*y*/) {}
+    virtual bool IsBusy() { return false; }
+    virtual void Step() {}
+    virtual void EnableInput() {}
+    virtual void DisableInput() {}
+    virtual void GetPictureSize(int* /*width*/, int* /*height*/) {}
+
+    // Draw handles and animations.
+    virtual int AddDrawHandles(int /*count*/) { return -1; }
+    virtual void SetAnime(int /*handle*/, int /*number*/) {}
+    virtual void ChangeAnime(int /*handle*/, int /*number*/) {}
+    virtual void QueueAnime(int /*handle*/, int /*number*/) {}
+    virtual void StartAnime(int /*handle*/, int /*number*/) {}
+    virtual void PlaceCell(int /*handle*/, int /*x*/, int /*y*/, int /*z*/) {}
+    virtual void SetCellPosition(int /*handle*/, int /*x*/, int /*y*/) {}
+    virtual void ClearCellSize(int /*handle*/) {}
+    virtual void SetCellSize(int /*handle*/, int /*width*/, int /*height*/) {}
+    virtual void PlayAnime(int /*handle*/) {}
+    virtual void StopAnime(int /*handle*/) {}
+    virtual void PauseAnime(int /*handle*/) {}
+    virtual bool IsAnimeRunning(int /*handle*/) { return false; }
+    virtual void SetCellClip(int /*handle*/, const RECT* /*clip*/) {}
+    virtual void SetCellAlpha(int /*handle*/, int /*opacity*/) {}
+    virtual void SetCellSecondAlpha(int /*handle*/, int /*value*/) {}
+    virtual void SetCellZ(int /*handle*/, int /*z*/) {}
+    virtual int GetAnimeNumber(int /*handle*/) { return -1; }
+    virtual QFixed GetAnimeValue(int /*handle*/) { return kFixedNone; }
+    virtual void SetCellVisible(int /*handle*/, bool /*shown*/) {}
+
+    // Pictures.
+    virtual void SetPixel(int /*picture*/, int /*x*/, int /*y*/, std::uint32_t /*color*/) {}
+    virtual std::uint32_t GetPixel(int /*picture*/, int /*x*/, int /*y*/) { return 0; }
+    virtual void FillPictureRect(int /*picture*/, int /*left*/, int /*top*/, int /*right*/, int /*bottom*/,
+                                 std::uint32_t /*color*/) {}
+    virtual void CopyPictureRect(int /*source*/, const RECT* /*sourceRect*/, int /*target*/, int /*x*/, int /*y*/) {}
+    virtual void ComposePicture(int /*source*/, const RECT* /*sourceRect*/, int /*target*/,
+                                const RECT* /*targetRect*/) {}
+    virtual std::uint32_t* GetPicturePixels(int /*picture*/, int* /*width*/, int* /*height*/, RECT* /*rect*/)
+    {
+        return nullptr;
+    }
+    virtual CDIBSurface32* GetPictureSurface(int /*picture*/, int* /*width*/, int* /*height*/, RECT* /*rect*/)
+    {
+        return nullptr;
+    }
+    virtual void GetCgSize(int /*picture*/, int* /*width*/, int* /*height*/) {}
+    virtual void AddPictures(int /*count*/) {}
+    virtual void LoadPicture(int /*picture*/, int /*offsetX*/, int /*offsetY*/, const std::string& /*spec*/) {}
+    virtual void CreatePicture(int /*picture*/, int /*offsetX*/, int /*offsetY*/, int /*width*/, int /*height*/,
+                               std::uint32_t /*color*/, bool /*alpha*/) {}
+    virtual void SetPictureModes(int /*picture*/, int /*drawMode*/, bool /*keyFlag*/, std::uint32_t /*key*/) {}
+    virtual void MarkCellDirty(int /*handle*/) {}
+    virtual void MarkPictureDirty(int /*picture*/, const RECT* /*rect*/) {}
+    virtual void SetCellTrail(int /*handle*/, int /*length*/, int /*fading*/, int /*delay*/, bool /*order*/) {}
+
+    // Buttons.
+    virtual void SetButtonEnabled(int /*button*/, bool /*enabled*/) {}
+    virtual void SetButtonVisible(int /*button*/, bool /*shown*/) {}
+    virtual void SetButtonDecides(int /*button*/, bool /*decides*/) {}
+    virtual int GetHoverButton() { return -1; }
+    virtual void SetButtonPosition(int /*button*/, int /*x*/, int /*y*/) {}
+    virtual void SetButtonChecked(int /*button*/, bool /*checked*/) {}
+    virtual void SetDrawAnime(int /*drawNumber*/, int /*animation*/) {}
+    virtual int GetDecidedButton() { return -1; }
+    virtual bool IsButtonChecked(int /*button*/) { return false; }
+    virtual int GetChangedButton() { return -1; }
+    virtual int GetCheckedInGroup(int /*group*/) { return -1; }
+    virtual int GetChangedInGroup(int /*group*/) { return -1; }
+
+    // Text, bars, strings, counters and the save/load page.
+    virtual void ShowText(const std::string& /*text*/, bool /*passed*/) {}
+    virtual void SetBarPosition(int /*bar*/, int /*x*/, int /*y*/) {}
+    virtual void HideBar(int /*bar*/) {}
+    virtual void SetBarValue(int /*bar*/, QFixed /*value*/) {}
+    virtual void SetBarValueInt(int /*bar*/, int /*value*/) {}
+    virtual void RefreshStrings() {}
+    virtual void SetStringText(int /*index*/, const std::string& /*text*/) {}
+    virtual void SetStringPosition(int /*index*/, int /*x*/, int /*y*/) {}
+    virtual void SetStringVisible(int /*index*/, bool /*shown*/) {}
+    virtual void GetStringExtent(int /*index*/, int* /*width*/, int* /*height*/) {}
+    virtual void ShowFixedCounter(int /*counter*/) {}
+    virtual void HideFixedCounter(int /*counter*/) {}
+    virtual void SetFixedCounterValue(int /*counter*/, QFixed /*value*/) {}
+    virtual void SetFixedCounterValueInt(int /*counter*/, int /*value*/) {}
+    virtual void SetCounterFormat(int /*counter*/, int /*format*/) {}
+    virtual void ShowCounter(int /*counter*/) {}
+    virtual void HideCounter(int /*counter*/) {}
+    virtual void SetCounterValue(int /*counter*/, QFixed /*value*/) {}
+    virtual void SetCounterValueInt(int /*counter*/, int /*value*/) {}
+    virtual void SetCounterPosition(int /*counter*/, int /*x*/, int /*y*/) {}
+    virtual void AddNumberDisplay(int /*format*/, int /*x*/, int /*y*/, QFixed /*value*/) {}
+    virtual void AddNumberDisplayInt(int /*format*/, int /*x*/, int /*y*/, int /*value*/) {}
+    virtual void AddMarkDisplay(int /*animation*/, int /*x*/, int /*y*/) {}
+    virtual void ClearDisplays() {}
+    virtual void OpenPage(int /*mode*/) {}
+};
+
+// Stands in either slot of a layer when no content is there.
+class QEmptyContent final : public QLayerContent {
+public:
+    bool IsEmpty() override { return true; }
+};

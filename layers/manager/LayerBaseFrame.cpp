@@ -1,0 +1,243 @@
+// The layer manager's frame: the state machine, drawing, presenting, transitions.
+#include "foundation/input/InputState.h"
+#include "foundation/log/ErrorLog.h"
+#include "foundation/services/InputService.h"
+#include "foundation/services/LayerHost.h"
+#include "foundation/services/ScreenSize.h"
+#include "foundation/services/SystemCore.h"
+#include "graphics/screen/DirectDraw.h"
+#include "graphics/surface/CurrentDrawTarget.h"
+#include "layers/manager/QLayerBase.h"
+#include "layers/tiles/QDirtyTileMap.h"
+
+namespace {
+
+bool InputPushed(bool (QInputState::*pushed)() const)
+{
+    const QInputState* input = GetInputState();
+    return input && (input->*pushed)();
+}
+
+} // namespace
+
+void QLayerBase::StepAll()
+{
+    if (m_SystemLayerShown && m_SystemLayer) {
+        m_SystemLayer->StepFront();
+        return;
+    }
+    for (int i = m_UsedCount - 1; i >= 0; --i)
+        if (const auto& layer = m_Layers[static_cast<size_t>(i)])
+            layer->StepFront();
+}
+
+void QLayerBase::DrawLayers()
+{
+    CDIBSurface32* target = GetCurrentDrawTarget();
+    QDirtyTileMap* map = GetDirtyTileMap();
+    if (target && map) {
+        // What no layer covers is black, not what was drawn there before.
+        map->RewindRects();
+        RECT run;
+        while (map->NextRect(run))
+            target->GetImpl()->Clear(0, &run);
+    }
+    for (int i = 0; i < m_UsedCount; ++i)
+        if (const auto& layer = m_Layers[static_cast<size_t>(i)])
+            layer->Draw();
+    if (m_SystemLayerShown && m_SystemLayer)
+        m_SystemLayer->Draw();
+}
+
+void QLayerBase::Snapshot(CDIBSurface32& into)
+{
+    if (CDIBSurface32* target = GetCurrentDrawTarget())
+        into.GetImpl()->BlitOpaque(target, 0, 0, nullptr, nullptr, nullptr);
+}
+
+void QLayerBase::Restore()
+{
+    if (CDIBSurface32* target = GetCurrentDrawTarget())
+        target->GetImpl()->BlitOpaque(&m_SurfaceA, 0, 0, nullptr, nullptr, nullptr);
+}
+
+void QLayerBase::MarkScreenDirty()
+{
+    if (QDirtyTileMap* map = GetDirtyTileMap()) {
+        const QScreenSize screen = GetScreenSize();
+        map->AddRect(0, 0, screen.width, screen.height);
+    }
+}
+
+void QLayerBase::PresentDirty()
+{
+    QDirtyTileMap* map = GetDirtyTileMap();
+    if (!map)
+        return;
+    RECT bounds;
+    map->GetDirtyBounds(bounds);
+    map->Clear();
+    if (bounds.right > 0 && m_Screen)
+        m_Screen->Redraw(&bounds, 0);
+}
+
+void QLayerBase::Present()
+{
+    if (m_Screen)
+        m_Screen->Redraw(nullptr, 0);
+}
+
+bool QLayerBase::CanDraw() { return !m_Screen || !m_Screen->CheckMenuBar(); }
+
+void QLayerBase::FinishTransition()
+{
+    switch (m_Pending) {
+    case kPendingReturn:
+        m_State = m_NextState;
+        if (m_State == kDialogOpen)
+            if (QLayer* dialog = DialogLayer())
+                dialog->EnableInput();
+        break;
+    case kPendingOpenSystem:
+        m_State = kSystemLayerOpen;
+        if (m_SystemLayer)
+            m_SystemLayer->EnableInput();
+        break;
+    case kPendingReset:
+        DiscardAllPrepared();
+        if (QLayer* layer = GetLayer(0))
+            layer->LoadFile("<:0:>");
+        for (int i = 0; i < m_UsedCount; ++i)
+            if (const auto& layer = m_Layers[static_cast<size_t>(i)])
+                layer->SwapContents();
+        m_SystemLayerShown = false;
+        MarkScreenDirty();
+        m_State = kIdle;
+        break;
+    default:
+        m_State = kIdle;
+        break;
+    }
+}
+
+void QLayerBase::StepTransition()
+{
+    const QInputState* input = GetInputState();
+    const bool fast = input && input->IsControlDown();
+    m_Phase += fast ? 4 * m_Speed : m_Speed;
+    if (m_Phase > 256)
+        m_Phase = 256;
+    CDIBSurface32* target = GetCurrentDrawTarget();
+    if (target) {
+        Restore();
+        if (TransitionEffect routine = m_Routines.Get(m_Method))
+            routine(target, &m_SurfaceB, 0, 0, m_Phase, kTransitionBlitOpaque, 255, nullptr);
+    }
+    if (m_Phase >= 256)
+        FinishTransition();
+    Present();
+}
+
+void QLayerBase::Update()
+{
+    switch (m_State) {
+    case kIdle:
+        StepAll();
+        DrawLayers();
+        PresentDirty();
+        break;
+    case kTransition:
+        if (m_Method <= 0) {
+            FinishTransition();
+            return;
+        }
+        StepTransition();
+        break;
+    case kLayersHidden:
+        if (InputPushed(&QInputState::IsDecidePushed) || InputPushed(&QInputState::IsCancelPushed)) {
+            for (int index : m_WaitingLayers)
+                if (index < m_UsedCount && m_Layers[static_cast<size_t>(index)])
+                    m_Layers[static_cast<size_t>(index)]->ShowCells();
+            m_State = kIdle;
+        }
+        DrawLayers();
+        if (QDirtyTileMap* map = GetDirtyTileMap())
+            map->Clear();
+        Present();
+        break;
+    case kDialogOpen: {
+        QLayer* dialog = DialogLayer();
+        if (!dialog) {
+            // The dialog layer is gone: nothing can close it, so the manager goes idle.
+            g_ErrorLog.Printf("ダイアログの入力で問題が発生した.");
+            m_DialogKind = -1;
+            m_DialogLayer = -1;
+            m_State = kIdle;
+            return;
+        }
+        if (!dialog->IsBusy()) {
+            CloseTopDialog();
+            m_DialogKind = -1;
+            return;
+        }
+        StepAll();
+        DrawLayers();
+        PresentDirty();
+        break;
+    }
+    case kSystemLayerOpen:
+        if (m_SystemLayer && !m_SystemLayer->IsBusy()) {
+            ShowSystemLayer(-1);
+            return;
+        }
+        StepAll();
+        DrawLayers();
+        PresentDirty();
+        break;
+    default:
+        // CG motion and movies are not entered yet.
+        m_State = kIdle;
+        break;
+    }
+
+    if (m_State == kIdle && ++m_IdleFrames > 100) {
+        TrimLayers();
+        m_IdleFrames = 0;
+    }
+    UpdateMenuItems();
+    if (QLayerHost* host = GetLayerHost())
+        host->ClearFrameRequests();
+}
+
+void QLayerBase::TrimLayers()
+{
+    while (m_UsedCount > 0) {
+        auto& layer = m_Layers[static_cast<size_t>(m_UsedCount - 1)];
+        if (layer && !layer->IsEmpty())
+            break;
+        layer.reset();
+        --m_UsedCount;
+    }
+}
+
+void QLayerBase::UpdateMenuItems()
+{
+    QLayerHost* host = GetLayerHost();
+    if (!host)
+        return;
+    const QSystemCore* core = GetSystemCore();
+    const bool blockGame = core && core->SystemMode > 0;
+    const bool load = !blockGame && (m_State == kIdle || m_State == kLayersHidden || m_State == kDialogOpen) &&
+                      host->HasSaveLoadPage();
+    const bool save = load && (!core || core->SavingEnabled);
+    if (load != m_LoadItems) {
+        host->EnableMenuItem(11, load);
+        host->EnableMenuItem(13, load);
+        m_LoadItems = load;
+    }
+    if (save != m_SaveItems) {
+        host->EnableMenuItem(12, save);
+        host->EnableMenuItem(14, save);
+        m_SaveItems = save;
+    }
+}

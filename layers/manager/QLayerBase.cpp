@@ -1,0 +1,278 @@
+// The layer manager's layers, dialogs and system layer.
+#include "layers/manager/QLayerBase.h"
+
+#include <utility>
+
+#include "foundation/debug/DebugReport.h"
+#include "foundation/log/ErrorLog.h"
+#include "foundation/services/ScreenSize.h"
+#include "layers/contents/ContentKinds.h"
+
+namespace {
+QLayerBase* g_LayerBase = nullptr;
+}
+
+QLayerBase* GetLayerBase() { return g_LayerBase; }
+QLayerBase* SetLayerBase(QLayerBase* layers) { return std::exchange(g_LayerBase, layers); }
+
+QLayerBase::QLayerBase() : m_Layers(kLayerCount) {}
+
+QLayerBase::~QLayerBase() = default;
+
+void QLayerBase::ResizeSurfaces()
+{
+    const QScreenSize screen = GetScreenSize();
+    m_SurfaceA.GetImpl()->Resize(screen.width, screen.height);
+    m_SurfaceB.GetImpl()->Resize(screen.width, screen.height);
+}
+
+QLayer* QLayerBase::GetLayer(int index)
+{
+    if (index < 0 || index >= kLayerCount) {
+        ReportErrorF("レイヤー番号 %d は範囲外です.", index);
+        return nullptr;
+    }
+    m_UsedCount = std::max(m_UsedCount, index + 1);
+    auto& layer = m_Layers[static_cast<size_t>(index)];
+    if (!layer)
+        layer = std::make_unique<QLayer>();
+    return layer.get();
+}
+
+QLayer* QLayerBase::TopMostLayer()
+{
+    int index = m_UsedCount - 1;
+    while (index >= 0 && !m_Layers[static_cast<size_t>(index)])
+        --index;
+    ++index;
+    if (index >= kLayerCount) {
+        g_ErrorLog.Printf("Err. TopMostLayer()");
+        return nullptr;
+    }
+    return GetLayer(index);
+}
+
+int QLayerBase::FindLayerByKind(int kind)
+{
+    for (int i = m_UsedCount - 1; i >= 0; --i) {
+        const auto& layer = m_Layers[static_cast<size_t>(i)];
+        if (layer && layer->GetShownKind() == kind)
+            return i;
+    }
+    return -1;
+}
+
+bool QLayerBase::IsBusy()
+{
+    for (int i = 0; i < m_UsedCount; ++i)
+        if (const auto& layer = m_Layers[static_cast<size_t>(i)]; layer && layer->IsBusy())
+            return true;
+    return false;
+}
+
+void QLayerBase::DiscardAllPrepared()
+{
+    for (int i = 0; i < m_UsedCount; ++i)
+        if (const auto& layer = m_Layers[static_cast<size_t>(i)])
+            layer->DiscardPrepared();
+}
+
+bool QLayerBase::IsTransitionDefined(int method)
+{
+    if (method == 0 || (method > 0 && method < TransitionEffectTable::kSlots && m_Routines.Get(method)))
+        return true;
+    ReportErrorF("定義されていない画面切替の方法が設定されました.");
+    return false;
+}
+
+void QLayerBase::SetScreenTransition(int method, int speed)
+{
+    m_ScreenTransMode = IsTransitionDefined(method) ? method : 0;
+    m_ScreenTransStep = speed;
+}
+
+void QLayerBase::SetDialogTransition(int method, int speed)
+{
+    m_DialogTransMode = IsTransitionDefined(method) ? method : 0;
+    m_DialogTransStep = speed;
+}
+
+void QLayerBase::BeginTransition(int method, int speed)
+{
+    if (method > 0 && speed <= 0) {
+        ReportWarning("画面切替の速さが0以下なので、切替を一度に行います.");
+        method = 0;
+    }
+    m_Method = method;
+    m_Speed = speed;
+    m_Phase = 0;
+}
+
+void QLayerBase::UpdateLayers()
+{
+    if (m_State != kIdle)
+        return;
+    BeginTransition(m_ScreenTransMode, m_ScreenTransStep);
+    if (m_Method < 1) {
+        for (int i = 0; i < m_UsedCount; ++i)
+            if (const auto& layer = m_Layers[static_cast<size_t>(i)])
+                layer->SwapContents();
+    } else {
+        StepAll();
+        DrawLayers();
+        Snapshot(m_SurfaceA);
+        for (int i = 0; i < m_UsedCount; ++i)
+            if (const auto& layer = m_Layers[static_cast<size_t>(i)])
+                layer->SwapContents();
+        StepAll();
+        DrawLayers();
+        Snapshot(m_SurfaceB);
+        Restore();
+    }
+    m_State = kTransition;
+    m_Pending = kPendingNone;
+}
+
+bool QLayerBase::OpenDialogLayer(const std::string& file, int x, int y, int kind)
+{
+    if (m_State != kIdle)
+        return false;
+    if (LayerContentKind(file) != kind) {
+        ReportErrorF("ダイアログとして開けないファイルです.%s", file.c_str());
+        return false;
+    }
+    BeginTransition(m_DialogTransMode, m_DialogTransStep);
+    if (m_Method > 0) {
+        StepAll();
+        DrawLayers();
+        Snapshot(m_SurfaceA);
+    }
+    QLayer* layer = TopMostLayer();
+    if (!layer)
+        return false;
+    m_DialogLayer = m_UsedCount - 1;
+    layer->LoadDialogFile(file);
+    layer->SetPosition(x, y);
+    return true;
+}
+
+void QLayerBase::OpenDialog(const std::string& file, int x, int y, const std::string& message)
+{
+    if (!OpenDialogLayer(file, x, y, kContentDialog))
+        return;
+    m_Layers[static_cast<size_t>(m_DialogLayer)]->ShowText(message, false);
+    StepAll();
+    DrawLayers();
+    if (m_Method > 0) {
+        Snapshot(m_SurfaceB);
+        Restore();
+    }
+    m_NextState = kDialogOpen;
+    m_State = kTransition;
+    m_Pending = kPendingReturn;
+    m_DialogKind = kContentDialog;
+}
+
+void QLayerBase::OpenButtonDialog(const std::string& file, int x, int y, const std::vector<int>& pairs)
+{
+    if (!OpenDialogLayer(file, x, y, kContentButtons))
+        return;
+    QLayer& layer = *m_Layers[static_cast<size_t>(m_DialogLayer)];
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+        layer.SetDrawAnime(pairs[i], pairs[i + 1]);
+    StepAll();
+    DrawLayers();
+    if (m_Method > 0) {
+        Snapshot(m_SurfaceB);
+        Restore();
+    }
+    m_NextState = kDialogOpen;
+    m_State = kTransition;
+    m_Pending = kPendingReturn;
+    m_DialogKind = kContentButtons;
+}
+
+QLayer* QLayerBase::DialogLayer()
+{
+    if (m_DialogLayer < 0 || m_DialogLayer >= m_UsedCount)
+        return nullptr;
+    QLayer* layer = m_Layers[static_cast<size_t>(m_DialogLayer)].get();
+    return layer && layer->GetShownKind() == m_DialogKind ? layer : nullptr;
+}
+
+void QLayerBase::CloseTopDialog()
+{
+    if (m_State != kDialogOpen)
+        return;
+    BeginTransition(m_DialogTransMode, m_DialogTransStep);
+    if (m_Method > 0) {
+        StepAll();
+        DrawLayers();
+        Snapshot(m_SurfaceA);
+    }
+    if (QLayer* layer = DialogLayer())
+        layer->DiscardShown();
+    m_DialogLayer = -1;
+    StepAll();
+    DrawLayers();
+    if (m_Method > 0) {
+        Snapshot(m_SurfaceB);
+        Restore();
+    }
+    m_State = kTransition;
+    m_Pending = kPendingNone;
+}
+
+void QLayerBase::LoadSystemLayer(const std::string& file)
+{
+    if (!m_SystemLayer)
+        m_SystemLayer = std::make_unique<QLayer>();
+    m_SystemLayer->LoadDialogFile(file);
+}
+
+void QLayerBase::ShowSystemLayer(int mode)
+{
+    if (!m_SystemLayer)
+        return;
+    const bool opening = mode >= 0;
+    if (opening) {
+        if (m_State != kIdle && m_State != kLayersHidden && m_State != kDialogOpen)
+            return;
+        if (QLayer* dialog = DialogLayer())
+            dialog->DisableInput();
+        m_NextState = m_State;
+    }
+    if (opening == m_SystemLayerShown)
+        return;
+    StepAll();
+    DrawLayers();
+    Snapshot(m_SurfaceA);
+    m_SystemLayer->OpenPage(mode);
+    m_SystemLayerShown = opening;
+    MarkScreenDirty();
+    StepAll();
+    DrawLayers();
+    Snapshot(m_SurfaceB);
+    Restore();
+    m_State = kTransition;
+    m_Method = 46;  // cross-fade
+    m_Speed = 64;
+    m_Phase = 0;
+    m_Pending = opening ? kPendingOpenSystem : kPendingReturn;
+}
+
+void QLayerBase::CheckInputLayers()
+{
+    if (m_State != kIdle || m_SystemHideLayer.empty())
+        return;
+    m_WaitingLayers.clear();
+    for (int index : m_SystemHideLayer) {
+        if (index < 0 || index >= m_UsedCount || !m_Layers[static_cast<size_t>(index)])
+            continue;
+        QLayer& layer = *m_Layers[static_cast<size_t>(index)];
+        if (layer.AreCellsShown())
+            m_WaitingLayers.push_back(index);
+        layer.HideCells();
+    }
+    m_State = kLayersHidden;
+}

@@ -36,15 +36,26 @@ QCellControl::Handle* QCellControl::Grow(int handle)
     return &m_Handles[static_cast<size_t>(handle)];
 }
 
-int QCellControl::NextHandleId(int candidate) const
+std::set<int> QCellControl::UsedHandleIds() const
 {
     std::set<int> used;
     for (const auto& handle : m_Handles)
         used.insert(handle.state.m_HandleId);
+    return used;
+}
+
+namespace {
+
+// The first id from candidate on that no handle uses; it is taken at once.
+int TakeHandleId(std::set<int>& used, int candidate)
+{
     while (used.count(candidate))
         ++candidate;
+    used.insert(candidate);
     return candidate;
 }
+
+} // namespace
 
 QCellControl::Handle QCellControl::MakeHandle(int groupKey, int id)
 {
@@ -65,9 +76,10 @@ int QCellControl::AddHandles(int count, int groupKey)
         ReportErrorF("アニメ・ハンドルの数が上限(%d)を超えます.", kMaxHandles);
         return -1;
     }
-    int candidate = 1;
-    for (int i = 0; i < count; ++i) {
-        candidate = NextHandleId(candidate);
+    std::set<int> used = UsedHandleIds();
+    m_Handles.reserve(static_cast<size_t>(first + count));
+    for (int i = 0, candidate = 1; i < count; ++i) {
+        candidate = TakeHandleId(used, candidate);
         m_Handles.push_back(MakeHandle(groupKey, candidate));
         m_DrawOrder.emplace_back(kNewHandleZ, first + i);
         ++candidate;
@@ -87,9 +99,9 @@ int QCellControl::DrawInsert(int start, int count, int groupKey)
         ReportErrorF("アニメ・ハンドルの数が上限(%d)を超えます.", kMaxHandles);
         return 0;
     }
-    int candidate = 1;
-    for (int i = 0; i < count; ++i) {
-        candidate = NextHandleId(candidate);
+    std::set<int> used = UsedHandleIds();
+    for (int i = 0, candidate = 1; i < count; ++i) {
+        candidate = TakeHandleId(used, candidate);
         m_Handles.insert(m_Handles.begin() + start, MakeHandle(groupKey, candidate));
         ++candidate;
     }

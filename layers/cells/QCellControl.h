@@ -11,6 +11,7 @@
 // index outside the list does nothing.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -149,7 +150,7 @@ private:
     // Handles that show the picture show nothing (marked first).
     void ForgetCg(const QCell* cell);
     Handle MakeHandle(int groupKey, int id);
-    int NextHandleId(int candidate) const;
+    std::set<int> UsedHandleIds() const;
     void MarkDirty(const Handle& handle);
     void MarkDirtyRect(const Handle& handle, const RECT& rect);
     void DrawHandle(const Handle& handle, const RECT& clip);

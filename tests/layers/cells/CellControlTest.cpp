@@ -1,0 +1,209 @@
+// Pictures and draw handles of the cell control.
+#include <gtest/gtest.h>
+
+#include "../../support/TempFolder.h"
+#include "foundation/debug/DebugLineCapture.h"
+#include "layers/LayerTestScene.h"
+#include "layers/cells/QCellControl.h"
+
+namespace {
+
+class CellControl : public LayerScene {
+protected:
+    QCellControl m_Cells;
+};
+
+TEST_F(CellControl, PicturesOfOneFileNameShareTheirImageUntilTheLastLetsGo)
+{
+    CTempFolder folder;
+    folder.Write("a.bmp", BmpBytes(8, 4, [](int, int) { return 0x00FF00u; }));
+    const std::string name = folder.Engine("a.bmp");
+    m_Cells.AddCgs(3, 0);
+    m_Cells.LoadCg(0, name);
+    m_Cells.LoadCg(1, name);
+    ASSERT_TRUE(m_Cells.GetCg(0)->m_Image);
+    EXPECT_EQ(m_Cells.GetCg(0)->m_Image, m_Cells.GetCg(1)->m_Image);
+    int w = 0, h = 0;
+    m_Cells.GetCgSize(1, &w, &h);
+    EXPECT_EQ(8, w);
+    EXPECT_EQ(4, h);
+
+    // The key is the image's: set through one picture, the other has it too.
+    m_Cells.SetCgColorKey(0, 0x123456);
+    EXPECT_EQ(0x123456u, m_Cells.GetCg(1)->m_Image->GetImpl()->GetColorKey());
+
+    m_Cells.ReleaseCg(0);
+    ASSERT_TRUE(m_Cells.GetCg(1)->m_Image);
+    EXPECT_NE(nullptr, m_Cells.GetCg(1)->m_Image->GetImpl()->GetPixels());
+
+    // An empty name never shares, not even with a created picture.
+    m_Cells.CreateCg(2, 4, 4, 0xFF, false);
+    m_Cells.LoadCg(0, "");
+    EXPECT_NE(m_Cells.GetCg(0)->m_Image, m_Cells.GetCg(2)->m_Image);
+    EXPECT_EQ(nullptr, m_Cells.GetCg(0)->m_Image->GetImpl()->GetPixels());
+}
+
+TEST_F(CellControl, AFileThatCannotBeReadLeavesAnImageWithoutPixels)
+{
+    m_Cells.AddCgs(1, 0);
+    m_Cells.LoadCg(0, "no-such-picture.bmp");
+    const QCell* cell = m_Cells.GetCg(0);
+    ASSERT_TRUE(cell->m_Image);
+    EXPECT_EQ(nullptr, cell->m_Image->GetImpl()->GetPixels());
+    EXPECT_EQ("no-such-picture.bmp", cell->m_FileName);
+    int w = -1, h = -1;
+    m_Cells.GetCgSize(0, &w, &h);
+    EXPECT_EQ(0, w);
+    m_Cells.AddHandles(1, 0);
+    m_Cells.SetHandleCg(0, 0);
+    m_Cells.DrawAll();  // draws nothing, reads nothing
+}
+
+TEST_F(CellControl, SetHandleCgResetsPositionAndFadeButKeepsTheHandlesOwnLook)
+{
+    m_Cells.AddCgs(1, 0);
+    m_Cells.CreateCg(0, 10, 10, 0, false);
+    m_Cells.SetCgFade(0, 0, 32);
+    m_Cells.AddHandles(1, 0);
+    m_Cells.SetHandleCgAt(0, 0, 30, 40);
+    m_Cells.SetAlpha(0, 100);
+    m_Cells.SetZOrder(0, 9);
+    m_Cells.SetVisible(0, false);
+    m_Cells.SetHandleCg(0, 0);
+    const QDrawState& state = *m_Cells.GetDrawState(0);
+    EXPECT_EQ(0, state.m_X);
+    EXPECT_EQ(0, state.m_Y);
+    EXPECT_TRUE(state.m_UseFade);
+    EXPECT_TRUE(state.m_UseAlpha);
+    EXPECT_EQ(100, state.m_Alpha);
+    EXPECT_EQ(9, state.m_Z);
+    EXPECT_FALSE(state.m_Visible);
+}
+
+TEST_F(CellControl, HandlesGrowToAnIndexAndNegativeOnesAreReported)
+{
+    CDebugLineCapture capture;
+    m_Cells.AddHandles(3, 0);
+    m_Cells.SetAlpha(10, 100);
+    EXPECT_EQ(11, m_Cells.GetHandleCount());
+    m_Cells.SetAlpha(-1, 100);
+    EXPECT_EQ(11, m_Cells.GetHandleCount());
+    ASSERT_EQ(1u, capture.Lines().size());
+    EXPECT_EQ("【エラー】 不適切なアニメ・ハンドルが指定されています.", capture.Lines()[0]);
+}
+
+TEST_F(CellControl, MoreThanTheLimitOfHandlesOrPicturesIsRefused)
+{
+    CDebugLineCapture capture;
+    m_Cells.SetAlpha(QCellControl::kMaxHandles, 100);
+    EXPECT_EQ(0, m_Cells.GetHandleCount());
+    EXPECT_EQ(-1, m_Cells.AddCgs(QCellControl::kMaxPictures + 1, 0));
+    EXPECT_EQ(0, m_Cells.GetCgCount());
+    EXPECT_EQ(2u, capture.Lines().size());
+    m_Cells.SetAlpha(QCellControl::kMaxHandles - 1, 100);
+    EXPECT_EQ(QCellControl::kMaxHandles, m_Cells.GetHandleCount());
+}
+
+TEST_F(CellControl, HandleIdsAreReusedOnlyWhenFree)
+{
+    m_Cells.AddHandles(3, 0);  // ids 1, 2, 3
+    m_Cells.AddHandles(1, 5);  // id 4
+    m_Cells.RemoveHandleGroup(0);
+    EXPECT_EQ(1, m_Cells.GetHandleCount());
+    EXPECT_EQ(4, m_Cells.GetHandleId(0));
+    m_Cells.AddHandles(2, 0);  // 1 and 2 are free again
+    EXPECT_EQ(1, m_Cells.GetHandleId(1));
+    EXPECT_EQ(2, m_Cells.GetHandleId(2));
+    // Inserted handles: the last made ends at the start, ids descend from it.
+    EXPECT_EQ(2, m_Cells.DrawInsert(0, 2, 0));
+    EXPECT_EQ(5, m_Cells.GetHandleId(0));
+    EXPECT_EQ(3, m_Cells.GetHandleId(1));
+    EXPECT_EQ(4, m_Cells.GetHandleId(2));
+    EXPECT_EQ(2, m_Cells.FindHandleById(4));
+    EXPECT_EQ(0, m_Cells.DrawInsert(9, 1, 0));
+}
+
+TEST_F(CellControl, ZOrderMovesPastEqualsAndSortingReversesEqualRuns)
+{
+    m_Cells.SetSorted(true);
+    m_Cells.AddHandles(3, 0);
+    for (int i = 0; i < 3; ++i)
+        m_Cells.SetZOrder(i, 5);
+    m_Cells.SortDrawOrder();
+    auto order = [&] {
+        std::vector<int> handles;
+        for (const auto& entry : m_Cells.GetDrawOrder())
+            handles.push_back(entry.second);
+        return handles;
+    };
+    EXPECT_EQ((std::vector<int>{2, 1, 0}), order());  // equal z: the last handle at the back
+    m_Cells.SetZOrder(1, 7);
+    EXPECT_EQ((std::vector<int>{2, 0, 1}), order());
+    m_Cells.SetZOrder(1, 5);
+    EXPECT_EQ((std::vector<int>{1, 2, 0}), order());
+}
+
+TEST_F(CellControl, OriginMovesClipsAndComesBackToThem)
+{
+    m_Cells.AddHandles(1, 0);
+    const RECT clip{10, 20, 30, 40};
+    m_Cells.SetClipRect(0, &clip);
+    m_Cells.SetOrigin(10, 0);
+    EXPECT_EQ(20, m_Cells.GetDrawState(0)->m_Clip.left);
+    m_Cells.SetOrigin(0, 0);
+    const RECT& back = m_Cells.GetDrawState(0)->m_Clip;
+    EXPECT_EQ(10, back.left);
+    EXPECT_EQ(20, back.top);
+    EXPECT_EQ(30, back.right);
+    EXPECT_EQ(40, back.bottom);
+}
+
+TEST_F(CellControl, RemovingClipsAndTheSecondOpacityMarkTheHandle)
+{
+    m_Cells.AddCgs(1, 0);
+    m_Cells.CreateCg(0, 10, 10, 0, false);
+    m_Cells.SetHandleCgAt(0, 0, 100, 100);
+    const RECT clip{0, 0, 5, 5};
+    m_Cells.SetClipRect(0, &clip);
+    m_Map.Clear();
+    m_Cells.SetClipRect(0, nullptr);
+    EXPECT_FALSE(m_Map.IsClean());
+    m_Map.Clear();
+    m_Cells.SetSecondAlpha(0, 64);
+    EXPECT_FALSE(m_Map.IsClean());
+}
+
+TEST_F(CellControl, RemovingAPictureGroupLeavesOtherHandlesOnTheirPictures)
+{
+    m_Cells.AddCgs(1, 1);  // picture 0, group 1
+    m_Cells.AddCgs(1, 2);  // picture 1, group 2
+    m_Cells.CreateCg(0, 4, 4, 0x111111, false);
+    m_Cells.CreateCg(1, 6, 6, 0x222222, false);
+    m_Cells.SetHandleCgAt(0, 0, 0, 0);
+    m_Cells.SetHandleCgAt(1, 1, 0, 0);
+    QCell* second = m_Cells.GetCg(1);
+    m_Cells.RemoveCgGroup(1);
+    EXPECT_EQ(1, m_Cells.GetCgCount());
+    EXPECT_EQ(nullptr, m_Cells.GetHandleCg(0));  // its picture is gone
+    EXPECT_EQ(second, m_Cells.GetHandleCg(1));   // still the same picture, now number 0
+    EXPECT_EQ(0, m_Cells.FreeCgGroupKey());
+    m_Cells.DrawAll();
+}
+
+TEST_F(CellControl, AFadeOfStep32TakesEightFrames)
+{
+    m_Cells.AddCgs(1, 0);
+    m_Cells.CreateCg(0, 10, 10, 0, false);
+    m_Cells.SetCgFade(0, 0, 32);
+    m_Cells.SetHandleCgAt(0, 0, 0, 0);
+    int frames = 0;
+    while (m_Cells.GetDrawState(0)->m_UseFade && frames < 20) {
+        m_Cells.StepAnimations();
+        ++frames;
+    }
+    EXPECT_EQ(8, frames);
+    EXPECT_EQ(255, m_Cells.GetDrawState(0)->m_FadeLevel);
+    EXPECT_EQ(0xFFFFFFu, m_Cells.GetDrawState(0)->m_SourceWeight);
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../support/TempFolder.h"
+#include "foundation/debug/DebugLineCapture.h"
+#include "layers/LayerTestScene.h"
+#include "layers/cells/QCellControl.h"
+#include "layers/cg/CgDefinition.h"
+#include "layers/cg/ImageSpec.h"
+#include "script/file/QScriptFile.h"
+
+namespace {
+
+class CgDefinition : public LayerScene {
+protected:
+    void SetUp() override
+    {
+        LayerScene::SetUp();
+        m_Folder.Write("p.bmp", BmpBytes(100, 40, [](int x, int) { return x < 50 ? 0x0000FFu : 0x00FF00u; }));
+    }
+    void Load(const std::vector<std::string>& lines)
+    {
+        std::string text;
+        for (const auto& line : lines)
+            text += line + "\r\n";
+        m_Folder.Write("d.qan", text);
+        ASSERT_TRUE(m_File.Load(m_Folder.Engine("d.qan"), -1));
+        LoadCgDefinition(m_File, m_Cells, 0);
+    }
+    RECT Rect(int picture) { return m_Cells.GetCg(picture)->m_Rect; }
+
+    CTempFolder m_Folder;
+    QScriptFile m_File;
+    QCellControl m_Cells;
+};
+
+TEST_F(CgDefinition, AGridCutsOneSharedImageRowByRow)
+{
+    Load({"$CGF=\"p.bmp\"", "#DIV=0,0,0,0,32,32,4,2"});
+    ASSERT_EQ(8, m_Cells.GetCgCount());
+    EXPECT_EQ(96, Rect(3).left);
+    EXPECT_EQ(0, Rect(3).top);
+    EXPECT_EQ(32, Rect(4).top);
+    EXPECT_EQ(96, Rect(6).right);
+    for (int i = 1; i < 8; ++i)
+        EXPECT_EQ(m_Cells.GetCg(0)->m_Image, m_Cells.GetCg(i)->m_Image);
+}
+
+TEST_F(CgDefinition, EqualCellsLeaveTheRemainderUnused)
+{
+    Load({"$CGF=\"p.bmp\"", "#UNT=10,0,3,1"});
+    ASSERT_EQ(13, m_Cells.GetCgCount());
+    EXPECT_FALSE(m_Cells.GetCg(9)->m_Image);
+    int w = 0, h = 0;
+    m_Cells.GetCgSize(12, &w, &h);
+    EXPECT_EQ(33, w);
+    EXPECT_EQ(40, h);
+    EXPECT_EQ(66, Rect(12).left);
+}
+
+TEST_F(CgDefinition, WholeImagesRangesEffectsAndOffsets)
+{
+    Load({"$CGF=\"p.bmp\"", "#ALL=5,0", "#RNG=1,0,50,0,100,40", "#EFC=2,64,48,4,8,1,2,3", "#ALN=1,1,1,2,100,100",
+          "#POS=5,7,8", "#SFT=2,1,-3,-4"});
+    ASSERT_EQ(6, m_Cells.GetCgCount());
+    EXPECT_FALSE(m_Cells.GetCg(0)->m_Image);
+    EXPECT_EQ(75, m_Cells.GetCg(1)->m_OffsetX);  // 100 - 50 / 2
+    EXPECT_EQ(60, m_Cells.GetCg(1)->m_OffsetY);  // 100 - 40
+    const QCell& effect = *m_Cells.GetCg(2);
+    EXPECT_TRUE(effect.m_Screen);
+    EXPECT_EQ(64, effect.m_Width);
+    EXPECT_EQ(4, effect.m_Default.m_DrawMode);
+    EXPECT_EQ(8, effect.m_Default.m_MosaicSize);
+    EXPECT_EQ(0x010203u, effect.m_Default.m_EffectColor);
+    EXPECT_EQ(-3, effect.m_OffsetX);
+    EXPECT_EQ(7, m_Cells.GetCg(5)->m_OffsetX);
+}
+
+TEST_F(CgDefinition, BadEntriesAreReportedAndNothingOutsideTheListIsWritten)
+{
+    CDebugLineCapture capture;
+    Load({"$CGF=\"p.bmp\"", "#DIV=-4,0,0,0,8,8,2,2", "#UNT=0,0,0,3", "#UNT=0,0,99999,99999", "#ALL=1,7",
+          "#RNG=2,0,10,10,5,5", "#POS=40,1,1", "#SFT=0,100,1,1", "#ALN=-1,2,0,0,0,0"});
+    ASSERT_EQ(3, m_Cells.GetCgCount());
+    EXPECT_FALSE(m_Cells.GetCg(1)->m_Image);  // file 7 does not exist
+    int w = -1, h = -1;
+    m_Cells.GetCgSize(2, &w, &h);  // a turned-over rectangle
+    EXPECT_EQ(0, w);
+    EXPECT_EQ(0, h);
+    EXPECT_EQ(7u, capture.Lines().size());
+    m_Cells.AddHandles(3, 0);
+    for (int i = 0; i < 3; ++i)
+        m_Cells.SetHandleCg(i, i);
+    m_Cells.DrawAll();
+}
+
+TEST_F(CgDefinition, TooFewValuesMakeNoPictures)
+{
+    Load({"$CGF=\"p.bmp\"", "#ALL=0,0", "#RNG=1,0,0"});
+    EXPECT_EQ(0, m_Cells.GetCgCount());
+    Load({"#ALL=0,0"});
+    EXPECT_EQ(0, m_Cells.GetCgCount());
+}
+
+TEST_F(CgDefinition, GeneratedPicturesBeyondWhatASurfaceTakesStayEmpty)
+{
+    CDebugLineCapture capture;
+    m_Cells.AddCgs(2, 0);
+    const auto size = LoadCgFromSpec(0, 2, "<99999*99999:FF0000>", m_Cells);
+    EXPECT_EQ(99999, size.first);
+    EXPECT_EQ(nullptr, m_Cells.GetCg(0)->m_Image->GetImpl()->GetPixels());
+    EXPECT_EQ(1u, capture.Lines().size());
+    // A key point outside the image keeps the key of pixel (0, 0), with a report.
+    m_Folder.Write("k.bmp", BmpBytes(4, 4, [](int, int) { return 0x00FF00u; }));
+    LoadCgFromSpec(1, -1, ":@9,9:" + m_Folder.Engine("k.bmp"), m_Cells);
+    EXPECT_TRUE(m_Cells.GetCg(1)->m_ColorKeyFlag);
+    EXPECT_EQ(2u, capture.Lines().size());
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+// The layer manager's frame with a screen that records what it presents.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "foundation/debug/DebugLineCapture.h"
+#include "foundation/serialize/QSerialize.h"
+#include "graphics/screen/DirectDraw.h"
+#include "layers/LayerTestScene.h"
+#include "layers/manager/QLayerBase.h"
+
+namespace {
+
+class RecordingScreen : public CDirectDraw {
+public:
+    int Redraw(const RECT* area, int) override
+    {
+        m_Presents.push_back(area ? *area : RECT{0, 0, -1, -1});
+        return 1;
+    }
+    std::vector<RECT> m_Presents;
+};
+
+class LayerManager : public LayerScene {
+protected:
+    void SetUp() override
+    {
+        LayerScene::SetUp();
+        m_Layers.AttachScreen(&m_Screen);
+        m_Layers.ResizeSurfaces();
+    }
+    // Frames until the manager is idle again (at most limit).
+    int FramesToIdle(int limit = 400)
+    {
+        int frames = 0;
+        while (!m_Layers.IsIdle() && frames < limit) {
+            m_Layers.Update();
+            ++frames;
+        }
+        return frames;
+    }
+
+    RecordingScreen m_Screen;
+    QLayerBase m_Layers;
+};
+
+TEST_F(LayerManager, AnIdleFrameWithNothingChangedDrawsAndPresentsNothing)
+{
+    m_Layers.GetLayer(0)->LoadFile("<:000080:>");
+    m_Layers.UpdateLayers();
+    FramesToIdle();
+    m_Layers.Update();  // draws and presents the swapped picture
+    ASSERT_FALSE(m_Screen.m_Presents.empty());
+    EXPECT_EQ(0x000080u, Pixel(300, 300));
+
+    m_Screen.m_Presents.clear();
+    FillTarget(0x123456);  // a tile drawn again would show
+    for (int i = 0; i < 3; ++i)
+        m_Layers.Update();
+    EXPECT_TRUE(m_Screen.m_Presents.empty());
+    EXPECT_EQ(0x123456u, Pixel(300, 300));
+}
+
+TEST_F(LayerManager, IdleFramesPresentOnlyTheDirtyBounds)
+{
+    QLayer* layer = m_Layers.GetLayer(3);
+    layer->LoadFile("<40*40:FF0000>");
+    m_Layers.UpdateLayers();
+    FramesToIdle();
+    m_Layers.Update();
+    m_Screen.m_Presents.clear();
+    m_Layers.GetLayer(3)->SetPosition(100, 100);  // moves the picture
+    m_Layers.Update();
+    ASSERT_EQ(1u, m_Screen.m_Presents.size());
+    const RECT r = m_Screen.m_Presents[0];
+    EXPECT_EQ(0, r.left);
+    EXPECT_EQ(160, r.right);
+    EXPECT_EQ(0u, Pixel(10, 10));  // where it was is black again
+    EXPECT_EQ(0xFF0000u, Pixel(110, 110));
+}
+
+TEST_F(LayerManager, AnInstantUpdateSpendsOneQuietFrameInTransition)
+{
+    m_Layers.GetLayer(0)->LoadFile("<:FFFFFF:>");
+    m_Layers.UpdateLayers();
+    EXPECT_EQ(QLayerBase::kTransition, m_Layers.GetState());
+    m_Layers.Update();
+    EXPECT_TRUE(m_Layers.IsIdle());
+    EXPECT_TRUE(m_Screen.m_Presents.empty());
+    // While a transition runs, a second update swaps nothing.
+    m_Layers.SetScreenTransition(1, 64);
+    m_Layers.GetLayer(1)->LoadFile("<8*8:00FF00>");
+    m_Layers.UpdateLayers();
+    m_Layers.GetLayer(2)->LoadFile("<8*8:00FF00>");
+    m_Layers.UpdateLayers();
+    EXPECT_EQ(4, FramesToIdle());
+    EXPECT_EQ(0, m_Layers.GetLayer(1)->GetShownKind());
+    EXPECT_EQ(-1, m_Layers.GetLayer(2)->GetShownKind());
+}
+
+TEST_F(LayerManager, ATransitionEndsOnTheNewPicture)
+{
+    m_Layers.GetLayer(0)->LoadFile("<:0000FF:>");
+    m_Layers.UpdateLayers();
+    FramesToIdle();
+    m_Layers.Update();
+    m_Layers.SetScreenTransition(46, 32);
+    m_Layers.GetLayer(0)->LoadFile("<:FF0000:>");
+    m_Layers.UpdateLayers();
+    EXPECT_EQ(0x0000FFu, Pixel(320, 240));  // the old picture until the transition draws
+    m_Screen.m_Presents.clear();
+    EXPECT_EQ(8, FramesToIdle());
+    EXPECT_EQ(8u, m_Screen.m_Presents.size());
+    EXPECT_EQ(0xFF0000u, Pixel(320, 240));
+}
+
+TEST_F(LayerManager, UndefinedMethodsAndStuckSpeedsAreInstant)
+{
+    CDebugLineCapture capture;
+    m_Layers.SetScreenTransition(80, 16);
+    EXPECT_EQ(0, m_Layers.m_ScreenTransMode);
+    EXPECT_EQ(16, m_Layers.m_ScreenTransStep);
+    m_Layers.SetScreenTransition(150, 16);
+    m_Layers.SetDialogTransition(-3, 16);
+    EXPECT_EQ(3u, capture.Lines().size());
+    m_Layers.SetScreenTransition(72, 16);
+    EXPECT_EQ(72, m_Layers.m_ScreenTransMode);
+
+    m_Layers.SetScreenTransition(5, 0);
+    m_Layers.GetLayer(0)->LoadFile("<:FF0000:>");
+    m_Layers.UpdateLayers();
+    EXPECT_EQ(1, FramesToIdle());
+    EXPECT_EQ(0, m_Layers.GetLayer(0)->GetShownKind());
+}
+
+TEST_F(LayerManager, LayerNumbersOutsideTheTableAreRefused)
+{
+    CDebugLineCapture capture;
+    EXPECT_EQ(nullptr, m_Layers.GetLayer(1000));
+    EXPECT_EQ(nullptr, m_Layers.GetLayer(-1));
+    EXPECT_EQ(2u, capture.Lines().size());
+    m_Layers.GetLayer(999);
+    EXPECT_EQ(nullptr, m_Layers.TopMostLayer());
+    EXPECT_EQ(1000, m_Layers.GetUsedLayerCount());
+}
+
+TEST_F(LayerManager, TrailingEmptyLayersGoOnTheHundredAndFirstIdleFrame)
+{
+    m_Layers.GetLayer(5);
+    EXPECT_EQ(6, m_Layers.GetUsedLayerCount());
+    m_Layers.GetLayer(1)->LoadFile("<8*8:00FF00>");
+    m_Layers.UpdateLayers();
+    m_Layers.Update();  // the transition frame
+    for (int i = 0; i < 100; ++i)
+        m_Layers.Update();
+    EXPECT_EQ(6, m_Layers.GetUsedLayerCount());
+    m_Layers.Update();
+    EXPECT_EQ(2, m_Layers.GetUsedLayerCount());
+    EXPECT_EQ(1, m_Layers.FindLayerByKind(0));
+}
+
+TEST_F(LayerManager, ADialogOfTheWrongKindIsRefusedAndAMissingOneEndsTheWait)
+{
+    CDebugLineCapture capture;
+    m_Layers.OpenDialog("pic.bmp", 0, 0, "");
+    m_Layers.OpenButtonDialog("d.qdg", 0, 0, {});
+    EXPECT_TRUE(m_Layers.IsIdle());
+    EXPECT_EQ(2u, capture.Lines().size());
+    // A dialog file whose content this build does not make: nothing keeps it busy.
+    m_Layers.OpenDialog("d.qdg", 0, 0, "");
+    EXPECT_EQ(QLayerBase::kTransition, m_Layers.GetState());
+    m_Layers.Update();
+    EXPECT_EQ(QLayerBase::kDialogOpen, m_Layers.GetState());
+    EXPECT_EQ(5, m_Layers.GetLayer(0)->GetShownKind());
+    m_Layers.Update();  // not busy: closed
+    m_Layers.Update();
+    EXPECT_TRUE(m_Layers.IsIdle());
+    EXPECT_EQ(-1, m_Layers.GetLayer(0)->GetShownKind());
+}
+
+TEST_F(LayerManager, HiddenLayersWaitForInput)
+{
+    m_Layers.GetLayer(2)->LoadFile("<8*8:00FF00>");
+    m_Layers.UpdateLayers();
+    FramesToIdle();
+    m_Layers.m_SystemHideLayer = {2, 7, -4};
+    m_Layers.CheckInputLayers();
+    EXPECT_EQ(QLayerBase::kLayersHidden, m_Layers.GetState());
+    EXPECT_FALSE(m_Layers.GetLayer(2)->AreCellsShown());
+    m_Layers.Update();  // no input installed: still waiting
+    EXPECT_EQ(QLayerBase::kLayersHidden, m_Layers.GetState());
+}
+
+TEST_F(LayerManager, ALoadFadesToBlackAndLeavesLayerZeroBlack)
+{
+    m_Layers.SetScreenTransition(46, 16);
+    m_Layers.m_SystemHideLayer = {3, 1};
+    QSerialize archive;
+    m_Layers.Save(archive);
+    m_Layers.GetLayer(0)->LoadFile("<:FFFFFF:>");
+    m_Layers.GetLayer(4)->LoadFile("<:FFFFFF:>");
+    m_Layers.UpdateLayers();
+    FramesToIdle();
+    m_Layers.Update();
+    m_Layers.m_SystemHideLayer.clear();
+    m_Layers.m_ScreenTransMode = 0;
+
+    m_Layers.Load(archive);
+    EXPECT_EQ(46, m_Layers.m_ScreenTransMode);
+    EXPECT_EQ((std::vector<int>{3, 1}), m_Layers.m_SystemHideLayer);
+    EXPECT_EQ(4, FramesToIdle());
+    m_Layers.Update();
+    EXPECT_EQ(0, m_Layers.GetLayer(0)->GetShownKind());
+    EXPECT_EQ(-1, m_Layers.GetLayer(4)->GetShownKind());
+    EXPECT_EQ(0u, Pixel(320, 240));
+}
+
+} // namespace

@@ -69,7 +69,15 @@ void QCellControl::DrawHandle(const Handle& handle, const RECT& clip)
     QCell* cell = handle.picture;
     if (!cell || !handle.state.m_Visible || !(cell->m_Image || cell->m_Screen))
         return;
-    cell->Draw(handle.state, m_OriginX, m_OriginY, clip);
+    // A handle wholly outside the run has nothing to draw there.
+    const QDrawState& state = handle.state;
+    const long long x = static_cast<long long>(m_OriginX) + state.m_X + cell->m_OffsetX;
+    const long long y = static_cast<long long>(m_OriginY) + state.m_Y + cell->m_OffsetY;
+    const int w = state.m_HasDrawSize ? state.m_DrawWidth : cell->m_Width;
+    const int h = state.m_HasDrawSize ? state.m_DrawHeight : cell->m_Height;
+    if (x >= clip.right || y >= clip.bottom || x + w <= clip.left || y + h <= clip.top)
+        return;
+    cell->Draw(state, m_OriginX, m_OriginY, clip);
 }
 
 void QCellControl::DrawAll()

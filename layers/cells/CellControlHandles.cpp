@@ -246,28 +246,34 @@ void QCellControl::MoveGroup(int groupKey, int dx, int dy)
             MoveHandle(i, dx, dy);
 }
 
+namespace {
+
+// An opacity of 255 or above is off; below, on at the level (at least 0).
+void SetOpacity(bool& use, int& value, int level)
+{
+    use = level < 255;
+    if (use)
+        value = std::max(level, 0);
+}
+
+} // namespace
+
 void QCellControl::SetAlpha(int handle, int level)
 {
-    Handle* h = Grow(handle);
-    if (!h)
-        return;
-    h->state.m_UseAlpha = level < 255;
-    if (level < 255)
-        h->state.m_Alpha = std::max(level, 0);
-    h->state.UpdateWeights();
-    MarkDirty(*h);
+    if (Handle* h = Grow(handle)) {
+        SetOpacity(h->state.m_UseAlpha, h->state.m_Alpha, level);
+        h->state.UpdateWeights();
+        MarkDirty(*h);
+    }
 }
 
 void QCellControl::SetSecondAlpha(int handle, int level)
 {
-    Handle* h = Grow(handle);
-    if (!h)
-        return;
-    h->state.m_UseSecondAlpha = level < 255;
-    if (level < 255)
-        h->state.m_SecondAlpha = std::max(level, 0);
-    h->state.UpdateWeights();
-    MarkDirty(*h);
+    if (Handle* h = Grow(handle)) {
+        SetOpacity(h->state.m_UseSecondAlpha, h->state.m_SecondAlpha, level);
+        h->state.UpdateWeights();
+        MarkDirty(*h);
+    }
 }
 
 void QCellControl::SetDrawSize(int handle, int width, int height)

@@ -4,9 +4,8 @@
 #include "graphics/surface/CurrentDrawTarget.h"
 #include "layers/manager/QLayerBase.h"
 
-void QLayerBase::Save(QSerialize& archive)
+void QLayerBase::ExchangeSaved(QSerialize& archive)
 {
-    archive.SetSaveMode(true);
     archive.Start("LYR", 0);
     archive.Set(&m_SystemHideLayer, "m_SystemHideLayer");
     archive.Set(m_ScreenTransMode, "m_ScreenTransMode");
@@ -16,17 +15,17 @@ void QLayerBase::Save(QSerialize& archive)
     archive.End();
 }
 
+void QLayerBase::Save(QSerialize& archive)
+{
+    archive.SetSaveMode(true);
+    ExchangeSaved(archive);
+}
+
 void QLayerBase::Load(QSerialize& archive)
 {
     m_WaitingLayers.clear();
     archive.SetSaveMode(false);
-    archive.Start("LYR", 0);
-    archive.Set(&m_SystemHideLayer, "m_SystemHideLayer");
-    archive.Set(m_ScreenTransMode, "m_ScreenTransMode");
-    archive.Set(m_ScreenTransStep, "m_ScreenTransStep");
-    archive.Set(m_DialogTransMode, "m_DialogTransMode");
-    archive.Set(m_DialogTransStep, "m_DialogTransStep");
-    archive.End();
+    ExchangeSaved(archive);
     // A slot from a build with other methods falls back to an instant change.
     if (!IsTransitionDefined(m_ScreenTransMode))
         m_ScreenTransMode = 0;

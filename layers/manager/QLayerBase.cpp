@@ -161,16 +161,7 @@ void QLayerBase::OpenDialog(const std::string& file, int x, int y, const std::st
     if (!OpenDialogLayer(file, x, y, kContentDialog))
         return;
     m_Layers[static_cast<size_t>(m_DialogLayer)]->ShowText(message, false);
-    StepAll();
-    DrawLayers();
-    if (m_Method > 0) {
-        Snapshot(m_SurfaceB);
-        Restore();
-    }
-    m_NextState = kDialogOpen;
-    m_State = kTransition;
-    m_Pending = kPendingReturn;
-    m_DialogKind = kContentDialog;
+    StartDialogTransition(kContentDialog);
 }
 
 void QLayerBase::OpenButtonDialog(const std::string& file, int x, int y, const std::vector<int>& pairs)
@@ -180,6 +171,11 @@ void QLayerBase::OpenButtonDialog(const std::string& file, int x, int y, const s
     QLayer& layer = *m_Layers[static_cast<size_t>(m_DialogLayer)];
     for (size_t i = 0; i + 1 < pairs.size(); i += 2)
         layer.SetDrawAnime(pairs[i], pairs[i + 1]);
+    StartDialogTransition(kContentButtons);
+}
+
+void QLayerBase::StartDialogTransition(int kind)
+{
     StepAll();
     DrawLayers();
     if (m_Method > 0) {
@@ -189,7 +185,7 @@ void QLayerBase::OpenButtonDialog(const std::string& file, int x, int y, const s
     m_NextState = kDialogOpen;
     m_State = kTransition;
     m_Pending = kPendingReturn;
-    m_DialogKind = kContentButtons;
+    m_DialogKind = kind;
 }
 
 QLayer* QLayerBase::DialogLayer()

@@ -102,6 +102,9 @@ private:
     // never end it.
     void BeginTransition(int method, int speed);
     bool OpenDialogLayer(const std::string& file, int x, int y, int kind);
+    // The dialog's layer drawn as the picture after the transition that opens it.
+    void StartDialogTransition(int kind);
+    void ExchangeSaved(QSerialize& archive);
     QLayer* DialogLayer();
     void TrimLayers();
     void UpdateMenuItems();

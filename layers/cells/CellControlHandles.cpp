@@ -230,13 +230,10 @@ void QCellControl::MoveHandle(int handle, int dx, int dy)
 {
     if (dx == 0 && dy == 0)
         return;
-    Handle* h = Grow(handle);
-    if (!h)
-        return;
-    MarkDirty(*h);
-    h->state.m_X += dx;
-    h->state.m_Y += dy;
-    MarkDirty(*h);
+    ChangeMarked(handle, [&](QDrawState& state) {
+        state.m_X += dx;
+        state.m_Y += dy;
+    });
 }
 
 void QCellControl::MoveGroup(int groupKey, int dx, int dy)
@@ -276,26 +273,29 @@ void QCellControl::SetSecondAlpha(int handle, int level)
     }
 }
 
-void QCellControl::SetDrawSize(int handle, int width, int height)
+template <class Change>
+void QCellControl::ChangeMarked(int handle, Change change)
 {
     Handle* h = Grow(handle);
     if (!h)
         return;
     MarkDirty(*h);
-    h->state.m_HasDrawSize = true;
-    h->state.m_DrawWidth = width;
-    h->state.m_DrawHeight = height;
+    change(h->state);
     MarkDirty(*h);
+}
+
+void QCellControl::SetDrawSize(int handle, int width, int height)
+{
+    ChangeMarked(handle, [&](QDrawState& state) {
+        state.m_HasDrawSize = true;
+        state.m_DrawWidth = width;
+        state.m_DrawHeight = height;
+    });
 }
 
 void QCellControl::ClearDrawSize(int handle)
 {
-    Handle* h = Grow(handle);
-    if (!h)
-        return;
-    MarkDirty(*h);
-    h->state.m_HasDrawSize = false;
-    MarkDirty(*h);
+    ChangeMarked(handle, [](QDrawState& state) { state.m_HasDrawSize = false; });
 }
 
 void QCellControl::SetVisible(int handle, bool shown)
@@ -309,15 +309,12 @@ void QCellControl::SetVisible(int handle, bool shown)
 
 void QCellControl::SetClipRect(int handle, const RECT* rect)
 {
-    Handle* h = Grow(handle);
-    if (!h)
-        return;
-    MarkDirty(*h);
-    h->state.m_HasClip = rect != nullptr;
-    if (rect)
-        h->state.m_Clip = RECT{rect->left + m_OriginX, rect->top + m_OriginY, rect->right + m_OriginX,
-                               rect->bottom + m_OriginY};
-    MarkDirty(*h);
+    ChangeMarked(handle, [&](QDrawState& state) {
+        state.m_HasClip = rect != nullptr;
+        if (rect)
+            state.m_Clip = RECT{rect->left + m_OriginX, rect->top + m_OriginY, rect->right + m_OriginX,
+                                rect->bottom + m_OriginY};
+    });
 }
 
 void QCellControl::SetZOrder(int handle, int z)

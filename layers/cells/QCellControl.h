@@ -152,6 +152,9 @@ private:
     Handle MakeHandle(int groupKey, int id);
     std::set<int> UsedHandleIds() const;
     void MarkDirty(const Handle& handle);
+    // Marks the handle's area, changes its draw state, marks the area again.
+    template <class Change>
+    void ChangeMarked(int handle, Change change);
     void MarkDirtyRect(const Handle& handle, const RECT& rect);
     void DrawHandle(const Handle& handle, const RECT& clip);
     void RemoveAnime(int handle);

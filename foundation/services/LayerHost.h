@@ -1,6 +1,6 @@
 #pragma once
 // What the layer manager asks of the game core once per frame, besides the system object's
-// fields (SystemMode, SavingEnabled).
+// fields (SystemMode, SavingEnabled) and the player's settings (the one-frame requests).
 class QLayerHost {
 public:
     virtual ~QLayerHost() = default;
@@ -8,9 +8,6 @@ public:
     virtual bool HasSaveLoadPage() = 0;
     // Enables or greys a menu item: 11 load page, 12 save page, 13 quick load, 14 quick save.
     virtual void EnableMenuItem(int id, bool enabled) = 0;
-    // Ends the one-frame requests (rewind, forward) that the text window reads while the layers
-    // step.
-    virtual void ClearFrameRequests() = 0;
 };
 
 // Null when none is installed (tests): the menu is then left alone.

@@ -7,7 +7,7 @@
 
 #include "layers/cells/QCellPlacement.h"
 #include "script/scope/QScope.h"
-#include "script/value/QValue.h"
+#include "foundation/types/QValue.h"
 
 class QAnimeHandle {
 public:

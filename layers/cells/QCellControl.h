@@ -19,7 +19,7 @@
 #include "layers/anime/QAnimeHandle.h"
 #include "layers/cells/QCell.h"
 #include "layers/cells/QDrawState.h"
-#include "script/value/QValue.h"
+#include "foundation/types/QValue.h"
 
 class QScriptFile;
 class QSoundEffectPlayer;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "foundation/types/Rect.h"
-#include "script/value/QValue.h"
+#include "foundation/types/QValue.h"
 
 class CDIBSurface32;
 class QCellControl;

@@ -5,6 +5,7 @@
 #include "foundation/services/LayerHost.h"
 #include "foundation/services/ScreenSize.h"
 #include "foundation/services/SystemCore.h"
+#include "foundation/services/UserSettings.h"
 #include "graphics/screen/DirectDraw.h"
 #include "graphics/surface/CurrentDrawTarget.h"
 #include "layers/manager/QLayerBase.h"
@@ -205,8 +206,11 @@ void QLayerBase::Update()
         m_IdleFrames = 0;
     }
     UpdateMenuItems();
-    if (QLayerHost* host = GetLayerHost())
-        host->ClearFrameRequests();
+    // The text window has read this frame's one-frame requests while the layers stepped.
+    if (QUserSettings* settings = GetUserSettings()) {
+        settings->RewindRequest = false;
+        settings->ForwardRequest = false;
+    }
 }
 
 void QLayerBase::TrimLayers()

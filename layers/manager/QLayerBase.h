@@ -8,18 +8,18 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "graphics/surface/DIBSurface32.h"
 #include "graphics/transitions/TransitionEffectTable.h"
 #include "layers/layer/QLayer.h"
+#include "script/links/LayerManagerLink.h"
 
 class CDirectDraw;
 class QSerialize;
 
-class QLayerBase {
+class QLayerBase : public ILayerManagerLink {
 public:
-    static constexpr int kLayerCount = 1000;
-
     enum State {
         kIdle = 0,
         kTransition = 1,
@@ -31,7 +31,7 @@ public:
     };
 
     QLayerBase();
-    ~QLayerBase();
+    ~QLayerBase() override;
     QLayerBase(const QLayerBase&) = delete;
     QLayerBase& operator=(const QLayerBase&) = delete;
 
@@ -40,35 +40,46 @@ public:
     void AttachScreen(CDirectDraw* screen) { m_Screen = screen; }
 
     // Layer n (0-999), made on first use; null after a report outside that range.
-    QLayer* GetLayer(int index);
+    QLayer* GetLayer(int index) override;
     // A new layer above the highest existing one; null after a report when none is left.
     QLayer* TopMostLayer();
     // The highest layer whose shown content is of that kind, -1 when none.
-    int FindLayerByKind(int kind);
-    int GetUsedLayerCount() const { return m_UsedCount; }
+    int FindLayerByKind(int kind) override;
+    int GetUsedLayerCount() const override { return m_UsedCount; }
     // Whether any layer's shown content is busy (the system layer aside).
-    bool IsBusy();
-    bool IsIdle() const { return m_State == kIdle; }
+    bool IsBusy() override;
+    bool IsIdle() override { return m_State == kIdle; }
     int GetState() const { return m_State; }
 
-    void DiscardAllPrepared();
+    void DiscardAllPrepared() override;
     // "@LUD": every layer shows its prepared content, under the screen transition.
-    void UpdateLayers();
+    void UpdateLayers() override;
     // True for the methods that have a routine: 0 and 1-72; otherwise the report and false.
     bool IsTransitionDefined(int method);
     // "@LUT" and "@LDT": an undefined method becomes 0; the speed is kept as given.
-    void SetScreenTransition(int method, int speed);
-    void SetDialogTransition(int method, int speed);
+    void SetScreenTransition(int method, int speed) override;
+    void SetDialogTransition(int method, int speed) override;
     // "@LDG": a .qdg dialog window as a new top layer at (x, y) showing the message.
-    void OpenDialog(const std::string& file, int x, int y, const std::string& message);
+    void OpenDialog(const std::string& file, int x, int y, const std::string& message) override;
     // "@LDB": a .qbt button file as a new top layer; pairs of draw number and animation.
-    void OpenButtonDialog(const std::string& file, int x, int y, const std::vector<int>& pairs);
+    void OpenButtonDialog(const std::string& file, int x, int y, const std::vector<int>& pairs) override;
     void CloseTopDialog();
     void LoadSystemLayer(const std::string& file);
     // Opens the system layer in page mode 0-3, or closes it (mode below 0).
     void ShowSystemLayer(int mode);
     // Hides the layers of m_SystemHideLayer until the next decide or cancel input.
     void CheckInputLayers();
+    // "@LSH": the layers the hide request hides.
+    void SetSystemHideLayers(std::vector<int> layers) override { m_SystemHideLayer = std::move(layers); }
+
+    // Layer effects, CG motion and movies come with their own subsystem; until then the
+    // commands change nothing and the manager never leaves the states above for them.
+    void AddLayerEffect(int, int, int, int, int, const std::vector<int>&) override {}
+    void ApplyLayerEffects() override {}
+    void EndLayerEffects() override {}
+    void LoadCgMotion(const std::string&) override {}
+    void AddCgMotion(int, int, const RECT&, const RECT&, int) override {}
+    void PlayMovie(const std::string&, int, bool) override {}
 
     // The frame's step, called by the game core's draw step.
     void Update();

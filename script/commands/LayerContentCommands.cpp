@@ -41,7 +41,7 @@ void QScriptRunner::CmdANS()
 void QScriptRunner::CmdAND()
 {
     if (ILayerLink* layer = LayerArg())
-        layer->SetAnime(WholeArg(1), -1, -1);
+        layer->SetAnime(WholeArg(1), -1);
 }
 
 void QScriptRunner::CmdANL()

@@ -24,9 +24,10 @@ public:
     virtual void SetPosition(int x, int y) = 0;
 
     // Draw handles and animations. animation -1 means none.
-    virtual void AddDrawHandles(int count) = 0;   // at least count handles afterwards
+    // At least count handles afterwards: the first one added, -1 when none was added.
+    virtual int AddDrawHandles(int count) = 0;
     virtual void SetCellPosition(int handle, int x, int y) = 0;
-    virtual void SetAnime(int handle, int animation, int option) = 0;
+    virtual void SetAnime(int handle, int animation) = 0;
     virtual void QueueAnime(int handle, int animation) = 0;
     virtual void PlayAnime(int handle) = 0;
     virtual void StopAnime(int handle) = 0;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../../support/TempFolder.h"
+#include "support/TempFolder.h"
 #include "foundation/debug/DebugLineCapture.h"
 #include "foundation/services/FrameTime.h"
 #include "layers/LayerTestScene.h"

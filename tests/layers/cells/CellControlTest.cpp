@@ -1,7 +1,7 @@
 // Pictures and draw handles of the cell control.
 #include <gtest/gtest.h>
 
-#include "../../support/TempFolder.h"
+#include "support/TempFolder.h"
 #include "foundation/debug/DebugLineCapture.h"
 #include "layers/LayerTestScene.h"
 #include "layers/cells/QCellControl.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../../support/TempFolder.h"
+#include "support/TempFolder.h"
 #include "foundation/debug/DebugLineCapture.h"
 #include "layers/LayerTestScene.h"
 #include "layers/cells/QCellControl.h"

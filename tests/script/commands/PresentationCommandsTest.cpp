@@ -66,7 +66,7 @@ TEST_F(PresentationCommandsTest, EachCommandCallsItsOperationsWithItsArguments)
          false},
         {"@ANP 1,2", {"L1.PlayAnime(2)"}, false},
         {"@ANS 1,2", {"L1.StopAnime(2)"}, false},
-        {"@AND 1,2", {"L1.SetAnime(2,-1,-1)"}, false},
+        {"@AND 1,2", {"L1.SetAnime(2,-1)"}, false},
         {"@ANL 1,2,3,4", {"L1.SetCellPosition(2,3,4)"}, false},
         {"@BCO 1,2,3", {"L1.SetButtonChecked(2,1)"}, false},
         {"@BCE 1,2,0.5", {"L1.SetButtonEnabled(2,0)"}, false},

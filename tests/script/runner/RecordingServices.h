@@ -37,9 +37,13 @@ public:
     void EnableInput() override { Add("EnableInput()"); }
     void ShowText(const std::string& text, bool passed) override { Add("ShowText(%s,%d)", text.c_str(), passed); }
     void SetPosition(int x, int y) override { Add("SetPosition(%d,%d)", x, y); }
-    void AddDrawHandles(int count) override { Add("AddDrawHandles(%d)", count); }
+    int AddDrawHandles(int count) override
+    {
+        Add("AddDrawHandles(%d)", count);
+        return -1;
+    }
     void SetCellPosition(int h, int x, int y) override { Add("SetCellPosition(%d,%d,%d)", h, x, y); }
-    void SetAnime(int h, int a, int o) override { Add("SetAnime(%d,%d,%d)", h, a, o); }
+    void SetAnime(int h, int a) override { Add("SetAnime(%d,%d)", h, a); }
     void QueueAnime(int h, int a) override { Add("QueueAnime(%d,%d)", h, a); }
     void PlayAnime(int h) override { Add("PlayAnime(%d)", h); }
     void StopAnime(int h) override { Add("StopAnime(%d)", h); }

@@ -11,7 +11,12 @@
 #include "foundation/input/InputState.h"
 #include "foundation/serialize/QSerialize.h"
 #include "foundation/services/EnvPath.h"
+#include "foundation/services/InputService.h"
+#include "foundation/services/ScreenSize.h"
 #include "graphics/screen/DirectDraw.h"
+#include "graphics/surface/CurrentDrawTarget.h"
+#include "layers/manager/QLayerBase.h"
+#include "layers/tiles/QDirtyTileMap.h"
 #include "platform/clock/Clock.h"
 #include "platform/cursor/CursorFile.h"
 #include "script/passed/QPassedLine.h"
@@ -73,10 +78,19 @@ void QGameSystem::Init(CDirectDraw* screen)
 {
     Screen = screen;
     SetCursorFile(CursorFileName);
+    SetScreenSize({ScreenWidth, ScreenHeight});
+    DirtyTiles = std::make_unique<QDirtyTileMap>();
+    DirtyTiles->Resize(ScreenWidth, ScreenHeight);
+    SetDirtyTileMap(DirtyTiles.get());
+    Layers = std::make_unique<QLayerBase>();
+    Layers->AttachScreen(screen);
+    SetLayerBase(Layers.get());
+    SetLayerHost(this);
     CreateInput();
+    SetInputState(Input.get());
     // The runner works on the run scope, so the scope comes first.
     Scope = std::make_unique<QScope>();
-    Runner = std::make_unique<QScriptRunner>(*Scope, QScriptRunnerLinks{.input = Input.get()});
+    Runner = std::make_unique<QScriptRunner>(*Scope, QScriptRunnerLinks{.layers = Layers.get(), .input = Input.get()});
     PassedLine = std::make_unique<QPassedLine>();
     PassedLine->Load();
     if (Settings.ShowWarning)
@@ -84,6 +98,10 @@ void QGameSystem::Init(CDirectDraw* screen)
     EnvPath.LoadSystemFile(Settings.SerializeLog, *Scope);
     EnvPath.Menu.EnableItem(51, !EnvPath.HelpPath.empty());
     EnvPath.Menu.EnableItem(52, !EnvPath.HomePage.empty());
+    Layers->ResizeSurfaces();
+    // Rule transitions ("#GUD") are registered once the rule blends exist.
+    if (!EnvPath.QsvPath.empty())
+        Layers->LoadSystemLayer(EnvPath.QsvPath);
     m_Initialized = true;
     StartScript(EnvPath.StartScript);
 }
@@ -92,6 +110,7 @@ bool QGameSystem::Update()
 {
     if (Screen)
         Screen->m_ModeChanged = true;
+    NameDrawTarget();
     UpdateInput();
     if (IsEscapeDown())
         return false;
@@ -103,6 +122,8 @@ bool QGameSystem::Update()
     if (ClickInterruptFlag != 0 && IsLayerIdle() && (decide || IsCancelPushed())) {
         StartScript(ClickInterruptFile);
         AbortFlag = true;
+        if (Layers)
+            Layers->DiscardAllPrepared();
         StopAllSounds();
         ClickInterruptFlag = 0;
         return true;
@@ -144,7 +165,7 @@ bool QGameSystem::Update()
 
 void QGameSystem::Draw()
 {
-    PresentScreen();
+    UpdateLayers();
     if (!IsMoviePlaying())
         FrameRate.WaitFrame();
     FrameRate.Update();
@@ -152,7 +173,7 @@ void QGameSystem::Draw()
 
 bool QGameSystem::CanDraw()
 {
-    return !(Screen && Screen->IsFullScreen() && Screen->CheckMenuBar());
+    return Layers ? Layers->CanDraw() : !(Screen && Screen->IsFullScreen() && Screen->CheckMenuBar());
 }
 
 bool QGameSystem::UpdateWithoutDraw()
@@ -171,10 +192,21 @@ void QGameSystem::Term()
         PassedLine->Save();
     if (!EnvPath.IniPath.empty())
         Settings.SaveUserSettings(EnvPath.IniPath, Settings.SavedScreenMode, GetWindowPosition());
+    if (GetLayerBase() == Layers.get())
+        SetLayerBase(nullptr);
+    if (GetLayerHost() == this)
+        SetLayerHost(nullptr);
+    Layers.reset();
+    if (GetInputState() == Input.get())
+        SetInputState(nullptr);
     Input.reset();
     Runner.reset();
     PassedLine.reset();
     Scope.reset();
+    if (GetDirtyTileMap() == DirtyTiles.get())
+        SetDirtyTileMap(nullptr);
+    DirtyTiles.reset();
+    SetCurrentDrawTarget(nullptr);
     m_Initialized = false;
     FrameRate.DestroyTimer();
 }
@@ -302,10 +334,44 @@ bool QGameSystem::IsDecidePushed() { return Input && Input->IsDecidePushed(); }
 bool QGameSystem::IsCancelPushed() { return Input && Input->IsCancelPushed(); }
 int QGameSystem::GetSystemKeyCode() { return Input ? Input->GetSystemKeyCode() : 0; }
 
-void QGameSystem::ServeMenuCode(int /*code*/)
+void QGameSystem::ServeMenuCode(int code)
 {
-    // The load and save pages, the quick-slot confirmations and the layer hiding are served by
-    // the layer manager; until it exists the codes are dropped like any other.
+    if (!Layers)
+        return;
+    switch (code) {
+    case kMenuRequestLoadPage:
+        Layers->ShowSystemLayer(0);
+        break;
+    case kMenuRequestSavePage:
+        Layers->ShowSystemLayer(1);
+        break;
+    case kMenuRequestQuickLoad:
+        // The confirmation opens only over an existing slot 0, which the save slots will tell.
+        break;
+    case kMenuRequestQuickSave:
+        Layers->ShowSystemLayer(3);
+        break;
+    case kMenuRequestHideLayers:
+        Layers->CheckInputLayers();
+        break;
+    default:
+        break;
+    }
+}
+
+bool QGameSystem::IsLayerIdle() { return !Layers || Layers->IsIdle(); }
+
+void QGameSystem::EnableMenuItem(int id, bool enabled) { EnvPath.Menu.EnableItem(id, enabled); }
+
+void QGameSystem::NameDrawTarget()
+{
+    SetCurrentDrawTarget(Screen ? Screen->GetSecondary() : nullptr);
+}
+
+void QGameSystem::UpdateLayers()
+{
+    if (Layers)
+        Layers->Update();
 }
 
 bool QGameSystem::RunScript()
@@ -330,7 +396,8 @@ std::optional<std::pair<int, int>> QGameSystem::GetWindowPosition()
 
 void QGameSystem::PresentScreen()
 {
-    // The layer manager draws and presents once it exists; until then the back buffer is shown.
-    if (Screen)
+    if (Layers)
+        Layers->Present();
+    else if (Screen)
         Screen->Redraw(nullptr, 0);
 }

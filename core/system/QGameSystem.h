@@ -12,17 +12,20 @@
 #include "core/paths/QEnvPath.h"
 #include "core/settings/QIniFileOps.h"
 #include "core/settings/QProjectSettings.h"
+#include "foundation/services/LayerHost.h"
 #include "foundation/services/MTRandomHolder.h"
 #include "foundation/services/SystemCore.h"
 
 class CDirectDraw;
+class QDirtyTileMap;
 class QInputState;
+class QLayerBase;
 class QPassedLine;
 class QScope;
 class QScriptRunner;
 class QSerialize;
 
-class QGameSystem : public QSystemCore {
+class QGameSystem : public QSystemCore, public QLayerHost {
 public:
     QGameSystem();
     ~QGameSystem() override;
@@ -71,6 +74,10 @@ public:
     void Load(QSerialize& serializer);
     void Exchange(QSerialize& serializer);
 
+    // What the layer manager asks each frame.
+    bool HasSaveLoadPage() override { return !EnvPath.QsvPath.empty(); }
+    void EnableMenuItem(int id, bool enabled) override;
+
     // Besides the engine-visible fields of QSystemCore (saved with them).
     std::string InnerResultMsg;
     std::vector<int> LastOnButton;
@@ -88,6 +95,8 @@ public:
     CDirectDraw* Screen = nullptr;
 
     // The subsystems that exist so far; null outside Init..Term.
+    std::unique_ptr<QDirtyTileMap> DirtyTiles;
+    std::unique_ptr<QLayerBase> Layers;
     std::unique_ptr<QInputState> Input;
     std::unique_ptr<QScope> Scope;
     std::unique_ptr<QScriptRunner> Runner;
@@ -102,7 +111,7 @@ protected:
     virtual bool IsCancelPushed();
     virtual int GetSystemKeyCode();
     // No screen transition, dialog, system page or movie runs (true without a layer manager).
-    virtual bool IsLayerIdle() { return true; }
+    virtual bool IsLayerIdle();
     virtual bool IsMoviePlaying() { return false; }
     // Serves a pending menu code (11 to 14, 24) while no inner program runs.
     virtual void ServeMenuCode(int code);
@@ -111,6 +120,11 @@ protected:
     virtual void StopAllSounds() {}
     // The window's normal-state outer corner; none in full screen, minimised or without one.
     virtual std::optional<std::pair<int, int>> GetWindowPosition();
+    // Points the layers' drawing at the screen's back surface.
+    virtual void NameDrawTarget();
+    // The layer manager's frame: step, draw, present what changed.
+    virtual void UpdateLayers();
+    // The whole back surface to the window.
     virtual void PresentScreen();
 
 private:

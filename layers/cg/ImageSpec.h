@@ -1,5 +1,5 @@
 #pragma once
-// The picture file specification: an optional folder, an optional option block (":" or "|", an
+// How a picture is named: an optional folder, an optional option block (":" or "|", an
 // option, ":") and a file name, or in place of the name a generated plain picture
 // "<width[*height]:RRGGBB[:alpha]". Options: "+" additive, "-" subtractive, "@x[,y]" colour key
 // from the pixel at (x, y), "&BBGGRR" a given colour key.
@@ -26,6 +26,6 @@ struct QImageSpec {
 // False (after the report) for a bad option. A generated picture's size defaults to the screen's.
 bool ParseImageSpec(std::string_view text, QImageSpec& out);
 
-// Makes pictures first .. end - 1 (first alone for end -1) from one specification; returns the
-// size of the picture made, (0, 0) without any change for a bad specification.
+// Makes pictures first .. end - 1 (first alone for end -1) from one picture text; returns the
+// size of the picture made, (0, 0) without any change for a bad text.
 std::pair<int, int> LoadCgFromSpec(int first, int end, std::string_view text, QCellControl& control);

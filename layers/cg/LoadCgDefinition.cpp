@@ -91,11 +91,11 @@ void MakeEntry(const CgEntry& entry, const std::vector<std::string>& files, QCel
         ReportErrorF("画像ファイルの番号 %lld が $CGF にありません.", static_cast<long long>(fileIndex));
         return;
     }
-    const std::string& spec = files[static_cast<size_t>(fileIndex)];
+    const std::string& picture = files[static_cast<size_t>(fileIndex)];
     const auto& v = entry.values;
     switch (entry.kind) {
     case kDiv: {
-        LoadCgFromSpec(first, first + count, spec, control);
+        LoadCgFromSpec(first, first + count, picture, control);
         const int columns = Clamp(v[6]);
         for (int i = 0; i < count; ++i) {
             const std::int64_t left = v[2] + (i % columns) * v[4];
@@ -107,7 +107,7 @@ void MakeEntry(const CgEntry& entry, const std::vector<std::string>& files, QCel
         return;
     }
     case kUnit: {
-        const auto [width, height] = LoadCgFromSpec(first, first + count, spec, control);
+        const auto [width, height] = LoadCgFromSpec(first, first + count, picture, control);
         const int columns = Clamp(v[2]);
         const int cellWidth = width / columns;
         const int cellHeight = height / Clamp(v[3]);
@@ -121,14 +121,14 @@ void MakeEntry(const CgEntry& entry, const std::vector<std::string>& files, QCel
         return;
     }
     case kRange: {
-        LoadCgFromSpec(first, -1, spec, control);
+        LoadCgFromSpec(first, -1, picture, control);
         control.SetCgOffset(first, 0, 0);
         const RECT rect{Clamp(v[2]), Clamp(v[3]), Clamp(v[4]), Clamp(v[5])};
         control.SetCgSourceRect(first, &rect);
         return;
     }
     default:
-        LoadCgFromSpec(first, -1, spec, control);
+        LoadCgFromSpec(first, -1, picture, control);
         control.SetCgOffset(first, 0, 0);
         return;
     }

@@ -71,7 +71,7 @@ public:
     }
     virtual void GetCgSize(int /*picture*/, int* /*width*/, int* /*height*/) {}
     virtual void AddPictures(int /*count*/) {}
-    virtual void LoadPicture(int /*picture*/, int /*offsetX*/, int /*offsetY*/, const std::string& /*spec*/) {}
+    virtual void LoadPicture(int /*picture*/, int /*offsetX*/, int /*offsetY*/, const std::string& /*pictureText*/) {}
     virtual void CreatePicture(int /*picture*/, int /*offsetX*/, int /*offsetY*/, int /*width*/, int /*height*/,
                                std::uint32_t /*color*/, bool /*alpha*/) {}
     virtual void SetPictureModes(int /*picture*/, int /*drawMode*/, bool /*keyFlag*/, std::uint32_t /*key*/) {}

@@ -1,6 +1,6 @@
 #pragma once
 // Kind 0: one picture, shown by draw handle 0 at the layer's position. The file name is a
-// picture file specification, so it may carry load options or name a generated plain picture.
+// picture text (layers/cg/ImageSpec.h), so it may carry load options or name a generated plain picture.
 // Its definition file stays empty, so every animation number is a still picture.
 #include "layers/contents/QCellContent.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "foundation/runtime/CosTable.h"
-#include "graphics/quad/MulDiv.h"
+#include "foundation/runtime/MulDiv.h"
 #include "graphics/surface/DIBSurface32.h"
 
 namespace {

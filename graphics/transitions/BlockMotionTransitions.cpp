@@ -3,7 +3,7 @@
 // about the centre, or sliding down into its cell. Products run in 64 bits.
 #include <cmath>
 
-#include "graphics/quad/MulDiv.h"
+#include "foundation/runtime/MulDiv.h"
 #include "graphics/transitions/TransitionCos.h"
 #include "graphics/transitions/TransitionEffect.h"
 #include "graphics/transitions/TransitionFrame.h"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "graphics/quad/DisplacementMap.h"
-#include "graphics/quad/MulDiv.h"
 #include "graphics/surface/DIBSurface32.h"
 #include "support/FilledSurface.h"
 
@@ -173,16 +172,6 @@ TEST(RotateScaleTest, QuarterTurnsAndScale)
     auto none = MakeSurface(12, 12, kUntouched);
     EXPECT_EQ(0, none->GetImpl()->RotateScaleKeyed(source.get(), nullptr, 1, 1, 0, 65536, 5, nullptr));
     EXPECT_EQ(kUntouched, At(*none, 4, 4));
-}
-
-TEST(MulDivTest, RoundsHalvesAwayFromZero)
-{
-    struct Case { int64_t a, b, c; int32_t out; };
-    const Case cases[] = {{5, 1, 2, 3},     {-5, 1, 2, -3},  {5, -1, 2, -3},  {7, 1, 3, 2},
-                          {8, 1, 3, 3},     {-8, 1, 3, -3},  {1, 1, 0, -1},   {0x40000000, 8, 2, -1},
-                          {1116, -320 * 804, 1 << 24, -17}, {100000, 100000, 100000, 100000}};
-    for (const auto& c : cases)
-        EXPECT_EQ(c.out, MulDiv(c.a, c.b, c.c)) << c.a << "*" << c.b << "/" << c.c;
 }
 
 TEST(DisplaceTest, ReadsEachPixelMovedByItsMapEntry)

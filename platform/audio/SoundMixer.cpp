@@ -1,0 +1,406 @@
+#include "platform/audio/SoundMixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/audio/MixVoice.h"
+#include "platform/audio/MixerLines.h"
+#include "platform/clock/Clock.h"
+
+namespace {
+
+constexpr int kSilentVolume = -10000;
+
+std::uint8_t SilenceByte(const WAVEFORMATEX& format)
+{
+    return format.wBitsPerSample == 8 ? 0x80 : 0x00;
+}
+
+// The stop fade's volume t whole milliseconds after the stop.
+int FadeVolumeAt(int volume, std::uint32_t ms)
+{
+    return volume - ((volume + 10000) / static_cast<int>(kStopFadeMs)) * static_cast<int>(ms);
+}
+
+}  // namespace
+
+float VolumeToGain(int volume)
+{
+    if (volume <= kSilentVolume)
+        return 0.0f;
+    return static_cast<float>(std::pow(10.0, volume / 2000.0));
+}
+
+// Takes the mixer lock and, for the null output, moves the mixer on to the clock's now.
+// Source frames that the move owes are rendered after the lock is released.
+class SoundMixer::Guard {
+public:
+    explicit Guard(SoundMixer& mixer) : m_Mixer(mixer), m_Lock(mixer.m_Lock) { mixer.PumpLocked(); }
+    ~Guard()
+    {
+        const std::uint64_t owed = m_Mixer.m_SourceFramesOwed;
+        m_Mixer.m_SourceFramesOwed = 0;
+        m_Lock.unlock();
+        if (owed > 0)
+            m_Mixer.SkipSources(owed);
+    }
+
+private:
+    SoundMixer& m_Mixer;
+    std::unique_lock<std::mutex> m_Lock;
+};
+
+// ---------------------------------------------------------------------------------------
+// SoundBuffer
+
+SoundBuffer::SoundBuffer(std::shared_ptr<SoundMixer> mixer, std::unique_ptr<MixVoice> voice)
+    : m_Mixer(std::move(mixer)), m_Voice(std::move(voice))
+{
+    std::lock_guard lock(m_Mixer->m_Lock);
+    m_Mixer->m_Voices.push_back(m_Voice.get());
+}
+
+SoundBuffer::~SoundBuffer()
+{
+    std::lock_guard lock(m_Mixer->m_Lock);
+    auto& voices = m_Mixer->m_Voices;
+    voices.erase(std::remove(voices.begin(), voices.end(), m_Voice.get()), voices.end());
+}
+
+void SoundBuffer::Play(bool loop)
+{
+    SoundMixer::Guard guard(*m_Mixer);
+    if (!m_Voice->playing)
+        m_Voice->gainKnown = false;  // a start is not a volume change: no ramp
+    m_Voice->playing = true;
+    m_Voice->looping = loop;
+}
+
+void SoundBuffer::Stop()
+{
+    SoundMixer::Guard guard(*m_Mixer);
+    m_Voice->playing = false;
+}
+
+void SoundBuffer::StopWithFade()
+{
+    SoundMixer::Guard guard(*m_Mixer);
+    if (!m_Voice->playing)
+        return;
+    auto tail = std::make_unique<MixVoice>(*m_Voice);
+    tail->fadeFrames = 0;
+    m_Mixer->m_Tails.push_back(std::move(tail));
+    m_Voice->playing = false;
+}
+
+bool SoundBuffer::IsPlaying() const
+{
+    SoundMixer::Guard guard(*m_Mixer);
+    return m_Voice->playing;
+}
+
+bool SoundBuffer::IsLooping() const
+{
+    SoundMixer::Guard guard(*m_Mixer);
+    return m_Voice->looping;
+}
+
+void SoundBuffer::GetCursors(std::uint32_t& play, std::uint32_t& write) const
+{
+    SoundMixer::Guard guard(*m_Mixer);
+    play = static_cast<std::uint32_t>(m_Voice->position >> 32) * m_Voice->format.nBlockAlign;
+    // Writes are copied in under the lock, so the next frame to play is the first one that
+    // may be written.
+    write = play;
+}
+
+bool SoundBuffer::SetPlayCursor(std::uint32_t bytes)
+{
+    SoundMixer::Guard guard(*m_Mixer);
+    const std::uint32_t frame = bytes / m_Voice->format.nBlockAlign;
+    if (frame >= m_Voice->frames)
+        return false;
+    m_Voice->position = static_cast<std::uint64_t>(frame) << 32;
+    return true;
+}
+
+bool SoundBuffer::SetVolume(int volume)
+{
+    if (volume < kSilentVolume || volume > 0)
+        return false;
+    SoundMixer::Guard guard(*m_Mixer);
+    m_Voice->volume = volume;
+    return true;
+}
+
+int SoundBuffer::GetVolume() const
+{
+    SoundMixer::Guard guard(*m_Mixer);
+    return m_Voice->volume;
+}
+
+bool SoundBuffer::SetFrequency(std::uint32_t hz)
+{
+    if (hz != 0 && (hz < kMinBufferFrequency || hz > kMaxBufferFrequency))
+        return false;
+    SoundMixer::Guard guard(*m_Mixer);
+    m_Voice->frequency = hz == 0 ? m_Voice->format.nSamplesPerSec : hz;
+    return true;
+}
+
+std::uint32_t SoundBuffer::GetFrequency() const
+{
+    SoundMixer::Guard guard(*m_Mixer);
+    return m_Voice->frequency;
+}
+
+const WAVEFORMATEX& SoundBuffer::Format() const
+{
+    return m_Voice->format;  // fixed at creation
+}
+
+std::uint32_t SoundBuffer::Size() const
+{
+    return static_cast<std::uint32_t>(m_Voice->pcm->size());  // fixed at creation
+}
+
+void SoundBuffer::Write(std::uint32_t offset, const void* bytes, std::uint32_t count)
+{
+    auto& pcm = *m_Voice->pcm;
+    const std::uint32_t size = static_cast<std::uint32_t>(pcm.size());
+    count = std::min(count, size);
+    offset %= size;
+    const std::uint32_t first = std::min(count, size - offset);
+    SoundMixer::Guard guard(*m_Mixer);
+    std::memcpy(pcm.data() + offset, bytes, first);
+    std::memcpy(pcm.data(), static_cast<const std::uint8_t*>(bytes) + first, count - first);
+}
+
+void SoundBuffer::WriteSilence(std::uint32_t offset, std::uint32_t count)
+{
+    auto& pcm = *m_Voice->pcm;
+    const std::uint32_t size = static_cast<std::uint32_t>(pcm.size());
+    count = std::min(count, size);
+    offset %= size;
+    const std::uint32_t first = std::min(count, size - offset);
+    const std::uint8_t silence = SilenceByte(m_Voice->format);
+    SoundMixer::Guard guard(*m_Mixer);
+    std::memset(pcm.data() + offset, silence, first);
+    std::memset(pcm.data(), silence, count - first);
+}
+
+std::unique_ptr<SoundBuffer> SoundBuffer::Duplicate() const
+{
+    auto voice = std::make_unique<MixVoice>();
+    {
+        SoundMixer::Guard guard(*m_Mixer);
+        voice->pcm = m_Voice->pcm;
+        voice->format = m_Voice->format;
+        voice->frames = m_Voice->frames;
+        voice->frequency = m_Voice->frequency;
+        voice->volume = m_Voice->volume;
+    }
+    return std::unique_ptr<SoundBuffer>(new SoundBuffer(m_Mixer, std::move(voice)));
+}
+
+// ---------------------------------------------------------------------------------------
+// SoundMixer
+
+SoundMixer::SoundMixer(std::uint32_t outputRate) : m_OutputRate(outputRate) {}
+
+SoundMixer::~SoundMixer() = default;
+
+std::unique_ptr<SoundBuffer> SoundMixer::CreateBuffer(const WAVEFORMATEX& format, std::uint32_t bytes,
+                                                      int* result)
+{
+    int outcome = kCreated;
+    if (!IsPlayablePcmFormat(format))
+        outcome = kBadFormat;
+    else if (bytes < kMinBufferBytes || bytes > kMaxBufferBytes || bytes < format.nBlockAlign)
+        outcome = kBadSize;
+    if (result)
+        *result = outcome;
+    if (outcome != kCreated)
+        return nullptr;
+
+    auto voice = std::make_unique<MixVoice>();
+    voice->pcm = std::make_shared<std::vector<std::uint8_t>>(bytes, SilenceByte(format));
+    voice->format = format;
+    voice->format.cbSize = 0;
+    voice->frames = bytes / format.nBlockAlign;
+    voice->frequency = format.nSamplesPerSec;
+    return std::unique_ptr<SoundBuffer>(new SoundBuffer(shared_from_this(), std::move(voice)));
+}
+
+std::uint64_t SoundMixer::StepOf(const MixVoice& voice) const
+{
+    return (static_cast<std::uint64_t>(voice.frequency) << 32) / m_OutputRate;
+}
+
+void SoundMixer::Render(float* stereo, std::uint32_t frames)
+{
+    {
+        std::lock_guard lock(m_Lock);
+        std::fill(stereo, stereo + 2 * static_cast<std::size_t>(frames), 0.0f);
+        MixLocked(stereo, frames);
+    }
+    RenderSources(stereo, frames);
+}
+
+void SoundMixer::MixLocked(float* stereo, std::uint32_t frames)
+{
+    if (frames == 0)
+        return;
+    float line[2];
+    for (int c = 0; c < 2; ++c)
+        line[c] = MixerLineGain(kMixerLineMaster, c) * MixerLineGain(kMixerLineWave, c);
+
+    for (MixVoice* voice : m_Voices) {
+        if (!voice->playing)
+            continue;
+        const float gain = VolumeToGain(voice->volume);
+        const float to[2] = {gain * line[0], gain * line[1]};
+        const float from[2] = {voice->gainKnown ? voice->gain[0] : to[0],
+                               voice->gainKnown ? voice->gain[1] : to[1]};
+        MixVoiceFrames(*voice, StepOf(*voice), stereo, frames, from, to);
+        voice->gain[0] = to[0];
+        voice->gain[1] = to[1];
+        voice->gainKnown = true;
+    }
+
+    // Stop fades: the volume steps once per whole millisecond of rendered audio.
+    for (auto& tail : m_Tails) {
+        std::uint32_t done = 0;
+        while (done < frames && tail->playing) {
+            const std::uint64_t rendered = tail->fadeFrames;
+            const std::uint32_t ms = static_cast<std::uint32_t>(rendered * 1000 / m_OutputRate);
+            if (ms >= kStopFadeMs) {
+                tail->playing = false;
+                break;
+            }
+            // The first frame that belongs to the next millisecond.
+            const std::uint64_t nextMsFrame = ((ms + 1) * static_cast<std::uint64_t>(m_OutputRate) + 999) / 1000;
+            const std::uint32_t run = static_cast<std::uint32_t>(
+                std::min<std::uint64_t>(nextMsFrame - rendered, frames - done));
+            const float gain = VolumeToGain(FadeVolumeAt(tail->volume, ms));
+            const float g[2] = {gain * line[0], gain * line[1]};
+            MixVoiceFrames(*tail, StepOf(*tail), stereo + 2 * done, run, g, g);
+            tail->fadeFrames += run;
+            done += run;
+        }
+    }
+    m_Tails.erase(std::remove_if(m_Tails.begin(), m_Tails.end(), [](const auto& t) { return !t->playing; }),
+                  m_Tails.end());
+}
+
+void SoundMixer::Advance(std::uint32_t frames)
+{
+    {
+        std::lock_guard lock(m_Lock);
+        AdvanceLocked(frames);
+    }
+    SkipSources(frames);
+}
+
+void SoundMixer::AdvanceLocked(std::uint64_t frames)
+{
+    for (MixVoice* voice : m_Voices)
+        if (voice->playing)
+            SkipVoiceFrames(*voice, StepOf(*voice), frames);
+    const std::uint64_t fadeFrames = (static_cast<std::uint64_t>(kStopFadeMs) * m_OutputRate + 999) / 1000;
+    for (auto& tail : m_Tails) {
+        tail->fadeFrames = static_cast<std::uint32_t>(std::min<std::uint64_t>(tail->fadeFrames + frames, fadeFrames));
+        SkipVoiceFrames(*tail, StepOf(*tail), frames);
+        if (tail->fadeFrames >= fadeFrames)
+            tail->playing = false;
+    }
+    m_Tails.erase(std::remove_if(m_Tails.begin(), m_Tails.end(), [](const auto& t) { return !t->playing; }),
+                  m_Tails.end());
+}
+
+void SoundMixer::SetFreeRunning(bool on)
+{
+    std::lock_guard lock(m_Lock);
+    m_FreeRunning = on;
+    m_LastPumpMs = ClockNowMs();
+    m_PumpRemainder = 0;
+}
+
+void SoundMixer::PumpLocked()
+{
+    if (!m_FreeRunning)
+        return;
+    const std::uint32_t now = ClockNowMs();
+    const std::uint32_t elapsed = now - m_LastPumpMs;  // unsigned: right across the wrap
+    m_LastPumpMs = now;
+    const std::uint64_t scaled = static_cast<std::uint64_t>(elapsed) * m_OutputRate + m_PumpRemainder;
+    const std::uint64_t frames = scaled / 1000;
+    m_PumpRemainder = scaled % 1000;
+    if (frames == 0)
+        return;
+    AdvanceLocked(frames);
+    m_SourceFramesOwed += frames;
+}
+
+void SoundMixer::AddSource(IMixerSource* source, int line)
+{
+    std::lock_guard lock(m_SourceLock);
+    m_Sources.push_back({source, line});
+}
+
+void SoundMixer::RemoveSource(IMixerSource* source)
+{
+    std::lock_guard lock(m_SourceLock);
+    m_Sources.erase(std::remove_if(m_Sources.begin(), m_Sources.end(),
+                                   [source](const SourceEntry& e) { return e.source == source; }),
+                    m_Sources.end());
+}
+
+void SoundMixer::RenderSources(float* stereo, std::uint32_t frames)
+{
+    std::lock_guard lock(m_SourceLock);
+    if (m_Sources.empty() || frames == 0)
+        return;
+    m_SourceScratch.resize(2 * static_cast<std::size_t>(frames));
+    for (const SourceEntry& entry : m_Sources) {
+        entry.source->Render(m_SourceScratch.data(), frames, m_OutputRate);
+        if (!stereo)
+            continue;
+        float gain[2];
+        for (int c = 0; c < 2; ++c)
+            gain[c] = MixerLineGain(kMixerLineMaster, c) * MixerLineGain(entry.line, c);
+        for (std::uint32_t i = 0; i < frames; ++i) {
+            stereo[2 * i] += m_SourceScratch[2 * i] * gain[0];
+            stereo[2 * i + 1] += m_SourceScratch[2 * i + 1] * gain[1];
+        }
+    }
+}
+
+void SoundMixer::SkipSources(std::uint64_t frames)
+{
+    constexpr std::uint32_t kChunk = 4096;
+    {
+        std::lock_guard lock(m_SourceLock);
+        if (m_Sources.empty())
+            return;
+    }
+    while (frames > 0) {
+        const std::uint32_t n = static_cast<std::uint32_t>(std::min<std::uint64_t>(frames, kChunk));
+        RenderSources(nullptr, n);
+        frames -= n;
+    }
+}
+
+std::size_t SoundMixer::PlayingVoiceCount() const
+{
+    std::lock_guard lock(m_Lock);
+    return static_cast<std::size_t>(
+        std::count_if(m_Voices.begin(), m_Voices.end(), [](const MixVoice* v) { return v->playing; }));
+}
+
+std::size_t SoundMixer::FadingTailCount() const
+{
+    std::lock_guard lock(m_Lock);
+    return m_Tails.size();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The media-framework audio reader: a disk file that libavformat can open and whose primary
+// audio stream libavcodec can decode, handed out as 16-bit PCM with 1 or 2 channels at the
+// stream's rate. Pack archives are not looked in: the file is found through the file-system
+// edge only.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/audio/WaveFormat.h"
+
+class MediaAudioReader {
+public:
+    // Null when the file does not exist or holds no audio stream that can be decoded.
+    static std::unique_ptr<MediaAudioReader> Open(std::string_view enginePath);
+    ~MediaAudioReader();
+    MediaAudioReader(const MediaAudioReader&) = delete;
+    MediaAudioReader& operator=(const MediaAudioReader&) = delete;
+
+    const WAVEFORMATEX& Format() const;
+    // The stream's length in frames, counted from its packets when it was opened (not
+    // estimated from a bit rate).
+    std::uint64_t LengthFrames() const;
+    // Decodes up to count bytes (whole frames) into dest; fewer only at the end of the stream,
+    // then 0.
+    std::uint32_t Read(void* dest, std::uint32_t count);
+    // Moves to a frame (sample-exact: decoding resumes at the packet before and drops what
+    // lies before the frame). False when the demuxer cannot seek.
+    bool SeekFrame(std::uint64_t frame);
+    // Frames handed out since the start of the stream.
+    std::uint64_t PositionFrames() const;
+
+    struct State;
+
+private:
+    explicit MediaAudioReader(std::unique_ptr<State> state);
+    std::unique_ptr<State> m_State;
+};

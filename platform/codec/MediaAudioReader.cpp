@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/codec/LibavQuiet.h"
 #include "platform/codec/S16FrameSink.h"
@@ -23,8 +24,15 @@ struct MediaAudioReader::State {
     WAVEFORMATEX output {};
     std::uint64_t length = 0;     // frames
     std::uint64_t position = 0;   // frames handed out
-    std::uint64_t alignTo = 0;    // after a seek: the frame the first decoded frame is cut to
-    std::uint64_t alignCursor = 0; // where the next decoded frame starts when it has no time
+    // Where each packet of the stream lies and the frame it starts at, from the scan; empty
+    // when some packet had no duration (seeks then decode from the start).
+    struct PacketMark {
+        std::int64_t pos;
+        std::uint64_t start;
+    };
+    std::vector<PacketMark> index;
+    std::uint64_t alignTo = 0;     // after a seek: the frame the output is cut to
+    std::uint64_t alignCursor = 0; // the frame the next decoded frame starts at
     bool aligning = false;
     bool draining = false;        // the demuxer has ended; the decoder is being flushed
     bool ended = false;
@@ -40,10 +48,8 @@ struct MediaAudioReader::State {
 
     std::uint64_t ToFrames(std::int64_t streamTime) const
     {
-        const std::int64_t t = streamTime - startTime;
-        if (t <= 0)
-            return 0;
-        return static_cast<std::uint64_t>(av_rescale_q(t, timeBase, AVRational {1, static_cast<int>(output.nSamplesPerSec)}));
+        return static_cast<std::uint64_t>(
+            av_rescale_q(streamTime, timeBase, AVRational {1, static_cast<int>(output.nSamplesPerSec)}));
     }
 
     // Receives every frame the decoder has ready into the sink.
@@ -71,11 +77,12 @@ struct MediaAudioReader::State {
     }
 
     // While aligning after a seek: drops the part of the frame just queued (added frames)
-    // that lies before the target. The queue holds nothing else while aligning.
+    // that lies before the target. Frames are counted, not taken from the demuxer's times,
+    // which some formats (ADPCM in WAVE) get wrong after a seek. The queue holds nothing
+    // else while aligning.
     void CutBeforeTarget(std::uint64_t added)
     {
-        const std::uint64_t at = frame->best_effort_timestamp != AV_NOPTS_VALUE
-                                     ? ToFrames(frame->best_effort_timestamp) : alignCursor;
+        const std::uint64_t at = alignCursor;
         if (at + added <= alignTo) {
             sink->Drop(added);
         } else {
@@ -112,33 +119,79 @@ struct MediaAudioReader::State {
         }
     }
 
-    // Counts the stream's frames from its packets' durations.
+    // Counts the stream's frames from its packets' durations and notes where each packet
+    // starts. Without durations, the frames are counted by decoding the whole stream.
     std::uint64_t ScanLength()
     {
         std::int64_t total = 0;
+        bool timed = true;
         while (av_read_frame(format, packet) >= 0) {
-            if (packet->stream_index == stream && packet->duration > 0)
-                total += packet->duration;
+            if (packet->stream_index == stream) {
+                index.push_back({packet->pos, ToFrames(total)});
+                if (packet->duration > 0)
+                    total += packet->duration;
+                else
+                    timed = false;
+            }
             av_packet_unref(packet);
         }
-        return static_cast<std::uint64_t>(
-            av_rescale_q(total, timeBase, AVRational {1, static_cast<int>(output.nSamplesPerSec)}));
+        if (timed)
+            return ToFrames(total);
+        index.clear();
+        if (!Rewind(0))
+            return 0;
+        std::uint64_t frames = 0;
+        std::vector<std::uint8_t> scratch(64 * 1024);
+        while (const std::uint32_t got = Take(scratch.data(), static_cast<std::uint32_t>(scratch.size())))
+            frames += got / output.nBlockAlign;
+        return frames;
     }
 
+    // Decodes up to count bytes (whole frames).
+    std::uint32_t Take(void* dest, std::uint32_t count)
+    {
+        const std::uint32_t align = output.nBlockAlign;
+        count = count / align * align;
+        std::uint32_t done = 0;
+        while (done < count) {
+            DecodeMore();
+            const std::uint32_t got = sink->Pop(static_cast<std::uint8_t*>(dest) + done, count - done);
+            if (got == 0)
+                break;
+            done += got;
+        }
+        return done;
+    }
+
+    // Moves to a frame: to the packet a few before it (decoders that lean on earlier
+    // packets, like MP3's bit reservoir, need them), by its byte position, then cuts the
+    // output up to the frame. Without an index, or when byte seeks fail, from the start.
     bool Rewind(std::uint64_t target)
     {
-        const std::int64_t ts = startTime + av_rescale_q(static_cast<std::int64_t>(target),
-                                                         AVRational {1, static_cast<int>(output.nSamplesPerSec)}, timeBase);
-        if (av_seek_frame(format, stream, ts, AVSEEK_FLAG_BACKWARD) < 0 &&
-            avformat_seek_file(format, stream, INT64_MIN, ts, ts, 0) < 0)
+        std::uint64_t from = 0;
+        bool moved = false;
+        if (target > 0 && !index.empty()) {
+            constexpr std::ptrdiff_t kPreroll = 8;
+            auto at = std::upper_bound(index.begin(), index.end(), target,
+                                       [](std::uint64_t t, const PacketMark& m) { return t < m.start; });
+            const auto back = std::min<std::ptrdiff_t>(kPreroll + 1, at - index.begin());
+            at -= back;
+            if (at != index.begin() && at->pos >= 0 &&
+                av_seek_frame(format, stream, at->pos, AVSEEK_FLAG_BYTE) >= 0) {
+                from = at->start;
+                moved = true;
+            }
+        }
+        if (!moved && av_seek_frame(format, stream, startTime, AVSEEK_FLAG_BACKWARD) < 0 &&
+            avformat_seek_file(format, stream, INT64_MIN, startTime, startTime, 0) < 0)
             return false;
         avcodec_flush_buffers(codec);
         sink->Clear();
         draining = false;
         ended = false;
         alignTo = target;
-        alignCursor = 0;
-        aligning = target > 0;
+        alignCursor = from;
+        aligning = target > from;
         position = target;
         return true;
     }
@@ -198,18 +251,8 @@ std::uint64_t MediaAudioReader::LengthFrames() const
 
 std::uint32_t MediaAudioReader::Read(void* dest, std::uint32_t count)
 {
-    State& s = *m_State;
-    const std::uint32_t align = s.output.nBlockAlign;
-    count = count / align * align;
-    std::uint32_t done = 0;
-    while (done < count) {
-        s.DecodeMore();
-        const std::uint32_t got = s.sink->Pop(static_cast<std::uint8_t*>(dest) + done, count - done);
-        if (got == 0)
-            break;
-        done += got;
-    }
-    s.position += done / align;
+    const std::uint32_t done = m_State->Take(dest, count);
+    m_State->position += done / m_State->output.nBlockAlign;
     return done;
 }
 

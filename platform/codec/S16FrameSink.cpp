@@ -81,6 +81,8 @@ std::uint32_t S16FrameSink::Pop(void* dest, std::uint32_t count)
 {
     const std::size_t whole = count / BlockAlign() * BlockAlign();
     const std::size_t n = std::min(whole, m_Bytes.size() - m_ReadOffset);
+    if (n == 0)
+        return 0;
     std::memcpy(dest, m_Bytes.data() + m_ReadOffset, n);
     m_ReadOffset += n;
     return static_cast<std::uint32_t>(n);

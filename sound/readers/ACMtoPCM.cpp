@@ -73,6 +73,8 @@ std::int64_t rvACMtoPCM::OutputToSourceBytes(std::uint64_t output) const
 std::uint32_t rvACMtoPCM::TakePending(std::uint8_t* dest, std::uint32_t count)
 {
     const std::uint32_t n = std::min(count, m_Pending);
+    if (n == 0)
+        return 0;
     std::memcpy(dest, m_Block.data() + m_PendingOffset, n);
     m_Pending -= n;
     m_PendingOffset = m_Pending == 0 ? 0 : m_PendingOffset + n;

@@ -16,14 +16,12 @@ std::uint32_t CPCMDirectShowReader::Read(void* buffer, std::uint32_t count)
 {
     if (!m_Stream || !buffer)
         return 0;
-    const std::uint32_t got = m_Stream->Read(buffer, count);
-    if (got > 0 || !m_Loop)
-        return got;
-    // At the end: a looping stream starts over once; a stream that is at its end again
-    // right away gives nothing.
-    if (!m_Stream->SeekFrame(0))
-        return 0;
-    return m_Stream->Read(buffer, count);
+    std::uint32_t got = m_Stream->Read(buffer, count);
+    // At the end a looping stream starts over (once a call: a stream that is at its end
+    // again right away gives nothing more).
+    if (m_Loop && got < AlignToFrames(count, GetFormat()) && m_Stream->SeekFrame(0))
+        got += m_Stream->Read(static_cast<std::uint8_t*>(buffer) + got, count - got);
+    return got;
 }
 
 int CPCMDirectShowReader::GetLength()

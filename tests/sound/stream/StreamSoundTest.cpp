@@ -1,0 +1,207 @@
+// Streamed sounds on the capture output with their workers stepped by the test: seamless
+// loops through the 4-second ring, the end of a stream, and a stream whose data ends early.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "sound/readers/RawWave.h"
+#include "sound/stream/StreamSound.h"
+#include "support/SoundTestBase.h"
+
+namespace {
+
+std::int16_t Index(std::uint32_t frame)
+{
+    return static_cast<std::int16_t>(frame);
+}
+
+class StreamSoundTest : public SoundTest {};
+
+TEST_F(StreamSoundTest, ALoopRangePlaysSeamlesslyThroughManyRefills)
+{
+    const std::string name = PutIndexWave("two.wav", 88200);
+    CStreamSound stream;
+    stream.SetLoopRange(1000, 3000);
+    ASSERT_TRUE(stream.Load(name, true));
+    ASSERT_TRUE(stream.Play());
+    EXPECT_TRUE(stream.IsPlay());
+    const auto left = Left(RenderStepping(5000));
+    ASSERT_EQ(left.size(), 5u * 44100);
+    for (std::uint32_t i = 0; i < left.size(); ++i) {
+        const std::uint32_t frame = i < 3000 ? i : 1000 + (i - 3000) % 2000;
+        ASSERT_EQ(left[i], Index(frame)) << "output frame " << i;
+    }
+    EXPECT_TRUE(stream.IsPlay());
+}
+
+TEST_F(StreamSoundTest, ALoopingStreamsPositionWrapsAtTheFilesLength)
+{
+    CStreamSound stream;
+    ASSERT_TRUE(stream.Load(PutIndexWave("one.wav", 44100), true));
+    stream.Play();
+    RenderStepping(1500);
+    EXPECT_EQ(stream.GetCurrentPos(), 500);
+    EXPECT_EQ(stream.GetLength(), 1000);
+}
+
+TEST_F(StreamSoundTest, ANonLoopingStreamEndsAtTheEndOfItsData)
+{
+    CStreamSound stream;
+    ASSERT_TRUE(stream.Load(PutIndexWave("one.wav", 44100), false));
+    stream.Play();
+    auto mix = RenderStepping(990);
+    EXPECT_TRUE(stream.IsPlay());
+    EXPECT_EQ(stream.GetCurrentPos(), 990);
+    const auto tail = Left(RenderStepping(40));
+    EXPECT_FALSE(stream.IsPlay());
+    EXPECT_EQ(tail[0], Index(44100 - 441));
+    EXPECT_EQ(tail[440], Index(44099));
+    for (std::size_t i = 441; i < tail.size(); ++i)
+        ASSERT_EQ(tail[i], 0) << i;  // silence after the data, never old ring contents
+}
+
+// A reader that claims twice the length its data has (a file whose data ends early).
+class ShortDataFactory : public CPCMReaderFactory {
+public:
+    class Reader : public CrvRawWave {
+    public:
+        std::uint32_t GetPCMLength() override { return 2 * CrvRawWave::GetPCMLength(); }  // the length follows
+    };
+    CPCMReader* CreateReader(const std::string& name) override
+    {
+        CPCMReader* reader = new Reader;
+        if (reader->Open(name.c_str()))
+            return reader;
+        reader->Release();
+        return nullptr;
+    }
+};
+
+TEST_F(StreamSoundTest, DataEndingBeforeTheStatedLengthStillEnds)
+{
+    CStreamSound stream;
+    stream.SetReaderFactory(CRingPtr<CPCMReaderFactory>(new ShortDataFactory));
+    ASSERT_TRUE(stream.Load(PutIndexWave("one.wav", 44100), false));
+    EXPECT_EQ(stream.GetLength(), 2000);
+    stream.Play();
+    RenderStepping(1000);
+    const auto after = Left(RenderStepping(4000));
+    EXPECT_FALSE(stream.IsPlay());
+    for (int sample : after)
+        ASSERT_EQ(sample, 0);
+}
+
+TEST_F(StreamSoundTest, ATruncatedWaveFileStillEnds)
+{
+    // The data chunk claims 2 s but the file holds 1 s.
+    Put("cut.wav", RiffWave(RiffChunk("fmt ", FormatBytes(MakePcm16Format(2, 44100), 16)) +
+                            RiffChunk("data", IndexFrames16(0, 44100), 44100 * 8)));
+    CStreamSound stream;
+    ASSERT_TRUE(stream.Load(m_EngineDir + "cut.wav", false));
+    EXPECT_EQ(stream.GetLength(), 1000);
+    stream.Play();
+    RenderStepping(1100);
+    EXPECT_FALSE(stream.IsPlay());
+}
+
+TEST_F(StreamSoundTest, AStreamThroughTheCodecReaderNeverEndsByItself)
+{
+    // In a pack archive the ADPCM file reaches the codec reader, which hands out silence
+    // after the data instead of ending.
+    std::ifstream in(std::string(QLS_CODEC_FIXTURES) + "/tone-adpcm.wav", std::ios::binary);
+    Put("Pack.dat", SingleMemberArchive("adpcm.wav", std::string(std::istreambuf_iterator<char>(in), {})));
+    CStreamSound stream;
+    ASSERT_TRUE(stream.Load(m_EngineDir + "Pack\\adpcm.wav", false));
+    stream.Play();
+    RenderStepping(3000);
+    EXPECT_TRUE(stream.IsPlay());
+}
+
+TEST_F(StreamSoundTest, RestartsVolumeAndLoopRangeGoWithPlay)
+{
+    const std::string name = PutIndexWave("two.wav", 88200);
+    CStreamSound stream;
+    stream.SetVolume(-2000);  // kept for the buffer the worker makes
+    EXPECT_EQ(stream.GetVolume(), -2000);
+    ASSERT_TRUE(stream.Load(name, true));
+    stream.SetStartPos(1000);
+    stream.Play();
+    EXPECT_EQ(stream.GetVolume(), -2000);
+    auto left = Left(RenderStepping(100));
+    EXPECT_NEAR(left[100], (44100 + 100 - 65536) * 0.1, 1.0);
+    stream.SetVolume(0);  // ramps up across the next block
+    stream.SetLoopRange(0, 10);  // takes effect at the next Play
+    left = Left(RenderStepping(100));
+    EXPECT_EQ(left[1000], Index(44100 + 4410 + 1000));
+    stream.SetStartPos(0);
+    stream.Play();  // restarts
+    left = Left(RenderStepping(10));
+    EXPECT_EQ(left[0], 0);
+    EXPECT_EQ(left[25], Index(5));
+    EXPECT_EQ(stream.SetFrequency(22050), 2);  // a stream has no frequency control
+    EXPECT_EQ(stream.GetFrequency(), 44100);
+}
+
+TEST_F(StreamSoundTest, NothingToPlay)
+{
+    CStreamSound stream;
+    EXPECT_FALSE(stream.Play());
+    EXPECT_FALSE(stream.Stop());
+    EXPECT_EQ(stream.SetVolume(-100), 1);
+    EXPECT_EQ(stream.GetFrequency(), -1);
+    EXPECT_FALSE(stream.Load(m_EngineDir + "missing.ogg", true));
+    EXPECT_FALSE(stream.Play());
+    EXPECT_FALSE(stream.IsPlay());
+    EXPECT_EQ(stream.GetCurrentPos(), 0);
+    EXPECT_EQ(stream.GetLength(), 0);
+    EXPECT_EQ(stream.GetFormat(), nullptr);
+}
+
+TEST_F(StreamSoundTest, TheWorkerThreadFillsBeforePlayReturnsAndEndsOnStop)
+{
+    CStreamSound::SetWorkerStepping(false);
+    CStreamSound stream;
+    ASSERT_TRUE(stream.Load(PutIndexWave("one.wav", 44100), true));
+    ASSERT_TRUE(stream.Play());
+    EXPECT_TRUE(stream.IsPlay());
+    const auto left = Left(Render(100));
+    EXPECT_EQ(left[4409], Index(4409));
+    EXPECT_TRUE(stream.Stop());
+    EXPECT_FALSE(stream.IsPlay());
+    ASSERT_TRUE(stream.Play());  // and again
+    EXPECT_TRUE(stream.IsPlay());
+    EXPECT_EQ(stream.Close(), 0);
+}
+
+TEST(RingPtrTest, CopiesShareTheObjectAndTheLastDeletesIt)
+{
+    struct Counted {
+        int* alive;
+        explicit Counted(int* counter) : alive(counter) { ++*alive; }
+        ~Counted() { --*alive; }
+    };
+    int alive = 0;
+    CRingPtr<Counted> empty;
+    {
+        CRingPtr<Counted> first(new Counted(&alive));
+        EXPECT_TRUE(first.IsSoleOwner());
+        CRingPtr<Counted> second(first);
+        CRingPtr<Counted> third;
+        third = second;
+        EXPECT_EQ(third.Get(), first.Get());
+        EXPECT_FALSE(first.IsSoleOwner());
+        first.Reset();
+        EXPECT_FALSE(first);
+        EXPECT_EQ(alive, 1);
+        second = empty;  // leaves the ring, joins nothing
+        EXPECT_FALSE(second);
+        EXPECT_TRUE(third.IsSoleOwner());
+        EXPECT_EQ(alive, 1);
+    }
+    EXPECT_EQ(alive, 0);
+    CRingPtr<Counted> copyOfEmpty(empty);
+    EXPECT_FALSE(copyOfEmpty);
+}
+
+}  // namespace

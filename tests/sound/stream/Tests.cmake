@@ -1,0 +1,2 @@
+target_compile_definitions(${QLS_TEST_TARGET} PRIVATE
+  QLS_CODEC_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/platform/codec/fixtures")

@@ -1,9 +1,7 @@
 // The system output: SDL's audio device pulls the mixer from its callback thread.
 #include <SDL.h>
 
-#include "platform/audio/SoundOutput.h"
-
-std::unique_ptr<SoundOutput> OpenSdlSoundOutput(std::string& failure);
+#include "platform/audio/SdlSoundOutput.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-std::unique_ptr<SoundOutput> OpenSdlSoundOutput(std::string& failure);  // SdlSoundOutput.cpp
+#include "platform/audio/SdlSoundOutput.h"
 
 namespace {
 

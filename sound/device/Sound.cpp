@@ -8,11 +8,12 @@
 
 namespace {
 
-// Every living sound, in address order.
+// Every living sound, in address order. Never destroyed, so a device released at exit
+// can still walk it.
 std::set<CSound*>& Registry()
 {
-    static std::set<CSound*> sounds;
-    return sounds;
+    static auto* sounds = new std::set<CSound*>;
+    return *sounds;
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ long TellCallback(void* source)
 
 }  // namespace
 
-COggPCMReader::COggPCMReader() : m_Vorbis(std::make_unique<OggVorbis_File>()) {}
+COggPCMReader::COggPCMReader() : CLoopingPCMReader(false), m_Vorbis(std::make_unique<OggVorbis_File>()) {}
 
 COggPCMReader::~COggPCMReader()
 {
@@ -141,8 +141,7 @@ std::uint32_t COggPCMReader::Read(void* buffer, std::uint32_t count)
 {
     if (!buffer || count == 0 || !IsOpen())
         return 0;
-    const LoopSettings loop {m_Loop, m_LoopStart, m_LoopEnd, m_Format.nBlockAlign};
-    return ReadLooped(*this, static_cast<std::uint8_t*>(buffer), count, loop, m_Delivered);
+    return ReadLooped(buffer, count, m_Format.nBlockAlign);
 }
 
 int COggPCMReader::GetLength()
@@ -165,19 +164,6 @@ bool COggPCMReader::SetCurrentPos(std::uint32_t bytes)
         return false;
     m_Delivered = static_cast<std::int64_t>(frame) * m_Format.nBlockAlign;
     return true;
-}
-
-bool COggPCMReader::SetLoop(bool loop)
-{
-    const bool old = m_Loop;
-    m_Loop = loop;
-    return old;
-}
-
-void COggPCMReader::SetLoopRange(std::int32_t startFrame, std::int32_t endFrame)
-{
-    m_LoopStart = startFrame;
-    m_LoopEnd = endFrame;
 }
 
 const WAVEFORMATEX* COggPCMReader::GetFormat()

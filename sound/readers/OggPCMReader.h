@@ -9,7 +9,7 @@
 
 struct OggVorbis_File;
 
-class COggPCMReader : public CPCMReader, private CLoopedFill {
+class COggPCMReader : public CLoopingPCMReader {
 public:
     COggPCMReader();
     ~COggPCMReader() override;
@@ -19,8 +19,6 @@ public:
     int GetLength() override;
     int GetCurrentPos() override;
     bool SetCurrentPos(std::uint32_t bytes) override;
-    bool SetLoop(bool loop) override;
-    void SetLoopRange(std::int32_t startFrame, std::int32_t endFrame) override;
     const WAVEFORMATEX* GetFormat() override;
     std::uint32_t GetPCMLength() override;
     std::uint32_t SecondsToBytes(std::uint32_t seconds) override;
@@ -40,13 +38,9 @@ private:
     bool IsOpen() const { return m_Open; }
 
     WAVEFORMATEX m_Format {};
-    bool m_Loop = false;
     std::unique_ptr<OggVorbis_File> m_Vorbis;
     bool m_Open = false;          // m_Vorbis holds an opened stream
     int m_BitStream = 0;
     CDataFile m_File;
     std::uint32_t m_ReadPos = 0;  // the callbacks' position in the image
-    std::int64_t m_Delivered = 0; // the decoder's byte position in the output
-    std::int32_t m_LoopStart = 0;
-    std::int32_t m_LoopEnd = 0;
 };

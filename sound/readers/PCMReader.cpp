@@ -17,38 +17,51 @@ std::uint32_t FormatBytesToMilliseconds(std::uint32_t bytes, const WAVEFORMATEX*
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(bytes) * 1000 / format->nAvgBytesPerSec);
 }
 
-std::uint32_t ReadLooped(CLoopedFill& fill, std::uint8_t* buffer, std::uint32_t count, const LoopSettings& loop,
-                         std::int64_t& counter)
+bool CLoopingPCMReader::SetLoop(bool loop)
 {
-    const std::int64_t align = loop.blockAlign;
+    const bool old = m_Loop;
+    m_Loop = loop;
+    return old;
+}
+
+void CLoopingPCMReader::SetLoopRange(std::int32_t startFrame, std::int32_t endFrame)
+{
+    m_LoopStart = startFrame;
+    m_LoopEnd = endFrame;
+}
+
+std::uint32_t CLoopingPCMReader::ReadLooped(void* out, std::uint32_t count, std::uint32_t blockAlign)
+{
+    const std::int64_t align = blockAlign;
+    auto* buffer = static_cast<std::uint8_t*>(out);
     if (!buffer || align == 0)
         return 0;
     count = static_cast<std::uint32_t>(count / align * align);
     if (count == 0)
         return 0;
     // A range needs an end after its start; anything else loops the whole data.
-    const bool ranged = loop.endFrame > 0 && loop.endFrame > loop.startFrame && loop.startFrame >= 0;
-    const std::int64_t endByte = static_cast<std::int64_t>(loop.endFrame) * align;
-    const std::int64_t startByte = static_cast<std::int64_t>(loop.startFrame) * align;
+    const bool ranged = m_LoopEnd > 0 && m_LoopEnd > m_LoopStart && m_LoopStart >= 0;
+    const std::int64_t endByte = static_cast<std::int64_t>(m_LoopEnd) * align;
+    const std::int64_t startByte = static_cast<std::int64_t>(m_LoopStart) * align;
 
-    std::int64_t delivered = fill.Fill(buffer, count);
-    counter += delivered;
+    std::int64_t delivered = Fill(buffer, count);
+    m_Delivered += delivered;
     for (;;) {
-        if (ranged && loop.loop && counter > endByte) {
+        if (ranged && m_Loop && m_Delivered > endByte) {
             // Past the loop end: cut back to it and go on from the loop start.
-            fill.SeekFrame(static_cast<std::uint32_t>(loop.startFrame));
-            delivered = std::max<std::int64_t>(0, delivered + endByte - counter);
-            const std::uint32_t n = fill.Fill(buffer + delivered, count - static_cast<std::uint32_t>(delivered));
-            counter = startByte + n;
+            SeekFrame(static_cast<std::uint32_t>(m_LoopStart));
+            delivered = std::max<std::int64_t>(0, delivered + endByte - m_Delivered);
+            const std::uint32_t n = Fill(buffer + delivered, count - static_cast<std::uint32_t>(delivered));
+            m_Delivered = startByte + n;
             delivered += n;
             continue;
         }
-        if (delivered == count || !loop.loop)
+        if (delivered == count || !m_Loop)
             return static_cast<std::uint32_t>(delivered);
         // The data ended before the count: go on from frame 0.
-        fill.SeekFrame(0);
-        const std::uint32_t n = fill.Fill(buffer + delivered, count - static_cast<std::uint32_t>(delivered));
-        counter = n;
+        SeekFrame(0);
+        const std::uint32_t n = Fill(buffer + delivered, count - static_cast<std::uint32_t>(delivered));
+        m_Delivered = n;
         delivered += n;
         if (n == 0)
             return static_cast<std::uint32_t>(delivered);

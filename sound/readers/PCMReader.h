@@ -36,25 +36,27 @@ std::uint32_t AlignToFrames(std::uint64_t count, const WAVEFORMATEX* format);
 // bytes x 1000 / the format's average bytes per second (0 without).
 std::uint32_t FormatBytesToMilliseconds(std::uint32_t bytes, const WAVEFORMATEX* format);
 
-// The loop walk of the readers that loop inside their own data (Ogg Vorbis, raw WAVE).
-// Fill decodes up to count bytes at the decoder's position (fewer at the end of the data);
-// SeekFrame moves the decoder to a frame.
-class CLoopedFill {
+// A reader that loops inside its own data (Ogg Vorbis, raw WAVE): the loop flag, the loop
+// range and the decoder's byte position, and the walk that reads through loops.
+class CLoopingPCMReader : public CPCMReader {
 public:
-    virtual ~CLoopedFill() = default;
+    bool SetLoop(bool loop) override;
+    void SetLoopRange(std::int32_t startFrame, std::int32_t endFrame) override;
+
+protected:
+    explicit CLoopingPCMReader(bool loop) : m_Loop(loop) {}
+
+    // Decodes up to count bytes at the decoder's position (fewer at the end of the data).
     virtual std::uint32_t Fill(std::uint8_t* dest, std::uint32_t count) = 0;
+    // Moves the decoder to a frame.
     virtual void SeekFrame(std::uint32_t frame) = 0;
-};
+    // Reads count bytes (whole frames of blockAlign) through Fill: with the loop flag, past
+    // the loop end the data goes on at the loop start, and past the end of the data at
+    // frame 0.
+    std::uint32_t ReadLooped(void* buffer, std::uint32_t count, std::uint32_t blockAlign);
 
-struct LoopSettings {
-    bool loop = false;
-    std::int32_t startFrame = 0;
-    std::int32_t endFrame = 0;
-    std::uint32_t blockAlign = 0;
+    bool m_Loop;
+    std::int32_t m_LoopStart = 0;
+    std::int32_t m_LoopEnd = 0;
+    std::int64_t m_Delivered = 0;   // the decoder's byte position in the output
 };
-
-// Reads count bytes (whole frames) through fill: with the loop flag, past the loop end the
-// data goes on at the loop start, and past the end of the data at frame 0. counter is the
-// decoder's byte position, kept up to date.
-std::uint32_t ReadLooped(CLoopedFill& fill, std::uint8_t* buffer, std::uint32_t count, const LoopSettings& loop,
-                         std::int64_t& counter);

@@ -49,8 +49,7 @@ std::uint32_t CrvRawWave::Read(void* buffer, std::uint32_t count)
 {
     if (!buffer || count == 0 || !m_Source)
         return 0;
-    const LoopSettings loop {m_Loop, m_LoopStart, m_LoopEnd, m_Format->nBlockAlign};
-    return ReadLooped(*this, static_cast<std::uint8_t*>(buffer), count, loop, m_Delivered);
+    return ReadLooped(buffer, count, m_Format->nBlockAlign);
 }
 
 int CrvRawWave::GetLength()
@@ -73,19 +72,6 @@ bool CrvRawWave::SetCurrentPos(std::uint32_t bytes)
     SeekFrame(bytes / m_Format->nBlockAlign);
     m_Delivered = AlignToFrames(bytes, m_Format);
     return true;
-}
-
-bool CrvRawWave::SetLoop(bool loop)
-{
-    const bool old = m_Loop;
-    m_Loop = loop;
-    return old;
-}
-
-void CrvRawWave::SetLoopRange(std::int32_t startFrame, std::int32_t endFrame)
-{
-    m_LoopStart = startFrame;
-    m_LoopEnd = endFrame;
 }
 
 std::uint32_t CrvRawWave::GetPCMLength()

@@ -6,15 +6,14 @@
 #include "sound/readers/PCMReader.h"
 #include "sound/sources/SoundFileSource.h"
 
-class CrvRawWave : public CPCMReader, private CLoopedFill {
+class CrvRawWave : public CLoopingPCMReader {
 public:
+    CrvRawWave() : CLoopingPCMReader(true) {}
     bool Open(const char* name) override;
     std::uint32_t Read(void* buffer, std::uint32_t count) override;
     int GetLength() override;
     int GetCurrentPos() override;
     bool SetCurrentPos(std::uint32_t bytes) override;
-    bool SetLoop(bool loop) override;
-    void SetLoopRange(std::int32_t startFrame, std::int32_t endFrame) override;
     const WAVEFORMATEX* GetFormat() override { return m_Format; }
     std::uint32_t GetPCMLength() override;
     std::uint32_t SecondsToBytes(std::uint32_t seconds) override;
@@ -27,9 +26,5 @@ private:
 
     const WAVEFORMATEX* m_Format = nullptr;   // the source's record
     std::unique_ptr<CSoundFileSource> m_Source;
-    bool m_Loop = true;
     std::int64_t m_SourcePos = 0;    // the source's position in its data, in bytes
-    std::int64_t m_Delivered = 0;
-    std::int32_t m_LoopStart = 0;
-    std::int32_t m_LoopEnd = 0;
 };

@@ -70,6 +70,7 @@ int CStreamSound::OpenReader()
     m_Reader->SetLoopRange(m_LoopStart, m_LoopEnd);
     const std::uint32_t length = m_Reader->GetPCMLength();
     m_PCMLength = length == 0 ? -2 : length;
+    m_Length = m_Reader->GetLength();
     m_Delivered = 0;
     m_Written = 0;
     m_Loaded = true;
@@ -276,7 +277,7 @@ int CStreamSound::SetFrequency(int)
 
 int CStreamSound::GetLength()
 {
-    return m_Reader ? m_Reader->GetLength() : 0;
+    return m_Reader ? m_Length : 0;
 }
 
 int CStreamSound::GetVolume()

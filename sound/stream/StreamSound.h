@@ -112,6 +112,7 @@ private:
     std::atomic<std::uint32_t> m_Written {0};     // bytes the write position moved on (data and silence)
     std::atomic<bool> m_DataEnded {false};
     std::int64_t m_PCMLength = 0;                 // -2 when the reader reports 0
+    int m_Length = 0;                             // ms, the reader's (kept: the worker uses the reader)
     std::atomic<bool> m_SteppedRunning {false};
     Worker m_Worker {*this};
 };

@@ -13,7 +13,8 @@ rvStreamSoundHelper::~rvStreamSoundHelper()
 
 int rvStreamSoundHelper::Init()
 {
-    m_Carry = m_WritePos = m_Size = 0;
+    m_Carry = m_Size = 0;
+    m_WritePos = 0;
     return 1;
 }
 

@@ -2,6 +2,7 @@
 // The stream's buffer writer: owns the ring buffer and its write position, and refills it
 // from the PCM reader. Data is decoded into the writer's own memory and copied into the
 // buffer, so the mixer's lock is never held while decoding.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -44,7 +45,7 @@ private:
     std::shared_ptr<SoundBuffer> m_Buffer;
     CPCMReader* m_Reader;             // borrowed
     std::uint32_t m_Carry = 0;        // bytes still to write
-    std::uint32_t m_WritePos = 0;
+    std::atomic<std::uint32_t> m_WritePos {0};   // read by the primary thread for the position
     std::uint32_t m_Size = 0;
     std::uint32_t m_Seconds = 0;
     std::vector<std::uint8_t> m_Scratch;

@@ -21,6 +21,12 @@ struct MixVoice {
     std::uint32_t fadeFrames = 0;    // a tail: output frames rendered since the stop
 };
 
+// The byte that is silence in the format's samples.
+inline std::uint8_t SilenceByte(const WAVEFORMATEX& format)
+{
+    return format.wBitsPerSample == 8 ? 0x80 : 0x00;
+}
+
 // Mixes up to count output frames of the voice into out (stereo, added), stepping its
 // position by step (32.32 source frames per output frame) and moving the per-channel gains
 // linearly from from[] to to[] (reached on the last of the count frames). A voice that does

@@ -25,6 +25,9 @@ public:
     virtual void Render(float* stereo, std::uint32_t frames, std::uint32_t rate) = 0;
 };
 
+// Volumes are hundredths of a decibel, from this (silence) to 0 (full).
+constexpr int kSilentVolume = -10000;
+
 // The fade a stopped buffer plays out: for kStopFadeMs of rendered audio after StopWithFade
 // the voice goes on at volume v - ((v + 10000) / kStopFadeMs) x t (t in whole milliseconds,
 // v its volume when stopped), then falls silent.

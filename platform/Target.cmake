@@ -22,6 +22,4 @@ target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} qls_imgui)
 # Sound decoding: libavformat/libavcodec/libswresample (media files and codec data) and
 # libmpg123 (MPEG audio). Only platform/ includes their headers.
 pkg_check_modules(QLS_AUDIO_CODECS REQUIRED IMPORTED_TARGET libavformat libavcodec libswresample libavutil libmpg123)
-if(QLS_TARGET_HAS_SOURCES)
-  target_link_libraries(${QLS_TARGET} PRIVATE PkgConfig::QLS_AUDIO_CODECS)
-endif()
+target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} PkgConfig::QLS_AUDIO_CODECS)

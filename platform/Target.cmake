@@ -23,3 +23,6 @@ target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} qls_imgui)
 # libmpg123 (MPEG audio). Only platform/ includes their headers.
 pkg_check_modules(QLS_AUDIO_CODECS REQUIRED IMPORTED_TARGET libavformat libavcodec libswresample libavutil libmpg123)
 target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} PkgConfig::QLS_AUDIO_CODECS)
+# A program loads the codec libraries (and the many libraries they bring) only when it uses
+# the code that calls them: most tests and tools do not.
+target_link_options(${QLS_TARGET} INTERFACE "LINKER:--as-needed")

@@ -98,7 +98,8 @@ struct MediaAudioReader::State {
     {
         while (sink->QueuedFrames() == 0 && !ended) {
             if (draining) {
-                if (!Receive())
+                // A flushed decoder hands out what it holds, then its end.
+                if (!Receive() || sink->QueuedFrames() == 0)
                     ended = true;
                 continue;
             }

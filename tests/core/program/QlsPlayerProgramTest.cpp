@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,17 +108,18 @@ TEST(QlsPlayerProgramTest, ASecondInstanceEndsAtOnce)
     CTempFolder folder;
     std::filesystem::create_directory(folder.Host("game"));
     folder.Write("game/Game.qls", "$GSS = \"Wait\\Start.qsn\"\r\n");
-    folder.Write("game/Start.qsn", "@CWT 3000\r\n@CED\r\n");
+    // The first copy waits far longer than the test runs, so the second can only have
+    // ended by finding it, never by waiting for it.
+    folder.Write("game/Start.qsn", "@CWT 600000\r\n@CED\r\n");
     const std::string program = MakePlayFolder(folder, folder.Host("game"), "Wait");
     const pid_t first = Start(program, folder.Host());
     ASSERT_GT(first, 0);
     usleep(1000000);
-    const std::uint32_t started = ClockNowMs();
     const pid_t second = Start(program, folder.Host());
-    EXPECT_EQ(WaitExit(second, 20), 0);
-    EXPECT_LT(ClockNowMs() - started, 2000u);
+    EXPECT_EQ(WaitExit(second, 60), 0);
     int status = 0;
     EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the first one still runs";
+    kill(first, SIGTERM);
     EXPECT_EQ(WaitExit(first, 60), 0);
 }
 

@@ -1,8 +1,12 @@
-# platform/ is the one folder that talks to SDL2, SDL2_image, Dear ImGui and iconv. They are
-# linked PRIVATE: no other library compiles with their include folders, so a platform header
-# included outside platform/ cannot bring them along.
+# platform/ is the one folder that talks to SDL2, SDL2_image, Dear ImGui, FreeType, fontconfig
+# and iconv. They are linked PRIVATE: no other library compiles with their include folders, so a
+# platform header included outside platform/ cannot bring them along.
 pkg_check_modules(QLS_SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image)
 target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} PkgConfig::QLS_SDL2)
+
+# System fonts: fontconfig picks the face, FreeType draws the glyphs.
+pkg_check_modules(QLS_FONTS REQUIRED IMPORTED_TARGET freetype2 fontconfig)
+target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} PkgConfig::QLS_FONTS)
 
 # Dear ImGui 1.86 from Debian: libimgui.a holds the core and the SDL2 platform back end;
 # the SDL_Renderer back end ships only as a source file, compiled here.

@@ -1,0 +1,189 @@
+#include "platform/fonts/FaceMatch.h"
+
+#include "platform/text/Cp932CodePoints.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <array>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::string EncodeUtf8(const std::u32string& text)
+{
+    std::string s;
+    for (char32_t cp : text) {
+        if (cp < 0x80) {
+            s += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            s += static_cast<char>(0xC0 | (cp >> 6));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            s += static_cast<char>(0xE0 | (cp >> 12));
+            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            s += static_cast<char>(0xF0 | (cp >> 18));
+            s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return s;
+}
+
+// Blanks dropped, full-width Latin folded to ASCII, ASCII letters upper-cased.
+std::u32string NormaliseName(const std::vector<char32_t>& name)
+{
+    std::u32string key;
+    for (char32_t cp : name) {
+        if (cp == U' ' || cp == U'\u3000')
+            continue;
+        if (cp >= 0xFF01 && cp <= 0xFF5E)
+            cp = cp - 0xFF01 + 0x21;
+        if (cp >= U'a' && cp <= U'z')
+            cp = cp - U'a' + U'A';
+        key += cp;
+    }
+    return key;
+}
+
+struct KnownFace {
+    std::u32string_view key;
+    const char* family;
+};
+
+constexpr std::array<KnownFace, 9> kKnownFaces = {{
+    {U"MSゴシック", "IPAGothic"},
+    {U"MS明朝", "IPAMincho"},
+    {U"MSPゴシック", "IPAPGothic"},
+    {U"MSP明朝", "IPAPMincho"},
+    {U"MSGOTHIC", "IPAGothic"},
+    {U"MSMINCHO", "IPAMincho"},
+    {U"MSPGOTHIC", "IPAPGothic"},
+    {U"MSPMINCHO", "IPAPMincho"},
+    {U"MSUIGOTHIC", "IPAPGothic"},
+}};
+
+constexpr const char* kFallbackFamily = "IPAGothic";
+
+bool EqualsIgnoringCase(const char* a, const char* b)
+{
+    return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(a), reinterpret_cast<const FcChar8*>(b)) == 0;
+}
+
+// fontconfig's best match for the pattern, or empty.
+std::optional<FaceFile> Match(FcPattern* pattern)
+{
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = FcFontMatch(nullptr, pattern, &result);
+    if (!found)
+        return std::nullopt;
+    FaceFile face;
+    FcChar8* file = nullptr;
+    FcChar8* family = nullptr;
+    int index = 0;
+    if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file) {
+        face.path = reinterpret_cast<const char*>(file);
+        if (FcPatternGetInteger(found, FC_INDEX, 0, &index) == FcResultMatch)
+            face.index = index;
+        if (FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch && family)
+            face.family = reinterpret_cast<const char*>(family);
+    }
+    FcPatternDestroy(found);
+    if (face.path.empty())
+        return std::nullopt;
+    return face;
+}
+
+// The installed face of exactly this family (any of its names), or empty.
+std::optional<FaceFile> FindFamily(const char* family)
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    auto face = Match(pattern);
+    FcPatternDestroy(pattern);
+    if (!face)
+        return std::nullopt;
+    // The answer's own family names: fontconfig substitutes freely, so check it is the one asked.
+    FcPattern* check = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(face->path.c_str()), face->index,
+                                       nullptr, nullptr);
+    bool same = false;
+    FcChar8* name = nullptr;
+    for (int i = 0; check && FcPatternGetString(check, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        same = same || EqualsIgnoringCase(reinterpret_cast<const char*>(name), family);
+    if (check)
+        FcPatternDestroy(check);
+    if (!same)
+        return std::nullopt;
+    face->family = family;
+    return face;
+}
+
+// fontconfig's Japanese face for a name, when it can show kana and kanji.
+std::optional<FaceFile> FindJapaneseFace(const std::string& utf8Name)
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8Name.c_str()));
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    auto face = Match(pattern);
+    FcPatternDestroy(pattern);
+    if (!face)
+        return std::nullopt;
+    FcPattern* check = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(face->path.c_str()), face->index,
+                                       nullptr, nullptr);
+    FcCharSet* charset = nullptr;
+    bool covers = check && FcPatternGetCharSet(check, FC_CHARSET, 0, &charset) == FcResultMatch &&
+                  FcCharSetHasChar(charset, 0x3042) && FcCharSetHasChar(charset, 0x30A2) &&
+                  FcCharSetHasChar(charset, 0x65E5);
+    if (check)
+        FcPatternDestroy(check);
+    if (!covers)
+        return std::nullopt;
+    return face;
+}
+
+std::optional<FaceFile> Resolve(const std::u32string& key, const std::string& utf8Name)
+{
+    for (const KnownFace& known : kKnownFaces) {
+        if (known.key == key) {
+            if (auto face = FindFamily(known.family))
+                return face;
+            return FindFamily(kFallbackFamily);
+        }
+    }
+    if (!utf8Name.empty()) {
+        if (auto face = FindJapaneseFace(utf8Name))
+            return face;
+    }
+    return FindFamily(kFallbackFamily);
+}
+
+} // namespace
+
+std::optional<FaceFile> MatchFace(std::string_view cp932Name)
+{
+    static std::mutex mutex;
+    static std::vector<std::pair<std::string, std::optional<FaceFile>>> cache;
+    std::lock_guard lock(mutex);
+    for (const auto& [name, face] : cache) {
+        if (name == cp932Name)
+            return face;
+    }
+    if (!FcInit())
+        return std::nullopt;
+    std::vector<char32_t> points;
+    DecodeCp932(cp932Name, points);
+    std::u32string text(points.begin(), points.end());
+    auto face = Resolve(NormaliseName(points), EncodeUtf8(text));
+    cache.emplace_back(std::string(cp932Name), face);
+    return face;
+}

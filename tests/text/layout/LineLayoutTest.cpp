@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "FixedLetterRenderer.h"
+#include "support/FixedLetterRenderer.h"
 #include "text/layout/LetterQueries.h"
 #include "text/layout/QParagraphStyle.h"
 #include "text/style/QLetterStyle.h"

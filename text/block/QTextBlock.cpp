@@ -102,6 +102,7 @@ void BuildTextSegments(QTextBlock& block, const std::vector<LetterInfo>& letters
                        const std::vector<QLineRecord>& lines, const QLetterStyle& pageLetterStyle)
 {
     std::vector<QTextSegment>& segments = block.Segments();
+    segments.reserve(segments.size() + letters.size() + lines.size() + 2);
     QTextSegment work;
     work.Style = pageLetterStyle;
     const std::int32_t quality = GetProjectTextQuality();

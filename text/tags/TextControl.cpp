@@ -15,6 +15,9 @@ namespace {
 
 QScope* g_TextScope = nullptr;
 
+bool SearchEndOfTokenIn(std::string_view text, std::size_t& position, std::string& out, char terminator);
+TextControl::TagResult DivideTagIn(std::string_view text, std::size_t& position, int& code, std::string& value);
+
 // The text up to its first zero byte.
 std::string_view UpToZero(std::string_view text)
 {
@@ -117,7 +120,33 @@ QScope* TextControl::GetScope()
 
 bool TextControl::SearchEndOfToken(std::string_view text, std::size_t& position, std::string& out, char terminator)
 {
-    text = UpToZero(text);
+    return SearchEndOfTokenIn(UpToZero(text), position, out, terminator);
+}
+
+TextControl::TagResult TextControl::DivideTag(std::string_view text, std::size_t& position, int& code,
+                                              std::string& value)
+{
+    return DivideTagIn(UpToZero(text), position, code, value);
+}
+
+void TextControl::SplitAt(std::string_view source, std::string& before, std::string& after, char separator)
+{
+    source = UpToZero(source);
+    const std::size_t at = source.find(separator);
+    if (at == std::string_view::npos) {
+        before.assign(source);
+        after.clear();
+    } else {
+        before.assign(source.substr(0, at));
+        after.assign(source.substr(at + 1));
+    }
+}
+
+namespace {
+
+// The scanners below take a text already cut at its zero byte.
+bool SearchEndOfTokenIn(std::string_view text, std::size_t& position, std::string& out, char terminator)
+{
     out.clear();
     bool quoted = false;
     std::size_t i = position;
@@ -137,23 +166,9 @@ bool TextControl::SearchEndOfToken(std::string_view text, std::size_t& position,
     return false;
 }
 
-void TextControl::SplitAt(std::string_view source, std::string& before, std::string& after, char separator)
+TextControl::TagResult DivideTagIn(std::string_view text, std::size_t& position, int& code, std::string& value)
 {
-    source = UpToZero(source);
-    const std::size_t at = source.find(separator);
-    if (at == std::string_view::npos) {
-        before.assign(source);
-        after.clear();
-    } else {
-        before.assign(source.substr(0, at));
-        after.assign(source.substr(at + 1));
-    }
-}
-
-TextControl::TagResult TextControl::DivideTag(std::string_view text, std::size_t& position, int& code,
-                                              std::string& value)
-{
-    text = UpToZero(text);
+    using TagResult = TextControl::TagResult;
     code = -1;
     value.clear();
     if (position >= text.size() || text[position] != '<') {
@@ -188,12 +203,14 @@ TextControl::TagResult TextControl::DivideTag(std::string_view text, std::size_t
     }
     // The byte after the name ('=' or '>') is skipped; the value runs to the next '>'.
     position = i + 1;
-    if (!SearchEndOfToken(text, position, value, '>')) {
+    if (!SearchEndOfTokenIn(text, position, value, '>')) {
         value.clear();
         return TagResult::EndInValue;
     }
     return TagResult::Ok;
 }
+
+} // namespace
 
 std::string TextControl::ExpandValues(std::string_view text)
 {
@@ -206,7 +223,7 @@ std::string TextControl::ExpandValues(std::string_view text)
         if (length == 1 && text[i] == '{') {
             std::size_t position = i + 1;
             std::string content;
-            if (!SearchEndOfToken(text, position, content, '}'))
+            if (!SearchEndOfTokenIn(text, position, content, '}'))
                 g_ErrorLog.Printf("TextControl::SearchEndOfToken() 予期せぬ終端");
             out += ConvertValue(content);
             i = position;
@@ -234,7 +251,7 @@ void TextControl::SetLetterInfo(std::string_view source, std::vector<LetterInfo>
         if (length == 1 && c == '<') {
             int code = -1;
             std::string value;
-            switch (DivideTag(text, i, code, value)) {
+            switch (DivideTagIn(text, i, code, value)) {
             case TagResult::BadCall:
                 return;
             case TagResult::EndInName:

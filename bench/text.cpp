@@ -1,0 +1,114 @@
+// Message text through its whole path: tags parsed, letters measured and laid out, each
+// letter drawn into its own picture at quality 0, 1 and 2; and the layout of one very long
+// page at growing sizes (linear time). The anchor is the glyph layer drawing one letter.
+#include "graphics/surface/DIBSurface32.h"
+#include "platform/fonts/GlyphFont.h"
+#include "text/block/QTextBlock.h"
+#include "text/block/TextQuality.h"
+#include "text/draw/QTextDraw.h"
+#include "text/fonts/QQftFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// About 200 letters of a typical page: kana, kanji, punctuation, a few style tags.
+std::string SamplePage()
+{
+    std::string page;
+    for (int i = 0; i < 4; ++i) {
+        page += "「今日はいい天気ですね。」<COL=\"FFE0A0\">彼女<COL=\"FFFFFF\">はそう言って、窓の外を見た。"
+                "<B>空</B>は青く、遠くの山並みがくっきりと見えている。\\";
+    }
+    return page;
+}
+
+struct TextSystem {
+    QQftFile fonts;
+    QTextDraw draw;
+    QTextBlock block;
+    TextSystem() { block.SetArea(0, 0, 600, 200, false); }
+};
+
+// One letter of the glyph layer at 1x: the FreeType work alone.
+void BM_Anchor_GlyphLayerLetter(benchmark::State& state)
+{
+    auto font = GlyphFont::Create({"ＭＳ ゴシック", 28});
+    std::vector<std::uint32_t> pixels(40 * 40);
+    const char* letters[] = {"今", "日", "天", "気", "見"};
+    int i = 0;
+    for (auto _ : state) {
+        font->Draw(letters[i++ % 5], 1, {pixels.data(), 40, 40, 40});
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Anchor_GlyphLayerLetter);
+
+// Parse and lay out one page (letters measured through the font manager, not drawn).
+void BM_ParseAndLayoutPage(benchmark::State& state)
+{
+    TextSystem text;
+    const std::string page = SamplePage();
+    std::size_t letters = 0;
+    for (auto _ : state) {
+        text.block.Reset();
+        text.block.SetText(page, false, false);
+        letters = text.block.GetSegments().size();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * letters));
+}
+BENCHMARK(BM_ParseAndLayoutPage)->Unit(benchmark::kMicrosecond);
+
+// The whole path: parse, layout, and every letter measured and drawn into a new picture.
+void BM_WholePage(benchmark::State& state)
+{
+    TextSystem text;
+    SetProjectTextQuality(static_cast<std::int32_t>(state.range(0)));
+    const std::string page = SamplePage();
+    std::int64_t drawn = 0;
+    for (auto _ : state) {
+        text.block.Reset();
+        text.block.SetText(page, false, false);
+        for (const QTextSegment& s : text.block.GetSegments()) {
+            if (s.Kind != kSegmentLetter)
+                continue;
+            std::int32_t w = 0;
+            std::int32_t h = 0;
+            s.Style.Measure(w, h);
+            CDIBSurface32 picture;
+            picture.Create(w, h, 0);
+            s.Style.Draw(picture);
+            ++drawn;
+        }
+    }
+    state.SetItemsProcessed(drawn);
+    SetProjectTextQuality(1);
+}
+BENCHMARK(BM_WholePage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// One page of n bytes (no line breaks of its own) laid out: grows linearly with n.
+void BM_LongPageLayout(benchmark::State& state)
+{
+    TextSystem text;
+    std::string page;
+    const std::string unit = "あいうえお、かきくけこ。<B>さしす</B>せそ";
+    while (page.size() + unit.size() <= static_cast<std::size_t>(state.range(0)))
+        page += unit;
+    for (auto _ : state) {
+        text.block.Reset();
+        text.block.SetText(page, false, false);
+        benchmark::DoNotOptimize(text.block.GetSegments().data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LongPageLayout)->RangeMultiplier(2)->Range(12500, 100000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

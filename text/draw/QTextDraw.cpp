@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/log/ErrorLog.h"
-#include "text/draw/ArgbCompose.h"
+#include "graphics/argb/ArgbCompose.h"
 #include "text/fonts/QQftFile.h"
 #include "text/style/SaturateInt.h"
 

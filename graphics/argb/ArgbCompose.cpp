@@ -1,4 +1,4 @@
-#include "text/draw/ArgbCompose.h"
+#include "graphics/argb/ArgbCompose.h"
 
 #include "graphics/surface/DIBSurface32.h"
 

@@ -1,4 +1,4 @@
-#include "text/draw/ArgbCompose.h"
+#include "graphics/argb/ArgbCompose.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <array>
+#include <cstdlib>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -178,7 +179,14 @@ std::optional<FaceFile> MatchFace(std::string_view cp932Name)
         if (name == cp932Name)
             return face;
     }
-    if (!FcInit())
+    static const bool ready = [] {
+        if (!FcInit())
+            return false;
+        // fontconfig keeps its configuration until FcFini; give it back when the process ends.
+        std::atexit(FcFini);
+        return true;
+    }();
+    if (!ready)
         return std::nullopt;
     std::vector<char32_t> points;
     DecodeCp932(cp932Name, points);

@@ -48,6 +48,7 @@ void QCell::Reset()
     m_Masked = false;
     m_MaskSource = 0;
     m_MaskPicture = 0;
+    m_Text.reset();
     m_Work.reset();
 }
 

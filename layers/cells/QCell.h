@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/types/Rect.h"
+#include "layers/cells/QCellText.h"
 #include "layers/cells/QDrawState.h"
 
 class CDIBSurface32;
@@ -43,6 +44,9 @@ public:
     int m_MaskPicture = 0;
     int m_GroupKey = 0;
     QDrawState m_Default;
+    // A text picture: what it was drawn from, for an equal letter to share its pixels. Null
+    // for other pictures and for a text picture that copied another's pixels.
+    std::shared_ptr<const QCellText> m_Text;
 
 private:
     void DrawImage(CDIBSurface32& target, const QDrawState& state, int x, int y, const RECT& clip);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "layers/cells/QDrawState.h"
 #include "foundation/types/QValue.h"
 
+class IDrawSurface;
 class QScriptFile;
 class QSoundEffectPlayer;
 
@@ -60,6 +62,41 @@ public:
     int FreeCgGroupKey() const;
     int GetCgCount() const { return static_cast<int>(m_Cells.size()); }
     QCell* GetCg(int picture) const;
+
+    // Picture editing (CellControlPixels.cpp). Picture coordinates start at the picture's
+    // top-left (its source rectangle's, or its image's); a picture without pixels is left alone.
+    // None of the pixel operations marks anything dirty: the caller marks the picture.
+    void SetCgPixel(int picture, int x, int y, std::uint32_t color);
+    std::uint32_t GetCgPixel(int picture, int x, int y) const;   // 0 outside the image
+    // [left, right) x [top, bottom) in picture coordinates, cut to the image.
+    void FillCgRect(int picture, int left, int top, int right, int bottom, std::uint32_t color);
+    // The whole image's pixels and size; rect = the source rectangle, or the whole image.
+    std::uint32_t* GetCgPixels(int picture, int* width, int* height, RECT* rect) const;
+    CDIBSurface32* GetCgSurface(int picture, int* width, int* height, RECT* rect) const;
+    // Opaque copy of the source rectangle (null: the whole source image) to (x, y) of the
+    // target; the target's handles are marked over the copied area.
+    void CopyCgRect(int source, const RECT* sourceRect, int target, int x, int y);
+    // Scaled copy (bilinear when enlarging, box average when shrinking to half or less);
+    // null rectangles are the pictures' own. Returns the target rectangle copied (image
+    // coordinates), empty when nothing was.
+    RECT ComposeCg(int source, const RECT* sourceRect, int target, const RECT* targetRect);
+    // A new width x height image from raw 32-bit pixels (cleared first, so a short read
+    // leaves the rest black; reported). Returns the bytes taken.
+    int ReadCgPixels(int picture, int width, int height, bool alpha, std::span<const std::uint8_t> data);
+    // A masked picture of source's size whose pixels UpdateMaskedCg makes.
+    void MakeMaskedCg(int picture, int source, int mask);
+    // The source drawn at one position and the mask's alpha applied at the other (mode not 0:
+    // the mask moves to (x, y); mode 0: the source does); outside the mask transparent.
+    void UpdateMaskedCg(int picture, int mode, int x, int y);
+    // A width x height picture of the whole drawing target, scaled; blocks of blockSize >= 2
+    // averaged into a mosaic.
+    void CaptureScreenCg(int picture, int width, int height, int blockSize);
+    // An image of its own with a copy of the source image's top-left part of the source
+    // picture's size.
+    void CopyCg(int picture, int source);
+    // The picture (its source rectangle) copied opaquely onto target at (x, y), stretched to
+    // size (width, height) when given; the blit's result.
+    int DrawCgTo(int picture, IDrawSurface& target, int x, int y, const int* size) const;
 
     // Draw handles.
     int AddHandles(int count, int groupKey);  // first new handle; -1 for count <= 0 or too many

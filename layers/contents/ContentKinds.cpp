@@ -5,17 +5,20 @@
 
 #include "foundation/debug/DebugReport.h"
 #include "foundation/files/FilePaths.h"
+#include "layers/contents/QAnimationContent.h"
 #include "layers/contents/QPictureContent.h"
 
 namespace {
 
 std::unique_ptr<QLayerContent> MakePicture() { return std::make_unique<QPictureContent>(); }
+std::unique_ptr<QLayerContent> MakeAnimation() { return std::make_unique<QAnimationContent>(); }
 
 std::array<QContentMaker, kContentKindCount>& Makers()
 {
     static std::array<QContentMaker, kContentKindCount> makers = [] {
         std::array<QContentMaker, kContentKindCount> m{};
         m[kContentPicture] = MakePicture;
+        m[kContentAnimation] = MakeAnimation;
         return m;
     }();
     return makers;

@@ -1,6 +1,6 @@
 #pragma once
-// Content kinds by file extension, and the makers of their classes. The picture content is
-// built in; the subsystems above the layers (text windows, dialogs, the save/load page...)
+// Content kinds by file extension, and the makers of their classes. The picture and animation
+// contents are built in; the subsystems above the layers (text windows, dialogs, the save/load page...)
 // register the makers of their kinds at start-up, and a kind without a maker makes no content.
 #include <memory>
 #include <string>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphics/surface/DIBSurface32.h"
+#include "layers/cells/QCellControl.h"
 #include "text/style/QLetterStyle.h"
 
 namespace {
@@ -34,6 +35,8 @@ QQftFile::QQftFile() : m_PlayerFace(kSystemFaces[0]), m_Previous(g_FontManager)
 
 QQftFile::~QQftFile()
 {
+    while (!m_ImageFonts.empty())
+        m_ImageFonts.pop_back();   // the last font first
     if (g_FontManager == this)
         g_FontManager = m_Previous;
 }
@@ -98,10 +101,28 @@ void QQftFile::MeasureSystemText(std::int32_t& width, std::int32_t& height, cons
         width = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{width} + style.Size / 4, INT32_MAX));
 }
 
+const QGlyphTable* QQftFile::GetGlyphTable(int font) const
+{
+    if (font < 2 || static_cast<std::size_t>(font - 2) >= m_GlyphTables.size())
+        return nullptr;
+    return &m_GlyphTables[static_cast<std::size_t>(font - 2)];
+}
+
 void QQftFile::GetMetrics(std::int32_t& width, std::int32_t& height, std::int32_t& type, const QLetterStyle& style)
 {
-    type = -1;
-    MeasureSystemText(width, height, style);
+    ImageGlyph glyph;
+    if (!FindImageGlyph(style, glyph)) {
+        type = -1;
+        MeasureSystemText(width, height, style);
+        return;
+    }
+    type = glyph.table->Type;
+    if (type == 1) {
+        glyph.control->GetCgSize(glyph.picture, &width, &height);
+        return;
+    }
+    height = style.Size;
+    width = glyph.CellWidth(style.Size);
 }
 
 void QQftFile::DrawGlyph(CDIBSurface32& surface, const QLetterStyle& style)
@@ -109,6 +130,15 @@ void QQftFile::DrawGlyph(CDIBSurface32& surface, const QLetterStyle& style)
     const std::string_view text = FirstLine(style.Text);
     if (text.empty())
         return;
+    const std::int64_t scale = QualityScale(style.Quality);
+    ImageGlyph glyph;
+    if (FindImageGlyph(style, glyph)) {
+        // The glyph's picture stretched to its cell at the quality scale.
+        const int size[2] = {glyph.CellWidth(scale * style.Size),
+                             static_cast<int>(std::min<std::int64_t>(scale * style.Size, INT32_MAX))};
+        glyph.control->DrawCgTo(glyph.picture, surface, 0, 0, size);
+        return;
+    }
     CSurfaceDC* dc = surface.GetImpl()->GetDC();
     GlyphFont* font = SystemFont(style);
     if (!dc || !font)
@@ -117,6 +147,9 @@ void QQftFile::DrawGlyph(CDIBSurface32& surface, const QLetterStyle& style)
                GlyphTarget{dc->GetPixels(), dc->GetWidth(), dc->GetHeight(), dc->GetWidth()});
 }
 
-void QQftFile::DrawPictureGlyph(CDIBSurface32&, const QLetterStyle&, int, int)
+void QQftFile::DrawPictureGlyph(CDIBSurface32& surface, const QLetterStyle& style, int x, int y)
 {
+    ImageGlyph glyph;
+    if (FindImageGlyph(style, glyph))
+        glyph.control->DrawCgTo(glyph.picture, surface, x, y, nullptr);
 }

@@ -13,6 +13,7 @@
 #include "text/fonts/QGlyphTable.h"
 
 class CDIBSurface32;
+class QCellControl;
 struct QLetterStyle;
 
 class QQftFile {
@@ -24,6 +25,12 @@ public:
 
     // The installed font manager; null when none lives.
     static QQftFile* Get();
+
+    // Loads a ".qft" file as the next image font (number 2 + its place); false, with nothing
+    // added, for another extension (reported) or a file that cannot be loaded.
+    bool AddLoad(const std::string& fileName);
+    int GetImageFontCount() const { return static_cast<int>(m_GlyphTables.size()); }
+    const QGlyphTable* GetGlyphTable(int font) const;
 
     // Width and height of the first character of the style's text with an image-font
     // glyph, type = that font's type; else the system text's size and type -1.
@@ -47,9 +54,23 @@ public:
     static int QualityScale(std::int32_t quality);
 
 private:
+    // The image-font glyph of the first character of a style's text.
+    struct ImageGlyph {
+        const QCellControl* control = nullptr;
+        const QGlyphTable* table = nullptr;
+        std::int32_t picture = -1;
+        std::int32_t width = -1;     // thousandths of the size; < 0 full or half size
+        bool doubleByte = false;
+        // The glyph's width in a cell of the given height.
+        std::int32_t CellWidth(std::int64_t size) const;
+    };
+    // False when the style names no image font, the font lacks the character, or its
+    // picture is not one the font has (the letter then takes a system font).
+    bool FindImageGlyph(const QLetterStyle& style, ImageGlyph& glyph) const;
     // A system font of the style's face and effects at the style's size (cached).
     GlyphFont* SystemFont(const QLetterStyle& style);
 
+    std::vector<std::unique_ptr<QCellControl>> m_ImageFonts;
     std::vector<QGlyphTable> m_GlyphTables;
     std::string m_PlayerFace;
     struct CachedFont {

@@ -1,0 +1,119 @@
+#include "text/strings/QScreenString.h"
+
+#include <algorithm>
+
+#include "foundation/services/ScreenSize.h"
+#include "layers/cells/QCellControl.h"
+#include "text/draw/MakeTextCg.h"
+#include "text/tags/TextControl.h"
+
+QScreenString::QScreenString()
+{
+    const QScreenSize screen = GetScreenSize();
+    m_Block.SetArea(0, 0, screen.width, screen.height, false);
+}
+
+QScreenString::~QScreenString()
+{
+    Release();
+}
+
+QScreenString::QScreenString(QScreenString&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+QScreenString& QScreenString::operator=(QScreenString&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    Release();
+    m_HandleId = other.m_HandleId;
+    m_Text = std::move(other.m_Text);
+    m_X = other.m_X;
+    m_Y = other.m_Y;
+    m_DrawnX = other.m_DrawnX;
+    m_DrawnY = other.m_DrawnY;
+    m_Width = other.m_Width;
+    m_Height = other.m_Height;
+    m_Visible = other.m_Visible;
+    m_Block = std::move(other.m_Block);
+    m_Current = std::move(other.m_Current);
+    m_Previous = std::move(other.m_Previous);
+    m_PictureGroup = other.m_PictureGroup;
+    m_HandleGroup = other.m_HandleGroup;
+    m_CellControl = other.m_CellControl;
+    m_Set = other.m_Set;
+    // The pictures and handles now belong to this string.
+    other.m_PictureGroup = -1;
+    other.m_HandleGroup = -1;
+    return *this;
+}
+
+void QScreenString::SetText(const std::string& text)
+{
+    m_Text = text;
+    m_Current.clear();
+    m_Previous.clear();
+    m_Set = true;
+}
+
+void QScreenString::Release()
+{
+    if (!m_CellControl || m_PictureGroup < 0)
+        return;
+    m_CellControl->RemoveHandleGroup(m_HandleGroup);
+    m_CellControl->RemoveCgGroup(m_PictureGroup);
+    m_HandleGroup = -1;
+    m_PictureGroup = -1;
+}
+
+void QScreenString::Update()
+{
+    if (!m_CellControl || m_HandleId < 0)
+        return;
+    if (!m_Visible) {
+        Release();
+        return;
+    }
+    m_Previous = std::move(m_Current);
+    m_Current = TextControl::ExpandValues(m_Text);
+    if (m_PictureGroup >= 0 && !m_Set && m_Current == m_Previous) {
+        if (m_X != m_DrawnX || m_Y != m_DrawnY) {
+            m_CellControl->MoveGroup(m_HandleGroup, m_X - m_DrawnX, m_Y - m_DrawnY);
+            m_DrawnX = m_X;
+            m_DrawnY = m_Y;
+        }
+        return;
+    }
+    m_Set = false;
+    Release();
+    if (m_Current.empty())
+        return;
+    m_PictureGroup = m_CellControl->FreeCgGroupKey();
+    m_HandleGroup = m_CellControl->FreeHandleGroupKey();
+    m_Block.Reset();
+    m_Block.SetText(m_Text, false, false);
+    m_Width = 0;
+    m_Height = 0;
+    for (;;) {
+        m_Block.Advance();
+        const QTextSegment& segment = m_Block.GetSegment();
+        if (segment.Kind == kSegmentLineEnd || segment.Kind == kSegmentTextEnd || segment.Kind == kSegmentFinalMark)
+            break;
+        m_Width = std::max<std::int32_t>(m_Width, segment.Style.X + segment.Width);
+        m_Height = std::max<std::int32_t>(m_Height, segment.Style.Y + segment.Height);
+        if (segment.Kind != kSegmentLetter)
+            continue;
+        const int picture = m_CellControl->AddCgs(1, m_PictureGroup);
+        const int own = m_CellControl->FindHandleById(m_HandleId);
+        if (picture < 0 || own < 0)
+            break;
+        m_CellControl->DrawInsert(own, 1, m_HandleGroup);
+        MakeTextCg(*m_CellControl, picture, segment.Style);
+        m_CellControl->SetHandleCgAt(own, picture, m_X + segment.Style.X, m_Y + segment.Style.Y);
+    }
+    m_DrawnX = m_X;
+    m_DrawnY = m_Y;
+    m_Block.Reset();
+}

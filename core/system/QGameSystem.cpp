@@ -22,6 +22,11 @@
 #include "script/passed/QPassedLine.h"
 #include "script/runner/QScriptRunner.h"
 #include "script/scope/QScope.h"
+#include "text/block/TextQuality.h"
+#include "text/draw/QTextDraw.h"
+#include "text/fonts/QQftFile.h"
+#include "text/history/QTextHistory.h"
+#include "text/tags/TextControl.h"
 
 namespace {
 
@@ -88,11 +93,21 @@ void QGameSystem::Init(CDirectDraw* screen)
     SetLayerHost(this);
     CreateInput();
     SetInputState(Input.get());
-    // The runner works on the run scope, so the scope comes first.
+    TextDraw = std::make_unique<QTextDraw>();
+    SetProjectTextQuality(Settings.TextQuality);
+    // The runner works on the run scope, so the scope comes first; message texts read their
+    // brace values from it too.
     Scope = std::make_unique<QScope>();
+    TextControl::SetScope(Scope.get());
     Runner = std::make_unique<QScriptRunner>(*Scope, QScriptRunnerLinks{.layers = Layers.get(), .input = Input.get()});
     PassedLine = std::make_unique<QPassedLine>();
+    TextHistory = std::make_unique<QTextHistory>();
+    TextHistory->Clear();
+    Fonts = std::make_unique<QQftFile>();
+    Fonts->SetPlayerFace(Settings.TextFont);
     PassedLine->Load();
+    for (const std::string& font : EnvPath.ImageFonts)
+        Fonts->AddLoad(font);
     if (Settings.ShowWarning)
         OpenDebugWindow();
     EnvPath.LoadSystemFile(Settings.SerializeLog, *Scope);
@@ -200,8 +215,13 @@ void QGameSystem::Term()
     if (GetInputState() == Input.get())
         SetInputState(nullptr);
     Input.reset();
+    TextDraw.reset();
     Runner.reset();
     PassedLine.reset();
+    TextHistory.reset();
+    Fonts.reset();
+    if (TextControl::GetScope() == Scope.get())
+        TextControl::SetScope(nullptr);
     Scope.reset();
     if (GetDirtyTileMap() == DirtyTiles.get())
         SetDirtyTileMap(nullptr);

@@ -21,9 +21,12 @@ class QDirtyTileMap;
 class QInputState;
 class QLayerBase;
 class QPassedLine;
+class QQftFile;
 class QScope;
 class QScriptRunner;
 class QSerialize;
+class QTextDraw;
+class QTextHistory;
 
 class QGameSystem : public QSystemCore, public QLayerHost {
 public:
@@ -98,9 +101,12 @@ public:
     std::unique_ptr<QDirtyTileMap> DirtyTiles;
     std::unique_ptr<QLayerBase> Layers;
     std::unique_ptr<QInputState> Input;
+    std::unique_ptr<QTextDraw> TextDraw;
     std::unique_ptr<QScope> Scope;
     std::unique_ptr<QScriptRunner> Runner;
     std::unique_ptr<QPassedLine> PassedLine;
+    std::unique_ptr<QTextHistory> TextHistory;
+    std::unique_ptr<QQftFile> Fonts;
 
 protected:
     // Seams over the subsystems, so the frame logic runs without a window in tests.

@@ -5,6 +5,11 @@
 #include "foundation/debug/DebugOutputFlag.h"
 #include "foundation/debug/DebugWindow.h"
 #include "foundation/serialize/QSerialize.h"
+#include "text/block/TextQuality.h"
+#include "text/draw/QTextDraw.h"
+#include "text/fonts/QQftFile.h"
+#include "text/history/QTextHistory.h"
+#include "text/tags/TextControl.h"
 
 #include <gtest/gtest.h>
 
@@ -313,3 +318,29 @@ TEST(GameSystemSaveTest, InstallsThePlayerSettingsThatTheSubsystemsRead)
 }
 
 } // namespace
+
+TEST(GameSystemInitTest, TextSubsystemsLiveFromInitToTerm)
+{
+    CDebugLineCapture capture;
+    CTempFolder folder;
+    folder.Write("f.qft", "$CGF = \"<8*8:0000FF>\"\r\n#ALL = 0, 0\r\n$FTL = \"A\"\r\n#FTG = 0\r\n");
+    CTestSystem system;
+    system.EnvPath.ImageFonts = {folder.Engine("f.qft"), folder.Engine("g.txt"), folder.Engine("f.qft")};
+    system.Settings.TextFont = "ＭＳ 明朝";
+    system.Settings.TextQuality = 2;
+    system.Init(nullptr);
+    ASSERT_TRUE(system.Fonts && system.TextDraw && system.TextHistory);
+    EXPECT_EQ(QQftFile::Get(), system.Fonts.get());
+    EXPECT_EQ(QTextDraw::Get(), system.TextDraw.get());
+    EXPECT_EQ(QTextHistory::Get(), system.TextHistory.get());
+    EXPECT_EQ(TextControl::GetScope(), system.Scope.get());
+    EXPECT_EQ(GetProjectTextQuality(), 2);
+    EXPECT_EQ(system.Fonts->GetImageFontCount(), 2);   // the file of another kind is left out
+    EXPECT_EQ(system.Fonts->GetFaceName(-1), "ＭＳ 明朝");
+    system.Term();
+    EXPECT_EQ(QQftFile::Get(), nullptr);
+    EXPECT_EQ(QTextDraw::Get(), nullptr);
+    EXPECT_EQ(QTextHistory::Get(), nullptr);
+    EXPECT_EQ(TextControl::GetScope(), nullptr);
+    SetProjectTextQuality(1);
+}

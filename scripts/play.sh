@@ -6,19 +6,21 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QLS_BUILD_DIR:-$root/build}"
+# QLS_PLAYER: another program of the build that plays a folder the same way (TextPageDemo).
+player="${QLS_PLAYER:-$build/QlsPlayer}"
 game="$(realpath "${1:-$root/samples/Sample}")"
 if [ ! -d "$game" ]; then
   echo "No game folder: $game" >&2
   exit 1
 fi
-if [ ! -x "$build/QlsPlayer" ]; then
-  echo "QlsPlayer is not built in $build" >&2
+if [ ! -x "$player" ]; then
+  echo "$player is not built" >&2
   exit 1
 fi
 name="$(basename "$game")"
 play="$build/play/$name"
 mkdir -p "$play"
 ln -sfn "$game" "$play/$name"
-ln -sfn "$build/QlsPlayer" "$play/$name.x86_64"
+ln -sfn "$player" "$play/$name.x86_64"
 cd "$play"
 exec "./$name.x86_64"

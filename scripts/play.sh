@@ -7,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QLS_BUILD_DIR:-$root/build}"
 # QLS_PLAYER: another program of the build that plays a folder the same way (TextPageDemo).
-player="${QLS_PLAYER:-$build/QlsPlayer}"
+player="$(realpath -m "${QLS_PLAYER:-$build/QlsPlayer}")"
 game="$(realpath "${1:-$root/samples/Sample}")"
 if [ ! -d "$game" ]; then
   echo "No game folder: $game" >&2

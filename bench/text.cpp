@@ -1,10 +1,14 @@
-// Message text through its whole path: tags parsed, letters measured and laid out, each
-// letter drawn into its own picture at quality 0, 1 and 2; and the layout of one very long
-// page at growing sizes (linear time). The anchor is the glyph layer drawing one letter.
+// Message text through its whole path: tags parsed, letters measured and laid out, each letter
+// made a picture of a cell control (MakeTextCg, equal letters sharing one drawing) at quality
+// 0, 1 and 2; and the layout of one very long page at growing sizes (linear time). The anchor
+// is the glyph layer drawing one letter.
 #include "graphics/surface/DIBSurface32.h"
+#include "layers/cells/QCellControl.h"
 #include "platform/fonts/GlyphFont.h"
+#include "platform/text/Cp932LeadByte.h"
 #include "text/block/QTextBlock.h"
 #include "text/block/TextQuality.h"
+#include "text/draw/MakeTextCg.h"
 #include "text/draw/QTextDraw.h"
 #include "text/fonts/QQftFile.h"
 
@@ -64,32 +68,58 @@ void BM_ParseAndLayoutPage(benchmark::State& state)
 }
 BENCHMARK(BM_ParseAndLayoutPage)->Unit(benchmark::kMicrosecond);
 
-// The whole path: parse, layout, and every letter measured and drawn into a new picture.
+// The whole path: parse, layout, and every letter made a picture of a fresh cell control, as
+// a window does for a page (equal letters of the page share one drawing).
 void BM_WholePage(benchmark::State& state)
 {
     TextSystem text;
     SetProjectTextQuality(static_cast<std::int32_t>(state.range(0)));
     const std::string page = SamplePage();
-    std::int64_t drawn = 0;
+    std::int64_t letters = 0;
     for (auto _ : state) {
+        QCellControl cells;
         text.block.Reset();
         text.block.SetText(page, false, false);
         for (const QTextSegment& s : text.block.GetSegments()) {
             if (s.Kind != kSegmentLetter)
                 continue;
-            std::int32_t w = 0;
-            std::int32_t h = 0;
-            s.Style.Measure(w, h);
-            CDIBSurface32 picture;
-            picture.Create(w, h, 0);
-            s.Style.Draw(picture);
-            ++drawn;
+            const int picture = cells.AddCgs(1, 0);
+            MakeTextCg(cells, picture, s.Style);
+            ++letters;
         }
     }
-    state.SetItemsProcessed(drawn);
+    state.SetItemsProcessed(letters);
     SetProjectTextQuality(1);
 }
 BENCHMARK(BM_WholePage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// One letter measured and drawn into a new picture, round the page's double-byte letters: the
+// cost of a letter that no equal letter can lend its drawing.
+void BM_OneLetter(benchmark::State& state)
+{
+    TextSystem text;
+    const std::string page = SamplePage();
+    std::vector<std::string> letters;
+    for (std::size_t i = 0; i < page.size(); i += Cp932CharLength(page, i)) {
+        if (Cp932CharLength(page, i) == 2)
+            letters.push_back(page.substr(i, 2));
+    }
+    QLetterStyle style;
+    style.Font = 0;
+    style.Quality = static_cast<std::int32_t>(state.range(0));
+    std::size_t next = 0;
+    for (auto _ : state) {
+        style.Text = letters[next++ % letters.size()];
+        std::int32_t w = 0;
+        std::int32_t h = 0;
+        style.Measure(w, h);
+        CDIBSurface32 picture;
+        picture.Create(w, h, 0);
+        style.Draw(picture);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_OneLetter)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // One page of n bytes (no line breaks of its own) laid out: grows linearly with n.
 void BM_LongPageLayout(benchmark::State& state)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -75,52 +76,56 @@ bool EqualsIgnoringCase(const char* a, const char* b)
     return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(a), reinterpret_cast<const FcChar8*>(b)) == 0;
 }
 
-// fontconfig's best match for the pattern, or empty.
-std::optional<FaceFile> Match(FcPattern* pattern)
+struct PatternDeleter {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+
+// fontconfig's best regular face for a family name (and a language, when given), or empty.
+std::optional<FaceFile> MatchRegular(const char* family, const char* lang)
 {
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    Pattern pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    if (lang)
+        FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(lang));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(nullptr, pattern, &result);
-    if (!found)
+    Pattern found(FcFontMatch(nullptr, pattern.get(), &result));
+    FcChar8* file = nullptr;
+    if (!found || FcPatternGetString(found.get(), FC_FILE, 0, &file) != FcResultMatch || !file)
         return std::nullopt;
     FaceFile face;
-    FcChar8* file = nullptr;
-    FcChar8* family = nullptr;
+    face.path = reinterpret_cast<const char*>(file);
     int index = 0;
-    if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file) {
-        face.path = reinterpret_cast<const char*>(file);
-        if (FcPatternGetInteger(found, FC_INDEX, 0, &index) == FcResultMatch)
-            face.index = index;
-        if (FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch && family)
-            face.family = reinterpret_cast<const char*>(family);
-    }
-    FcPatternDestroy(found);
-    if (face.path.empty())
-        return std::nullopt;
+    if (FcPatternGetInteger(found.get(), FC_INDEX, 0, &index) == FcResultMatch)
+        face.index = index;
+    FcChar8* name = nullptr;
+    if (FcPatternGetString(found.get(), FC_FAMILY, 0, &name) == FcResultMatch && name)
+        face.family = reinterpret_cast<const char*>(name);
     return face;
+}
+
+// What the font file itself says of the face: its family names and its characters. fontconfig
+// substitutes freely, so an answer is checked against the file.
+Pattern QueryFile(const FaceFile& face)
+{
+    return Pattern(FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(face.path.c_str()), face.index, nullptr, nullptr));
 }
 
 // The installed face of exactly this family (any of its names), or empty.
 std::optional<FaceFile> FindFamily(const char* family)
 {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    auto face = Match(pattern);
-    FcPatternDestroy(pattern);
+    auto face = MatchRegular(family, nullptr);
     if (!face)
         return std::nullopt;
-    // The answer's own family names: fontconfig substitutes freely, so check it is the one asked.
-    FcPattern* check = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(face->path.c_str()), face->index,
-                                       nullptr, nullptr);
+    const Pattern check = QueryFile(*face);
     bool same = false;
     FcChar8* name = nullptr;
-    for (int i = 0; check && FcPatternGetString(check, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+    for (int i = 0; check && FcPatternGetString(check.get(), FC_FAMILY, i, &name) == FcResultMatch; ++i)
         same = same || EqualsIgnoringCase(reinterpret_cast<const char*>(name), family);
-    if (check)
-        FcPatternDestroy(check);
     if (!same)
         return std::nullopt;
     face->family = family;
@@ -130,23 +135,14 @@ std::optional<FaceFile> FindFamily(const char* family)
 // fontconfig's Japanese face for a name, when it can show kana and kanji.
 std::optional<FaceFile> FindJapaneseFace(const std::string& utf8Name)
 {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8Name.c_str()));
-    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    auto face = Match(pattern);
-    FcPatternDestroy(pattern);
+    auto face = MatchRegular(utf8Name.c_str(), "ja");
     if (!face)
         return std::nullopt;
-    FcPattern* check = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(face->path.c_str()), face->index,
-                                       nullptr, nullptr);
+    const Pattern check = QueryFile(*face);
     FcCharSet* charset = nullptr;
-    bool covers = check && FcPatternGetCharSet(check, FC_CHARSET, 0, &charset) == FcResultMatch &&
-                  FcCharSetHasChar(charset, 0x3042) && FcCharSetHasChar(charset, 0x30A2) &&
-                  FcCharSetHasChar(charset, 0x65E5);
-    if (check)
-        FcPatternDestroy(check);
+    const bool covers = check && FcPatternGetCharSet(check.get(), FC_CHARSET, 0, &charset) == FcResultMatch &&
+                        FcCharSetHasChar(charset, 0x3042) && FcCharSetHasChar(charset, 0x30A2) &&
+                        FcCharSetHasChar(charset, 0x65E5);
     if (!covers)
         return std::nullopt;
     return face;

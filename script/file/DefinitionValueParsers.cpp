@@ -1,6 +1,7 @@
 #include "script/file/DefinitionValueParsers.h"
 
 #include "script/value/FixedPointText.h"
+#include "script/value/ValueParsers.h"
 
 std::size_t ParseStringValue(std::string_view text, std::string& out)
 {
@@ -62,17 +63,6 @@ std::size_t ParseDecimal(std::string_view text, std::int32_t& out)
 
 namespace {
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Reads up to six hex digits into pairs[0..2]; returns the stop index and the count.
 std::size_t ReadColorPairs(std::string_view text, std::uint32_t pairs[3], int& digits)
 {
@@ -81,7 +71,7 @@ std::size_t ReadColorPairs(std::string_view text, std::uint32_t pairs[3], int& d
     while (i < text.size() && text[i] == ' ')
         ++i;
     while (digits < 6 && i < text.size()) {
-        const int d = HexDigit(text[i]);
+        const int d = HexDigitValue(text[i]);
         if (d < 0)
             break;
         pairs[digits / 2] = pairs[digits / 2] * 16 + static_cast<std::uint32_t>(d);

@@ -19,3 +19,6 @@ std::int32_t ParseInteger(std::string_view text);
 // giving one quote; a part open at the end runs to the end. At most 999 bytes
 // of content are kept.
 std::string UnquoteString(std::string_view text);
+
+// The value of a hexadecimal digit (0-9, a-f, A-F), -1 for any other byte.
+int HexDigitValue(char c);

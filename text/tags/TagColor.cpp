@@ -2,27 +2,12 @@
 
 #include "foundation/log/ErrorLog.h"
 
-#include <string>
-
-namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
+#include "script/value/ValueParsers.h"
 
 std::uint8_t ParseHexPair(char high, char low)
 {
-    const int h = HexDigit(high);
-    const int l = HexDigit(low);
+    const int h = HexDigitValue(high);
+    const int l = HexDigitValue(low);
     if (h < 0 || l < 0) {
         g_ErrorLog.Printf("色指定に誤りがある.");
         return 0;

@@ -212,11 +212,11 @@ void QAnimationContent::AddPictures(int count)
         m_CellControl->AddCgs(count - m_CellControl->GetCgCount(), 0);
 }
 
-void QAnimationContent::LoadPicture(int picture, int offsetX, int offsetY, const std::string& spec)
+void QAnimationContent::LoadPicture(int picture, int offsetX, int offsetY, const std::string& file)
 {
     if (!m_CellControl)
         return;
-    LoadCgFromSpec(picture, picture + 1, spec, *m_CellControl);
+    LoadCgFromSpec(picture, picture + 1, file, *m_CellControl);
     m_CellControl->SetCgOffset(picture, offsetX, offsetY);
 }
 

@@ -38,7 +38,7 @@ public:
     CDIBSurface32* GetPictureSurface(int picture, int* width, int* height, RECT* rect) override;
     void GetCgSize(int picture, int* width, int* height) override;
     void AddPictures(int count) override;
-    void LoadPicture(int picture, int offsetX, int offsetY, const std::string& spec) override;
+    void LoadPicture(int picture, int offsetX, int offsetY, const std::string& file) override;
     void CreatePicture(int picture, int offsetX, int offsetY, int width, int height, std::uint32_t color,
                        bool alpha) override;
     void SetPictureModes(int picture, int drawMode, bool keyFlag, std::uint32_t key) override;

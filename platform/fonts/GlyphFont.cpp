@@ -31,7 +31,7 @@ int ClampToInt(std::int64_t v)
 } // namespace
 
 struct GlyphFont::Impl {
-    GlyphFontSpec spec;
+    GlyphFontRequest request;
     FaceFile file;
     FT_Face face = nullptr;
     std::int64_t cellUnits = 0;     // ascent + descent in font units
@@ -42,7 +42,7 @@ struct GlyphFont::Impl {
     std::int64_t UnitsToPixels(std::int64_t units, int s) const
     {
         const std::int64_t sign = units < 0 ? -1 : 1;
-        return sign * MulDivRound(units * sign, std::int64_t{spec.size} * s, cellUnits);
+        return sign * MulDivRound(units * sign, std::int64_t{request.size} * s, cellUnits);
     }
 
     // Glyph indexes and 1x advances of the text. Call with FontLock() held.
@@ -58,7 +58,7 @@ struct GlyphFont::Impl {
             if (FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &units) != 0)
                 units = 0;
             glyphs.push_back(glyph);
-            advances.push_back(ClampToInt(UnitsToPixels(units, 1) + (spec.bold ? boldExtra : 0)));
+            advances.push_back(ClampToInt(UnitsToPixels(units, 1) + (request.bold ? boldExtra : 0)));
         }
     }
 
@@ -79,11 +79,11 @@ struct GlyphFont::Impl {
 GlyphFont::GlyphFont(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}
 GlyphFont::~GlyphFont() = default;
 
-std::unique_ptr<GlyphFont> GlyphFont::Create(const GlyphFontSpec& spec)
+std::unique_ptr<GlyphFont> GlyphFont::Create(const GlyphFontRequest& request)
 {
-    if (spec.size <= 0)
+    if (request.size <= 0)
         return nullptr;
-    auto file = MatchFace(spec.faceName);
+    auto file = MatchFace(request.faceName);
     if (!file)
         return nullptr;
     auto lock = FontLock();
@@ -91,12 +91,12 @@ std::unique_ptr<GlyphFont> GlyphFont::Create(const GlyphFontSpec& spec)
     if (!face)
         return nullptr;
     auto impl = std::make_unique<Impl>();
-    impl->spec = spec;
+    impl->request = request;
     impl->file = std::move(*file);
     impl->face = face;
     impl->ascentUnits = face->ascender;
     impl->cellUnits = std::int64_t{face->ascender} - face->descender;
-    impl->boldExtra = std::max(1, (spec.size + 12) / 24);
+    impl->boldExtra = std::max(1, (request.size + 12) / 24);
     return std::unique_ptr<GlyphFont>(new GlyphFont(std::move(impl)));
 }
 
@@ -117,7 +117,7 @@ void GlyphFont::Measure(std::string_view text, int& width, int& height) const
     for (int a : advances)
         sum += a;
     width = ClampToInt(sum);
-    height = m_Impl->spec.size;
+    height = m_Impl->request.size;
 }
 
 void GlyphFont::Draw(std::string_view text, int scale, const GlyphTarget& target) const
@@ -135,7 +135,7 @@ void GlyphFont::Draw(std::string_view text, int scale, const GlyphTarget& target
     for (int a : advances)
         width1x += a;
     const int cellWidth = ClampToInt(width1x * s);
-    const int cellHeight = ClampToInt(std::int64_t{f.spec.size} * s);
+    const int cellHeight = ClampToInt(std::int64_t{f.request.size} * s);
 
     // Opaque black background over the cell.
     const int fillRight = std::min(cellWidth, target.width);
@@ -143,13 +143,13 @@ void GlyphFont::Draw(std::string_view text, int scale, const GlyphTarget& target
     for (int y = 0; y < clipBottom; ++y)
         std::fill_n(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch, std::max(0, fillRight), 0u);
 
-    const std::int64_t ppem26 = MulDivRound(std::int64_t{64} * s * f.spec.size, f.face->units_per_EM, f.cellUnits);
+    const std::int64_t ppem26 = MulDivRound(std::int64_t{64} * s * f.request.size, f.face->units_per_EM, f.cellUnits);
     if (FT_Set_Char_Size(f.face, 0, static_cast<FT_F26Dot6>(ppem26), 72, 72) != 0)
         return;
     // The 1x baseline scaled, so letters drawn at every scale sit on the same line.
     const int baseline = ClampToInt(f.UnitsToPixels(f.ascentUnits, 1) * s);
     const int descent = cellHeight - baseline;
-    const FT_Pos boldStrength = static_cast<FT_Pos>(std::int64_t{64} * s * f.spec.size / 24);
+    const FT_Pos boldStrength = static_cast<FT_Pos>(std::int64_t{64} * s * f.request.size / 24);
 
     std::int64_t pen = 0;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
@@ -162,11 +162,11 @@ void GlyphFont::Draw(std::string_view text, int scale, const GlyphTarget& target
         FT_GlyphSlot slot = f.face->glyph;
         if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
             continue;
-        if (f.spec.bold) {
+        if (f.request.bold) {
             FT_Outline_EmboldenXY(&slot->outline, boldStrength, boldStrength);
             FT_Outline_Translate(&slot->outline, boldStrength / 2, 0);
         }
-        if (f.spec.italic) {
+        if (f.request.italic) {
             // Leans about the cell's bottom, so the letter only moves right.
             FT_Matrix shear{0x10000, static_cast<FT_Fixed>(kItalicShear * 0x10000), 0, 0x10000};
             FT_Outline_Transform(&slot->outline, &shear);
@@ -197,15 +197,15 @@ void GlyphFont::Draw(std::string_view text, int scale, const GlyphTarget& target
         }
     }
 
-    if (f.spec.underline || f.spec.strikeOut) {
+    if (f.request.underline || f.request.strikeOut) {
         const TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f.face, FT_SFNT_OS2));
-        if (f.spec.underline) {
+        if (f.request.underline) {
             // The underline position is the centre of the stroke, below the baseline.
             const int thickness = ClampToInt(f.UnitsToPixels(f.face->underline_thickness, s));
             const int centre = baseline - ClampToInt(f.UnitsToPixels(f.face->underline_position, s));
             f.DrawLine(target, centre - std::max(1, thickness) / 2, thickness, cellWidth, cellHeight);
         }
-        if (f.spec.strikeOut) {
+        if (f.request.strikeOut) {
             // The strike-out position is the top of the stroke above the baseline.
             std::int64_t position = os2 ? os2->yStrikeoutPosition : f.ascentUnits / 3;
             std::int64_t size = os2 ? os2->yStrikeoutSize : f.face->underline_thickness;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-struct GlyphFontSpec {
+struct GlyphFontRequest {
     std::string faceName;    // CP932 bytes ("ＭＳ ゴシック", "ＭＳ Ｐ明朝", any installed family)
     int size = 0;            // letter size in pixels: the cell height (ascent + descent)
     bool bold = false;       // emboldened by about size / 24, advance widened as much
@@ -27,7 +27,7 @@ struct GlyphTarget {
 class GlyphFont {
 public:
     // Null when the size is not positive or no face can be opened (not even IPAGothic).
-    static std::unique_ptr<GlyphFont> Create(const GlyphFontSpec& spec);
+    static std::unique_ptr<GlyphFont> Create(const GlyphFontRequest& request);
     ~GlyphFont();
     GlyphFont(const GlyphFont&) = delete;
     GlyphFont& operator=(const GlyphFont&) = delete;

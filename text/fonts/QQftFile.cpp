@@ -20,7 +20,7 @@ std::string_view FirstLine(std::string_view text)
     return text.substr(0, text.find('\n'));
 }
 
-bool SameSpec(const GlyphFontSpec& a, const GlyphFontSpec& b)
+bool SameRequest(const GlyphFontRequest& a, const GlyphFontRequest& b)
 {
     return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
            a.strikeOut == b.strikeOut && a.faceName == b.faceName;
@@ -69,18 +69,18 @@ std::string QQftFile::GetFaceName(std::int32_t font) const
 
 GlyphFont* QQftFile::SystemFont(const QLetterStyle& style)
 {
-    GlyphFontSpec spec{GetFaceName(style.Font), style.Size, style.Bold, style.Italic, style.Underline,
+    GlyphFontRequest request{GetFaceName(style.Font), style.Size, style.Bold, style.Italic, style.Underline,
                        style.StrikeOut};
     for (auto it = m_FontCache.begin(); it != m_FontCache.end(); ++it) {
-        if (SameSpec(it->spec, spec)) {
+        if (SameRequest(it->request, request)) {
             m_FontCache.splice(m_FontCache.begin(), m_FontCache, it);
             return m_FontCache.front().font.get();
         }
     }
-    auto font = GlyphFont::Create(spec);
+    auto font = GlyphFont::Create(request);
     if (!font)
         return nullptr;
-    m_FontCache.push_front({std::move(spec), std::move(font)});
+    m_FontCache.push_front({std::move(request), std::move(font)});
     if (m_FontCache.size() > kFontCacheSize)
         m_FontCache.pop_back();
     return m_FontCache.front().font.get();

@@ -74,7 +74,7 @@ private:
     std::vector<QGlyphTable> m_GlyphTables;
     std::string m_PlayerFace;
     struct CachedFont {
-        GlyphFontSpec spec;
+        GlyphFontRequest request;
         std::unique_ptr<GlyphFont> font;
     };
     std::list<CachedFont> m_FontCache;   // most recently used first

@@ -17,14 +17,14 @@ std::string Cp932(std::string_view utf8)
     return out;
 }
 
-std::unique_ptr<GlyphFont> Font(GlyphFontSpec spec)
+std::unique_ptr<GlyphFont> Font(GlyphFontRequest request)
 {
-    auto font = GlyphFont::Create(spec);
+    auto font = GlyphFont::Create(request);
     EXPECT_NE(font, nullptr);
     return font;
 }
 
-GlyphFontSpec Gothic(int size = 28)
+GlyphFontRequest Gothic(int size = 28)
 {
     return {Cp932("ＭＳ ゴシック"), size};
 }
@@ -59,10 +59,10 @@ TEST(GlyphFont, MeasuresAdvancesAtTheLetterSize)
     EXPECT_EQ(Measure(*Font(Gothic(13)), Cp932("か")), std::make_pair(13, 13));
 
     // Bold widens every letter by size / 24 rounded, at least one pixel; italic does not.
-    GlyphFontSpec bold = Gothic();
+    GlyphFontRequest bold = Gothic();
     bold.bold = true;
     EXPECT_EQ(Measure(*Font(bold), Cp932("Aあ")), std::make_pair(14 + 1 + 28 + 1, 28));
-    GlyphFontSpec italic = Gothic();
+    GlyphFontRequest italic = Gothic();
     italic.italic = true;
     EXPECT_EQ(Measure(*Font(italic), Cp932("Aあ")), std::make_pair(42, 28));
 
@@ -111,10 +111,10 @@ TEST(GlyphFont, DrawsBlueCoverageInsideTheCellAtEveryScale)
         {"あg", true, false}, {"あgW", false, true}, {"永j", true, true},
     };
     for (const Case& c : cases) {
-        GlyphFontSpec spec = Gothic();
-        spec.bold = c.bold;
-        spec.italic = c.italic;
-        auto font = Font(spec);
+        GlyphFontRequest request = Gothic();
+        request.bold = c.bold;
+        request.italic = c.italic;
+        auto font = Font(request);
         const std::string text = Cp932(c.utf8);
         auto [w, h] = Measure(*font, text);
         for (int scale : {1, 2, 4}) {
@@ -180,10 +180,10 @@ TEST(GlyphFont, ScaledGlyphsAverageToTheSameShape)
 TEST(GlyphFont, UnderlineAndStrikeOutAreFullRowsInsideTheCell)
 {
     for (bool underline : {true, false}) {
-        GlyphFontSpec spec = Gothic();
-        spec.underline = underline;
-        spec.strikeOut = !underline;
-        auto font = Font(spec);
+        GlyphFontRequest request = Gothic();
+        request.underline = underline;
+        request.strikeOut = !underline;
+        auto font = Font(request);
         for (int scale : {1, 2, 4}) {
             Canvas canvas(scale * 40, scale * 40);
             font->Draw(" ", scale, canvas.Target());   // a blank: only the line has ink

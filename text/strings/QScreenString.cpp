@@ -4,14 +4,11 @@
 
 #include "foundation/services/ScreenSize.h"
 #include "layers/cells/QCellControl.h"
+#include "text/block/QTextBlock.h"
 #include "text/draw/MakeTextCg.h"
 #include "text/tags/TextControl.h"
 
-QScreenString::QScreenString()
-{
-    const QScreenSize screen = GetScreenSize();
-    m_Block.SetArea(0, 0, screen.width, screen.height, false);
-}
+QScreenString::QScreenString() = default;
 
 QScreenString::~QScreenString()
 {
@@ -37,7 +34,6 @@ QScreenString& QScreenString::operator=(QScreenString&& other) noexcept
     m_Width = other.m_Width;
     m_Height = other.m_Height;
     m_Visible = other.m_Visible;
-    m_Block = std::move(other.m_Block);
     m_Current = std::move(other.m_Current);
     m_Previous = std::move(other.m_Previous);
     m_PictureGroup = other.m_PictureGroup;
@@ -92,13 +88,16 @@ void QScreenString::Update()
         return;
     m_PictureGroup = m_CellControl->FreeCgGroupKey();
     m_HandleGroup = m_CellControl->FreeHandleGroupKey();
-    m_Block.Reset();
-    m_Block.SetText(m_Text, false, false);
+    // The layout's block lives for this update only; lines break at the screen width.
+    QTextBlock block;
+    const QScreenSize screen = GetScreenSize();
+    block.SetArea(0, 0, screen.width, screen.height, false);
+    block.SetText(m_Text, false, false);
     m_Width = 0;
     m_Height = 0;
     for (;;) {
-        m_Block.Advance();
-        const QTextSegment& segment = m_Block.GetSegment();
+        block.Advance();
+        const QTextSegment& segment = block.GetSegment();
         if (segment.Kind == kSegmentLineEnd || segment.Kind == kSegmentTextEnd || segment.Kind == kSegmentFinalMark)
             break;
         m_Width = std::max<std::int32_t>(m_Width, segment.Style.X + segment.Width);
@@ -115,5 +114,4 @@ void QScreenString::Update()
     }
     m_DrawnX = m_X;
     m_DrawnY = m_Y;
-    m_Block.Reset();
 }

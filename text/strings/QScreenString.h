@@ -1,11 +1,9 @@
 #pragma once
-// Short texts placed on a layer: each string is laid out with its own text block and its first
-// line drawn letter by letter into pictures and draw handles of the layer's cell control. A
-// string is laid out again only when its expanded text changes; a mere move shifts its handles.
+// Short texts placed on a layer: each string is laid out by a text block and its first line
+// drawn letter by letter into pictures and draw handles of the layer's cell control. A string is
+// laid out again only when its expanded text changes; a mere move shifts its handles.
 #include <cstdint>
 #include <string>
-
-#include "text/block/QTextBlock.h"
 
 class QCellControl;
 
@@ -33,7 +31,6 @@ public:
     std::int32_t m_Width = 0;
     std::int32_t m_Height = 0;
     bool m_Visible = true;
-    QTextBlock m_Block;
     std::string m_Current;          // the text after value expansion, last update
     std::string m_Previous;         // and the one before
     std::int32_t m_PictureGroup = -1;

@@ -10,36 +10,36 @@ std::pair<int, int> LoadCgFromSpec(int first, int end, std::string_view text, QC
 {
     if (end == -1)
         end = first + 1;
-    QImageSpec spec;
-    if (!ParseImageSpec(text, spec))
+    QImageSpec image;
+    if (!ParseImageSpec(text, image))
         return {0, 0};
     // Only pictures that exist are made.
     first = std::max(first, 0);
     end = std::min(end, control.GetCgCount());
 
     std::pair<int, int> size{0, 0};
-    if (!spec.m_FileName.empty()) {
+    if (!image.m_FileName.empty()) {
         for (int p = first; p < end; ++p)
-            control.LoadCg(p, spec.m_FileName);
+            control.LoadCg(p, image.m_FileName);
         control.GetCgSize(first, &size.first, &size.second);
     } else {
-        if (!CDIBSurfaceImpl::IsCreatableSize(spec.m_Width, spec.m_Height))
-            ReportErrorF("生成する画像の大きさが範囲外です.(%d x %d)", spec.m_Width, spec.m_Height);
+        if (!CDIBSurfaceImpl::IsCreatableSize(image.m_Width, image.m_Height))
+            ReportErrorF("生成する画像の大きさが範囲外です.(%d x %d)", image.m_Width, image.m_Height);
         // A size no surface can take leaves the pictures without pixels.
         for (int p = first; p < end; ++p)
-            control.CreateCg(p, spec.m_Width, spec.m_Height, spec.m_FillColor, spec.m_Alpha);
-        size = {spec.m_Width, spec.m_Height};
+            control.CreateCg(p, image.m_Width, image.m_Height, image.m_FillColor, image.m_Alpha);
+        size = {image.m_Width, image.m_Height};
     }
     for (int p = first; p < end; ++p) {
-        if (spec.m_DrawMode != 0)
-            control.SetCgDrawMode(p, spec.m_DrawMode);
-        switch (spec.m_KeyMode) {
+        if (image.m_DrawMode != 0)
+            control.SetCgDrawMode(p, image.m_DrawMode);
+        switch (image.m_KeyMode) {
         case 1:
-            control.SetCgColorKeyAt(p, spec.m_KeyX, spec.m_KeyY);
+            control.SetCgColorKeyAt(p, image.m_KeyX, image.m_KeyY);
             control.SetCgColorKeyFlag(p, true);
             break;
         case 2:
-            control.SetCgColorKey(p, spec.m_KeyColor);
+            control.SetCgColorKey(p, image.m_KeyColor);
             control.SetCgColorKeyFlag(p, true);
             break;
         default:
@@ -48,13 +48,13 @@ std::pair<int, int> LoadCgFromSpec(int first, int end, std::string_view text, QC
             break;
         }
     }
-    if (spec.m_KeyMode == 1 && first < end) {
+    if (image.m_KeyMode == 1 && first < end) {
         int width = 0, height = 0;
         const QCell* cell = control.GetCg(first);
         if (cell && cell->m_Image) {
             cell->m_Image->GetSize(&width, &height);
-            if (spec.m_KeyX < 0 || spec.m_KeyY < 0 || spec.m_KeyX >= width || spec.m_KeyY >= height)
-                ReportErrorF("透過色の位置(%d,%d)が画像の外にあります.%s", spec.m_KeyX, spec.m_KeyY,
+            if (image.m_KeyX < 0 || image.m_KeyY < 0 || image.m_KeyX >= width || image.m_KeyY >= height)
+                ReportErrorF("透過色の位置(%d,%d)が画像の外にあります.%s", image.m_KeyX, image.m_KeyY,
                              std::string(text).c_str());
         }
     }

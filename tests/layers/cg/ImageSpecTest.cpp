@@ -42,18 +42,18 @@ TEST(ImageSpec, TextsParseIntoTheirParts)
         {std::string("dir\x81", 4), std::string("dir\x81", 4), 0, 0, 0, 0, 0, 640, 480, 0, false},
     };
     for (const auto& c : cases) {
-        QImageSpec spec;
-        ASSERT_TRUE(ParseImageSpec(c.text, spec)) << c.text;
-        EXPECT_EQ(c.file, spec.m_FileName) << c.text;
-        EXPECT_EQ(c.drawMode, spec.m_DrawMode) << c.text;
-        EXPECT_EQ(c.keyMode, spec.m_KeyMode) << c.text;
-        EXPECT_EQ(c.keyX, spec.m_KeyX) << c.text;
-        EXPECT_EQ(c.keyY, spec.m_KeyY) << c.text;
-        EXPECT_EQ(c.keyColor, spec.m_KeyColor) << c.text;
-        EXPECT_EQ(c.width, spec.m_Width) << c.text;
-        EXPECT_EQ(c.height, spec.m_Height) << c.text;
-        EXPECT_EQ(c.fill, spec.m_FillColor) << c.text;
-        EXPECT_EQ(c.alpha, spec.m_Alpha) << c.text;
+        QImageSpec parsed;
+        ASSERT_TRUE(ParseImageSpec(c.text, parsed)) << c.text;
+        EXPECT_EQ(c.file, parsed.m_FileName) << c.text;
+        EXPECT_EQ(c.drawMode, parsed.m_DrawMode) << c.text;
+        EXPECT_EQ(c.keyMode, parsed.m_KeyMode) << c.text;
+        EXPECT_EQ(c.keyX, parsed.m_KeyX) << c.text;
+        EXPECT_EQ(c.keyY, parsed.m_KeyY) << c.text;
+        EXPECT_EQ(c.keyColor, parsed.m_KeyColor) << c.text;
+        EXPECT_EQ(c.width, parsed.m_Width) << c.text;
+        EXPECT_EQ(c.height, parsed.m_Height) << c.text;
+        EXPECT_EQ(c.fill, parsed.m_FillColor) << c.text;
+        EXPECT_EQ(c.alpha, parsed.m_Alpha) << c.text;
     }
 }
 
@@ -61,8 +61,8 @@ TEST(ImageSpec, ABadOptionIsReported)
 {
     CDebugLineCapture capture;
     for (const char* text : {":x:a.bmp", "::a.bmp"}) {
-        QImageSpec spec;
-        EXPECT_FALSE(ParseImageSpec(text, spec)) << text;
+        QImageSpec parsed;
+        EXPECT_FALSE(ParseImageSpec(text, parsed)) << text;
     }
     ASSERT_EQ(2u, capture.Lines().size());
     EXPECT_EQ("【エラー】 画像の読み込みオプションに誤りがあります.:x:a.bmp", capture.Lines()[0]);

@@ -23,9 +23,9 @@ if(NOT TARGET qls_imgui)
 endif()
 target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} qls_imgui)
 
-# Sound decoding: libavformat/libavcodec/libswresample (media files and codec data) and
-# libmpg123 (MPEG audio). Only platform/ includes their headers.
-pkg_check_modules(QLS_AUDIO_CODECS REQUIRED IMPORTED_TARGET libavformat libavcodec libswresample libavutil libmpg123)
+# Sound and movie decoding: libavformat/libavcodec/libswresample (media files and codec data),
+# libswscale (movie frames) and libmpg123 (MPEG audio). Only platform/ includes their headers.
+pkg_check_modules(QLS_AUDIO_CODECS REQUIRED IMPORTED_TARGET libavformat libavcodec libswresample libswscale libavutil libmpg123)
 target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} PkgConfig::QLS_AUDIO_CODECS)
 # A program loads the codec libraries (and the many libraries they bring) only when it uses
 # the code that calls them: most tests and tools do not.

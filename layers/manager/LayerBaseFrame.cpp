@@ -1,6 +1,9 @@
 // The layer manager's frame: the state machine, drawing, presenting, transitions.
+#include <algorithm>
+
 #include "foundation/input/InputState.h"
 #include "foundation/log/ErrorLog.h"
+#include "foundation/services/FrameTime.h"
 #include "foundation/services/InputService.h"
 #include "foundation/services/LayerHost.h"
 #include "foundation/services/ScreenSize.h"
@@ -34,20 +37,36 @@ void QLayerBase::StepAll()
 
 void QLayerBase::DrawLayers()
 {
-    CDIBSurface32* target = GetCurrentDrawTarget();
-    QDirtyTileMap* map = GetDirtyTileMap();
-    if (target && map) {
-        // What no layer covers is black, not what was drawn there before.
-        map->RewindRects();
-        RECT run;
-        while (map->NextRect(run))
-            target->GetImpl()->Clear(0, &run);
+    const bool effects = m_Effects.StepAll(GetFrameTime());
+    if (effects) {
+        MarkScreenDirty();
+        DrawThroughEffects();
+    } else {
+        // The frame after the last effect shows the layers whole again.
+        if (m_EffectsDrawn)
+            MarkScreenDirty();
+        CDIBSurface32* target = GetCurrentDrawTarget();
+        QDirtyTileMap* map = GetDirtyTileMap();
+        if (target && map) {
+            // What no layer covers is black, not what was drawn there before.
+            map->RewindRects();
+            RECT run;
+            while (map->NextRect(run))
+                target->GetImpl()->Clear(0, &run);
+        }
+        DrawLayerRange(0, m_UsedCount - 1);
     }
-    for (int i = 0; i < m_UsedCount; ++i)
-        if (const auto& layer = m_Layers[static_cast<size_t>(i)])
-            layer->Draw();
     if (m_SystemLayerShown && m_SystemLayer)
         m_SystemLayer->Draw();
+    m_EffectsDrawn = effects;
+}
+
+void QLayerBase::DrawLayerRange(int from, int to)
+{
+    to = std::min(to, m_UsedCount - 1);
+    for (int i = std::max(from, 0); i <= to; ++i)
+        if (const auto& layer = m_Layers[static_cast<size_t>(i)])
+            layer->Draw();
 }
 
 void QLayerBase::Snapshot(CDIBSurface32& into)
@@ -121,24 +140,6 @@ void QLayerBase::FinishTransition()
     }
 }
 
-void QLayerBase::StepTransition()
-{
-    const QInputState* input = GetInputState();
-    const bool fast = input && input->IsControlDown();
-    m_Phase += fast ? 4 * m_Speed : m_Speed;
-    if (m_Phase > 256)
-        m_Phase = 256;
-    CDIBSurface32* target = GetCurrentDrawTarget();
-    if (target) {
-        Restore();
-        if (TransitionEffect routine = m_Routines.Get(m_Method))
-            routine(target, &m_SurfaceB, 0, 0, m_Phase, kTransitionBlitOpaque, 255, nullptr);
-    }
-    if (m_Phase >= 256)
-        FinishTransition();
-    Present();
-}
-
 void QLayerBase::Update()
 {
     switch (m_State) {
@@ -195,8 +196,13 @@ void QLayerBase::Update()
         DrawLayers();
         PresentDirty();
         break;
+    case kCgMotion:
+        StepCgMotion();
+        break;
+    case kMovie:
+        StepMovie();
+        return;  // the movie's frames are all this frame does
     default:
-        // CG motion and movies are not entered yet.
         m_State = kIdle;
         break;
     }

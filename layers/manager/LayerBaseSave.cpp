@@ -1,5 +1,6 @@
-// The layer manager in a save slot: the hide list and the two transitions. The layers' contents
-// are not saved: a load fades to black and the restored script builds the scene again.
+// The layer manager in a save slot: the hide list and the two transitions, then the layer
+// effects and the CG motion. The layers' contents are not saved: a load fades to black and the
+// restored script builds the scene again.
 #include "foundation/serialize/QSerialize.h"
 #include "graphics/surface/CurrentDrawTarget.h"
 #include "layers/manager/QLayerBase.h"
@@ -19,6 +20,8 @@ void QLayerBase::Save(QSerialize& archive)
 {
     archive.SetSaveMode(true);
     ExchangeSaved(archive);
+    m_Effects.Save(archive);
+    m_CgMotion.Save(archive);
 }
 
 void QLayerBase::Load(QSerialize& archive)
@@ -43,4 +46,6 @@ void QLayerBase::Load(QSerialize& archive)
     m_Pending = kPendingReset;
     m_DialogKind = -1;
     m_DialogLayer = -1;
+    m_Effects.Load(archive);
+    m_CgMotion.Load(archive);
 }

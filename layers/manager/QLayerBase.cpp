@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "foundation/app/AppManager.h"
 #include "foundation/debug/DebugReport.h"
 #include "foundation/log/ErrorLog.h"
 #include "foundation/services/ScreenSize.h"
@@ -15,9 +16,15 @@ QLayerBase* g_LayerBase = nullptr;
 QLayerBase* GetLayerBase() { return g_LayerBase; }
 QLayerBase* SetLayerBase(QLayerBase* layers) { return std::exchange(g_LayerBase, layers); }
 
-QLayerBase::QLayerBase() : m_Layers(kLayerCount) {}
+QLayerBase::QLayerBase() : m_Layers(kLayerCount) { m_Effects.SetRuleTables(&m_Rules); }
 
 QLayerBase::~QLayerBase() = default;
+
+void QLayerBase::AttachScreen(CDirectDraw* screen)
+{
+    m_Screen = screen;
+    m_Movie.SetOutput(screen, CAppManager::GetMyMainObject());
+}
 
 void QLayerBase::ResizeSurfaces()
 {
@@ -77,42 +84,16 @@ void QLayerBase::DiscardAllPrepared()
             layer->DiscardPrepared();
 }
 
-bool QLayerBase::IsTransitionDefined(int method)
-{
-    if (method == 0 || (method > 0 && method < TransitionEffectTable::kSlots && m_Routines.Get(method)))
-        return true;
-    ReportErrorF("定義されていない画面切替の方法が設定されました.");
-    return false;
-}
-
-void QLayerBase::SetScreenTransition(int method, int speed)
-{
-    m_ScreenTransMode = IsTransitionDefined(method) ? method : 0;
-    m_ScreenTransStep = speed;
-}
-
-void QLayerBase::SetDialogTransition(int method, int speed)
-{
-    m_DialogTransMode = IsTransitionDefined(method) ? method : 0;
-    m_DialogTransStep = speed;
-}
-
-void QLayerBase::BeginTransition(int method, int speed)
-{
-    if (method > 0 && speed <= 0) {
-        ReportWarning("画面切替の速さが0以下なので、切替を一度に行います.");
-        method = 0;
-    }
-    m_Method = method;
-    m_Speed = speed;
-    m_Phase = 0;
-}
-
 void QLayerBase::UpdateLayers()
 {
     if (m_State != kIdle)
         return;
-    BeginTransition(m_ScreenTransMode, m_ScreenTransStep);
+    // A prepared CG motion plays instead of the screen transition.
+    const bool motion = m_CgMotion.IsActive();
+    if (motion)
+        BeginTransition(0, m_ScreenTransStep);
+    else
+        BeginTransition(m_ScreenTransMode, m_ScreenTransStep);
     if (m_Method < 1) {
         for (int i = 0; i < m_UsedCount; ++i)
             if (const auto& layer = m_Layers[static_cast<size_t>(i)])
@@ -129,7 +110,7 @@ void QLayerBase::UpdateLayers()
         Snapshot(m_SurfaceB);
         Restore();
     }
-    m_State = kTransition;
+    m_State = motion ? kCgMotion : kTransition;
     m_Pending = kPendingNone;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The layer manager: up to 1000 layers stacked by number (0 at the bottom) and the system layer
 // above them (the save/load page), stepped, drawn and presented once per frame by a small state
-// machine: idle (only the dirty tiles are drawn and presented), transition, listed layers
-// hidden, dialog open, system layer open. The game core runs script lines only while it is
-// idle, which is how transitions and dialogs make the script wait.
+// machine: idle (only the dirty tiles are drawn and presented), transition, CG motion, listed
+// layers hidden, dialog open, system layer open, movie. The game core runs script lines only
+// while it is idle, which is how transitions, dialogs, motions and movies make the script wait.
+// While layer effects are active the layers are drawn through them.
 #include <array>
 #include <memory>
 #include <string>
@@ -12,7 +13,11 @@
 
 #include "graphics/surface/DIBSurface32.h"
 #include "graphics/transitions/TransitionEffectTable.h"
+#include "layers/cgmotion/QCgMotion.h"
+#include "layers/effects/QLayerEffectList.h"
 #include "layers/layer/QLayer.h"
+#include "layers/movie/QMovie.h"
+#include "layers/transitions/QRuleTable.h"
 #include "script/links/LayerManagerLink.h"
 
 class CDirectDraw;
@@ -37,7 +42,8 @@ public:
 
     // Work surfaces A and B at the screen size.
     void ResizeSurfaces();
-    void AttachScreen(CDirectDraw* screen) { m_Screen = screen; }
+    // Keeps the screen and hands it to the movie player.
+    void AttachScreen(CDirectDraw* screen);
 
     // Layer n (0-999), made on first use; null after a report outside that range.
     QLayer* GetLayer(int index) override;
@@ -54,8 +60,11 @@ public:
     void DiscardAllPrepared() override;
     // "@LUD": every layer shows its prepared content, under the screen transition.
     void UpdateLayers() override;
-    // True for the methods that have a routine: 0 and 1-72; otherwise the report and false.
+    // True for 0, the methods with a routine (1-72), the wipes 100-115 and the rule methods
+    // 200-299 with a registered rule; otherwise the report and false.
     bool IsTransitionDefined(int method);
+    // Registers the rule picture and soft-edge width of method 200-299 ("#GUD").
+    void SetUnivTransRule(int method, const std::string& file, int softness);
     // "@LUT" and "@LDT": an undefined method becomes 0; the speed is kept as given.
     void SetScreenTransition(int method, int speed) override;
     void SetDialogTransition(int method, int speed) override;
@@ -72,14 +81,24 @@ public:
     // "@LSH": the layers the hide request hides.
     void SetSystemHideLayers(std::vector<int> layers) override { m_SystemHideLayer = std::move(layers); }
 
-    // Layer effects, CG motion and movies come with their own subsystem; until then the
-    // commands change nothing and the manager never leaves the states above for them.
-    void AddLayerEffect(int, int, int, int, int, const std::vector<int>&) override {}
-    void ApplyLayerEffects() override {}
-    void EndLayerEffects() override {}
-    void LoadCgMotion(const std::string&) override {}
-    void AddCgMotion(int, int, const RECT&, const RECT&, int) override {}
-    void PlayMovie(const std::string&, int, bool) override {}
+    // "@LFA": an effect for layer 0-999 into the pending set (times in milliseconds).
+    void AddLayerEffect(int layer, int kind, int applyTime, int releaseTime, int cycleTime,
+                        const std::vector<int>& options) override;
+    // "@LFS": the pending effects replace the active ones.
+    void ApplyLayerEffects() override { m_Effects.Apply(); }
+    // "@LFE": the active effects fade out.
+    void EndLayerEffects() override { m_Effects.EndAll(); }
+    // "@LPG", "@LPA": the CG motion that the next "@LUD" plays instead of a transition.
+    void LoadCgMotion(const std::string& file) override { m_CgMotion.LoadPicture(file); }
+    void AddCgMotion(int mode, int time, const RECT& start, const RECT& end, int speed) override
+    {
+        m_CgMotion.AddSegment(mode, time, start, end, speed);
+    }
+    // "@MVP": plays the movie full screen until its end (or the cancel input when skippable).
+    void PlayMovie(const std::string& file, int fitMode, bool skippable) override;
+    const QLayerEffectList& GetLayerEffects() const { return m_Effects; }
+    const QCgMotion& GetCgMotion() const { return m_CgMotion; }
+    QMovie& GetMovie() { return m_Movie; }
 
     // The frame's step, called by the game core's draw step.
     void Update();
@@ -109,8 +128,20 @@ private:
     void MarkScreenDirty();
     void FinishTransition();
     void StepTransition();
+    // Loads the rule picture of a method 200-299 when its transition starts; false when the
+    // method has none.
+    bool PrepareRuleTransition(int method);
+    // One frame of the wipes 100-115 (kind 0-15) at the phase; true on the last frame.
+    bool StepTiledWipe(int kind);
+    void DrawRuleFrame();
+    // The layers from..to (both included) into the drawing target.
+    void DrawLayerRange(int from, int to);
+    void DrawThroughEffects();
+    void StepCgMotion();
+    void StepMovie();
     // The method and speed of a transition about to start: a method of 0 when the speed would
-    // never end it.
+    // never end it or its rule picture cannot be loaded. Rule transitions start at minus the
+    // rule's softness.
     void BeginTransition(int method, int speed);
     bool OpenDialogLayer(const std::string& file, int x, int y, int kind);
     // The dialog's layer drawn as the picture after the transition that opens it.
@@ -139,6 +170,13 @@ private:
     int m_DialogLayer = -1;
     CDIBSurface32 m_SurfaceA;  // the picture before a transition
     CDIBSurface32 m_SurfaceB;  // the picture after it
+    CDIBSurface32 m_SurfaceD;  // the layer effects' second surface
+    bool m_EffectsDrawn = false;
+    bool m_MovieSkippable = false;
+    QRuleTable m_Rules;
+    QLayerEffectList m_Effects;
+    QCgMotion m_CgMotion;
+    QMovie m_Movie;
     TransitionEffectTable m_Routines;
 };
 

@@ -5,44 +5,9 @@
 
 #include "foundation/debug/DebugLineCapture.h"
 #include "foundation/serialize/QSerialize.h"
-#include "graphics/screen/DirectDraw.h"
-#include "layers/LayerTestScene.h"
-#include "layers/manager/QLayerBase.h"
+#include "layers/LayerManagerScene.h"
 
 namespace {
-
-class RecordingScreen : public CDirectDraw {
-public:
-    int Redraw(const RECT* area, int) override
-    {
-        m_Presents.push_back(area ? *area : RECT{0, 0, -1, -1});
-        return 1;
-    }
-    std::vector<RECT> m_Presents;
-};
-
-class LayerManager : public LayerScene {
-protected:
-    void SetUp() override
-    {
-        LayerScene::SetUp();
-        m_Layers.AttachScreen(&m_Screen);
-        m_Layers.ResizeSurfaces();
-    }
-    // Frames until the manager is idle again (at most limit).
-    int FramesToIdle(int limit = 400)
-    {
-        int frames = 0;
-        while (!m_Layers.IsIdle() && frames < limit) {
-            m_Layers.Update();
-            ++frames;
-        }
-        return frames;
-    }
-
-    RecordingScreen m_Screen;
-    QLayerBase m_Layers;
-};
 
 TEST_F(LayerManager, AnIdleFrameWithNothingChangedDrawsAndPresentsNothing)
 {

@@ -1,0 +1,89 @@
+// The layer effects in a save slot: group "FLT" with the two layer lists and the draw order,
+// then one group "FIF" per active effect and one per pending effect. Pending effects take the
+// ids after the active ones, because a slot may not hold two groups of one tag and id.
+#include <algorithm>
+
+#include "foundation/log/ErrorLog.h"
+#include "foundation/serialize/QSerialize.h"
+#include "layers/effects/QLayerEffectList.h"
+#include "script/links/LayerManagerLink.h"
+
+namespace {
+
+// More effects than any script makes; a count above it is not an effect list.
+constexpr int kMaxLoadedEffects = 4096;
+
+bool IsLayerList(const std::vector<int>& layers, int count)
+{
+    return count >= 0 && count <= kMaxLoadedEffects && static_cast<int>(layers.size()) == count &&
+           std::all_of(layers.begin(), layers.end(),
+                       [](int layer) { return layer >= 0 && layer < ILayerManagerLink::kLayerCount; });
+}
+
+}  // namespace
+
+bool QLayerEffect::Exchange(QSerialize& archive, int id)
+{
+    archive.Start("FIF", static_cast<std::uint32_t>(id));
+    archive.Set(m_Mode, "m_Mode");
+    archive.Set(m_ToSpeed, "m_ToSpeed");
+    archive.Set(m_FroSpeed, "m_FroSpeed");
+    archive.Set(m_PhaseSpeed, "m_PhaseSpeed");
+    archive.Set(&m_Opt, "m_Opt");
+    archive.Set(m_ApplyStage, "m_ApplyStage");
+    archive.Set(m_ApplyRate, "m_ApplyRate");
+    archive.Set(m_PhaseRate, "m_PhaseRate");
+    archive.Set(m_EndFlag, "m_EndFlag");
+    archive.Set(m_ApplyTimer, "m_ApplyTimer");
+    archive.Set(m_PhaseTimer, "m_PhaseTimer");
+    archive.End();
+    return m_ApplyStage >= kNew && m_ApplyStage <= kFinished && m_ApplyRate >= 0 && m_ApplyRate <= kFullRate &&
+           m_PhaseRate >= 0 && m_PhaseRate < kFullRate && m_ApplyTimer >= 0 && m_PhaseTimer >= 0;
+}
+
+void QLayerEffectList::Exchange(QSerialize& archive)
+{
+    int readySize = static_cast<int>(m_InfoReady.size());
+    archive.Start("FLT", 0);
+    archive.Set(m_InfoSize, "m_InfoSize");
+    archive.Set(readySize, "m_InfoReady_size");
+    archive.Set(&m_Layer, "m_Layer");
+    archive.Set(&m_LayerReady, "m_LayerReady");
+    archive.Set(&m_DrawOrder, "m_DrawOrder");
+    archive.End();
+    if (archive.GetSaveMode()) {
+        for (size_t i = 0; i < m_Info.size(); ++i)
+            m_Info[i]->Exchange(archive, static_cast<int>(i));
+        for (size_t i = 0; i < m_InfoReady.size(); ++i)
+            m_InfoReady[i]->Exchange(archive, m_InfoSize + static_cast<int>(i));
+        return;
+    }
+    if (!IsLayerList(m_Layer, m_InfoSize) || !IsLayerList(m_LayerReady, readySize)) {
+        g_ErrorLog.Printf("Err. QLayerEffectList::Load() 画面効果の数が不正.");
+        Clear();
+        return;
+    }
+    auto load = [&](std::vector<std::unique_ptr<QLayerEffect>>& records, int count, int firstId) {
+        records.clear();
+        bool valid = true;
+        for (int i = 0; i < count; ++i) {
+            records.push_back(std::make_unique<QLayerEffect>());
+            records.back()->SetRuleTable(m_Rules);
+            valid = records.back()->Exchange(archive, firstId + i) && valid;
+        }
+        return valid;
+    };
+    const bool active = load(m_Info, m_InfoSize, 0);
+    const bool pending = load(m_InfoReady, readySize, m_InfoSize);
+    if (!active || !pending) {
+        g_ErrorLog.Printf("Err. QLayerEffectList::Load() 画面効果の値が不正.");
+        Clear();
+        return;
+    }
+    // The draw order follows from the layers; a saved one is not trusted.
+    SortDrawOrder();
+}
+
+void QLayerEffectList::Save(QSerialize& archive) { Exchange(archive); }
+
+void QLayerEffectList::Load(QSerialize& archive) { Exchange(archive); }

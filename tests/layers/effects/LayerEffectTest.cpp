@@ -1,0 +1,353 @@
+// Layer effects: their timing, the seven kinds' drawing, the scene drawn through them, and the
+// effect list in a save slot.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "foundation/debug/DebugLineCapture.h"
+#include "foundation/log/ErrorLog.h"
+#include "foundation/serialize/QSerialize.h"
+#include "foundation/services/FrameTime.h"
+#include "layers/LayerManagerScene.h"
+#include "layers/effects/QLayerEffectList.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+// A 640 x 480 source whose pixel (x, y) is x + 1000 y: every place can be told apart.
+class EffectDrawing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Source.GetImpl()->Create(kW, kH);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                m_Source.GetImpl()->GetLine(y)[x] = Mark(x, y);
+        m_Dest.GetImpl()->CreateAndFill(kW, kH, kStale);
+    }
+    static std::uint32_t Mark(int x, int y) { return static_cast<std::uint32_t>(x + 1000 * y); }
+    std::uint32_t At(int x, int y) const { return m_Dest.GetImpl()->GetLine(y)[x]; }
+    // An effect of the kind at full strength (or the rate), drawn once.
+    void Draw(int kind, std::vector<int> options, int rate = QLayerEffect::kFullRate, int phase = 0)
+    {
+        QLayerEffect effect;
+        effect.Set(kind, 0, 0, 0, std::move(options));
+        effect.Start();
+        effect.m_ApplyRate = rate;
+        effect.m_PhaseRate = phase;
+        effect.Apply(m_Dest, m_Source);
+    }
+
+    static constexpr int kW = 640, kH = 480;
+    static constexpr std::uint32_t kStale = 0x7F7F7F7F;
+    CDIBSurface32 m_Source;
+    CDIBSurface32 m_Dest;
+};
+
+TEST(LayerEffect, StepsThroughApplyingHoldingAndReleasing)
+{
+    QLayerEffect effect;
+    effect.Set(QLayerEffect::kWave, 100, 50, 0, {});
+    effect.Start();
+    std::vector<int> rates;
+    for (int i = 0; i < 5; ++i) {
+        effect.Step(20);
+        rates.push_back(effect.m_ApplyRate);
+    }
+    EXPECT_EQ((std::vector<int>{204, 409, 614, 819, 1024}), rates);
+    EXPECT_EQ(QLayerEffect::kFull, effect.m_ApplyStage);
+    effect.Step(20);
+    EXPECT_EQ(1024, effect.m_ApplyRate);
+    effect.RequestEnd();
+    EXPECT_EQ(QLayerEffect::kFadingOut, effect.Step(20));
+    EXPECT_EQ(614, effect.m_ApplyRate);  // 30 ms of 50 left
+    EXPECT_EQ(QLayerEffect::kFadingOut, effect.Step(20));
+    EXPECT_EQ(QLayerEffect::kFinished, effect.Step(20));
+    EXPECT_EQ(0, effect.m_ApplyRate);
+
+    // No times: full at once, gone at once; the cycle wraps.
+    effect.Set(QLayerEffect::kSway, 0, 0, 300, {});
+    effect.Start();
+    effect.Step(200);
+    EXPECT_EQ(1024, effect.m_ApplyRate);
+    EXPECT_EQ(682, effect.m_PhaseRate);
+    effect.Step(200);
+    EXPECT_EQ(100, effect.m_PhaseTimer);
+    effect.RequestEnd();
+    EXPECT_EQ(QLayerEffect::kFinished, effect.Step(20));
+
+    // Times near the int's limit do not overflow.
+    effect.Set(QLayerEffect::kZoom, 2000000000, 0, 2000000000, {});
+    effect.Start();
+    effect.Step(1000000000);
+    EXPECT_EQ(512, effect.m_ApplyRate);
+    EXPECT_EQ(512, effect.m_PhaseRate);
+}
+
+TEST_F(EffectDrawing, StrengthZeroAndUnknownKindsCopyTheSource)
+{
+    for (int kind : {1, 2, 3, 4, 5, 6, 7}) {
+        m_Dest.GetImpl()->Clear(kStale, nullptr);
+        Draw(kind, {0, 0, 320, 240, 5}, 0);
+        EXPECT_EQ(Mark(17, 23), At(17, 23)) << kind;
+    }
+    for (int kind : {-1, 0, 8, 1000}) {
+        m_Dest.GetImpl()->Clear(kStale, nullptr);
+        Draw(kind, {});
+        EXPECT_EQ(Mark(639, 479), At(639, 479)) << kind;
+    }
+}
+
+TEST_F(EffectDrawing, ZoomStretchesTheTargetRectangleClampedToTheScreen)
+{
+    Draw(QLayerEffect::kZoom, {320, 240, 640, 480});
+    EXPECT_EQ(Mark(320, 240), At(0, 0));
+    // Doubled: (300, 200) reads about (470, 340).
+    EXPECT_LE(std::abs(static_cast<int>(At(300, 200)) - static_cast<int>(Mark(470, 340))), 1001);
+    Draw(QLayerEffect::kZoom, {320, 240, 640, 480}, 512);  // half way: (160, 120, 640, 480)
+    EXPECT_EQ(Mark(160, 120), At(0, 0));
+    // Rectangles from the script reaching outside the screen read only the screen.
+    Draw(QLayerEffect::kZoom, {-5000, -5000, 99999, 99999});
+    EXPECT_EQ(Mark(0, 0), At(0, 0));
+    EXPECT_EQ(Mark(639, 479), At(639, 479));
+    m_Dest.GetImpl()->Clear(kStale, nullptr);
+    Draw(QLayerEffect::kZoom, {600, 400, 100, 100});  // empty: the picture stays whole
+    EXPECT_EQ(Mark(5, 5), At(5, 5));
+    Draw(QLayerEffect::kZoom, {1, 2, 3});  // fewer than four options: the whole screen
+    EXPECT_EQ(Mark(9, 9), At(9, 9));
+}
+
+TEST_F(EffectDrawing, WaveShiftsEachLineByTheCosine)
+{
+    // No options: period 64, amplitude 32, no fill. Line 0 at phase 0: cos 0, 32 to the right.
+    Draw(QLayerEffect::kWave, {});
+    EXPECT_EQ(Mark(0, 0), At(32, 0));
+    EXPECT_EQ(kStale, At(31, 0));
+    EXPECT_EQ(Mark(0, 16), At(0, 16));  // a quarter period: cos 90 degrees
+    EXPECT_EQ(Mark(32, 32), At(0, 32));  // half a period: 32 to the left
+    // With a fill colour the uncovered strip is filled.
+    Draw(QLayerEffect::kWave, {64, 32, 0x12, 0x34, 0x56});
+    EXPECT_EQ(0x123456u, At(31, 0));
+    EXPECT_EQ(0x123456u, At(639, 32));
+    // A huge period and amplitude stay inside the table and the line.
+    Draw(QLayerEffect::kWave, {2147483647, 2147483647}, 1024, 1023);
+    // A period below 1 is 64; half way through the cycle line 0 reads cos 180 degrees.
+    Draw(QLayerEffect::kWave, {-3, 10}, 1024, 512);
+    EXPECT_EQ(Mark(10, 0), At(0, 0));
+}
+
+TEST_F(EffectDrawing, SwayJoltAndShakeMoveThePicture)
+{
+    // Sway: the phase's first half reads cos of a negative index, taken modulo 512.
+    Draw(QLayerEffect::kSway, {20, 10, 1, 2, 3}, 1024, 256);  // cos 0: (20, 10)
+    EXPECT_EQ(Mark(0, 0), At(20, 10));
+    EXPECT_EQ(0x010203u, At(19, 100));
+    EXPECT_EQ(0x010203u, At(100, 9));
+    Draw(QLayerEffect::kSway, {20, 10}, 1024, 0);  // cos 270 degrees: still
+    EXPECT_EQ(Mark(50, 50), At(50, 50));
+    Draw(QLayerEffect::kSway, {20, 10}, 1024, 768);  // cos 180 degrees: (-20, -10)
+    EXPECT_EQ(Mark(20, 10), At(0, 0));
+
+    // Jolt: one side, then the other (the side is shared by every jolt, so either comes first).
+    Draw(QLayerEffect::kJolt, {8, 0});
+    const bool right = At(8, 0) == Mark(0, 0);
+    EXPECT_TRUE(right || At(0, 0) == Mark(8, 0));
+    Draw(QLayerEffect::kJolt, {8, 0});
+    if (right)
+        EXPECT_EQ(Mark(8, 0), At(0, 0));
+    else
+        EXPECT_EQ(Mark(0, 0), At(8, 0));
+
+    // Shake with a range of 0 on both axes stays in place.
+    Draw(QLayerEffect::kShake, {0, -4});
+    EXPECT_EQ(Mark(3, 3), At(3, 3));
+    // With a range the picture lands within it.
+    for (int i = 0; i < 20; ++i) {
+        Draw(QLayerEffect::kShake, {5, 5});
+        const std::uint32_t p = At(100, 100);
+        const int x = static_cast<int>(p % 1000), y = static_cast<int>(p / 1000);
+        EXPECT_LE(std::abs(x - 100), 5);
+        EXPECT_LE(std::abs(y - 100), 5);
+    }
+}
+
+TEST_F(EffectDrawing, FlashFillsOnlyWhileFadingAndRuleFadeNeedsItsPicture)
+{
+    SetFrameTime(100);
+    Draw(QLayerEffect::kFlash, {100, 50, 9, 9, 9}, 500);  // always on while fading
+    EXPECT_EQ(0x090909u, At(0, 0));
+    Draw(QLayerEffect::kFlash, {100, 50, 9, 9, 9}, 1024);  // full strength: the flag clears
+    EXPECT_EQ(Mark(7, 7), At(7, 7));
+    Draw(QLayerEffect::kFlash, {0, -5, 9, 9, 9}, 500);  // never on; interval 0 or less is 1
+    EXPECT_EQ(Mark(7, 7), At(7, 7));
+    SetFrameTime(0);
+
+    // A rule fade without a loaded rule picture shows the picture unchanged.
+    m_Dest.GetImpl()->Clear(kStale, nullptr);
+    Draw(QLayerEffect::kRuleFade, {201, 255, 0, 0}, 500);
+    EXPECT_EQ(Mark(7, 7), At(7, 7));
+    Draw(QLayerEffect::kRuleFade, {}, 500);
+    EXPECT_EQ(Mark(8, 8), At(8, 8));
+}
+
+TEST_F(EffectDrawing, RuleFadeCoversTheDarkPartsOfTheRuleFirst)
+{
+    CTempFolder folder;
+    folder.Write("r.bmp", BmpBytes(kW, kH, [](int x, int) { return x < 320 ? 0x000000u : 0xFFFFFFu; }));
+    QRuleTable rules;
+    rules.Register(210, folder.Engine("r.bmp"), 0);
+    ASSERT_TRUE(rules.Prepare(210, kW, kH));
+    QLayerEffect effect;
+    effect.Set(QLayerEffect::kRuleFade, 0, 0, 0, {210, 0xFF, 0, 0});
+    effect.SetRuleTable(&rules);
+    effect.Start();
+    effect.m_ApplyRate = 512;  // to = 128
+    effect.Apply(m_Dest, m_Source);
+    EXPECT_EQ(0xFF0000u, At(10, 10) & 0xFFFFFF);
+    EXPECT_EQ(Mark(500, 10), At(500, 10) & 0xFFFFFF);
+    effect.m_ApplyRate = 1024;
+    effect.Apply(m_Dest, m_Source);
+    EXPECT_EQ(0xFF0000u, At(500, 10) & 0xFFFFFF);
+}
+
+class EffectScene : public LayerManager {
+protected:
+    void SetUp() override
+    {
+        LayerManager::SetUp();
+        SetFrameTime(20);
+        // A blue screen on layer 0 with a red square at its top-left; a green square on layer 3.
+        m_Layers.GetLayer(0)->LoadFile("<:0000FF:>");
+        m_Layers.GetLayer(1)->LoadFile("<80*80:FF0000>");
+        m_Layers.GetLayer(3)->LoadFile("<40*40:00FF00>");
+        ShowNow();
+        m_Layers.GetLayer(3)->SetPosition(600, 440);
+        m_Layers.Update();
+    }
+    void TearDown() override
+    {
+        SetFrameTime(0);
+        LayerManager::TearDown();
+    }
+};
+
+TEST_F(EffectScene, EffectsApplyToEverythingUpToTheirLayerInLayerOrder)
+{
+    // Zoom the top-left quarter of layers 0-1 up to the screen; layer 3 stays as it is.
+    m_Layers.AddLayerEffect(1, QLayerEffect::kZoom, 0, 0, 0, {0, 0, 320, 240});
+    m_Layers.ApplyLayerEffects();
+    m_Layers.Update();
+    EXPECT_EQ(0xFF0000u, Pixel(150, 150));  // the red square doubled
+    EXPECT_EQ(0x0000FFu, Pixel(170, 170));
+    EXPECT_EQ(0x00FF00u, Pixel(620, 460));
+
+    // Added for layers 5 and 2 in that order: layer 2's effect comes first. The zoom at 3
+    // (above every layer) doubles the first one's picture again.
+    m_Layers.AddLayerEffect(5, QLayerEffect::kZoom, 0, 0, 0, {0, 0, 320, 240});
+    m_Layers.AddLayerEffect(2, QLayerEffect::kZoom, 0, 0, 0, {0, 0, 320, 240});
+    m_Layers.ApplyLayerEffects();
+    EXPECT_EQ(2, m_Layers.GetLayerEffects().GetLastLayer(0));
+    EXPECT_EQ(5, m_Layers.GetLayerEffects().GetLastLayer(1));
+    m_Layers.Update();
+    EXPECT_EQ(0xFF0000u, Pixel(310, 310));  // 80 x 4
+    EXPECT_EQ(0x0000FFu, Pixel(330, 330));
+    EXPECT_EQ(0x0000FFu, Pixel(620, 460));  // layer 3 was zoomed by the second one off screen
+
+    // Ended with no release time: gone the next frame, and the screen whole again after.
+    m_Layers.EndLayerEffects();
+    m_Layers.Update();
+    EXPECT_EQ(0, m_Layers.GetLayerEffects().GetCount());
+    EXPECT_EQ(0x0000FFu, Pixel(150, 150));
+    EXPECT_EQ(0x00FF00u, Pixel(620, 460));
+}
+
+TEST_F(EffectScene, LayersOutsideTheTableAreRefused)
+{
+    CDebugLineCapture capture;
+    m_Layers.AddLayerEffect(1000, QLayerEffect::kWave, 0, 0, 0, {});
+    m_Layers.AddLayerEffect(-1, QLayerEffect::kWave, 0, 0, 0, {});
+    EXPECT_EQ(2u, capture.Lines().size());
+    m_Layers.ApplyLayerEffects();
+    EXPECT_EQ(0, m_Layers.GetLayerEffects().GetCount());
+}
+
+TEST(LayerEffectList, ActiveAndPendingEffectsSurviveASaveFile)
+{
+    CTempFolder folder;
+    QLayerEffectList list;
+    list.Add(7, QLayerEffect::kWave, 100, 200, 300, {1, 2, 3});
+    list.Add(2, QLayerEffect::kShake, 0, 0, 0, {});
+    list.Apply();
+    list.StepAll(40);
+    list.EndAll();
+    list.Add(9, QLayerEffect::kFlash, 5, 6, 7, {50});
+
+    QSerialize archive;
+    archive.SetSaveMode(true);
+    list.Save(archive);
+    // Pending effects take their own ids, so the store can be written.
+    ASSERT_TRUE(archive.Save(folder.Host("slot"), false));
+    QSerialize loaded;
+    ASSERT_TRUE(loaded.Load(folder.Host("slot"), 0));
+    loaded.SetSaveMode(false);
+    QLayerEffectList copy;
+    copy.Load(loaded);
+
+    ASSERT_EQ(2, copy.GetCount());
+    EXPECT_EQ(2, copy.GetLastLayer(0));
+    const QLayerEffect& wave = copy.GetEffect(1);
+    EXPECT_EQ(QLayerEffect::kWave, wave.m_Mode);
+    EXPECT_EQ(200, wave.m_FroSpeed);
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), wave.m_Opt);
+    EXPECT_EQ(409, wave.m_ApplyRate);
+    EXPECT_EQ(40, wave.m_PhaseTimer);
+    EXPECT_TRUE(wave.m_EndFlag);
+    ASSERT_EQ(1, copy.GetPendingCount());
+    copy.Apply();
+    ASSERT_EQ(1, copy.GetCount());
+    EXPECT_EQ(QLayerEffect::kFlash, copy.GetEffect(0).m_Mode);
+    EXPECT_EQ(9, copy.GetLastLayer(0));
+}
+
+TEST(LayerEffectList, ValuesThatCannotBeEffectsLoadNothing)
+{
+    const struct {
+        int count;
+        std::vector<int> layers;
+        int stage, rate;
+    } cases[] = {
+        {2, {1}, 0, 0},        // count and list differ
+        {1, {1000}, 0, 0},     // layer outside the table
+        {-1, {}, 0, 0},        // negative count
+        {1, {4}, 9, 0},        // stage out of range
+        {1, {4}, 2, 5000},     // rate out of range
+    };
+    for (const auto& c : cases) {
+        QSerialize archive;
+        archive.SetSaveMode(true);
+        int count = c.count, pending = 0;
+        std::vector<int> layers = c.layers, none, order;
+        archive.Start("FLT", 0);
+        archive.Set(count, "m_InfoSize");
+        archive.Set(pending, "m_InfoReady_size");
+        archive.Set(&layers, "m_Layer");
+        archive.Set(&none, "m_LayerReady");
+        archive.Set(&order, "m_DrawOrder");
+        archive.End();
+        QLayerEffect effect;
+        effect.Set(QLayerEffect::kWave, 0, 0, 0, {});
+        effect.m_ApplyStage = c.stage;
+        effect.m_ApplyRate = c.rate;
+        effect.Exchange(archive, 0);
+        archive.SetSaveMode(false);
+        QLayerEffectList list;
+        list.Load(archive);
+        EXPECT_EQ(0, list.GetCount()) << c.count;
+        EXPECT_EQ(0, list.GetPendingCount()) << c.count;
+        EXPECT_NE(std::string::npos, g_ErrorLog.GetLastMessage().find("QLayerEffectList::Load")) << c.count;
+    }
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+// Movies: where they show by fit mode, and the layer manager playing a clip written by the
+// test, on a clock the test controls, with the cancel input skipping it when allowed.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "foundation/input/InputState.h"
+#include "foundation/log/ErrorLog.h"
+#include "foundation/services/InputService.h"
+#include "layers/LayerManagerScene.h"
+#include "layers/movie/MovieFit.h"
+#include "platform/clock/FakeClock.h"
+#include "platform/input/InputInjection.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/movie/MovieEncoder.h"
+#include "platform/window/MessageQueue.h"
+#include "platform/window/PlatformWindow.h"
+#include "platform/window/WindowSystem.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+TEST(MovieFit, WhereTheMovieShows)
+{
+    const struct {
+        int mw, mh, mode;
+        int x, y, w, h;
+        RECT screen;
+    } cases[] = {
+        {320, 240, 0, 160, 120, 320, 240, {160, 120, 480, 360}},
+        {320, 240, 1, 0, 0, 640, 480, {0, 0, 640, 480}},
+        {320, 240, 2, 0, 0, 640, 480, {0, 0, 640, 480}},
+        {320, 240, 3, 0, 0, 640, 480, {0, 0, 640, 480}},
+        {320, 240, 4, 160, 120, 320, 240, {160, 120, 480, 360}},   // outside 0-3: as 0
+        {320, 240, -1, 160, 120, 320, 240, {160, 120, 480, 360}},
+        {320, 120, 1, 0, 120, 640, 240, {0, 120, 640, 360}},
+        {320, 120, 2, -320, 0, 1280, 480, {0, 0, 640, 480}},        // wider than the screen: cut to it
+        {800, 600, 0, 0, 0, 640, 480, {0, 0, 640, 480}},            // the centre of a larger movie
+        {0, 0, 1, 320, 240, 0, 0, {320, 240, 320, 240}},            // no size: as 0
+    };
+    for (const auto& c : cases) {
+        const QMovieFit fit = FitMovie(c.mw, c.mh, 640, 480, c.mode);
+        EXPECT_EQ(c.x, fit.x) << c.mw << "x" << c.mh << " mode " << c.mode;
+        EXPECT_EQ(c.y, fit.y) << c.mw << "x" << c.mh << " mode " << c.mode;
+        EXPECT_EQ(c.w, fit.w) << c.mw << "x" << c.mh << " mode " << c.mode;
+        EXPECT_EQ(c.h, fit.h) << c.mw << "x" << c.mh << " mode " << c.mode;
+        EXPECT_EQ(c.screen.left, fit.screen.left);
+        EXPECT_EQ(c.screen.top, fit.screen.top);
+        EXPECT_EQ(c.screen.right, fit.screen.right);
+        EXPECT_EQ(c.screen.bottom, fit.screen.bottom);
+    }
+    const QMovieFit centre = FitMovie(800, 600, 640, 480, 0);
+    EXPECT_EQ(80, centre.source.left);
+    EXPECT_EQ(60, centre.source.top);
+    EXPECT_EQ(720, centre.source.right);
+}
+
+// Frame i of the clip is red for i < 5, then green.
+constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00;
+
+class MoviePlayback : public LayerManager {
+protected:
+    void SetUp() override
+    {
+        LayerManager::SetUp();
+        MovieClipSpec spec;
+        spec.width = 160;
+        spec.height = 120;
+        spec.frames = 10;
+        spec.toneHz = 330;
+        ASSERT_TRUE(WriteMovieClip(m_Folder.Host("clip.mpg"), spec, [](int frame, std::uint32_t* pixels) {
+            std::fill(pixels, pixels + 160 * 120, 0xFF000000u | (frame < 5 ? kRed : kGreen));
+        }));
+        m_Layers.GetLayer(0)->LoadFile("<:000080:>");
+        ShowNow();
+    }
+    bool Near(std::uint32_t pixel, std::uint32_t color) const
+    {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((color >> shift) & 0xFF)) > 24)
+                return false;
+        return true;
+    }
+
+    FakeClock m_Clock{1000};
+    ScopedClock m_UseClock{m_Clock};
+    CTempFolder m_Folder;
+};
+
+TEST_F(MoviePlayback, AClipDrawsEachFrameWhenItIsDueAndEnds)
+{
+    m_Layers.PlayMovie(m_Folder.Engine("clip.mpg"), 3, false);
+    EXPECT_EQ(QLayerBase::kMovie, m_Layers.GetState());
+    EXPECT_FALSE(m_Layers.IsIdle());
+    m_Screen.m_Presents.clear();
+    m_Layers.Update();
+    EXPECT_TRUE(Near(Pixel(320, 240), kRed));
+    ASSERT_EQ(1u, m_Screen.m_Presents.size());
+    EXPECT_EQ(640, m_Screen.m_Presents[0].right);
+    const std::uint32_t start = m_Clock.NowMs();
+    for (int frame = 1; frame < 10; ++frame)
+        m_Layers.Update();
+    EXPECT_EQ(360u, m_Clock.NowMs() - start);  // each frame waited for its time
+    EXPECT_TRUE(Near(Pixel(0, 0), kGreen));
+    EXPECT_EQ(10u, m_Screen.m_Presents.size());
+    EXPECT_EQ(2, FramesToIdle());  // the last frame's own length, then the scene again
+    EXPECT_EQ(0x000080u, Pixel(320, 240));
+    EXPECT_TRUE(m_Layers.IsIdle());
+
+    // Frames already over are dropped when the clock has run ahead, and a second movie plays.
+    m_Layers.PlayMovie(m_Folder.Engine("clip.mpg"), 0, false);
+    m_Layers.Update();
+    m_Clock.Advance(250);
+    m_Screen.m_Presents.clear();
+    m_Layers.Update();  // 250 ms in: frame 6
+    EXPECT_TRUE(Near(Pixel(320, 240), kGreen));
+    EXPECT_EQ(0x000000u, Pixel(50, 50));  // mode 0: 160 x 120 in the middle of a black screen
+    ASSERT_EQ(1u, m_Screen.m_Presents.size());
+    EXPECT_EQ(240, m_Screen.m_Presents[0].left);
+    EXPECT_EQ(180, m_Screen.m_Presents[0].top);
+    EXPECT_LT(FramesToIdle(), 8);
+}
+
+TEST_F(MoviePlayback, AFileThatCannotBePlayedEndsAtTheNextFrame)
+{
+    m_Layers.PlayMovie(m_Folder.Engine("missing.mpg"), 1, true);
+    EXPECT_NE(std::string::npos, g_ErrorLog.GetLastMessage().find("QMovieDS::Open"));
+    EXPECT_EQ(0u, Pixel(320, 240));  // cleared to black
+    EXPECT_EQ(1, FramesToIdle());
+    EXPECT_EQ(0x000080u, Pixel(320, 240));
+}
+
+class MovieSkip : public MoviePlayback {
+protected:
+    void SetUp() override
+    {
+        MoviePlayback::SetUp();
+        ASSERT_TRUE(InitWindowSystem()) << GetWindowSystemError();
+        m_Window = CreatePlatformWindow(CPlatformWindowDesc{});
+        m_Input = std::make_unique<QInputState>(m_Window.get());
+        m_Previous = SetInputState(m_Input.get());
+    }
+    void TearDown() override
+    {
+        SetInputState(m_Previous);
+        MoviePlayback::TearDown();
+    }
+    // One frame: the key goes down in it (0: none) and up before the next, then the manager.
+    void Frame(int key)
+    {
+        if (m_Held)
+            PushKeyEvent(m_Window.get(), m_Held, false);
+        if (key)
+            PushKeyEvent(m_Window.get(), key, true);
+        m_Held = key;
+        QWindowMessage message;
+        while (PeekWindowMessage(message))
+            if (message.window == m_Window.get())
+                m_Input->GetKeyboard().OnMessage(message.window, message.message, message.wParam, message.lParam);
+        m_Input->Update();
+        m_Layers.Update();
+    }
+
+    std::unique_ptr<IPlatformWindow> m_Window;
+    std::unique_ptr<QInputState> m_Input;
+    QInputState* m_Previous = nullptr;
+    int m_Held = 0;
+};
+
+TEST_F(MovieSkip, CancelEndsOnlyASkippableMovie)
+{
+    const struct {
+        bool skippable;
+        int key;
+        bool ends;
+    } cases[] = {
+        {true, kKeySpace, true},    // cancel
+        {true, kKeyReturn, false},  // decide
+        {false, kKeySpace, false},
+    };
+    for (const auto& c : cases) {
+        m_Layers.PlayMovie(m_Folder.Engine("clip.mpg"), 1, c.skippable);
+        EXPECT_TRUE(m_Input->IsCursorAutoHide());
+        Frame(0);
+        Frame(0);
+        Frame(c.key);
+        EXPECT_EQ(c.ends, m_Layers.IsIdle()) << c.skippable << " " << c.key;
+        Frame(0);
+        while (!m_Layers.IsIdle())
+            Frame(0);
+        EXPECT_FALSE(m_Input->IsCursorAutoHide());
+    }
+}
+
+} // namespace

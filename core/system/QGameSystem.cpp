@@ -114,7 +114,8 @@ void QGameSystem::Init(CDirectDraw* screen)
     EnvPath.Menu.EnableItem(51, !EnvPath.HelpPath.empty());
     EnvPath.Menu.EnableItem(52, !EnvPath.HomePage.empty());
     Layers->ResizeSurfaces();
-    // Rule transitions ("#GUD") are registered once the rule blends exist.
+    for (size_t i = 0; i < Settings.UserTransMethods.size(); ++i)
+        Layers->SetUnivTransRule(Settings.UserTransMethods[i], Settings.UserTransRules[i], Settings.UserTransValues[i]);
     if (!EnvPath.QsvPath.empty())
         Layers->LoadSystemLayer(EnvPath.QsvPath);
     m_Initialized = true;
@@ -380,6 +381,8 @@ void QGameSystem::ServeMenuCode(int code)
 }
 
 bool QGameSystem::IsLayerIdle() { return !Layers || Layers->IsIdle(); }
+
+bool QGameSystem::IsMoviePlaying() { return Layers && Layers->GetState() == QLayerBase::kMovie; }
 
 void QGameSystem::EnableMenuItem(int id, bool enabled) { EnvPath.Menu.EnableItem(id, enabled); }
 

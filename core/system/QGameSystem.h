@@ -118,7 +118,7 @@ protected:
     virtual int GetSystemKeyCode();
     // No screen transition, dialog, system page or movie runs (true without a layer manager).
     virtual bool IsLayerIdle();
-    virtual bool IsMoviePlaying() { return false; }
+    virtual bool IsMoviePlaying();
     // Serves a pending menu code (11 to 14, 24) while no inner program runs.
     virtual void ServeMenuCode(int code);
     virtual bool RunScript();

@@ -3,36 +3,18 @@
 .qga picture with per-pixel opacity. Run from anywhere; the files are committed."""
 import math
 import os
-import struct
+
+from sample_pictures import write_bmp as _write_bmp, write_qga as _write_qga
 
 HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "samples", "Layers")
 
 
 def write_bmp(name, width, height, pixel):
-    row = (width * 3 + 3) & ~3
-    data = bytearray()
-    for y in range(height - 1, -1, -1):
-        line = bytearray()
-        for x in range(width):
-            r, g, b = pixel(x, y)
-            line += bytes((b, g, r))
-        line += b"\0" * (row - width * 3)
-        data += line
-    header = b"BM" + struct.pack("<IHHI", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(os.path.join(HERE, name), "wb") as f:
-        f.write(header + info + data)
+    _write_bmp(HERE, name, width, height, pixel)
 
 
 def write_qga(name, width, height, pixel):
-    data = bytearray()
-    for y in range(height):
-        for x in range(width):
-            r, g, b, a = pixel(x, y)
-            data += bytes((b, g, r, a))
-    header = b"qga\0" + struct.pack("<IIIII", width, height, 0, len(data), len(data))
-    with open(os.path.join(HERE, name), "wb") as f:
-        f.write(header + data)
+    _write_qga(HERE, name, width, height, pixel)
 
 
 def panel(x, y, width, height, c0, c1):

@@ -74,7 +74,7 @@ struct Writer {
         video->framerate = AVRational{spec.framesPerSecond, 1};
         video->pix_fmt = AV_PIX_FMT_YUV420P;
         video->gop_size = 12;
-        video->bit_rate = 1500000;
+        video->bit_rate = spec.bitRate;
         if (format->oformat->flags & AVFMT_GLOBALHEADER)
             video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (avcodec_open2(video, encoder, nullptr) < 0 ||

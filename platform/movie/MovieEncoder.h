@@ -11,6 +11,7 @@ struct MovieClipSpec {
     int frames = 10;
     int framesPerSecond = 25;  // one of MPEG-1's rates: 24, 25, 30, 50, 60
     int toneHz = 0;            // a sine tone over the clip's length; 0 for no sound track
+    int bitRate = 1500000;     // video bits per second
 };
 
 // paint(frame, pixels) fills the frame's width x height pixels (0xAARRGGBB, rows from the

@@ -12,13 +12,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "LayerBenchScene.h"
 #include "foundation/services/FrameTime.h"
-#include "foundation/services/ScreenSize.h"
-#include "graphics/surface/CurrentDrawTarget.h"
-#include "graphics/surface/DIBSurface32.h"
 #include "layers/effects/QLayerEffect.h"
-#include "layers/manager/QLayerBase.h"
-#include "layers/tiles/QDirtyTileMap.h"
 #include "layers/transitions/QRuleTable.h"
 #include "platform/fs/HostPath.h"
 #include "platform/movie/MovieEncoder.h"
@@ -26,7 +22,7 @@
 
 namespace {
 
-constexpr int kW = 640, kH = 480;
+constexpr int kW = LayerBenchScene::kW, kH = LayerBenchScene::kH;
 
 std::string TempName(const char* name)
 {
@@ -70,40 +66,19 @@ void WriteRuleBmp(const std::string& path)
     std::fclose(f);
 }
 
-// The scene: screen size, tile map, draw target and a manager with two full-screen layers.
-struct Scene {
-    QDirtyTileMap map;
-    CDIBSurface32 target;
-    QLayerBase layers;
+// The scene with two full-screen layers and rule 200 registered.
+struct Scene : LayerBenchScene {
     std::string rule = TempName("rule.bmp");
     Scene()
     {
-        SetScreenSize({kW, kH});
-        map.Resize(kW, kH);
-        SetDirtyTileMap(&map);
-        target.GetImpl()->CreateAndClear(kW, kH);
-        SetCurrentDrawTarget(&target);
         SetFrameTime(20);
-        layers.ResizeSurfaces();
         WriteRuleBmp(rule);
         layers.SetUnivTransRule(200, EnginePath(rule), 64);
         layers.GetLayer(0)->LoadFile("<:204060:>");
         layers.GetLayer(1)->LoadFile("<320*240:C08040>");
-        Settle();
+        Show();
     }
-    ~Scene()
-    {
-        std::remove(rule.c_str());
-        SetCurrentDrawTarget(nullptr);
-        SetDirtyTileMap(nullptr);
-    }
-    void Settle()
-    {
-        layers.UpdateLayers();
-        while (!layers.IsIdle())
-            layers.Update();
-        layers.Update();
-    }
+    ~Scene() { std::remove(rule.c_str()); }
     // Starts a transition of the method from the shown picture to another.
     void StartTransition(int method, int speed)
     {
@@ -174,7 +149,7 @@ void BM_EffectFrame(benchmark::State& state)
     const int kind = static_cast<int>(state.range(0));
     // The rule fade needs its rule loaded: a rule transition prepares it.
     s.StartTransition(200, 256);
-    s.Settle();
+    s.Show();
     s.layers.AddLayerEffect(1, kind, 2000, 0, 2000, EffectOptions(kind));
     s.layers.ApplyLayerEffects();
     SetFrameTime(1000);  // half way in; with no time passing it stays there

@@ -9,45 +9,14 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/services/ScreenSize.h"
-#include "graphics/surface/CurrentDrawTarget.h"
-#include "graphics/surface/DIBSurface32.h"
+#include "LayerBenchScene.h"
 #include "layers/cells/QCellControl.h"
-#include "layers/manager/QLayerBase.h"
-#include "layers/tiles/QDirtyTileMap.h"
 
 namespace {
 
-constexpr int kW = 640, kH = 480;
+constexpr int kW = LayerBenchScene::kW, kH = LayerBenchScene::kH;
 
-// Screen size, tile map and draw target for one benchmark.
-struct Scene {
-    QDirtyTileMap map;
-    CDIBSurface32 target;
-    QLayerBase layers;
-    Scene()
-    {
-        SetScreenSize({kW, kH});
-        map.Resize(kW, kH);
-        SetDirtyTileMap(&map);
-        target.GetImpl()->CreateAndClear(kW, kH);
-        SetCurrentDrawTarget(&target);
-        layers.ResizeSurfaces();
-    }
-    ~Scene()
-    {
-        SetCurrentDrawTarget(nullptr);
-        SetDirtyTileMap(nullptr);
-    }
-    // Shows the prepared contents at once and settles into the idle state.
-    void Show()
-    {
-        layers.UpdateLayers();
-        while (!layers.IsIdle())
-            layers.Update();
-        layers.Update();
-    }
-};
+using Scene = LayerBenchScene;
 
 // Fills picture 0 of a layer's prepared content with a translucent gradient.
 void MakeAlpha(QCellControl& cells, int picture)

@@ -191,14 +191,14 @@ void BM_MovieFrame(benchmark::State& state)
 {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     const std::string clip = TempName(("clip" + std::to_string(w) + ".mpg").c_str());
-    MovieClipSpec spec;
-    spec.width = w;
-    spec.height = h;
-    spec.frames = 60;
-    spec.framesPerSecond = 30;
-    spec.toneHz = 440;
+    MovieClipShape shape;
+    shape.width = w;
+    shape.height = h;
+    shape.frames = 60;
+    shape.framesPerSecond = 30;
+    shape.toneHz = 440;
     // Moving colour bands: every frame differs everywhere.
-    WriteMovieClip(clip, spec, [&](int frame, std::uint32_t* pixels) {
+    WriteMovieClip(clip, shape, [&](int frame, std::uint32_t* pixels) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 pixels[y * w + x] = 0xFF000000u | static_cast<uint32_t>(((x + frame * 4) & 0xFF) << 16) |

@@ -13,21 +13,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <file.mpg>\n", argv[0]);
         return 2;
     }
-    MovieClipSpec spec;
-    spec.width = 320;
-    spec.height = 240;
-    spec.frames = 75;
-    spec.framesPerSecond = 25;
-    spec.toneHz = 440;
-    spec.bitRate = 600000;
-    const bool written = WriteMovieClip(argv[1], spec, [&](int frame, std::uint32_t* pixels) {
+    MovieClipShape shape;
+    shape.width = 320;
+    shape.height = 240;
+    shape.frames = 75;
+    shape.framesPerSecond = 25;
+    shape.toneHz = 440;
+    shape.bitRate = 600000;
+    const bool written = WriteMovieClip(argv[1], shape, [&](int frame, std::uint32_t* pixels) {
         const double t = frame / 25.0;
         const int ballX = static_cast<int>(160 + 120 * std::sin(t * 2.1));
         const int ballY = static_cast<int>(200 - 150 * std::fabs(std::sin(t * 3.3)));
-        for (int y = 0; y < spec.height; ++y) {
-            for (int x = 0; x < spec.width; ++x) {
-                std::uint32_t r = static_cast<std::uint32_t>(40 + x * 120 / spec.width);
-                std::uint32_t g = static_cast<std::uint32_t>(30 + y * 100 / spec.height);
+        for (int y = 0; y < shape.height; ++y) {
+            for (int x = 0; x < shape.width; ++x) {
+                std::uint32_t r = static_cast<std::uint32_t>(40 + x * 120 / shape.width);
+                std::uint32_t g = static_cast<std::uint32_t>(30 + y * 100 / shape.height);
                 std::uint32_t b = static_cast<std::uint32_t>(120 + (x + y + frame * 4) % 100);
                 const int dx = x - ballX, dy = y - ballY;
                 if (dx * dx + dy * dy < 24 * 24) {
@@ -36,9 +36,9 @@ int main(int argc, char** argv)
                     b = 60;
                 }
                 // The counter band: one white block per elapsed frame at the bottom.
-                if (y >= 228 && x < frame * 320 / spec.frames)
+                if (y >= 228 && x < frame * 320 / shape.frames)
                     r = g = b = 235;
-                pixels[y * spec.width + x] = 0xFF000000u | r << 16 | g << 8 | b;
+                pixels[y * shape.width + x] = 0xFF000000u | r << 16 | g << 8 | b;
             }
         }
     });

@@ -61,20 +61,20 @@ struct Writer {
         }
     }
 
-    bool OpenVideo(const MovieClipSpec& spec)
+    bool OpenVideo(const MovieClipShape& shape)
     {
         const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MPEG1VIDEO);
         videoStream = encoder ? avformat_new_stream(format, nullptr) : nullptr;
         video = encoder ? avcodec_alloc_context3(encoder) : nullptr;
         if (!videoStream || !video)
             return false;
-        video->width = spec.width;
-        video->height = spec.height;
-        video->time_base = AVRational{1, spec.framesPerSecond};
-        video->framerate = AVRational{spec.framesPerSecond, 1};
+        video->width = shape.width;
+        video->height = shape.height;
+        video->time_base = AVRational{1, shape.framesPerSecond};
+        video->framerate = AVRational{shape.framesPerSecond, 1};
         video->pix_fmt = AV_PIX_FMT_YUV420P;
         video->gop_size = 12;
-        video->bit_rate = spec.bitRate;
+        video->bit_rate = shape.bitRate;
         if (format->oformat->flags & AVFMT_GLOBALHEADER)
             video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (avcodec_open2(video, encoder, nullptr) < 0 ||
@@ -85,9 +85,9 @@ struct Writer {
         if (!frame)
             return false;
         frame->format = video->pix_fmt;
-        frame->width = spec.width;
-        frame->height = spec.height;
-        converter = sws_getContext(spec.width, spec.height, AV_PIX_FMT_BGRA, spec.width, spec.height,
+        frame->width = shape.width;
+        frame->height = shape.height;
+        converter = sws_getContext(shape.width, shape.height, AV_PIX_FMT_BGRA, shape.width, shape.height,
                                    AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
         return converter && av_frame_get_buffer(frame, 0) >= 0;
     }
@@ -144,40 +144,40 @@ struct Writer {
 
 }  // namespace
 
-bool WriteMovieClip(const std::string& hostPath, const MovieClipSpec& spec,
+bool WriteMovieClip(const std::string& hostPath, const MovieClipShape& shape,
                     const std::function<void(int frame, std::uint32_t* pixels)>& paint)
 {
     QuietLibav();
-    if (spec.width <= 0 || spec.height <= 0 || spec.frames <= 0 || spec.framesPerSecond <= 0)
+    if (shape.width <= 0 || shape.height <= 0 || shape.frames <= 0 || shape.framesPerSecond <= 0)
         return false;
     Writer w;
     if (avformat_alloc_output_context2(&w.format, nullptr, nullptr, hostPath.c_str()) < 0 || !w.format)
         return false;
     w.packet = av_packet_alloc();
-    if (!w.packet || !w.OpenVideo(spec) || (spec.toneHz > 0 && !w.OpenAudio()))
+    if (!w.packet || !w.OpenVideo(shape) || (shape.toneHz > 0 && !w.OpenAudio()))
         return false;
     if (avio_open(&w.format->pb, hostPath.c_str(), AVIO_FLAG_WRITE) < 0)
         return false;
     w.opened = true;
     if (avformat_write_header(w.format, nullptr) < 0)
         return false;
-    std::vector<std::uint32_t> pixels(static_cast<size_t>(spec.width) * static_cast<size_t>(spec.height));
-    for (int i = 0; i < spec.frames; ++i) {
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(shape.width) * static_cast<size_t>(shape.height));
+    for (int i = 0; i < shape.frames; ++i) {
         paint(i, pixels.data());
         if (av_frame_make_writable(w.frame) < 0)
             return false;
         const std::uint8_t* planes[1] = {reinterpret_cast<const std::uint8_t*>(pixels.data())};
-        const int strides[1] = {spec.width * 4};
-        sws_scale(w.converter, planes, strides, 0, spec.height, w.frame->data, w.frame->linesize);
+        const int strides[1] = {shape.width * 4};
+        sws_scale(w.converter, planes, strides, 0, shape.height, w.frame->data, w.frame->linesize);
         w.frame->pts = i;
         if (!w.Encode(w.video, w.videoStream, w.frame))
             return false;
-        if (spec.toneHz > 0 && !w.WriteTone(spec.toneHz, std::int64_t{i + 1} * kAudioRate / spec.framesPerSecond))
+        if (shape.toneHz > 0 && !w.WriteTone(shape.toneHz, std::int64_t{i + 1} * kAudioRate / shape.framesPerSecond))
             return false;
     }
     if (!w.Encode(w.video, w.videoStream, nullptr))
         return false;
-    if (spec.toneHz > 0 && !w.Encode(w.audio, w.audioStream, nullptr))
+    if (shape.toneHz > 0 && !w.Encode(w.audio, w.audioStream, nullptr))
         return false;
     return av_write_trailer(w.format) >= 0;
 }

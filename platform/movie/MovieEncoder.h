@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-struct MovieClipSpec {
+struct MovieClipShape {
     int width = 160;
     int height = 120;
     int frames = 10;
@@ -16,5 +16,5 @@ struct MovieClipSpec {
 
 // paint(frame, pixels) fills the frame's width x height pixels (0xAARRGGBB, rows from the
 // top). hostPath is a host path (UTF-8). False when the file cannot be written.
-bool WriteMovieClip(const std::string& hostPath, const MovieClipSpec& spec,
+bool WriteMovieClip(const std::string& hostPath, const MovieClipShape& shape,
                     const std::function<void(int frame, std::uint32_t* pixels)>& paint);

@@ -63,12 +63,12 @@ protected:
     void SetUp() override
     {
         LayerManager::SetUp();
-        MovieClipSpec spec;
-        spec.width = 160;
-        spec.height = 120;
-        spec.frames = 10;
-        spec.toneHz = 330;
-        ASSERT_TRUE(WriteMovieClip(m_Folder.Host("clip.mpg"), spec, [](int frame, std::uint32_t* pixels) {
+        MovieClipShape shape;
+        shape.width = 160;
+        shape.height = 120;
+        shape.frames = 10;
+        shape.toneHz = 330;
+        ASSERT_TRUE(WriteMovieClip(m_Folder.Host("clip.mpg"), shape, [](int frame, std::uint32_t* pixels) {
             std::fill(pixels, pixels + 160 * 120, 0xFF000000u | (frame < 5 ? kRed : kGreen));
         }));
         m_Layers.GetLayer(0)->LoadFile("<:000080:>");

@@ -26,12 +26,12 @@ class MovieStreamTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MovieClipSpec spec;
-        spec.width = 64;
-        spec.height = 48;
-        spec.frames = 10;
-        spec.toneHz = 440;
-        ASSERT_TRUE(WriteMovieClip(m_Folder.Host("clip.mpg"), spec, [&](int frame, std::uint32_t* pixels) {
+        MovieClipShape shape;
+        shape.width = 64;
+        shape.height = 48;
+        shape.frames = 10;
+        shape.toneHz = 440;
+        ASSERT_TRUE(WriteMovieClip(m_Folder.Host("clip.mpg"), shape, [&](int frame, std::uint32_t* pixels) {
             std::fill(pixels, pixels + 64 * 48, FrameColor(frame));
         }));
     }

@@ -74,9 +74,7 @@ void QLayerBase::BeginTransition(int method, int speed)
 bool QLayerBase::StepTiledWipe(int kind)
 {
     CDIBSurface32* target = GetCurrentDrawTarget();
-    if (!target)
-        return m_Phase >= kPageTurnEndPhase;
-    return DrawTiledWipe(*target, m_SurfaceA, m_SurfaceB, kind, m_Phase);
+    return !target || DrawTiledWipe(*target, m_SurfaceA, m_SurfaceB, kind, m_Phase);
 }
 
 void QLayerBase::DrawRuleFrame()

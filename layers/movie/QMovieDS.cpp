@@ -6,8 +6,18 @@
 #include "foundation/log/ErrorLog.h"
 #include "graphics/screen/DirectDraw.h"
 #include "graphics/surface/CurrentDrawTarget.h"
+#include "platform/audio/MixerLines.h"
 #include "platform/clock/Clock.h"
+#include "platform/movie/MovieSound.h"
 #include "platform/movie/MovieStream.h"
+#include "sound/device/DirectSound.h"
+
+namespace {
+
+// 0 (silent) to 1000 (full) as the mixer's gain: hundredths of a decibel from -10000 to 0.
+float MovieGain(int volume) { return VolumeToGain((volume * 5 - 5000) * 2); }
+
+}  // namespace
 
 QMovieDS::QMovieDS() = default;
 
@@ -44,6 +54,10 @@ bool QMovieDS::Open(const std::string& file, int fitMode)
     if (!m_SurfaceMade)
         g_ErrorLog.Printf("QMovieDS::CreateMediaSurfaceのCreateSurfaceに失敗");
     m_Volume = 1000;
+    if (m_Stream->HasSound()) {
+        AcquireDirectSound();
+        m_DeviceHeld = true;
+    }
     return true;
 }
 
@@ -55,6 +69,10 @@ bool QMovieDS::Close()
     m_SurfaceMade = false;
     m_Frame.Release();
     m_Stream.reset();
+    if (m_DeviceHeld) {
+        ReleaseDirectSound();
+        m_DeviceHeld = false;
+    }
     m_Pending = false;
     m_Started = false;
     m_Fit = QMovieFit{};
@@ -75,6 +93,7 @@ bool QMovieDS::Play()
     m_BaseMs = 0;
     m_BaseTick = ClockNowMs();
     m_Playing = true;
+    StartSound();
     return true;
 }
 
@@ -84,14 +103,42 @@ bool QMovieDS::Stop()
         return false;
     m_BaseMs = Clock();
     m_Playing = false;
+    StopSound();
     return true;
+}
+
+void QMovieDS::StartSound()
+{
+    CDirectSound* device = m_DeviceHeld ? GetDirectSound() : nullptr;
+    m_Mixer = device ? device->GetMixer() : nullptr;
+    m_Sound = m_Mixer ? m_Stream->GetSound(m_Mixer->OutputRate()) : nullptr;
+    if (!m_Sound)
+        return;
+    m_Sound->SetGain(MovieGain(m_Volume));
+    m_Started = true;  // the file has been read from: the next Play rewinds it
+    m_Stream->FillSound(m_BaseMs + kSoundAheadMs);
+    m_Mixer->AddSource(m_Sound, kMixerLineWave);
+}
+
+void QMovieDS::StopSound()
+{
+    if (m_Sound)
+        m_Mixer->RemoveSource(m_Sound);
+    m_Sound = nullptr;
+    m_Mixer = nullptr;
 }
 
 std::int64_t QMovieDS::Clock() const
 {
     if (!m_Playing)
         return m_BaseMs;
-    return m_BaseMs + static_cast<std::uint32_t>(ClockNowMs() - m_BaseTick);
+    const std::uint32_t now = ClockNowMs();
+    std::int64_t played = 0;
+    std::uint32_t tick = 0;
+    // Once sound has played, the pictures follow it.
+    if (m_Sound && m_Sound->PlayedAt(played, tick))
+        return played + static_cast<std::uint32_t>(now - tick);
+    return m_BaseMs + static_cast<std::uint32_t>(now - m_BaseTick);
 }
 
 int QMovieDS::GetPosition() { return m_Stream ? static_cast<int>(Clock()) : -1; }
@@ -109,7 +156,10 @@ bool QMovieDS::Seek(int ms)
     m_Pending = false;
     m_BaseMs = std::max(ms, 0);
     m_BaseTick = ClockNowMs();
-    m_Playing = playing;
+    if (playing) {
+        m_Playing = true;
+        StartSound();
+    }
     return true;
 }
 
@@ -118,6 +168,8 @@ bool QMovieDS::SetVolume(int volume)
     if (!m_Stream)
         return false;
     m_Volume = std::clamp(volume, 0, 1000);
+    if (m_Sound)
+        m_Sound->SetGain(MovieGain(m_Volume));
     return true;
 }
 
@@ -144,6 +196,7 @@ int QMovieDS::Update()
 {
     if (!m_Screen || !m_Stream || !m_Playing)
         return 0;
+    m_Stream->FillSound(Clock() + kSoundAheadMs);
     // Frames whose time is already over are dropped, a few at a time.
     for (int dropped = 0;; ++dropped) {
         if (!m_Pending && !TakeFrame()) {

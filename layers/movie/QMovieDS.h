@@ -1,9 +1,10 @@
 #pragma once
-// The movie player: decodes the file with the platform's media libraries and draws each frame
-// when it is due into the drawing target, scaled by the fit mode. The frame loop does not wait
-// for its frame while a movie plays, so Update waits (on the engine clock) until the next
-// frame's time and drops frames that are already over. The movie's time is its own time on
-// the engine clock from Play.
+// The movie player: decodes the file with the platform's media libraries, plays its sound
+// track through the sound device's mixer and draws each frame when it is due into the drawing
+// target, scaled by the fit mode. The frame loop does not wait for its frame while a movie
+// plays, so Update waits (on the engine clock) until the next frame's time and drops frames
+// that are already over. The movie's time is the sound played, and the movie's own time on
+// the engine clock where there is no sound (or before it has started).
 #include <cstdint>
 #include <memory>
 
@@ -11,7 +12,9 @@
 #include "layers/movie/IMoviePlayer.h"
 #include "layers/movie/MovieFit.h"
 
+class MovieSound;
 class MovieStream;
+class SoundMixer;
 
 class QMovieDS : public IMoviePlayer {
 public:
@@ -36,6 +39,8 @@ public:
     static constexpr int kMaxWaitMs = 50;
     // Frames Update drops at most to catch up before it draws.
     static constexpr int kMaxDroppedFrames = 8;
+    // How far ahead of the movie's time its sound is decoded, milliseconds.
+    static constexpr int kSoundAheadMs = 500;
 
 private:
     // The movie's time in milliseconds.
@@ -45,6 +50,9 @@ private:
     // Waits until the clock reaches ms, at most kMaxWaitMs; true when it has.
     bool WaitUntil(std::int64_t ms);
     void DrawFrame();
+    // The sound track into the sound device's mixer, and out of it.
+    void StartSound();
+    void StopSound();
 
     CDirectDraw* m_Screen = nullptr;
     CMainObject* m_Main = nullptr;
@@ -60,4 +68,7 @@ private:
     std::int64_t m_BaseMs = 0;   // the movie time at m_BaseTick
     std::uint32_t m_BaseTick = 0;
     int m_Volume = 1000;
+    MovieSound* m_Sound = nullptr;    // the stream's sound track while it is in the mixer
+    SoundMixer* m_Mixer = nullptr;
+    bool m_DeviceHeld = false;        // a use of the sound device is held while a movie is open
 };

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/movie/LibavLog.h"
+#include "platform/codec/LibavQuiet.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

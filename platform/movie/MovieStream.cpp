@@ -1,15 +1,18 @@
 #include "platform/movie/MovieStream.h"
 
 #include <algorithm>
+#include <deque>
 #include <string>
+#include <vector>
 
+#include "platform/codec/LibavQuiet.h"
+#include "platform/codec/S16FrameSink.h"
 #include "platform/fs/HostPath.h"
-#include "platform/movie/LibavLog.h"
+#include "platform/movie/MovieSound.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
 
@@ -18,36 +21,127 @@ namespace {
 constexpr AVRational kMilliseconds{1, 1000};
 // A frame's length when neither the stream nor the frame tells it (25 frames a second).
 constexpr std::int64_t kDefaultFrameMs = 40;
+// Video packets read ahead while the sound track is decoded; a file whose sound lies further
+// behind its pictures plays its sound late rather than filling memory.
+constexpr std::size_t kMaxQueuedPackets = 512;
 
 }  // namespace
 
 struct MovieStream::State {
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
+    AVCodecContext* audio = nullptr;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
+    AVFrame* audioFrame = nullptr;
     SwsContext* scaler = nullptr;
     int stream = -1;
+    int audioStream = -1;
     AVRational timeBase{1, 1};
-    std::int64_t startTime = 0;  // stream time of the movie's start
+    std::int64_t startTime = 0;  // video stream time of the movie's start
     std::int64_t frameMs = kDefaultFrameMs;
-    bool draining = false;  // the demuxer has ended; the decoder gives what it still holds
+    std::deque<AVPacket*> videoQueue;  // read ahead for the sound track, not yet decoded
+    bool demuxEnded = false;
+    bool draining = false;  // the decoder has been told the end and gives what it still holds
     bool ended = false;
     bool hasFrame = false;
     std::int64_t skipBefore = -1;  // after a seek: frames ending before this time are dropped
     std::int64_t timeMs = 0;
     std::int64_t nextTimeMs = 0;  // where a frame without a time stamp starts
+    std::unique_ptr<S16FrameSink> sink;
+    std::unique_ptr<MovieSound> sound;
+    bool soundStarted = false;  // the first sound frame since the (re)start has been queued
+    std::vector<std::int16_t> samples;
 
     ~State()
     {
+        ClearQueue();
         sws_freeContext(scaler);
+        av_frame_free(&audioFrame);
         av_frame_free(&frame);
         av_packet_free(&packet);
+        avcodec_free_context(&audio);
         avcodec_free_context(&codec);
         avformat_close_input(&format);
     }
 
-    // One decoded frame into `frame`; false at the end of the stream.
+    void ClearQueue()
+    {
+        for (AVPacket* queued : videoQueue)
+            av_packet_free(&queued);
+        videoQueue.clear();
+    }
+
+    // A time of stream st in milliseconds of the movie (the video stream's start is 0).
+    std::int64_t MovieMs(std::int64_t stamp, int st) const
+    {
+        const AVStream* s = format->streams[st];
+        return av_rescale_q(stamp, s->time_base, kMilliseconds) - av_rescale_q(startTime, timeBase, kMilliseconds);
+    }
+
+    // Moves every frame the sound decoder has ready into the sound track.
+    void ReceiveSound()
+    {
+        while (avcodec_receive_frame(audio, audioFrame) == 0) {
+            const std::int64_t stamp = audioFrame->best_effort_timestamp;
+            const std::int64_t at = stamp == AV_NOPTS_VALUE ? -1 : MovieMs(stamp, audioStream);
+            const std::int64_t length = audioFrame->sample_rate > 0
+                                            ? std::int64_t{audioFrame->nb_samples} * 1000 / audioFrame->sample_rate
+                                            : 0;
+            if (at >= 0 && skipBefore >= 0 && at + length <= skipBefore) {
+                av_frame_unref(audioFrame);
+                continue;
+            }
+            if (!soundStarted) {
+                sound->Restart(at >= 0 ? at : std::max<std::int64_t>(skipBefore, 0));
+                soundStarted = true;
+            }
+            sink->Push(audioFrame);
+            av_frame_unref(audioFrame);
+            MoveSound();
+        }
+    }
+
+    void MoveSound()
+    {
+        const std::uint64_t frames = sink->QueuedFrames();
+        if (frames == 0)
+            return;
+        samples.resize(2 * frames);
+        const std::uint32_t bytes = sink->Pop(samples.data(), static_cast<std::uint32_t>(frames * 4));
+        sound->Push(samples.data(), bytes / 4);
+    }
+
+    // Reads one packet: sound is decoded into the track, a video packet is queued or sent to
+    // the decoder. False at the end of the file (the sound decoder then gives what it holds).
+    bool ReadPacket(bool queueVideo)
+    {
+        if (demuxEnded)
+            return false;
+        if (av_read_frame(format, packet) < 0) {
+            demuxEnded = true;
+            if (sound) {
+                avcodec_send_packet(audio, nullptr);
+                ReceiveSound();
+                sink->Drain();
+                MoveSound();
+            }
+            return false;
+        }
+        if (packet->stream_index == audioStream && sound) {
+            avcodec_send_packet(audio, packet);  // a packet the decoder refuses is skipped
+            ReceiveSound();
+        } else if (packet->stream_index == stream) {
+            if (queueVideo)
+                videoQueue.push_back(av_packet_clone(packet));
+            else
+                avcodec_send_packet(codec, packet);
+        }
+        av_packet_unref(packet);
+        return true;
+    }
+
+    // One decoded frame into `frame`; false at the end of the video.
     bool Decode()
     {
         for (;;) {
@@ -56,15 +150,15 @@ struct MovieStream::State {
                 return true;
             if (got != AVERROR(EAGAIN) || draining)
                 return false;
-            const int read = av_read_frame(format, packet);
-            if (read < 0) {
+            if (!videoQueue.empty()) {
+                AVPacket* queued = videoQueue.front();
+                videoQueue.pop_front();
+                avcodec_send_packet(codec, queued);
+                av_packet_free(&queued);
+            } else if (!ReadPacket(false)) {
                 draining = true;
                 avcodec_send_packet(codec, nullptr);
-                continue;
             }
-            if (packet->stream_index == stream)
-                avcodec_send_packet(codec, packet);  // a packet the decoder refuses is skipped
-            av_packet_unref(packet);
         }
     }
 
@@ -76,6 +170,22 @@ struct MovieStream::State {
         if (frame->pkt_duration > 0)
             length = std::max<std::int64_t>(1, av_rescale_q(frame->pkt_duration, timeBase, kMilliseconds));
         nextTimeMs = timeMs + length;
+    }
+
+    // The best sound stream that goes with the video, with its decoder; none is fine.
+    void OpenSoundStream()
+    {
+        const AVCodec* decoder = nullptr;
+        audioStream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, stream, &decoder, 0);
+        if (audioStream < 0 || !decoder)
+            return;
+        audio = avcodec_alloc_context3(decoder);
+        audioFrame = av_frame_alloc();
+        if (!audio || !audioFrame || avcodec_parameters_to_context(audio, format->streams[audioStream]->codecpar) < 0 ||
+            avcodec_open2(audio, decoder, nullptr) < 0) {
+            avcodec_free_context(&audio);
+            audioStream = -1;
+        }
     }
 };
 
@@ -115,6 +225,7 @@ std::unique_ptr<MovieStream> MovieStream::Open(std::string_view enginePath)
     AVRational rate = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
     if (rate.num > 0 && rate.den > 0)
         s->frameMs = std::max<std::int64_t>(1, av_rescale_q(1, av_inv_q(rate), kMilliseconds));
+    s->OpenSoundStream();
     return std::unique_ptr<MovieStream>(new MovieStream(std::move(s)));
 }
 
@@ -134,6 +245,27 @@ std::int64_t MovieStream::DurationMs() const
     if (m_State->format->duration != AV_NOPTS_VALUE && m_State->format->duration > 0)
         return av_rescale_q(m_State->format->duration, AV_TIME_BASE_Q, kMilliseconds);
     return -1;
+}
+
+bool MovieStream::HasSound() const { return m_State->audio != nullptr; }
+
+MovieSound* MovieStream::GetSound(std::uint32_t rate)
+{
+    State& s = *m_State;
+    if (!s.audio || rate == 0)
+        return nullptr;
+    if (!s.sound) {
+        s.sink = std::make_unique<S16FrameSink>(2, static_cast<int>(rate));
+        s.sound = std::make_unique<MovieSound>(rate);
+    }
+    return s.sound.get();
+}
+
+void MovieStream::FillSound(std::int64_t ms)
+{
+    State& s = *m_State;
+    while (s.sound && s.sound->QueuedUntilMs() < ms && s.videoQueue.size() < kMaxQueuedPackets && s.ReadPacket(true)) {
+    }
 }
 
 bool MovieStream::NextFrame()
@@ -189,6 +321,15 @@ bool MovieStream::SeekMs(std::int64_t ms)
         return false;
     avcodec_flush_buffers(s.codec);
     av_frame_unref(s.frame);
+    s.ClearQueue();
+    if (s.audio)
+        avcodec_flush_buffers(s.audio);
+    if (s.sound) {
+        s.sink->Clear();
+        s.sound->Restart(ms);
+        s.soundStarted = false;
+    }
+    s.demuxEnded = false;
     s.draining = false;
     s.ended = false;
     s.hasFrame = false;

@@ -1,11 +1,14 @@
 #pragma once
 // A movie file decoded with libavformat and libavcodec: its primary video stream frame by
-// frame, each frame scaled by libswscale into 32-bit pixels (0xAARRGGBB) of any size. The file
-// is found through the file-system edge only (pack archives are not looked in), and only local
-// files are opened: a container that names other files or addresses cannot reach beyond them.
+// frame, each frame scaled by libswscale into 32-bit pixels (0xAARRGGBB) of any size, and its
+// sound track into a mixer source (MovieSound). The file is found through the file-system edge
+// only (pack archives are not looked in), and only local files are opened: a container that
+// names other files or addresses cannot reach beyond them.
 #include <cstdint>
 #include <memory>
 #include <string_view>
+
+class MovieSound;
 
 class MovieStream {
 public:
@@ -20,6 +23,15 @@ public:
     int Height() const;
     // The movie's length in milliseconds; -1 when the file does not tell.
     std::int64_t DurationMs() const;
+
+    // Whether the file has a sound track that can be decoded.
+    bool HasSound() const;
+    // The sound track as 16-bit stereo at rate (the mixer's), made on the first call; owned by
+    // the stream. Null without a sound track. Sound is decoded only once it exists.
+    MovieSound* GetSound(std::uint32_t rate);
+    // Decodes the sound track until it is queued up to ms of the movie's time, or the file
+    // ends; video packets read on the way wait for NextFrame.
+    void FillSound(std::int64_t ms);
 
     // Decodes the next frame in display order; false at the end of the video.
     bool NextFrame();

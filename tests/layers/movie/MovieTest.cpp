@@ -9,6 +9,7 @@
 #include "foundation/services/InputService.h"
 #include "layers/LayerManagerScene.h"
 #include "layers/movie/MovieFit.h"
+#include "platform/audio/SoundOutput.h"
 #include "platform/clock/FakeClock.h"
 #include "platform/input/InputInjection.h"
 #include "platform/input/KeyCodes.h"
@@ -58,11 +59,13 @@ TEST(MovieFit, WhereTheMovieShows)
 // Frame i of the clip is red for i < 5, then green.
 constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00;
 
+// The sound device is the capture output: nothing plays the mix unless a test renders it.
 class MoviePlayback : public LayerManager {
 protected:
     void SetUp() override
     {
         LayerManager::SetUp();
+        SetSoundOutputKind(SoundOutputKind::Capture);
         MovieClipShape shape;
         shape.width = 160;
         shape.height = 120;
@@ -73,6 +76,11 @@ protected:
         }));
         m_Layers.GetLayer(0)->LoadFile("<:000080:>");
         ShowNow();
+    }
+    void TearDown() override
+    {
+        SetSoundOutputKind(SoundOutputKind::System);
+        LayerManager::TearDown();
     }
     bool Near(std::uint32_t pixel, std::uint32_t color) const
     {
@@ -119,6 +127,42 @@ TEST_F(MoviePlayback, AClipDrawsEachFrameWhenItIsDueAndEnds)
     EXPECT_EQ(240, m_Screen.m_Presents[0].left);
     EXPECT_EQ(180, m_Screen.m_Presents[0].top);
     EXPECT_LT(FramesToIdle(), 8);
+}
+
+TEST_F(MoviePlayback, TheSoundGoesToTheMixerAndThePicturesFollowIt)
+{
+    m_Layers.PlayMovie(m_Folder.Engine("clip.mpg"), 3, false);
+    m_Layers.Update();  // frame 0, on the movie's own time
+    CaptureSoundOutput* output = GetOpenCaptureOutput();
+    ASSERT_NE(nullptr, output);
+    // 250 ms of the mix, 10 ms at a time, while the engine clock stands still.
+    std::vector<float> mix;
+    for (int i = 0; i < 25; ++i) {
+        const std::vector<float> part = output->Render(kSoundOutputRate / 100);
+        mix.insert(mix.end(), part.begin(), part.end());
+    }
+    // The 330 Hz tone: loud enough, and about 82 rises through zero in the left channel.
+    double energy = 0;
+    int rises = 0;
+    for (size_t i = 2; i < mix.size(); i += 2) {
+        energy += mix[i] * mix[i];
+        rises += mix[i - 2] < 0 && mix[i] >= 0;
+    }
+    EXPECT_GT(energy / (mix.size() / 2), 0.01);
+    EXPECT_NEAR(82, rises, 6);
+    // The last render started 240 ms into the track: frame 6 is due without waiting.
+    const std::uint32_t before = m_Clock.NowMs();
+    ASSERT_EQ(1, m_Layers.GetMovie().Update());
+    EXPECT_EQ(before, m_Clock.NowMs());
+    EXPECT_NEAR(240, m_Layers.GetMovie().GetPosition(), 10);
+    EXPECT_TRUE(Near(Pixel(320, 240), kGreen));
+    // Volume 500 of 1000 is 50 dB below full.
+    m_Layers.GetMovie().SetVolume(500);
+    const std::vector<float> quiet = output->Render(kSoundOutputRate / 10);
+    double quietEnergy = 0;
+    for (size_t i = 0; i < quiet.size(); i += 2)
+        quietEnergy += quiet[i] * quiet[i];
+    EXPECT_LT(quietEnergy / (quiet.size() / 2), energy / (mix.size() / 2) / 50);
 }
 
 TEST_F(MoviePlayback, AFileThatCannotBePlayedEndsAtTheNextFrame)

@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/clock/FakeClock.h"
 #include "platform/movie/MovieEncoder.h"
+#include "platform/movie/MovieSound.h"
 #include "platform/movie/MovieStream.h"
 #include "support/TempFolder.h"
 
@@ -66,6 +70,71 @@ TEST_F(MovieStreamTest, DecodesEveryFrameWithItsTimeAndScalesIt)
     ASSERT_TRUE(movie->SeekMs(250));
     ASSERT_TRUE(movie->NextFrame());
     EXPECT_EQ(240, movie->FrameTimeMs());
+}
+
+TEST_F(MovieStreamTest, TheSoundTrackIsDecodedAheadIntoItsMixerSource)
+{
+    auto movie = MovieStream::Open(m_Folder.Engine("clip.mpg"));
+    ASSERT_TRUE(movie);
+    ASSERT_TRUE(movie->HasSound());
+    MovieSound* sound = movie->GetSound(44100);
+    ASSERT_NE(nullptr, sound);
+    EXPECT_EQ(sound, movie->GetSound(44100));
+    movie->FillSound(300);
+    EXPECT_GE(sound->QueuedUntilMs(), 300);
+    // The pictures read on the way are not lost.
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(movie->NextFrame()) << i;
+    EXPECT_FALSE(movie->NextFrame());
+    movie->FillSound(10000);  // to the end: the whole 400 ms track
+    EXPECT_NEAR(400, sound->QueuedUntilMs(), 30);
+
+    FakeClock clock(5000);
+    ScopedClock useClock(clock);
+    std::int64_t ms = 0;
+    std::uint32_t tick = 0;
+    EXPECT_FALSE(sound->PlayedAt(ms, tick));
+    std::vector<float> stereo(2 * 4410);
+    sound->Render(stereo.data(), 4410, 44100);
+    clock.Advance(100);
+    sound->Render(stereo.data(), 4410, 44100);
+    ASSERT_TRUE(sound->PlayedAt(ms, tick));
+    EXPECT_NEAR(100, ms, 30);  // where the second render started
+    EXPECT_EQ(5100u, tick);
+    float peak = 0;
+    for (float v : stereo)
+        peak = std::max(peak, std::abs(v));
+    EXPECT_GT(peak, 0.1f);
+
+    // A seek starts the track again there.
+    ASSERT_TRUE(movie->SeekMs(200));
+    EXPECT_FALSE(sound->PlayedAt(ms, tick));
+    movie->FillSound(300);
+    EXPECT_GE(sound->QueuedUntilMs(), 300);
+    ASSERT_TRUE(movie->NextFrame());
+    EXPECT_EQ(200, movie->FrameTimeMs());
+}
+
+TEST(MovieSound, PlaysWhatIsQueuedThenSilence)
+{
+    MovieSound sound(1000);
+    const std::int16_t samples[6] = {16384, -16384, 8192, -8192, 32767, 0};
+    sound.Push(samples, 3);
+    EXPECT_EQ(3u, sound.QueuedFrames());
+    EXPECT_EQ(3, sound.QueuedUntilMs());
+    sound.SetGain(0.5f);
+    float out[8];
+    sound.Render(out, 2, 2000);  // another rate: silence, nothing taken
+    EXPECT_EQ(0.0f, out[0]);
+    EXPECT_EQ(3u, sound.QueuedFrames());
+    sound.Render(out, 4, 1000);
+    EXPECT_FLOAT_EQ(0.25f, out[0]);
+    EXPECT_FLOAT_EQ(-0.125f, out[3]);
+    EXPECT_EQ(0.0f, out[6]);
+    EXPECT_EQ(0u, sound.QueuedFrames());
+    sound.Restart(500);
+    sound.Push(samples, 1);
+    EXPECT_EQ(501, sound.QueuedUntilMs());
 }
 
 TEST_F(MovieStreamTest, FilesThatAreNoMovieDoNotOpen)

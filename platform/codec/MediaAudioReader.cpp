@@ -4,14 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/codec/LibavQuiet.h"
+#include "platform/codec/MediaOpen.h"
 #include "platform/codec/S16FrameSink.h"
 #include "platform/fs/HostPath.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
 
 struct MediaAudioReader::State {
     AVFormatContext* format = nullptr;
@@ -204,24 +199,17 @@ MediaAudioReader::~MediaAudioReader() = default;
 
 std::unique_ptr<MediaAudioReader> MediaAudioReader::Open(std::string_view enginePath)
 {
-    QuietLibav();
     std::string host;
     if (enginePath.empty() || !EngineToHostPath(enginePath, host))
         return nullptr;
     auto s = std::make_unique<State>();
-    if (avformat_open_input(&s->format, host.c_str(), nullptr, nullptr) < 0)
+    s->format = OpenMediaFile(host);
+    if (!s->format)
         return nullptr;
-    if (avformat_find_stream_info(s->format, nullptr) < 0)
-        return nullptr;
-    const AVCodec* decoder = nullptr;
-    s->stream = av_find_best_stream(s->format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
-    if (s->stream < 0 || !decoder)
+    s->stream = OpenBestStream(s->format, AVMEDIA_TYPE_AUDIO, -1, &s->codec);
+    if (s->stream < 0)
         return nullptr;
     const AVStream* st = s->format->streams[s->stream];
-    s->codec = avcodec_alloc_context3(decoder);
-    if (!s->codec || avcodec_parameters_to_context(s->codec, st->codecpar) < 0 ||
-        avcodec_open2(s->codec, decoder, nullptr) < 0)
-        return nullptr;
     const int rate = s->codec->sample_rate;
     const int channels = s->codec->ch_layout.nb_channels;
     if (rate < static_cast<int>(kMinBufferFrequency) || rate > static_cast<int>(kMaxBufferFrequency) || channels <= 0)

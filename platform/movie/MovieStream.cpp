@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/codec/LibavQuiet.h"
+#include "platform/codec/MediaOpen.h"
 #include "platform/codec/S16FrameSink.h"
 #include "platform/fs/HostPath.h"
 #include "platform/movie/MovieSound.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libswscale/swscale.h>
 }
 
@@ -175,45 +173,28 @@ struct MovieStream::State {
     // The best sound stream that goes with the video, with its decoder; none is fine.
     void OpenSoundStream()
     {
-        const AVCodec* decoder = nullptr;
-        audioStream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, stream, &decoder, 0);
-        if (audioStream < 0 || !decoder)
-            return;
-        audio = avcodec_alloc_context3(decoder);
-        audioFrame = av_frame_alloc();
-        if (!audio || !audioFrame || avcodec_parameters_to_context(audio, format->streams[audioStream]->codecpar) < 0 ||
-            avcodec_open2(audio, decoder, nullptr) < 0) {
+        audioStream = OpenBestStream(format, AVMEDIA_TYPE_AUDIO, stream, &audio);
+        if (audioStream >= 0)
+            audioFrame = av_frame_alloc();
+        if (!audioFrame)
             avcodec_free_context(&audio);
-            audioStream = -1;
-        }
     }
 };
 
 std::unique_ptr<MovieStream> MovieStream::Open(std::string_view enginePath)
 {
-    QuietLibav();
     std::string host;
     if (enginePath.empty() || !EngineToHostPath(enginePath, host) || host.empty())
         return nullptr;
     auto s = std::make_unique<State>();
-    // The name is a file, never a protocol; whatever it names stays on the file protocol.
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    const int opened = avformat_open_input(&s->format, ("file:" + host).c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (opened < 0 || avformat_find_stream_info(s->format, nullptr) < 0)
+    s->format = OpenMediaFile(host);
+    if (!s->format)
         return nullptr;
-    const AVCodec* decoder = nullptr;
-    s->stream = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-    if (s->stream < 0 || !decoder)
+    // The frame loop decodes one frame at a time on its own thread.
+    s->stream = OpenBestStream(s->format, AVMEDIA_TYPE_VIDEO, -1, &s->codec, 1);
+    if (s->stream < 0)
         return nullptr;
     const AVStream* st = s->format->streams[s->stream];
-    s->codec = avcodec_alloc_context3(decoder);
-    if (!s->codec || avcodec_parameters_to_context(s->codec, st->codecpar) < 0)
-        return nullptr;
-    s->codec->thread_count = 1;  // the frame loop decodes one frame at a time on its own thread
-    if (avcodec_open2(s->codec, decoder, nullptr) < 0)
-        return nullptr;
     if (s->codec->width <= 0 || s->codec->height <= 0)
         return nullptr;
     s->packet = av_packet_alloc();

@@ -1,0 +1,38 @@
+#include "platform/codec/MediaOpen.h"
+
+#include "platform/codec/LibavQuiet.h"
+
+AVFormatContext* OpenMediaFile(const std::string& hostPath)
+{
+    QuietLibav();
+    AVFormatContext* format = nullptr;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const int opened = avformat_open_input(&format, ("file:" + hostPath).c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0)
+        return nullptr;
+    if (avformat_find_stream_info(format, nullptr) < 0) {
+        avformat_close_input(&format);
+        return nullptr;
+    }
+    return format;
+}
+
+int OpenBestStream(AVFormatContext* format, AVMediaType type, int related, AVCodecContext** codec, int threads)
+{
+    const AVCodec* decoder = nullptr;
+    const int stream = av_find_best_stream(format, type, -1, related, &decoder, 0);
+    if (stream < 0 || !decoder)
+        return -1;
+    *codec = avcodec_alloc_context3(decoder);
+    if (!*codec)
+        return -1;
+    (*codec)->thread_count = threads;
+    if (avcodec_parameters_to_context(*codec, format->streams[stream]->codecpar) < 0 ||
+        avcodec_open2(*codec, decoder, nullptr) < 0) {
+        avcodec_free_context(codec);
+        return -1;
+    }
+    return stream;
+}

@@ -273,6 +273,31 @@ TEST_F(EffectScene, LayersOutsideTheTableAreRefused)
     EXPECT_EQ(0, m_Layers.GetLayerEffects().GetCount());
 }
 
+TEST_F(EffectScene, TheManagerSavesItsEffectsAndCgMotionAfterItsOwnGroup)
+{
+    CTempFolder folder;
+    folder.Write("cg.bmp", BmpBytes(8, 8, [](int, int) { return 0x102030u; }));
+    m_Layers.AddLayerEffect(4, QLayerEffect::kSway, 0, 0, 500, {3, 4});
+    m_Layers.ApplyLayerEffects();
+    m_Layers.LoadCgMotion(folder.Engine("cg.bmp"));
+    m_Layers.AddCgMotion(1, 100, {0, 0, 8, 8}, {0, 0, 4, 4}, 0);
+    QSerialize archive;
+    m_Layers.Save(archive);
+    ASSERT_TRUE(archive.Save(folder.Host("slot"), false));
+
+    QLayerBase other;
+    other.AttachScreen(&m_Screen);
+    other.ResizeSurfaces();
+    QSerialize loaded;
+    ASSERT_TRUE(loaded.Load(folder.Host("slot"), 0));
+    other.Load(loaded);
+    ASSERT_EQ(1, other.GetLayerEffects().GetCount());
+    EXPECT_EQ(4, other.GetLayerEffects().GetLastLayer(0));
+    EXPECT_EQ((std::vector<int>{3, 4}), other.GetLayerEffects().GetEffect(0).m_Opt);
+    EXPECT_TRUE(other.GetCgMotion().IsActive());
+    EXPECT_EQ((std::vector<int>{100}), other.GetCgMotion().m_OffsetTime);
+}
+
 TEST(LayerEffectList, ActiveAndPendingEffectsSurviveASaveFile)
 {
     CTempFolder folder;

@@ -8,6 +8,8 @@ public:
     virtual bool HasSaveLoadPage() = 0;
     // Enables or greys a menu item: 11 load page, 12 save page, 13 quick load, 14 quick save.
     virtual void EnableMenuItem(int id, bool enabled) = 0;
+    // Stops the music, the voice and every sound effect (a movie starts with the game silent).
+    virtual void StopAllSounds() = 0;
 };
 
 // Null when none is installed (tests): the menu is then left alone.

@@ -50,11 +50,14 @@ void QLayerBase::PlayMovie(const std::string& file, int fitMode, bool skippable)
         input->Update();
         input->EnableCursorAutoHide();
     }
-    if (QLayerHost* host = GetLayerHost())
+    QLayerHost* host = GetLayerHost();
+    if (host)
         for (int item = 11; item <= 14; ++item)
             host->EnableMenuItem(item, false);
     m_LoadItems = false;
     m_SaveItems = false;
+    if (host)
+        host->StopAllSounds();
     m_State = kMovie;
 }
 

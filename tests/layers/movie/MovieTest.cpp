@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "foundation/input/InputState.h"
 #include "foundation/log/ErrorLog.h"
 #include "foundation/services/InputService.h"
+#include "foundation/services/LayerHost.h"
 #include "layers/LayerManagerScene.h"
 #include "layers/movie/MovieFit.h"
 #include "platform/audio/SoundOutput.h"
@@ -172,6 +174,29 @@ TEST_F(MoviePlayback, AFileThatCannotBePlayedEndsAtTheNextFrame)
     EXPECT_EQ(0u, Pixel(320, 240));  // cleared to black
     EXPECT_EQ(1, FramesToIdle());
     EXPECT_EQ(0x000080u, Pixel(320, 240));
+}
+
+// Records what the layer manager asks of the game core.
+class CRecordingHost : public QLayerHost {
+public:
+    bool HasSaveLoadPage() override { return true; }
+    void EnableMenuItem(int id, bool enabled) override { m_Items.push_back(enabled ? id : -id); }
+    void StopAllSounds() override { ++m_SoundStops; }
+
+    std::vector<int> m_Items;  // negative: greyed
+    int m_SoundStops = 0;
+};
+
+TEST_F(MoviePlayback, AMovieStartsWithTheGameSilentAndItsSaveItemsGreyed)
+{
+    CRecordingHost host;
+    QLayerHost* previous = SetLayerHost(&host);
+    m_Layers.PlayMovie(m_Folder.Engine("missing.mpg"), 0, false);
+    EXPECT_EQ((std::vector<int>{-11, -12, -13, -14}), host.m_Items);
+    EXPECT_EQ(1, host.m_SoundStops);
+    FramesToIdle();
+    EXPECT_EQ(1, host.m_SoundStops);
+    SetLayerHost(previous);
 }
 
 class MovieSkip : public MoviePlayback {

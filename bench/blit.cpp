@@ -9,7 +9,7 @@
 #include <random>
 
 #include "graphics/surface/DIBSurface32.h"
-#include "reference/SdlReferenceBlit.h"
+#include "platform/reference/SdlReferenceBlit.h"
 
 namespace {
 

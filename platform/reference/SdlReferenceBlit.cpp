@@ -1,4 +1,4 @@
-#include "reference/SdlReferenceBlit.h"
+#include "platform/reference/SdlReferenceBlit.h"
 
 #include <SDL.h>
 

@@ -101,7 +101,9 @@ void QCellControl::DrawAll()
 
 void QCellControl::StepAnimations()
 {
-    // Buttons step first once the button records exist; then every animation, then every fade.
+    // Buttons first (a state change starts its animation in this frame), then every
+    // animation, then every fade.
+    UpdateButtons();
     const int count = static_cast<int>(m_Handles.size());
     for (int i = 0; i < count && i < static_cast<int>(m_Handles.size()); ++i)
         StepAnime(i);

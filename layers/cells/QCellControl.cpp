@@ -6,6 +6,7 @@
 
 #include "foundation/debug/DebugReport.h"
 #include "graphics/surface/DIBSurface32.h"
+#include "layers/buttons/ButtonSoundPlayer.h"
 
 QCellControl::QCellControl() { Reset(); }
 
@@ -22,6 +23,13 @@ void QCellControl::Reset()
     m_Drawn = true;
     m_Sorted = false;
     m_DrawOrder.clear();
+    // Buttons: input off, a fresh hover check when it comes on, no sounds.
+    m_ButtonSet.Reset();
+    m_ButtonState.Reset();
+    m_ButtonInputOn = false;
+    m_HoverRefresh = true;
+    m_PressedButton = -1;
+    m_SoundEffects.reset();
 }
 
 void QCellControl::ClearCgs()

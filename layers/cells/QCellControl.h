@@ -18,13 +18,14 @@
 
 #include "foundation/types/Rect.h"
 #include "layers/anime/QAnimeHandle.h"
+#include "layers/buttons/QButtonDef.h"
 #include "layers/cells/QCell.h"
 #include "layers/cells/QDrawState.h"
 #include "foundation/types/QValue.h"
 
 class IDrawSurface;
 class QScriptFile;
-class QSoundEffectPlayer;
+class IButtonSoundPlayer;
 
 class QCellControl {
 public:
@@ -37,7 +38,7 @@ public:
     QCellControl& operator=(const QCellControl&) = delete;
 
     // Life cycle.
-    void Reset();        // origin 0, drawn, unsorted, order emptied
+    void Reset();        // origin 0, drawn, unsorted, order emptied, button input and sounds reset
     void ClearHandles(); // every handle marked dirty and removed
     void ClearCgs();     // every picture freed
 
@@ -163,15 +164,51 @@ public:
     int GetOriginY() const { return m_OriginY; }
     const std::vector<std::pair<int, int>>& GetDrawOrder() const { return m_DrawOrder; }
 
-    // The player of the button sounds; none until the sound subsystem provides one.
-    QSoundEffectPlayer* GetSoundEffectPlayer() const { return m_SoundEffects; }
-    void SetSoundEffectPlayer(QSoundEffectPlayer* player) { m_SoundEffects = player; }
+    // Buttons (layers/buttons/CellControlButtons.cpp). A button is named by its number, a
+    // handle by its index.
+    void SetButton(int handle, const QButtonDef* button);
+    void ClearButtons();
+    void SetButtonSetDef(const QButtonSetDef& set) { m_ButtonSet = set; }
+    const QButtonSetDef& GetButtonSetDef() const { return m_ButtonSet; }
+    // The buttons' sounds: the file's sound-effect keys, played by the cell control's own player.
+    void SetSoundEffects(QScriptFile& file);
+    void ButtonMapSize(int handle, int picture);
+    void ButtonMapRegion(int handle, int picture);
+    int FindButton(int number) const;  // the handle, -1 for none or a negative number
+    int CountButtons() const;
+    // 0 and nothing changes when no handle has a button; else 1 for on, 0 for off.
+    int EnableButtons(bool on);
+    bool IsButtonInputOn() const { return m_ButtonInputOn; }
+    // Per frame, first of StepAnimations: hover, press, decision and cancel.
+    void UpdateButtons();
+    void SetButtonEnabled(int number, bool on);
+    void SetButtonVisible(int number, bool on);
+    void SetButtonDecides(int number, bool on);
+    void SetButtonPosition(int number, int x, int y);
+    void SetButtonNeighbours(int number, int up, int down, int left, int right);
+    void SetButtonChecked(int number, bool checked);
+    bool IsButtonChecked(int number) const;
+    int GetCheckedInGroup(int group) const;
+    int GetChangedInGroup(int group) const;
+    QButtonDef* GetButtonDef(int number) const;
+    void ShowButtonState(int handle);
+    void SetHandleButton(int number);
+    void MoveMouseToButton(int handle);
+    // The next hover search tests the mouse even when it has not moved.
+    void RefreshButtonHover() { m_HoverRefresh = true; }
+    const QButtonInputState& GetButtonInputState() const { return m_ButtonState; }
+
+    // The player of the button sounds, made when a content gives its sound effects; null
+    // before. Tests may set their own.
+    IButtonSoundPlayer* GetSoundEffectPlayer() const { return m_SoundEffects.get(); }
+    void SetSoundEffectPlayer(std::unique_ptr<IButtonSoundPlayer> player);
 
 private:
     struct Handle {
         QCell* picture = nullptr;  // one of m_Cells, or none
         QDrawState state;
         std::unique_ptr<QAnimeHandle> anime;
+        std::unique_ptr<QButtonDef> button;
     };
 
     // The handle for a handle operation: reports a negative one, grows the lists for one
@@ -196,6 +233,14 @@ private:
     void DrawHandle(const Handle& handle, const RECT& clip);
     void RemoveAnime(int handle);
     void RunAnimeLines(int handle);
+    // The first handle whose button has the flag, -1 for none.
+    int FindFlaggedButton(bool QButtonDef::*flag) const;
+    QButtonDef* ButtonOf(int handle) const;
+    void PlayButtonSound(int sound);
+    // The hover search of a frame without a press; the new hovered handle.
+    int SearchHover(int current, bool& byKeyboard);
+    int FollowNeighbours(int current, int direction) const;
+    int ButtonAtMouse() const;
 
     std::vector<std::unique_ptr<QCell>> m_Cells;
     std::vector<Handle> m_Handles;
@@ -205,5 +250,10 @@ private:
     bool m_Sorted = false;
     std::vector<std::pair<int, int>> m_DrawOrder;  // (z, handle)
     QScriptFile* m_AnimeFile = nullptr;
-    QSoundEffectPlayer* m_SoundEffects = nullptr;
+    std::unique_ptr<IButtonSoundPlayer> m_SoundEffects;
+    QButtonSetDef m_ButtonSet;
+    QButtonInputState m_ButtonState;
+    bool m_ButtonInputOn = false;
+    bool m_HoverRefresh = false;
+    int m_PressedButton = -1;
 };

@@ -7,6 +7,7 @@
 #include "layers/cells/QCellControl.h"
 #include "layers/cg/CgDefinition.h"
 #include "layers/cg/ImageSpec.h"
+#include "layers/keys/KeyLines.h"
 #include "script/file/QScriptFile.h"
 
 namespace {
@@ -28,30 +29,6 @@ struct CgEntry {
     }
 };
 
-std::int64_t Whole(QFixed value) { return value / kFixedOne; }
-
-int Clamp(std::int64_t value)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-// The lines of a key, n values each; false when a line held too few (reading then stops).
-bool ReadLines(QScriptFile& file, const char* key, int n, std::vector<std::vector<std::int64_t>>& out)
-{
-    file.SelectKey(key);
-    std::vector<QFixed> line(static_cast<size_t>(n));
-    for (;;) {
-        const int result = file.GetNumbers(line.data(), n);
-        if (result == 1)
-            return true;
-        if (result != 0)
-            return false;
-        std::vector<std::int64_t> whole(line.size());
-        std::transform(line.begin(), line.end(), whole.begin(), Whole);
-        out.push_back(std::move(whole));
-    }
-}
-
 // An entry whose pictures lie outside 0 .. kMaxPictures - 1 (or whose grid has no cell) is
 // reported and left out.
 bool IsUsable(const CgEntry& entry)
@@ -71,19 +48,19 @@ bool IsUsable(const CgEntry& entry)
 
 void MakeEntry(const CgEntry& entry, const std::vector<std::string>& files, QCellControl& control)
 {
-    const int first = Clamp(entry.first());
-    const int count = Clamp(entry.count());
+    const int first = ClampToInt(entry.first());
+    const int count = ClampToInt(entry.count());
     if (entry.kind == kEffect) {
         const auto& v = entry.values;
         control.SetScreenCg(first);
         control.SetCgOffset(first, 0, 0);
-        const RECT rect{0, 0, Clamp(v[1]), Clamp(v[2])};
+        const RECT rect{0, 0, ClampToInt(v[1]), ClampToInt(v[2])};
         control.SetCgSourceRect(first, &rect);
-        control.SetCgDrawMode(first, Clamp(v[3]));
+        control.SetCgDrawMode(first, ClampToInt(v[3]));
         if (v[3] == 4 && v[4] <= 0)
             ReportErrorF("モザイクの大きさが0以下です.(番号 %d)", first);
         const std::uint32_t color = static_cast<std::uint32_t>(((v[5] & 0xFF) << 16) | ((v[6] & 0xFF) << 8) | (v[7] & 0xFF));
-        control.SetCgEffect(first, Clamp(v[4]), color);
+        control.SetCgEffect(first, ClampToInt(v[4]), color);
         return;
     }
     const std::int64_t fileIndex = entry.values[1];
@@ -96,11 +73,11 @@ void MakeEntry(const CgEntry& entry, const std::vector<std::string>& files, QCel
     switch (entry.kind) {
     case kDiv: {
         LoadCgFromSpec(first, first + count, picture, control);
-        const int columns = Clamp(v[6]);
+        const int columns = ClampToInt(v[6]);
         for (int i = 0; i < count; ++i) {
             const std::int64_t left = v[2] + (i % columns) * v[4];
             const std::int64_t top = v[3] + (i / columns) * v[5];
-            const RECT rect{Clamp(left), Clamp(top), Clamp(left + v[4]), Clamp(top + v[5])};
+            const RECT rect{ClampToInt(left), ClampToInt(top), ClampToInt(left + v[4]), ClampToInt(top + v[5])};
             control.SetCgOffset(first + i, 0, 0);
             control.SetCgSourceRect(first + i, &rect);
         }
@@ -108,9 +85,9 @@ void MakeEntry(const CgEntry& entry, const std::vector<std::string>& files, QCel
     }
     case kUnit: {
         const auto [width, height] = LoadCgFromSpec(first, first + count, picture, control);
-        const int columns = Clamp(v[2]);
+        const int columns = ClampToInt(v[2]);
         const int cellWidth = width / columns;
-        const int cellHeight = height / Clamp(v[3]);
+        const int cellHeight = height / ClampToInt(v[3]);
         for (int i = 0; i < count; ++i) {
             const int left = (i % columns) * cellWidth;
             const int top = (i / columns) * cellHeight;
@@ -123,7 +100,7 @@ void MakeEntry(const CgEntry& entry, const std::vector<std::string>& files, QCel
     case kRange: {
         LoadCgFromSpec(first, -1, picture, control);
         control.SetCgOffset(first, 0, 0);
-        const RECT rect{Clamp(v[2]), Clamp(v[3]), Clamp(v[4]), Clamp(v[5])};
+        const RECT rect{ClampToInt(v[2]), ClampToInt(v[3]), ClampToInt(v[4]), ClampToInt(v[5])};
         control.SetCgSourceRect(first, &rect);
         return;
     }
@@ -146,27 +123,26 @@ bool InList(const QCellControl& control, std::int64_t first, std::int64_t count)
 void ReadOffsets(QScriptFile& file, QCellControl& control)
 {
     std::vector<std::vector<std::int64_t>> lines;
-    ReadLines(file, "#POS", 3, lines);
+    ReadWholeKeyLines(file, "#POS", 3, lines);
     for (const auto& v : lines)
         if (InList(control, v[0], 1))
-            control.SetCgOffset(Clamp(v[0]), Clamp(v[1]), Clamp(v[2]));
+            control.SetCgOffset(ClampToInt(v[0]), ClampToInt(v[1]), ClampToInt(v[2]));
     lines.clear();
-    ReadLines(file, "#SFT", 4, lines);
+    ReadWholeKeyLines(file, "#SFT", 4, lines);
     for (const auto& v : lines)
         if (InList(control, v[0], v[1]))
             for (std::int64_t p = v[0]; p < v[0] + v[1]; ++p)
-                control.SetCgOffset(Clamp(p), Clamp(v[2]), Clamp(v[3]));
+                control.SetCgOffset(ClampToInt(p), ClampToInt(v[2]), ClampToInt(v[3]));
     lines.clear();
-    ReadLines(file, "#ALN", 6, lines);
+    ReadWholeKeyLines(file, "#ALN", 6, lines);
     for (const auto& v : lines)
         if (InList(control, v[0], v[1]))
             for (std::int64_t p = v[0]; p < v[0] + v[1]; ++p)
-                control.AlignCg(Clamp(p), Clamp(v[2]), Clamp(v[3]), Clamp(v[4]), Clamp(v[5]));
+                control.AlignCg(ClampToInt(p), ClampToInt(v[2]), ClampToInt(v[3]), ClampToInt(v[4]), ClampToInt(v[5]));
 }
 
-} // namespace
-
-void LoadCgDefinition(QScriptFile& file, QCellControl& control, int extraCount)
+// The defined pictures and the extra ones; false when it stopped before reserving any.
+bool LoadCgEntries(QScriptFile& file, QCellControl& control, int extraCount)
 {
     std::vector<std::string> files;
     const std::string folder = file.GetFolder();
@@ -174,7 +150,7 @@ void LoadCgDefinition(QScriptFile& file, QCellControl& control, int extraCount)
     for (std::string name; file.NextString(name, {});)
         files.push_back(folder + name);
     if (files.empty())
-        return;
+        return false;
 
     static constexpr struct {
         const char* key;
@@ -184,8 +160,8 @@ void LoadCgDefinition(QScriptFile& file, QCellControl& control, int extraCount)
     std::vector<CgEntry> entries;
     for (const auto& key : kKeys) {
         std::vector<std::vector<std::int64_t>> lines;
-        if (!ReadLines(file, key.key, key.values, lines))
-            return;
+        if (!ReadWholeKeyLines(file, key.key, key.values, lines))
+            return false;
         for (auto& values : lines) {
             CgEntry entry{key.kind, std::move(values)};
             if (IsUsable(entry))
@@ -199,11 +175,22 @@ void LoadCgDefinition(QScriptFile& file, QCellControl& control, int extraCount)
     const std::int64_t total = highest + 1 + std::max(extraCount, 0);
     if (total > QCellControl::kMaxPictures) {
         ReportErrorF("画像の数が上限(%d)を超えます.", QCellControl::kMaxPictures);
-        return;
+        return false;
     }
     if (total > 0 && control.AddCgs(static_cast<int>(total), 0) < 0)
-        return;
+        return false;
     for (const auto& entry : entries)
         MakeEntry(entry, files, control);
     ReadOffsets(file, control);
+    return true;
+}
+
+} // namespace
+
+void LoadCgDefinition(QScriptFile& file, QCellControl& control, int extraCount)
+{
+    // The extra pictures are the caller's own (a progress bar's masked pictures): they are
+    // there even when the file defines none or its keys are faulty.
+    if (!LoadCgEntries(file, control, extraCount) && extraCount > 0)
+        control.AddCgs(extraCount, 0);
 }

@@ -6,12 +6,16 @@
 #include "foundation/debug/DebugReport.h"
 #include "foundation/files/FilePaths.h"
 #include "layers/contents/QAnimationContent.h"
+#include "layers/contents/QButtonContent.h"
+#include "layers/contents/QClickableMapContent.h"
 #include "layers/contents/QPictureContent.h"
 
 namespace {
 
 std::unique_ptr<QLayerContent> MakePicture() { return std::make_unique<QPictureContent>(); }
 std::unique_ptr<QLayerContent> MakeAnimation() { return std::make_unique<QAnimationContent>(); }
+std::unique_ptr<QLayerContent> MakeButtons() { return std::make_unique<QButtonContent>(); }
+std::unique_ptr<QLayerContent> MakeClickableMap() { return std::make_unique<QClickableMapContent>(); }
 
 std::array<QContentMaker, kContentKindCount>& Makers()
 {
@@ -19,6 +23,8 @@ std::array<QContentMaker, kContentKindCount>& Makers()
         std::array<QContentMaker, kContentKindCount> m{};
         m[kContentPicture] = MakePicture;
         m[kContentAnimation] = MakeAnimation;
+        m[kContentButtons] = MakeButtons;
+        m[kContentClickableMap] = MakeClickableMap;
         return m;
     }();
     return makers;

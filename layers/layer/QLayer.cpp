@@ -114,7 +114,8 @@ void QLayer::OpenPage(int mode) { m_Shown->OpenPage(mode); }
 
 void QLayer::ShowCells()
 {
-    // The buttons' fresh hover check joins here once buttons exist.
+    // Buttons under a still cursor that the cells now show are found at the next step.
+    m_ShownCells->RefreshButtonHover();
     m_ShownCells->SetDrawn(true);
     m_ShownCells->MarkAllDirty();
 }

@@ -1,0 +1,249 @@
+#include "layers/contents/QClickableMapContent.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <vector>
+
+#include "foundation/debug/DebugReport.h"
+#include "foundation/log/ErrorLog.h"
+#include "graphics/surface/DIBSurface32.h"
+#include "layers/buttons/QButtonDef.h"
+#include "layers/cg/ImageSpec.h"
+#include "layers/keys/KeyLines.h"
+#include "script/file/QScriptFile.h"
+
+namespace {
+
+constexpr int kCodes = 64;
+
+struct QRegionBox {
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    bool Used() const { return right > left; }
+    void Add(int x, int y)
+    {
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x + 1);
+        bottom = std::max(bottom, y + 1);
+    }
+};
+
+// The region picture's pixels as codes 0-63 from the top two bits of red, green and blue.
+struct QRegionMap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> codes;
+    std::array<QRegionBox, kCodes> boxes;
+
+    int At(int x, int y) const { return codes[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+};
+
+int RegionCode(std::uint32_t pixel)
+{
+    return static_cast<int>(((pixel >> 22) & 3) * 16 + ((pixel >> 14) & 3) * 4 + ((pixel >> 6) & 3));
+}
+
+// The region picture, loaded or generated; false (reported) when it cannot be had.
+bool LoadRegionMap(const std::string& text, QRegionMap& map)
+{
+    QImageSpec spec;
+    if (!ParseImageSpec(text, spec))
+        return false;
+    CDIBSurface32 surface;
+    CDIBSurfaceImpl& image = *surface.GetImpl();
+    if (!spec.m_FileName.empty()) {
+        if (surface.Load(spec.m_FileName, false) != 0 || image.GetWidth() <= 0 || image.GetHeight() <= 0) {
+            ReportErrorF("クリッカブルマップ画像が見つかりません. (%s)", text.c_str());
+            return false;
+        }
+    } else if (!CDIBSurfaceImpl::IsCreatableSize(spec.m_Width, spec.m_Height) ||
+               image.CreateAndFill(spec.m_Width, spec.m_Height, spec.m_FillColor & 0xFFFFFF) != 0) {
+        ReportErrorF("生成する画像の大きさが範囲外です.(%d x %d)", spec.m_Width, spec.m_Height);
+        return false;
+    }
+    map.width = image.GetWidth();
+    map.height = image.GetHeight();
+    map.codes.resize(static_cast<size_t>(map.width) * static_cast<size_t>(map.height));
+    for (int y = 0; y < map.height; ++y) {
+        const std::uint32_t* line = image.GetLine(y);
+        for (int x = 0; x < map.width; ++x) {
+            const int code = RegionCode(line[x]);
+            map.codes[static_cast<size_t>(y) * static_cast<size_t>(map.width) + static_cast<size_t>(x)] = static_cast<std::uint8_t>(code);
+            map.boxes[static_cast<size_t>(code)].Add(x, y);
+        }
+    }
+    return true;
+}
+
+struct QHighlight {
+    QImageSpec spec;
+    CDIBSurface32 surface;
+    std::uint32_t key = 0;
+    bool alpha = false;
+
+    std::uint32_t At(int x, int y) const
+    {
+        const CDIBSurfaceImpl& image = *surface.GetImpl();
+        if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight())
+            return key;
+        return image.GetLine(y)[x];
+    }
+};
+
+// The highlight picture; false (reported) for a bad specification. A file that cannot be read
+// leaves the picture empty: the regions then show their key colour.
+bool LoadHighlight(const std::string& text, QHighlight& h)
+{
+    if (!ParseImageSpec(text, h.spec))
+        return false;
+    CDIBSurfaceImpl& image = *h.surface.GetImpl();
+    if (!h.spec.m_FileName.empty()) {
+        h.surface.Load(h.spec.m_FileName, false);
+    } else if (CDIBSurfaceImpl::IsCreatableSize(h.spec.m_Width, h.spec.m_Height)) {
+        image.CreateAndFill(h.spec.m_Width, h.spec.m_Height, h.spec.m_FillColor);
+        image.SetHasAlpha(h.spec.m_Alpha);
+    }
+    const bool inside = h.spec.m_KeyX >= 0 && h.spec.m_KeyY >= 0 && h.spec.m_KeyX < image.GetWidth() &&
+                        h.spec.m_KeyY < image.GetHeight();
+    if (h.spec.m_KeyMode == 1)
+        h.key = inside ? image.GetLine(h.spec.m_KeyY)[h.spec.m_KeyX] : 0;
+    else if (h.spec.m_KeyMode == 2)
+        h.key = h.spec.m_KeyColor;
+    h.alpha = image.HasAlphaChannel();
+    if (h.spec.m_DrawMode == 0 && h.spec.m_KeyMode == 0 && !h.alpha) {
+        // A plain highlight is opaque inside its regions and clear around them.
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            std::uint32_t* line = image.GetLine(y);
+            for (int x = 0; x < image.GetWidth(); ++x)
+                line[x] |= 0xFF000000u;
+        }
+        h.alpha = true;
+    }
+    return true;
+}
+
+struct QMapOptions {
+    int x = 0, y = 0;
+    int hoverSound = 0, pressSound = 0;
+    bool keyboard = true;
+};
+
+// Region K's picture K, its hit map and its cursor offset.
+void MakeRegion(int code, const QRegionMap& map, const QHighlight& highlight, QCellControl& control, QButtonDef& button)
+{
+    const QRegionBox& box = map.boxes[static_cast<size_t>(code)];
+    const int w = box.right - box.left;
+    const int h = box.bottom - box.top;
+    button.m_HitKind = 0;
+    button.m_HitWidth = w;
+    button.m_HitHeight = h;
+    button.m_HitMap.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    control.CreateCg(code, w, h, highlight.key, highlight.alpha);
+    CDIBSurface32* surface = control.GetCgSurface(code, nullptr, nullptr, nullptr);
+    CDIBSurfaceImpl* image = surface ? surface->GetImpl() : nullptr;
+    const bool drawable = image && image->GetWidth() == w && image->GetHeight() == h;
+    int lastX = 0, lastY = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (map.At(box.left + x, box.top + y) != code)
+                continue;
+            button.m_HitMap[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = 1;
+            if (drawable)
+                image->GetLine(y)[x] = highlight.At(box.left + x, box.top + y);
+            lastX = x;
+            lastY = y;
+        }
+    }
+    const bool centreInside = map.At(box.left + w / 2, box.top + h / 2) == code;
+    button.m_CursorX = centreInside ? w / 2 : lastX;
+    button.m_CursorY = centreInside ? h / 2 : lastY;
+    control.SetCgDrawMode(code, highlight.spec.m_DrawMode);
+    control.SetCgColorKey(code, highlight.key & 0xFFFFFF);
+    control.SetCgColorKeyFlag(code, highlight.spec.m_KeyMode == 1 || highlight.spec.m_KeyMode == 2);
+}
+
+} // namespace
+
+int QClickableMapContent::Load(const std::string& fileName)
+{
+    if (!m_CellControl)
+        return 1;
+    if (!m_ScriptFile.Load(fileName, -1))
+        return 1;
+    ReadClickableMap(m_ScriptFile, *m_CellControl);
+    return 0;
+}
+
+void ReadClickableMap(QScriptFile& file, QCellControl& control)
+{
+    std::string names[2];
+    file.SelectKey("$CMG");
+    if (!file.NextString(names[0], {}) || !file.NextString(names[1], {})) {
+        g_ErrorLog.Printf("QCMファイルの %s 行が定義されていないか、誤りがあります.", "$CMG");
+        return;
+    }
+    for (auto& name : names)
+        name = file.GetFolder() + name;
+
+    QMapOptions options;
+    file.SelectKey("#CMO");
+    QFixed values[5] = {};
+    const int result = file.GetNumbers(values, 5);
+    if (result == -1)
+        return;
+    if (result == 0) {
+        options.x = ClampToInt(WholeValue(values[0]));
+        options.y = ClampToInt(WholeValue(values[1]));
+        options.hoverSound = ClampToInt(WholeValue(values[2]));
+        options.pressSound = ClampToInt(WholeValue(values[3]));
+        options.keyboard = values[4] != 0;
+    }
+    QButtonSetDef set;
+    file.SelectKey("#CMC");
+    QFixed cancel = 0;
+    if (file.GetNumbers(&cancel, 1) == 0) {
+        set.m_Cancel = true;
+        set.m_CancelSound = ClampToInt(WholeValue(cancel));
+    }
+
+    QRegionMap map;
+    if (!LoadRegionMap(names[0], map))
+        return;
+    QHighlight highlight;
+    if (!LoadHighlight(names[1], highlight))
+        return;
+
+    control.AddCgs(kCodes, 0);
+    std::vector<QButtonDef> records(kCodes);
+    std::vector<int> regions;
+    for (int code = 1; code < kCodes; ++code) {
+        if (!map.boxes[static_cast<size_t>(code)].Used())
+            continue;
+        QButtonDef& button = records[static_cast<size_t>(code)];
+        const QRegionBox& box = map.boxes[static_cast<size_t>(code)];
+        button.m_Number = code;
+        button.m_X = box.left + options.x;
+        button.m_Y = box.top + options.y;
+        button.m_Animes[kButtonHover] = code;
+        button.m_Animes[kButtonPressed] = code;
+        button.m_Sounds[kSoundHover] = options.hoverSound;
+        button.m_Sounds[kSoundPress] = options.pressSound;
+        MakeRegion(code, map, highlight, control, button);
+        regions.push_back(code);
+    }
+    if (options.keyboard) {
+        for (size_t i = 0; i < regions.size(); ++i) {
+            QButtonDef& button = records[static_cast<size_t>(regions[i])];
+            const int previous = i > 0 ? regions[i - 1] : -1;
+            const int next = i + 1 < regions.size() ? regions[i + 1] : -1;
+            button.m_Neighbours[8] = button.m_Neighbours[4] = previous;
+            button.m_Neighbours[2] = button.m_Neighbours[6] = next;
+        }
+    }
+    control.SetButtonSetDef(set);
+    control.SetSoundEffects(file);
+    control.AddHandles(kCodes, 0);
+    for (const int code : regions)
+        control.SetButton(code, &records[static_cast<size_t>(code)]);
+}

@@ -1,0 +1,338 @@
+// Buttons on a cell control: records on handles, hover by mouse and keys, presses that decide
+// or toggle, radio groups, cancel and outside clicks, sounds, and hit maps from pictures.
+#include <gtest/gtest.h>
+
+#include "foundation/log/ErrorLog.h"
+#include "foundation/services/FrameTime.h"
+#include "graphics/surface/DIBSurface32.h"
+#include "layers/ButtonTestInput.h"
+#include "layers/LayerTestScene.h"
+#include "layers/cells/QCellControl.h"
+#include "script/file/QScriptFile.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+class CellButtons : public LayerScene {
+protected:
+    void SetUp() override
+    {
+        LayerScene::SetUp();
+        m_OldFrameTime = GetFrameTime();
+        SetFrameTime(20);
+        // Animation s (a still picture s) shows state s.
+        m_Control.AddCgs(7, 0);
+        for (int p = 0; p < 7; ++p)
+            m_Control.CreateCg(p, 10, 10, 0xFF000000u | static_cast<std::uint32_t>(p), false);
+        m_Control.SetSoundEffectPlayer(MakeButtonSoundPlayer());
+    }
+    void TearDown() override
+    {
+        SetFrameTime(m_OldFrameTime);
+        LayerScene::TearDown();
+    }
+
+    // A 10 x 10 button of that number at (x, y) on handle h; state s shows picture s.
+    QButtonDef Button(int number, int x, int y, int type = kButtonPush)
+    {
+        QButtonDef b;
+        b.m_Number = number;
+        b.m_Type = type;
+        b.m_X = x;
+        b.m_Y = y;
+        b.m_HitWidth = b.m_HitHeight = 10;
+        for (int s = 0; s < kButtonStateCount; ++s)
+            b.m_Animes[static_cast<size_t>(s)] = s;
+        b.m_Sounds = {10 + number, 20 + number, 30 + number, 40 + number};
+        return b;
+    }
+    void Add(const QButtonDef& b)
+    {
+        const int handle = m_Control.GetHandleCount();
+        m_Control.AddHandles(1, 0);
+        m_Control.SetButton(handle, &b);
+    }
+    void Frame()
+    {
+        m_Control.StepAnimations();
+        m_Input.EndFrame();
+    }
+    // The state a button shows: its handle's animation, -1 for none.
+    int Shown(int number) { return m_Control.GetAnimeNumber(m_Control.FindButton(number)); }
+    int Decided() const { return m_Control.GetButtonInputState().m_Decided; }
+    int Hover() const { return m_Control.GetButtonInputState().m_Hover; }
+
+    CFakeButtonInput m_Input;
+    CTempFolder m_Folder;
+    QScriptFile m_File;
+    QCellControl m_Control;
+    int m_OldFrameTime = 0;
+};
+
+TEST_F(CellButtons, SetButtonRefusesBadHandlesNumbersAndDuplicates)
+{
+    m_Control.AddHandles(2, 0);
+    QButtonDef b = Button(5, 0, 0);
+    m_Control.SetButton(7, &b);
+    EXPECT_EQ(g_ErrorLog.GetLastMessage(), "QCellControl::SetButton() 不正な描画ハンドル番号");
+    m_Control.SetButton(0, &b);
+    m_Control.SetButton(1, &b);
+    EXPECT_EQ(g_ErrorLog.GetLastMessage(), "QCellControl::SetButton() 重複したボタン番号を指定している");
+    QButtonDef negative = Button(-1, 0, 0);
+    m_Control.SetButton(1, &negative);
+    EXPECT_EQ(g_ErrorLog.GetLastMessage(), "QCellControl::SetButton() 不正なボタン番号");
+    EXPECT_EQ(m_Control.FindButton(5), 0);
+    EXPECT_EQ(m_Control.CountButtons(), 1);
+    EXPECT_EQ(m_Control.FindButton(-1), -1);
+    m_Control.SetButton(0, nullptr);
+    EXPECT_EQ(m_Control.CountButtons(), 0);
+    EXPECT_EQ(m_Control.EnableButtons(true), 0);
+    EXPECT_FALSE(m_Control.IsButtonInputOn());
+}
+
+TEST_F(CellButtons, MouseHoversPressesAndDecidesAPushButton)
+{
+    Add(Button(4, 100, 100));
+    EXPECT_EQ(Shown(4), kButtonNormal);
+    Frame();  // input off: nothing reacts
+    EXPECT_EQ(m_Control.EnableButtons(true), 1);
+    m_Input.MoveTo(105, 105);
+    Frame();
+    EXPECT_EQ(Hover(), 4);
+    EXPECT_EQ(Shown(4), kButtonHover);
+    m_Input.m_Decide = true;
+    Frame();
+    EXPECT_EQ(Decided(), -1);
+    EXPECT_EQ(Shown(4), kButtonPressed);
+    // A still picture's animation has stopped after its first step: the press completes.
+    Frame();
+    EXPECT_EQ(Decided(), 4);
+    EXPECT_EQ(Shown(4), kButtonHover);
+    EXPECT_EQ(CFakeButtonInput::Played(), (std::vector<std::string>{"play 14", "play 24"}));
+    Frame();
+    EXPECT_EQ(Decided(), -1);  // decided lasts one frame
+}
+
+TEST_F(CellButtons, APushButtonWithoutPressedAnimationDecidesTheFrameAfterTheClick)
+{
+    QButtonDef b = Button(2, 0, 0);
+    b.m_Animes[kButtonPressed] = -1;
+    Add(b);
+    m_Control.EnableButtons(true);
+    m_Input.Click(5, 5);
+    Frame();
+    EXPECT_EQ(Shown(2), -1);
+    EXPECT_EQ(m_Control.GetAnimeHandle(0), nullptr);
+    Frame();
+    EXPECT_EQ(Decided(), 2);
+}
+
+TEST_F(CellButtons, CancelPushedWithTheClickWinsThatFrame)
+{
+    Add(Button(1, 0, 0));
+    QButtonSetDef set;
+    set.m_Cancel = true;
+    set.m_CancelSound = 9;
+    m_Control.SetButtonSetDef(set);
+    m_Control.EnableButtons(true);
+    m_Input.Click(5, 5);
+    m_Input.m_Cancel = true;
+    Frame();
+    EXPECT_EQ(Decided(), kButtonCancel);
+    EXPECT_EQ(Shown(1), kButtonPressed);
+    EXPECT_EQ(CFakeButtonInput::Played().back(), "play 9");
+}
+
+TEST_F(CellButtons, AClickOutsideDecidesOnlyWithTheOutsideFlag)
+{
+    Add(Button(1, 0, 0));
+    m_Control.EnableButtons(true);
+    m_Input.Click(300, 300);
+    Frame();
+    EXPECT_EQ(Decided(), -1);
+    QButtonSetDef set;
+    set.m_Outside = true;
+    m_Control.SetButtonSetDef(set);
+    m_Input.Click(300, 300);
+    Frame();
+    EXPECT_EQ(Decided(), kButtonOutside);
+}
+
+TEST_F(CellButtons, ASwitchTogglesOnEachPressAndNeverDecides)
+{
+    Add(Button(3, 0, 0, kButtonSwitch));
+    m_Control.EnableButtons(true);
+    for (bool checked : {true, false}) {
+        m_Input.Click(5, 5);
+        Frame();
+        EXPECT_EQ(Shown(3), checked ? kButtonPressed : kButtonPressed + kButtonCheckedOffset);
+        Frame();
+        EXPECT_EQ(m_Control.IsButtonChecked(3), checked);
+        EXPECT_EQ(m_Control.GetButtonInputState().m_Changed, 3);
+        EXPECT_EQ(Decided(), -1);
+        EXPECT_EQ(Shown(3), checked ? kButtonHover + kButtonCheckedOffset : kButtonHover);
+        Frame();
+        EXPECT_EQ(m_Control.GetButtonInputState().m_Changed, -1);
+    }
+    // A disabled checked switch shows the disabled state.
+    m_Control.SetButtonChecked(3, true);
+    m_Control.SetButtonEnabled(3, false);
+    EXPECT_EQ(Shown(3), kButtonDisabled);
+}
+
+TEST_F(CellButtons, RadioButtonsOfAGroupCheckOneAtATime)
+{
+    Add(Button(1, 0, 0, kButtonRadio));
+    Add(Button(2, 20, 0, kButtonRadio));
+    m_Control.GetButtonDef(1)->m_Group = 3;
+    m_Control.GetButtonDef(2)->m_Group = 3;
+    m_Control.SetButtonChecked(1, true);
+    m_Control.EnableButtons(true);
+    m_Input.Click(25, 5);
+    Frame();
+    Frame();
+    EXPECT_FALSE(m_Control.IsButtonChecked(1));
+    EXPECT_TRUE(m_Control.IsButtonChecked(2));
+    EXPECT_EQ(Shown(1), kButtonNormal);
+    EXPECT_EQ(m_Control.GetCheckedInGroup(3), 2);
+    EXPECT_EQ(m_Control.GetChangedInGroup(3), 2);
+    EXPECT_EQ(m_Control.GetChangedInGroup(4), -1);
+    EXPECT_EQ(m_Control.GetCheckedInGroup(0), 0);
+    // Unchecking a radio button changes nothing.
+    m_Control.SetButtonChecked(2, false);
+    EXPECT_TRUE(m_Control.IsButtonChecked(2));
+}
+
+TEST_F(CellButtons, HitMapsDecideWhereTheyFitTheRectangle)
+{
+    QButtonDef holed = Button(1, 0, 0);
+    holed.m_HitMap.assign(100, 1);
+    holed.m_HitMap[5 * 10 + 5] = 0;
+    Add(holed);
+    Add(Button(2, 0, 0));
+    QButtonDef stale = Button(3, 50, 0);
+    stale.m_HitMap.assign(4, 0);  // of another size: the rectangle alone decides
+    Add(stale);
+    m_Control.EnableButtons(true);
+    m_Input.MoveTo(5, 5);
+    Frame();
+    EXPECT_EQ(Hover(), 2);
+    m_Input.MoveTo(4, 5);
+    Frame();
+    EXPECT_EQ(Hover(), 1);
+    m_Input.MoveTo(55, 5);
+    Frame();
+    EXPECT_EQ(Hover(), 3);
+    m_Input.MoveTo(60, 5);  // the right edge is outside
+    Frame();
+    EXPECT_EQ(Hover(), -1);
+}
+
+TEST_F(CellButtons, KeysFollowNeighboursPastDisabledButtonsAndMoveTheCursor)
+{
+    for (int n = 1; n <= 3; ++n) {
+        QButtonDef b = Button(n, n * 20, 0);
+        b.m_Neighbours[2] = n + 1;
+        b.m_CursorX = 3;
+        b.m_CursorY = 4;
+        Add(b);
+    }
+    QButtonSetDef set;
+    set.m_FirstButtons[2] = 1;
+    m_Control.SetButtonSetDef(set);
+    m_Control.SetOrigin(100, 200);
+    m_Control.SetButtonEnabled(2, false);
+    m_Control.EnableButtons(true);
+    m_Input.m_Direction = 2;
+    Frame();
+    EXPECT_EQ(Hover(), 1);
+    m_Input.m_Direction = 2;
+    Frame();
+    EXPECT_EQ(Hover(), 3);
+    EXPECT_EQ(m_Input.m_CursorMoves.back(), (std::pair<int, int>{100 + 60 + 3, 200 + 4}));
+    m_Input.m_Direction = 2;  // 3 has no neighbour below: the hover stays
+    Frame();
+    EXPECT_EQ(Hover(), 3);
+}
+
+TEST_F(CellButtons, ARingOfDisabledNeighboursEndsWithTheHoverUnchanged)
+{
+    for (int n = 1; n <= 3; ++n) {
+        QButtonDef b = Button(n, n * 20, 0);
+        b.m_Neighbours[6] = n == 3 ? 2 : n + 1;
+        Add(b);
+    }
+    m_Control.SetButtonEnabled(2, false);
+    m_Control.SetButtonEnabled(3, false);
+    m_Control.EnableButtons(true);
+    m_Input.MoveTo(25, 5);
+    Frame();
+    EXPECT_EQ(Hover(), 1);
+    m_Input.m_Direction = 6;
+    Frame();
+    EXPECT_EQ(Hover(), 1);
+}
+
+TEST_F(CellButtons, APressInProgressTakesNoOtherInput)
+{
+    const char* text = ":3\r\n@ADR 3,0,0,100\r\n@CED\r\n";
+    m_Folder.Write("a.qan", text);
+    ASSERT_TRUE(m_File.Load(m_Folder.Engine("a.qan"), -1));
+    m_Control.SetAnimeFile(&m_File);
+    Add(Button(1, 0, 0));
+    Add(Button(2, 20, 0));
+    m_Control.EnableButtons(true);
+    m_Input.Click(5, 5);
+    Frame();
+    int frames = 1;
+    for (; Decided() != 1 && frames < 20; ++frames) {
+        m_Input.Click(25, 5);  // ignored while 1's press shows
+        Frame();
+        EXPECT_EQ(Hover(), 1);
+    }
+    EXPECT_EQ(Decided(), 1);
+    EXPECT_GE(frames, 5);  // 100 ms at 20 ms a frame
+}
+
+TEST_F(CellButtons, RegionMapsComeFromAlphaOrColourKeyInsideTheImage)
+{
+    // Alpha: 0x7EFFFFFF misses, 0x7F000000 hits.
+    m_Control.AddCgs(2, 0);
+    m_Control.CreateCg(7, 2, 1, 0, true);
+    m_Control.SetCgPixel(7, 0, 0, 0x7EFFFFFFu);
+    m_Control.SetCgPixel(7, 1, 0, 0x7F000000u);
+    QButtonDef alpha = Button(1, 0, 0);
+    alpha.m_HitKind = 2;
+    alpha.m_HitPicture = 7;
+    Add(alpha);
+    const QButtonDef* made = m_Control.GetButtonDef(1);
+    EXPECT_EQ(made->m_HitWidth, 2);
+    EXPECT_EQ(made->m_HitMap, (std::vector<std::uint8_t>{0, 1}));
+
+    // Colour key over a source rectangle reaching past the image: outside never hits.
+    m_Control.CreateCg(8, 2, 2, 0x00FF00u, false);
+    m_Control.SetCgPixel(8, 1, 1, 0x123456u);
+    m_Control.SetCgColorKey(8, 0x00FF00u);
+    m_Control.SetCgColorKeyFlag(8, true);
+    const RECT past{1, 1, 4, 3};
+    m_Control.SetCgSourceRect(8, &past);
+    QButtonDef keyed = Button(2, 0, 0);
+    keyed.m_HitKind = 2;
+    keyed.m_HitPicture = 8;
+    Add(keyed);
+    made = m_Control.GetButtonDef(2);
+    ASSERT_EQ(made->m_HitWidth, 3);
+    ASSERT_EQ(made->m_HitHeight, 2);
+    EXPECT_EQ(made->m_HitMap, (std::vector<std::uint8_t>{1, 0, 0, 0, 0, 0}));
+
+    // Hit kind 1 takes the picture's size; a picture outside the list is logged.
+    QButtonDef sized = Button(3, 0, 0);
+    sized.m_HitKind = 1;
+    sized.m_HitPicture = 8;
+    Add(sized);
+    EXPECT_EQ(m_Control.GetButtonDef(3)->m_HitWidth, 3);
+    m_Control.ButtonMapRegion(m_Control.FindButton(3), 99);
+    EXPECT_EQ(g_ErrorLog.GetLastMessage(), "QCellControl::ButtonMapRegion() 不正なCG番号");
+}
+
+} // namespace

@@ -8,6 +8,8 @@
 #include "layers/contents/QAnimationContent.h"
 #include "layers/contents/QButtonContent.h"
 #include "layers/contents/QClickableMapContent.h"
+#include "layers/contents/QCounterContent.h"
+#include "layers/contents/QProgressBarContent.h"
 #include "layers/contents/QPictureContent.h"
 
 namespace {
@@ -16,6 +18,8 @@ std::unique_ptr<QLayerContent> MakePicture() { return std::make_unique<QPictureC
 std::unique_ptr<QLayerContent> MakeAnimation() { return std::make_unique<QAnimationContent>(); }
 std::unique_ptr<QLayerContent> MakeButtons() { return std::make_unique<QButtonContent>(); }
 std::unique_ptr<QLayerContent> MakeClickableMap() { return std::make_unique<QClickableMapContent>(); }
+std::unique_ptr<QLayerContent> MakeCounters() { return std::make_unique<QCounterContent>(); }
+std::unique_ptr<QLayerContent> MakeProgressBars() { return std::make_unique<QProgressBarContent>(); }
 
 std::array<QContentMaker, kContentKindCount>& Makers()
 {
@@ -25,6 +29,8 @@ std::array<QContentMaker, kContentKindCount>& Makers()
         m[kContentAnimation] = MakeAnimation;
         m[kContentButtons] = MakeButtons;
         m[kContentClickableMap] = MakeClickableMap;
+        m[kContentCounters] = MakeCounters;
+        m[kContentProgressBars] = MakeProgressBars;
         return m;
     }();
     return makers;

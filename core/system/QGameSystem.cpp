@@ -23,6 +23,7 @@
 #include "script/runner/QScriptRunner.h"
 #include "script/scope/QScope.h"
 #include "text/block/TextQuality.h"
+#include "text/contents/TextContentMakers.h"
 #include "text/draw/QTextDraw.h"
 #include "text/fonts/QQftFile.h"
 #include "text/history/QTextHistory.h"
@@ -84,6 +85,7 @@ void QGameSystem::Init(CDirectDraw* screen)
     Screen = screen;
     SetCursorFile(CursorFileName);
     SetScreenSize({ScreenWidth, ScreenHeight});
+    RegisterTextContentMakers();
     DirtyTiles = std::make_unique<QDirtyTileMap>();
     DirtyTiles->Resize(ScreenWidth, ScreenHeight);
     SetDirtyTileMap(DirtyTiles.get());

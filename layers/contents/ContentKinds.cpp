@@ -9,6 +9,7 @@
 #include "layers/contents/QButtonContent.h"
 #include "layers/contents/QClickableMapContent.h"
 #include "layers/contents/QCounterContent.h"
+#include "layers/contents/QMotionBlurContent.h"
 #include "layers/contents/QProgressBarContent.h"
 #include "layers/contents/QPictureContent.h"
 
@@ -20,6 +21,7 @@ std::unique_ptr<QLayerContent> MakeButtons() { return std::make_unique<QButtonCo
 std::unique_ptr<QLayerContent> MakeClickableMap() { return std::make_unique<QClickableMapContent>(); }
 std::unique_ptr<QLayerContent> MakeCounters() { return std::make_unique<QCounterContent>(); }
 std::unique_ptr<QLayerContent> MakeProgressBars() { return std::make_unique<QProgressBarContent>(); }
+std::unique_ptr<QLayerContent> MakeMotionBlur() { return std::make_unique<QMotionBlurContent>(); }
 
 std::array<QContentMaker, kContentKindCount>& Makers()
 {
@@ -31,6 +33,7 @@ std::array<QContentMaker, kContentKindCount>& Makers()
         m[kContentClickableMap] = MakeClickableMap;
         m[kContentCounters] = MakeCounters;
         m[kContentProgressBars] = MakeProgressBars;
+        m[kContentMotionBlur] = MakeMotionBlur;
         return m;
     }();
     return makers;

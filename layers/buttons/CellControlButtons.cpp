@@ -228,25 +228,18 @@ void QCellControl::MoveMouseToButton(int handle)
         GetButtonInput().SetMousePos(button->m_X + button->m_CursorX + m_OriginX, button->m_Y + button->m_CursorY + m_OriginY);
 }
 
-void QCellControl::SetButtonEnabled(int number, bool on)
+void QCellControl::SetButtonShownFlag(int number, bool QButtonDef::*flag, bool on)
 {
     const int handle = FindButton(number);
     if (QButtonDef* button = ButtonOf(handle)) {
-        button->m_Enabled = on;
+        button->*flag = on;
         button->m_Hover = false;
         ShowButtonState(handle);
     }
 }
 
-void QCellControl::SetButtonVisible(int number, bool on)
-{
-    const int handle = FindButton(number);
-    if (QButtonDef* button = ButtonOf(handle)) {
-        button->m_Visible = on;
-        button->m_Hover = false;
-        ShowButtonState(handle);
-    }
-}
+void QCellControl::SetButtonEnabled(int number, bool on) { SetButtonShownFlag(number, &QButtonDef::m_Enabled, on); }
+void QCellControl::SetButtonVisible(int number, bool on) { SetButtonShownFlag(number, &QButtonDef::m_Visible, on); }
 
 void QCellControl::SetButtonDecides(int number, bool on)
 {

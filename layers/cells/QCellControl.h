@@ -241,6 +241,8 @@ private:
     int SearchHover(int current, bool& byKeyboard);
     int FollowNeighbours(int current, int direction) const;
     int ButtonAtMouse() const;
+    // Sets a flag that changes what the button shows, and shows it (without hover).
+    void SetButtonShownFlag(int number, bool QButtonDef::*flag, bool on);
 
     std::vector<std::unique_ptr<QCell>> m_Cells;
     std::vector<Handle> m_Handles;

@@ -1,15 +1,11 @@
 #include "layers/contents/QAnimationContent.h"
 
-#include "layers/cg/CgDefinition.h"
 #include "layers/cg/ImageSpec.h"
 
 int QAnimationContent::Load(const std::string& fileName)
 {
-    if (!m_CellControl)
+    if (!LoadFileAndPictures(fileName))
         return 1;
-    if (!m_ScriptFile.Load(fileName, -1))
-        return 1;
-    LoadCgDefinition(m_ScriptFile, *m_CellControl, 0);
     return 0;
 }
 

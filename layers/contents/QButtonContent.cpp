@@ -2,16 +2,12 @@
 
 #include "foundation/debug/DebugReport.h"
 #include "layers/buttons/ReadButtonDefs.h"
-#include "layers/cg/CgDefinition.h"
 #include "layers/keys/KeyLines.h"
 
 int QButtonContent::Load(const std::string& fileName)
 {
-    if (!m_CellControl)
+    if (!LoadFileAndPictures(fileName))
         return 1;
-    if (!m_ScriptFile.Load(fileName, -1))
-        return 1;
-    LoadCgDefinition(m_ScriptFile, *m_CellControl, 0);
     std::vector<QButtonDef> records;
     ReadDrawNumbers(records);
     QButtonSetDef set;

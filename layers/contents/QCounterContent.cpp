@@ -4,17 +4,13 @@
 #include <string>
 
 #include "foundation/debug/DebugReport.h"
-#include "layers/cg/CgDefinition.h"
 #include "layers/keys/KeyLines.h"
 #include "script/format/QNumConvert.h"
 
 int QCounterContent::Load(const std::string& fileName)
 {
-    if (!m_CellControl)
+    if (!LoadFileAndPictures(fileName))
         return 1;
-    if (!m_ScriptFile.Load(fileName, -1))
-        return 1;
-    LoadCgDefinition(m_ScriptFile, *m_CellControl, 0);
     ReadFormats();
     ReadFixedCounters();
     return 0;
@@ -242,25 +238,28 @@ void QCounterContent::Render(QCounterRecord& record)
     record.m_Shown = true;
 }
 
-void QCounterContent::ShowFixedCounter(int counter)
+void QCounterContent::OnFixedCounters(int counter, void (QCounterContent::*op)(QCounterRecord&))
 {
     if (counter < 0) {
         for (QCounterRecord& record : m_FixedCounters)
-            ShowRecord(record);
+            (this->*op)(record);
     } else if (QCounterRecord* record = FixedCounter(counter)) {
-        ShowRecord(*record);
+        (this->*op)(*record);
     }
 }
 
-void QCounterContent::HideFixedCounter(int counter)
+void QCounterContent::OnCounters(int counter, void (QCounterContent::*op)(QCounterRecord&))
 {
     if (counter < 0) {
-        for (QCounterRecord& record : m_FixedCounters)
-            HideRecord(record);
-    } else if (QCounterRecord* record = FixedCounter(counter)) {
-        HideRecord(*record);
+        for (QCounterRecord& record : m_Counters)
+            (this->*op)(record);
+    } else if (QCounterRecord* record = FindOrAddCounter(counter)) {
+        (this->*op)(*record);
     }
 }
+
+void QCounterContent::ShowFixedCounter(int counter) { OnFixedCounters(counter, &QCounterContent::ShowRecord); }
+void QCounterContent::HideFixedCounter(int counter) { OnFixedCounters(counter, &QCounterContent::HideRecord); }
 
 void QCounterContent::SetFixedCounterValue(int counter, QFixed value)
 {
@@ -279,25 +278,8 @@ void QCounterContent::SetCounterFormat(int counter, int format)
         ApplyFormat(*record, format);
 }
 
-void QCounterContent::ShowCounter(int counter)
-{
-    if (counter < 0) {
-        for (QCounterRecord& record : m_Counters)
-            ShowRecord(record);
-    } else if (QCounterRecord* record = FindOrAddCounter(counter)) {
-        ShowRecord(*record);
-    }
-}
-
-void QCounterContent::HideCounter(int counter)
-{
-    if (counter < 0) {
-        for (QCounterRecord& record : m_Counters)
-            HideRecord(record);
-    } else if (QCounterRecord* record = FindOrAddCounter(counter)) {
-        HideRecord(*record);
-    }
-}
+void QCounterContent::ShowCounter(int counter) { OnCounters(counter, &QCounterContent::ShowRecord); }
+void QCounterContent::HideCounter(int counter) { OnCounters(counter, &QCounterContent::HideRecord); }
 
 void QCounterContent::SetCounterValue(int counter, QFixed value)
 {

@@ -40,6 +40,9 @@ private:
     // The numbered counter, made when missing; null (reported) for a negative number.
     QCounterRecord* FindOrAddCounter(int number);
     QCounterRecord* FixedCounter(int index);
+    // op on the counter, or on every one for a negative number.
+    void OnFixedCounters(int counter, void (QCounterContent::*op)(QCounterRecord&));
+    void OnCounters(int counter, void (QCounterContent::*op)(QCounterRecord&));
     const QCounterFormat* Format(int format) const;
     // The handles the record's own format reserves (0 without a format).
     int ReservedOf(const QCounterRecord& record) const;

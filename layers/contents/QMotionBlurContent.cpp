@@ -3,15 +3,11 @@
 #include <algorithm>
 
 #include "foundation/debug/DebugReport.h"
-#include "layers/cg/CgDefinition.h"
 
 int QMotionBlurContent::Load(const std::string& fileName)
 {
-    if (!m_CellControl)
+    if (!LoadFileAndPictures(fileName))
         return 1;
-    if (!m_ScriptFile.Load(fileName, -1))
-        return 1;
-    LoadCgDefinition(m_ScriptFile, *m_CellControl, 0);
     return 0;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // A scene for the layer suites: a 640 x 480 screen size, the dirty-tile map and a draw target
-// of that size, installed for one test and removed after it; plus a BMP writer for pictures.
+// of that size, installed for one test and removed after it (the frame time a test sets is
+// given back after it); plus a BMP writer for pictures.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "foundation/services/FrameTime.h"
 #include "foundation/services/ScreenSize.h"
 #include "graphics/surface/CurrentDrawTarget.h"
 #include "graphics/surface/DIBSurface32.h"
@@ -17,6 +19,7 @@ protected:
     void SetUp() override
     {
         m_OldSize = GetScreenSize();
+        m_OldFrameTime = GetFrameTime();
         SetScreenSize({kWidth, kHeight});
         m_Map.Resize(kWidth, kHeight);
         m_OldMap = SetDirtyTileMap(&m_Map);
@@ -28,6 +31,7 @@ protected:
         SetCurrentDrawTarget(m_OldTarget);
         SetDirtyTileMap(m_OldMap);
         SetScreenSize(m_OldSize);
+        SetFrameTime(m_OldFrameTime);
     }
     std::uint32_t Pixel(int x, int y) const { return m_Target.GetImpl()->GetLine(y)[x] & 0xFFFFFF; }
     void FillTarget(std::uint32_t color) { m_Target.GetImpl()->Clear(color, nullptr); }
@@ -39,6 +43,7 @@ protected:
 
 private:
     QScreenSize m_OldSize;
+    int m_OldFrameTime = 0;  // a test may set its own; it is given back
     QDirtyTileMap* m_OldMap = nullptr;
     CDIBSurface32* m_OldTarget = nullptr;
 };

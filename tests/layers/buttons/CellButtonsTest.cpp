@@ -18,18 +18,12 @@ protected:
     void SetUp() override
     {
         LayerScene::SetUp();
-        m_OldFrameTime = GetFrameTime();
         SetFrameTime(20);
         // Animation s (a still picture s) shows state s.
         m_Control.AddCgs(7, 0);
         for (int p = 0; p < 7; ++p)
             m_Control.CreateCg(p, 10, 10, 0xFF000000u | static_cast<std::uint32_t>(p), false);
         m_Control.SetSoundEffectPlayer(MakeButtonSoundPlayer());
-    }
-    void TearDown() override
-    {
-        SetFrameTime(m_OldFrameTime);
-        LayerScene::TearDown();
     }
 
     // A 10 x 10 button of that number at (x, y) on handle h; state s shows picture s.
@@ -66,7 +60,6 @@ protected:
     CTempFolder m_Folder;
     QScriptFile m_File;
     QCellControl m_Control;
-    int m_OldFrameTime = 0;
 };
 
 TEST_F(CellButtons, SetButtonRefusesBadHandlesNumbersAndDuplicates)

@@ -30,16 +30,10 @@ protected:
     void SetUp() override
     {
         LayerScene::SetUp();
-        m_OldFrameTime = GetFrameTime();
         SetFrameTime(20);
         // p.bmp: 20 x 10, red then blue: pictures 0 and 1 of "#UNT=0,0,2,1".
         m_Folder.Write("p.bmp", BmpBytes(20, 10, [](int x, int) { return x < 10 ? 0xFF0000u : 0x0000FFu; }));
         m_Core.LastSelect = 77;
-    }
-    void TearDown() override
-    {
-        SetFrameTime(m_OldFrameTime);
-        LayerScene::TearDown();
     }
     // Loads and shows the file with the lines; the layer's origin at (0, 0).
     QLayerContent& Show(const std::string& name, const std::vector<std::string>& lines)
@@ -67,7 +61,6 @@ protected:
     CFakeSystemCore m_Core;
     CTempFolder m_Folder;
     QLayer m_Layer;
-    int m_OldFrameTime = 0;
 };
 
 TEST_F(ButtonContents, DrawNumbersAreButtonsOrFreeAnimations)

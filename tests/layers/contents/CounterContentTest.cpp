@@ -22,13 +22,7 @@ protected:
     void SetUp() override
     {
         LayerScene::SetUp();
-        m_OldFrameTime = GetFrameTime();
         SetFrameTime(20);
-    }
-    void TearDown() override
-    {
-        SetFrameTime(m_OldFrameTime);
-        LayerScene::TearDown();
     }
     QLayerContent& Show(const std::string& name, const std::vector<std::string>& lines)
     {
@@ -59,7 +53,6 @@ protected:
 
     CTempFolder m_Folder;
     QLayer m_Layer;
-    int m_OldFrameTime = 0;
 };
 
 using Counters = NumberContents;

@@ -18,18 +18,12 @@ protected:
     void SetUp() override
     {
         LayerScene::SetUp();
-        m_OldFrameTime = GetFrameTime();
         SetFrameTime(20);
         m_Folder.Write("p.bmp", BmpBytes(4, 4, [](int, int) { return 0xFF0000u; }));
         // Animation 1 runs for ever.
         m_Folder.Write("m.qmb", "$CGF=\"p.bmp\"\r\n#ALL=0,0\r\n:1\r\n@ADR 0,0,0,20\r\n@ALP\r\n");
         m_Layer.LoadFile(m_Folder.Engine("m.qmb"));
         m_Layer.SwapContents();
-    }
-    void TearDown() override
-    {
-        SetFrameTime(m_OldFrameTime);
-        LayerScene::TearDown();
     }
     QMotionBlurContent& Content() { return static_cast<QMotionBlurContent&>(m_Layer.GetShownContent()); }
     QCellControl& Cells() { return m_Layer.GetShownCellControl(); }
@@ -53,7 +47,6 @@ protected:
 
     CTempFolder m_Folder;
     QLayer m_Layer;
-    int m_OldFrameTime = 0;
 };
 
 TEST_F(MotionBlur, NewTrailsHaveTwoFadingCopiesThreeFramesApart)

@@ -18,7 +18,6 @@ protected:
     void SetUp() override
     {
         LayerScene::SetUp();
-        m_OldFrameTime = GetFrameTime();
         SetFrameTime(20);
         m_Layers.ResizeSurfaces();
         m_Folder.Write("p.bmp", BmpBytes(10, 10, [](int, int) { return 0xFF0000u; }));
@@ -29,11 +28,6 @@ protected:
         m_Folder.Write("r.bmp", BmpBytes(40, 10, [](int x, int) { return x >= 20 && x < 30 ? 0xFF0000u : 0u; }));
         m_Folder.Write("m.qcm", "$CMG=\"r.bmp\",\"r.bmp\"\r\n");
         m_Core.LastSelect = 77;
-    }
-    void TearDown() override
-    {
-        SetFrameTime(m_OldFrameTime);
-        LayerScene::TearDown();
     }
     void Start(const std::vector<std::string>& lines)
     {
@@ -58,7 +52,6 @@ protected:
     QLayerBase m_Layers;
     QScope m_Scope;
     QScriptRunner m_Runner{m_Scope, QScriptRunnerLinks{.layers = &m_Layers}};
-    int m_OldFrameTime = 0;
 };
 
 TEST_F(ButtonWait, WaitsOnTheHigherOfAButtonLayerAtFourAndAMapAtSix)

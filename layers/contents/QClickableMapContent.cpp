@@ -47,19 +47,19 @@ int RegionCode(std::uint32_t pixel)
 // The region picture, loaded or generated; false (reported) when it cannot be had.
 bool LoadRegionMap(const std::string& text, QRegionMap& map)
 {
-    QImageSpec spec;
-    if (!ParseImageSpec(text, spec))
+    QImageSpec named;
+    if (!ParseImageSpec(text, named))
         return false;
     CDIBSurface32 surface;
     CDIBSurfaceImpl& image = *surface.GetImpl();
-    if (!spec.m_FileName.empty()) {
-        if (surface.Load(spec.m_FileName, false) != 0 || image.GetWidth() <= 0 || image.GetHeight() <= 0) {
+    if (!named.m_FileName.empty()) {
+        if (surface.Load(named.m_FileName, false) != 0 || image.GetWidth() <= 0 || image.GetHeight() <= 0) {
             ReportErrorF("クリッカブルマップ画像が見つかりません. (%s)", text.c_str());
             return false;
         }
-    } else if (!CDIBSurfaceImpl::IsCreatableSize(spec.m_Width, spec.m_Height) ||
-               image.CreateAndFill(spec.m_Width, spec.m_Height, spec.m_FillColor & 0xFFFFFF) != 0) {
-        ReportErrorF("生成する画像の大きさが範囲外です.(%d x %d)", spec.m_Width, spec.m_Height);
+    } else if (!CDIBSurfaceImpl::IsCreatableSize(named.m_Width, named.m_Height) ||
+               image.CreateAndFill(named.m_Width, named.m_Height, named.m_FillColor & 0xFFFFFF) != 0) {
+        ReportErrorF("生成する画像の大きさが範囲外です.(%d x %d)", named.m_Width, named.m_Height);
         return false;
     }
     map.width = image.GetWidth();
@@ -77,7 +77,7 @@ bool LoadRegionMap(const std::string& text, QRegionMap& map)
 }
 
 struct QHighlight {
-    QImageSpec spec;
+    QImageSpec named;
     CDIBSurface32 surface;
     std::uint32_t key = 0;
     bool alpha = false;
@@ -91,27 +91,27 @@ struct QHighlight {
     }
 };
 
-// The highlight picture; false (reported) for a bad specification. A file that cannot be read
+// The highlight picture; false (reported) for a bad picture name. A file that cannot be read
 // leaves the picture empty: the regions then show their key colour.
 bool LoadHighlight(const std::string& text, QHighlight& h)
 {
-    if (!ParseImageSpec(text, h.spec))
+    if (!ParseImageSpec(text, h.named))
         return false;
     CDIBSurfaceImpl& image = *h.surface.GetImpl();
-    if (!h.spec.m_FileName.empty()) {
-        h.surface.Load(h.spec.m_FileName, false);
-    } else if (CDIBSurfaceImpl::IsCreatableSize(h.spec.m_Width, h.spec.m_Height)) {
-        image.CreateAndFill(h.spec.m_Width, h.spec.m_Height, h.spec.m_FillColor);
-        image.SetHasAlpha(h.spec.m_Alpha);
+    if (!h.named.m_FileName.empty()) {
+        h.surface.Load(h.named.m_FileName, false);
+    } else if (CDIBSurfaceImpl::IsCreatableSize(h.named.m_Width, h.named.m_Height)) {
+        image.CreateAndFill(h.named.m_Width, h.named.m_Height, h.named.m_FillColor);
+        image.SetHasAlpha(h.named.m_Alpha);
     }
-    const bool inside = h.spec.m_KeyX >= 0 && h.spec.m_KeyY >= 0 && h.spec.m_KeyX < image.GetWidth() &&
-                        h.spec.m_KeyY < image.GetHeight();
-    if (h.spec.m_KeyMode == 1)
-        h.key = inside ? image.GetLine(h.spec.m_KeyY)[h.spec.m_KeyX] : 0;
-    else if (h.spec.m_KeyMode == 2)
-        h.key = h.spec.m_KeyColor;
+    const bool inside = h.named.m_KeyX >= 0 && h.named.m_KeyY >= 0 && h.named.m_KeyX < image.GetWidth() &&
+                        h.named.m_KeyY < image.GetHeight();
+    if (h.named.m_KeyMode == 1)
+        h.key = inside ? image.GetLine(h.named.m_KeyY)[h.named.m_KeyX] : 0;
+    else if (h.named.m_KeyMode == 2)
+        h.key = h.named.m_KeyColor;
     h.alpha = image.HasAlphaChannel();
-    if (h.spec.m_DrawMode == 0 && h.spec.m_KeyMode == 0 && !h.alpha) {
+    if (h.named.m_DrawMode == 0 && h.named.m_KeyMode == 0 && !h.alpha) {
         // A plain highlight is opaque inside its regions and clear around them.
         for (int y = 0; y < image.GetHeight(); ++y) {
             std::uint32_t* line = image.GetLine(y);
@@ -158,9 +158,9 @@ void MakeRegion(int code, const QRegionMap& map, const QHighlight& highlight, QC
     const bool centreInside = map.At(box.left + w / 2, box.top + h / 2) == code;
     button.m_CursorX = centreInside ? w / 2 : lastX;
     button.m_CursorY = centreInside ? h / 2 : lastY;
-    control.SetCgDrawMode(code, highlight.spec.m_DrawMode);
+    control.SetCgDrawMode(code, highlight.named.m_DrawMode);
     control.SetCgColorKey(code, highlight.key & 0xFFFFFF);
-    control.SetCgColorKeyFlag(code, highlight.spec.m_KeyMode == 1 || highlight.spec.m_KeyMode == 2);
+    control.SetCgColorKeyFlag(code, highlight.named.m_KeyMode == 1 || highlight.named.m_KeyMode == 2);
 }
 
 } // namespace

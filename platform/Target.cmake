@@ -1,8 +1,11 @@
-# platform/ is the one folder that talks to SDL2, SDL2_image, Dear ImGui, FreeType, fontconfig
-# and iconv. They are linked PRIVATE: no other library compiles with their include folders, so a
-# platform header included outside platform/ cannot bring them along.
+# platform/ is the one folder that talks to SDL2, SDL2_image, Xlib, Dear ImGui, FreeType,
+# fontconfig and iconv. They are linked PRIVATE: no other library compiles with their include
+# folders, so a platform header included outside platform/ cannot bring them along.
 pkg_check_modules(QLS_SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image)
 target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} PkgConfig::QLS_SDL2)
+# Xlib for what SDL leaves to an X window manager (full screen where none runs).
+pkg_check_modules(QLS_X11 REQUIRED IMPORTED_TARGET x11)
+target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} PkgConfig::QLS_X11)
 
 # System fonts: fontconfig picks the face, FreeType draws the glyphs.
 pkg_check_modules(QLS_FONTS REQUIRED IMPORTED_TARGET freetype2 fontconfig)

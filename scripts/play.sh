@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Plays a game folder: the runtime finds its game folder beside itself, named after its own
-# name without the last suffix, so a play folder inside the build tree gets a link "Foo" to the
-# game folder and a link "Foo.x86_64" to QlsPlayer, and the game starts there (its per-user
-# files are written there too).
+# Plays a game folder (a path from the folder this is called from; the sample by default): the
+# runtime finds its game folder beside itself, named after its own name without the last suffix,
+# so a play folder inside the build tree gets a link "Foo" to the game folder and a link
+# "Foo.x86_64" to QlsPlayer, and the game starts there (its per-user files are written there
+# too). QLS_BUILD_DIR names another build folder (build-test for the sanitized one).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${QLS_BUILD_DIR:-$root/build}"
+build="$(realpath -m -- "${QLS_BUILD_DIR:-$root/build}")"
 # QLS_PLAYER: another program of the build that plays a folder the same way (TextPageDemo).
-player="$(realpath -m "${QLS_PLAYER:-$build/QlsPlayer}")"
-game="$(realpath "${1:-$root/samples/Sample}")"
+player="$(realpath -m -- "${QLS_PLAYER:-$build/QlsPlayer}")"
+game="$(realpath -m -- "${1:-$root/samples/Sample}")"
 if [ ! -d "$game" ]; then
   echo "No game folder: $game" >&2
   exit 1

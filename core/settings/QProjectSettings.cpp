@@ -19,6 +19,17 @@ QFixed Fixed(int value)
     return static_cast<QFixed>(value) * kFixedOne;
 }
 
+// Text lines and nothing else: no project file.
+bool IsOnlyText(const QScriptFile& file)
+{
+    if (file.HasDefinitions() || file.GetLineCount() == 0)
+        return false;
+    for (std::int32_t i = 0; i < file.GetLineCount(); ++i)
+        if (file.GetCommandId(i) != 0)
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::string DefaultFontName(int index)
@@ -32,14 +43,16 @@ QProjectSettings::QProjectSettings()
     TextFont = DefaultFontName(0);
 }
 
-void QProjectSettings::LoadDefinition(QEnvPath& env, std::string& cursorFile, std::string& caption, int& width,
+bool QProjectSettings::LoadDefinition(QEnvPath& env, std::string& cursorFile, std::string& caption, int& width,
                                       int& height)
 {
     QScriptFile file;
     if (!file.Load(env.GameQlsPath, -1)) {
         ReportMissingFile(env.GameQlsPath);
-        return;
+        return true;
     }
+    if (IsOnlyText(file))
+        return false;
     file.GetString("$GSS", env.StartScript, {});
     file.GetString("$GOU", env.HomePage, {});
     file.GetString("$GCS", cursorFile, {});
@@ -76,7 +89,7 @@ void QProjectSettings::LoadDefinition(QEnvPath& env, std::string& cursorFile, st
     QFixed size[2] = {};
     const int sizeResult = file.GetNumbers(size, 2);
     if (sizeResult == -1)
-        return; // the reader reported the short line; the rest keeps its initial values
+        return true; // the reader reported the short line; the rest keeps its initial values
     if (sizeResult == 0) {
         const int w = Whole(size[0]);
         const int h = Whole(size[1]);
@@ -114,6 +127,7 @@ void QProjectSettings::LoadDefinition(QEnvPath& env, std::string& cursorFile, st
         UserTransRules.push_back(rules[static_cast<std::size_t>(index)]);
         UserTransValues.push_back(value);
     }
+    return true;
 }
 
 void QProjectSettings::LoadUserSettings(const std::string& file)

@@ -18,8 +18,10 @@ public:
 
     // Reads Game.qls (env.GameQlsPath) into the fields, env's start script, home page, image
     // fonts and voice groups, and the four game-system values given. A missing file is
-    // reported and everything keeps its initial value.
-    void LoadDefinition(QEnvPath& env, std::string& cursorFile, std::string& caption, int& width, int& height);
+    // reported and everything keeps its initial value. False when the file holds text but not
+    // one definition, command or label line: it is no project file (garbage, or another kind
+    // of file), and nothing was taken from it.
+    bool LoadDefinition(QEnvPath& env, std::string& cursorFile, std::string& caption, int& width, int& height);
     void LoadUserSettings(const std::string& file);
     // windowPos: the outer top-left corner in the normal windowed state; without it the two
     // position keys are left as they are.

@@ -3,12 +3,14 @@
 #include "core/shell/ConfirmQuit.h"
 #include "core/shell/QlsPlayerMain.h"
 #include "core/system/QGameSystem.h"
+#include "foundation/app/MessageBox.h"
 #include "foundation/app/WinMain.h"
 #include "foundation/runtime/NamedMutex.h"
 #include "graphics/surface/Rect.h" // before the screen header, which uses RECT and POINT
 #include "graphics/screen/DirectDraw.h"
 #include "platform/menu/MenuBand.h"
 #include "platform/runtime/ModulePath.h"
+#include "platform/window/WindowSystem.h"
 
 #include <string>
 
@@ -39,6 +41,7 @@ void CQlsPlayerApp::MainThread()
 {
     if (!m_MenuBand)
         m_MenuBand = CreateMenuBand(m_Window.GetHandle());
+    m_RanMain = true;
     {
         CQlsPlayerMain main(m_System, m_MenuBand.get());
         m_Main = &main;
@@ -64,5 +67,9 @@ int RunQlsPlayer(int argc, char** argv)
     QGameSystem system;
     CQlsPlayerApp app(system);
     app.Run();
-    return 0;
+    if (!app.HasRunMain()) {
+        ShowErrorMessage("エラー", "ウィンドウを開けません: " + GetWindowSystemError());
+        return 1;
+    }
+    return system.ExitCode;
 }

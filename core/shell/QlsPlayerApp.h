@@ -20,6 +20,8 @@ public:
     int OnQueryClose() override;
 
     CQlsPlayerMain* GetMain() { return m_Main; }
+    // True once the window was open and the main object ran.
+    bool HasRunMain() const { return m_RanMain; }
     // While on, the pump blocks as long as the window is minimised.
     void SetPauseWhenMinimized(bool pause) { m_PauseWhenMinimized.store(pause); }
 
@@ -27,7 +29,10 @@ private:
     QGameSystem& m_System;
     std::unique_ptr<IMenuBand> m_MenuBand;
     CQlsPlayerMain* m_Main = nullptr;
+    bool m_RanMain = false;
 };
 
-// The whole program: single-instance guard, application, frame loop. Returns the exit code (0).
+// The whole program: single-instance guard, application, frame loop. Returns the exit status:
+// 0 (a second copy ends at once with 0, too), or 1 when the window could not be opened (said in
+// an error box, which without a display is a line on stderr) or the game could not start.
 int RunQlsPlayer(int argc, char** argv);

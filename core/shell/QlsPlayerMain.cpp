@@ -39,14 +39,16 @@ void CQlsPlayerMain::MainLoop()
     m_System.FrameRate.LoadCap = 199;
     m_System.Init(&m_Screen);
     m_Initialized = true;
-    if (m_System.Settings.FullScreenRequest)
+    // A game that could not start (Init reported why) goes straight to the end.
+    const bool started = m_System.ExitCode == 0;
+    if (started && m_System.Settings.FullScreenRequest)
         ChangeDisplayMode();
     else
         UpdateScreenModeChecks();
     UpdateCDUseCheck();
     // The block game joins here once it exists.
 
-    while (m_App ? m_App->PumpMessage() : false) {
+    while (started && (m_App ? m_App->PumpMessage() : false)) {
         if (m_System.CanDraw()) {
             if (!m_System.Update())
                 break;

@@ -4,10 +4,12 @@
 #include "graphics/surface/Rect.h"
 
 #include "foundation/app/AppObject.h"
+#include "foundation/app/MessageBox.h"
 #include "foundation/app/WinMain.h"
 #include "foundation/debug/DebugOutputFlag.h"
 #include "foundation/debug/DebugWindow.h"
 #include "foundation/files/DataFile.h"
+#include "foundation/files/FilePaths.h"
 #include "foundation/input/InputState.h"
 #include "foundation/serialize/QSerialize.h"
 #include "foundation/services/EnvPath.h"
@@ -19,6 +21,7 @@
 #include "layers/tiles/QDirtyTileMap.h"
 #include "platform/clock/Clock.h"
 #include "platform/cursor/CursorFile.h"
+#include "platform/text/Cp932LeadByte.h"
 #include "script/passed/QPassedLine.h"
 #include "script/runner/QScriptRunner.h"
 #include "script/scope/QScope.h"
@@ -35,6 +38,26 @@ QGameSystem* g_GameSystem = nullptr;
 
 // Shift held and F12 pushed: the debug window's toggle.
 constexpr int kSystemKeyDebugWindow = 12;
+
+std::string Lowered(std::string text)
+{
+    ToLowerDbcs(text);
+    return text;
+}
+
+// Scripts name their files from the program's folder, the game folder first: a copy of a game
+// under another folder name still names the old one.
+std::string MissingStartScriptText(const std::string& script, const std::string& gameFolder)
+{
+    std::string text = "開始スクリプト " + script + " が見つかりません.";
+    std::size_t end = 0;
+    while (end < script.size() && script[end] != '\\' && script[end] != '/')
+        end += Cp932CharLength(script, end);
+    const std::string first = script.substr(0, end);
+    if (end < script.size() && Lowered(first) != Lowered(gameFolder))
+        text += "\nスクリプトはファイル名をゲームフォルダから書きます. このゲームのフォルダは " + gameFolder + " です.";
+    return text;
+}
 
 } // namespace
 
@@ -67,7 +90,7 @@ QGameSystem* QGameSystem::Get()
 void QGameSystem::LoadStartup()
 {
     ExeFolder = EnvPath.Resolve();
-    Settings.LoadDefinition(EnvPath, CursorFileName, SystemCaption, ScreenWidth, ScreenHeight);
+    m_ProjectFileUnreadable = !Settings.LoadDefinition(EnvPath, CursorFileName, SystemCaption, ScreenWidth, ScreenHeight);
     EnvPath.MakeUserFileNames();
     SetReadLineFlagsPath(EnvPath.IplPath);
     if (!EnvPath.IniPath.empty()) {
@@ -121,7 +144,23 @@ void QGameSystem::Init(CDirectDraw* screen)
     if (!EnvPath.QsvPath.empty())
         Layers->LoadSystemLayer(EnvPath.QsvPath);
     m_Initialized = true;
-    StartScript(EnvPath.StartScript);
+    if (CheckStart())
+        StartScript(EnvPath.StartScript);
+}
+
+bool QGameSystem::CheckStart()
+{
+    std::string problem;
+    const std::string& script = EnvPath.StartScript;
+    if (m_ProjectFileUnreadable)
+        problem = EnvPath.GameQlsPath + " を読めません: 定義 (#, $)、命令 (@)、ラベル (:) の行が一つもありません.";
+    else if (!script.empty() && script.front() != ':' && !FileExists(script))
+        problem = MissingStartScriptText(script, EnvPath.GameFolder);
+    if (problem.empty())
+        return true;
+    ShowErrorMessage("エラー", problem);
+    ExitCode = 1;
+    return false;
 }
 
 bool QGameSystem::Update()

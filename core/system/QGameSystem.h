@@ -41,7 +41,9 @@ public:
     // Before the window exists: paths, Game.qls, per-user file names, user settings, frame
     // timer, random seed.
     void LoadStartup();
-    // After the window and the screen object exist (screen may be null in tests).
+    // After the window and the screen object exist (screen may be null in tests). A game that
+    // cannot start (Game.qls is no project file, or the start script is missing) is reported
+    // in an error box and on stderr, ExitCode becomes 1 and no script starts.
     void Init(CDirectDraw* screen);
     // One frame; false ends the frame loop (Esc held, or the top script has ended).
     bool Update();
@@ -90,6 +92,8 @@ public:
     bool AbortFlag = false;
     int ScreenWidth = 640;
     int ScreenHeight = 480;
+    // The process's exit status: 0, or 1 when the game could not start.
+    int ExitCode = 0;
     std::string ExeFolder;
     QEnvPath EnvPath;
     QProjectSettings Settings;
@@ -134,7 +138,11 @@ protected:
     virtual void PresentScreen();
 
 private:
+    // False (after the error box) when the game cannot start.
+    bool CheckStart();
+
     std::unique_ptr<QUserIniFile> m_IniFile;
+    bool m_ProjectFileUnreadable = false;
     QSystemCore* m_PreviousCore = nullptr;
     QRandomHolder* m_PreviousRandom = nullptr;
     QUserSettings* m_PreviousSettings = nullptr;

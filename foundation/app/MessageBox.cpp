@@ -30,12 +30,22 @@ void ShowMessageBox(const std::string& caption, const std::string& text)
     ShowOverMyWindow(std::move(request));
 }
 
+void ShowErrorMessage(const std::string& caption, const std::string& text)
+{
+    CMessageBoxRequest request;
+    request.caption = caption;
+    request.text = text;
+    request.kind = QMessageBoxKind::Error;
+    ShowOverMyWindow(std::move(request));
+}
+
 bool AskYesNo(const std::string& caption, const std::string& text, bool defaultYes)
 {
     CMessageBoxRequest request;
     request.caption = caption;
     request.text = text;
     request.buttons = QMessageBoxButtons::YesNo;
+    request.kind = QMessageBoxKind::Question;
     request.defaultAnswer = defaultYes ? kAnswerYes : kAnswerNo;
     return ShowOverMyWindow(std::move(request)) == kAnswerYes;
 }

@@ -4,6 +4,8 @@
 // A modal message box with OK over the calling thread's window; the cursor is shown meanwhile
 // and its visibility restored after. The answer is not returned.
 void ShowMessageBox(const std::string& caption, const std::string& text);
+// ShowMessageBox for an error (its icon); the text is also written to stderr.
+void ShowErrorMessage(const std::string& caption, const std::string& text);
 // A Yes/No question over the calling thread's window; true for Yes. defaultYes chooses the
 // button that Enter presses (and the answer when no box can be shown).
 bool AskYesNo(const std::string& caption, const std::string& text, bool defaultYes);

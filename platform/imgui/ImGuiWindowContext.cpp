@@ -1,21 +1,13 @@
 #include "platform/imgui/ImGuiWindowContext.h"
 
+#include "platform/imgui/JapaneseFont.h"
 #include "platform/imgui/SdlImGuiContext.h"
 #include "platform/window/SdlWindow.h"
 
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
-#include <imgui_impl_sdlrenderer.h>
-
-#include <filesystem>
 
 namespace {
-
-// A Japanese face for CP932 text; ImGui's own font has no kana or kanji.
-constexpr const char* kJapaneseFonts[] = {
-    "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
-    "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
-};
 
 // Kana and common kanji plus the symbol blocks that code page 932 holds (arrows, math,
 // box drawing, shapes, Greek, Cyrillic, circled numbers).
@@ -35,17 +27,6 @@ const ImWchar* JapaneseRanges()
         return built;
     }();
     return ranges.Data;
-}
-
-void LoadJapaneseFont(ImGuiIO& io)
-{
-    for (const char* path : kJapaneseFonts) {
-        std::error_code error;
-        if (std::filesystem::exists(path, error) &&
-            io.Fonts->AddFontFromFileTTF(path, 14.0f, nullptr, JapaneseRanges()))
-            return;
-    }
-    io.Fonts->AddFontDefault();
 }
 
 } // namespace
@@ -84,16 +65,13 @@ void CImGuiWindowContext::Frame(const std::function<void()>& draw)
         return;
     CImGuiContextScope scope(m_Context);
     if (!m_FontLoaded) {
-        LoadJapaneseFont(ImGui::GetIO());
+        AddJapaneseFont(*ImGui::GetIO().Fonts, 14.0f, JapaneseRanges());
         m_FontLoaded = true;
     }
-    ImGui_ImplSDLRenderer_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
+    NewSdlImGuiFrame(GetSdlWindow(m_Window));
     draw();
-    ImGui::Render();
     SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_Renderer);
-    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    RenderSdlImGuiFrame(m_Renderer);
     SDL_RenderPresent(m_Renderer);
 }

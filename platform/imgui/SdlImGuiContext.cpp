@@ -1,8 +1,12 @@
 #include "platform/imgui/SdlImGuiContext.h"
 
+#include "platform/window/WindowSystemState.h"
+
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
+
+#include <cfloat>
 
 ImGuiContext* CreateSdlImGuiContext(SDL_Window* window, SDL_Renderer* renderer, QImGuiLook look)
 {
@@ -31,6 +35,39 @@ void DestroySdlImGuiContext(ImGuiContext* context)
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(context);
     ImGui::SetCurrentContext(previous == context ? nullptr : previous);
+}
+
+void NewSdlImGuiFrame(SDL_Window* window, bool pointerInput)
+{
+    ImGui_ImplSDLRenderer_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    // A headless driver gives no window the pointer: its position counts as over the window.
+    SDL_Window* focus = SDL_GetMouseFocus();
+    const bool over = focus == window || (!focus && window_system::IsHeadlessDriver(SDL_GetCurrentVideoDriver()));
+    if (pointerInput && over) {
+        io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
+    } else {
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        if (!pointerInput)
+            for (bool& down : io.MouseDown)
+                down = false;
+    }
+    ImGui::NewFrame();
+}
+
+void RenderSdlImGuiFrame(SDL_Renderer* renderer)
+{
+    ImGui::Render();
+    int logicalWidth = 0, logicalHeight = 0;
+    SDL_RenderGetLogicalSize(renderer, &logicalWidth, &logicalHeight);
+    if (logicalWidth != 0)
+        SDL_RenderSetLogicalSize(renderer, 0, 0);
+    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    if (logicalWidth != 0)
+        SDL_RenderSetLogicalSize(renderer, logicalWidth, logicalHeight);
 }
 
 CImGuiContextScope::CImGuiContextScope(ImGuiContext* context) : m_Previous(ImGui::GetCurrentContext())

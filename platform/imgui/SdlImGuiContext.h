@@ -14,6 +14,15 @@ ImGuiContext* CreateSdlImGuiContext(SDL_Window* window, SDL_Renderer* renderer, 
 // stays current unless it was this one.
 void DestroySdlImGuiContext(ImGuiContext* context);
 
+// Starts a frame of the current context: the back ends' frame, then the mouse position read from
+// SDL's own state of the window (window pixels; none while the pointer is elsewhere): ImGui's SDL
+// back end reads the pointer's global position, which an X server does not always keep up to
+// date. Without pointerInput the frame sees no pointer and no button.
+void NewSdlImGuiFrame(SDL_Window* window, bool pointerInput = true);
+// Renders the current context's frame in window pixels, whatever logical size the renderer has
+// (a full-screen picture is scaled to one).
+void RenderSdlImGuiFrame(SDL_Renderer* renderer);
+
 // Makes a context current for its lifetime and restores the one before.
 class CImGuiContextScope {
 public:

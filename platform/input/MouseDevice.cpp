@@ -22,7 +22,7 @@ void CMouseDevice::Warp(WindowHandle window, int x, int y)
     SDL_Window* sdl = window != nullptr ? GetSdlWindow(window) : nullptr;
     if (sdl == nullptr)
         return;
-    const int band = window->GetTopBand();
+    const int band = GetSdlPictureTop(window);
     int wx = x, wy = y + band;
     // With a logical presentation size SDL scales the picture; undo that for the warp.
     if (SDL_Renderer* renderer = SDL_GetRenderer(sdl)) {

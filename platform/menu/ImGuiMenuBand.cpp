@@ -1,5 +1,6 @@
 #include "platform/menu/MenuBand.h"
 
+#include "platform/imgui/JapaneseFont.h"
 #include "platform/imgui/SdlImGuiContext.h"
 #include "platform/menu/MenuText.h"
 #include "platform/window/MessageQueue.h"
@@ -10,17 +11,11 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 
-#include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
 
-// IPA Gothic for the kana and kanji of the menus (Debian's fonts-ipafont-gothic).
-constexpr const char* kMenuFonts[] = {
-    "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
-    "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf",
-    "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
-};
 constexpr float kFontPixels = 14.0f;
 
 struct CBandItem {
@@ -41,7 +36,7 @@ struct CBandMenu {
 class CImGuiMenuBand final : public IMenuBand {
 public:
     CImGuiMenuBand(IPlatformWindow* window, SDL_Window* sdl, SDL_Renderer* renderer, bool ownsRenderer)
-        : m_Window(window), m_Renderer(renderer), m_OwnsRenderer(ownsRenderer)
+        : m_Window(window), m_Sdl(sdl), m_Renderer(renderer), m_OwnsRenderer(ownsRenderer)
     {
         m_Context = CreateSdlImGuiContext(sdl, m_Renderer, QImGuiLook::Light);
         SetSdlEventObserver(window, [this](const SDL_Event& event) {
@@ -117,53 +112,31 @@ public:
         CImGuiContextScope scope(m_Context);
         if (m_FontDirty)
             BuildFont();
-        ImGui_ImplSDLRenderer_NewFrame();
-        ImGui_ImplSDL2_NewFrame();
-        ImGui::NewFrame();
+        // Under a modal window the band is drawn as it stands and answers nothing.
+        NewSdlImGuiFrame(m_Sdl, !IsSdlModal(m_Window));
         const ImVec2 mouse = ImGui::GetIO().MousePos;
         const bool inBand = mouse.y >= 0 && mouse.y < GetHeight();
         if (!fullScreen || inBand || m_MenuOpen)
             DrawBar();
-        ImGui::Render();
         // In full screen the picture is scaled to a logical size; the band is drawn in window
-        // pixels, where the mouse positions ImGui reads are.
-        int logicalWidth = 0, logicalHeight = 0;
-        SDL_RenderGetLogicalSize(m_Renderer, &logicalWidth, &logicalHeight);
-        if (logicalWidth != 0)
-            SDL_RenderSetLogicalSize(m_Renderer, 0, 0);
-        ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
-        if (logicalWidth != 0)
-            SDL_RenderSetLogicalSize(m_Renderer, logicalWidth, logicalHeight);
+        // pixels, where the mouse positions are.
+        RenderSdlImGuiFrame(m_Renderer);
     }
 
 private:
     void BuildFont()
     {
         m_FontDirty = false;
-        ImGuiIO& io = ImGui::GetIO();
-        ImFontGlyphRangesBuilder builder;
-        builder.AddRanges(io.Fonts->GetGlyphRangesDefault());
-        builder.AddText("✓");
+        m_Ranges = std::make_unique<CGlyphRanges>();
         for (const CBandMenu& menu : m_Menus) {
-            builder.AddText(menu.label.c_str());
+            m_Ranges->Add(menu.label);
             for (const CBandItem& item : menu.items)
-                builder.AddText(item.label.c_str());
+                m_Ranges->Add(item.label);
         }
-        m_Ranges.clear();
-        builder.BuildRanges(&m_Ranges);
+        ImGuiIO& io = ImGui::GetIO();
         ImGui_ImplSDLRenderer_DestroyFontsTexture();
         io.Fonts->Clear();
-        bool loaded = false;
-        for (const char* path : kMenuFonts) {
-            std::error_code error;
-            if (std::filesystem::exists(path, error) &&
-                io.Fonts->AddFontFromFileTTF(path, kFontPixels, nullptr, m_Ranges.Data)) {
-                loaded = true;
-                break;
-            }
-        }
-        if (!loaded)
-            io.Fonts->AddFontDefault();
+        AddJapaneseFont(*io.Fonts, kFontPixels, m_Ranges->Build());
         ImGui_ImplSDLRenderer_CreateFontsTexture();
     }
 
@@ -194,11 +167,12 @@ private:
     }
 
     IPlatformWindow* m_Window;
+    SDL_Window* m_Sdl;
     SDL_Renderer* m_Renderer;
     bool m_OwnsRenderer;
     ImGuiContext* m_Context = nullptr;
     std::vector<CBandMenu> m_Menus;
-    ImVector<ImWchar> m_Ranges;
+    std::unique_ptr<CGlyphRanges> m_Ranges; // the atlas's glyph table
     bool m_FontDirty = true;
     bool m_MenuOpen = false;
 };

@@ -12,11 +12,14 @@ public:
     CSdlScreenPresenter(IPlatformWindow* window, SDL_Renderer* renderer, bool ownsRenderer)
         : m_Window(window), m_Renderer(renderer), m_OwnsRenderer(ownsRenderer)
     {
+        // A modal window over the game draws the picture under itself.
+        SetSdlPicturePainter(m_Window, [this] { DrawPicture(); });
     }
 
     ~CSdlScreenPresenter() override
     {
         RunOnPrimaryThread([this] {
+            SetSdlPicturePainter(m_Window, {});
             if (m_Texture)
                 SDL_DestroyTexture(m_Texture);
             if (m_OwnsRenderer)
@@ -67,11 +70,7 @@ public:
             }
             SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
             SDL_RenderClear(m_Renderer);
-            const int band = m_FullScreen ? 0 : m_Window->GetTopBand();
-            const SDL_Rect target{0, band, m_Width, m_Height};
-            SDL_RenderCopy(m_Renderer, m_Texture, nullptr, &target);
-            if (m_Overlay)
-                m_Overlay();
+            DrawPicture();
             SDL_RenderPresent(m_Renderer);
             shown = true;
         });
@@ -98,6 +97,18 @@ public:
     }
 
 private:
+    // The frame texture below the band (or scaled over the display) and the overlay.
+    void DrawPicture()
+    {
+        if (!m_Texture)
+            return;
+        const int band = m_FullScreen ? 0 : m_Window->GetTopBand();
+        const SDL_Rect target{0, band, m_Width, m_Height};
+        SDL_RenderCopy(m_Renderer, m_Texture, nullptr, &target);
+        if (m_Overlay)
+            m_Overlay();
+    }
+
     IPlatformWindow* m_Window;
     SDL_Renderer* m_Renderer;
     bool m_OwnsRenderer;

@@ -40,7 +40,9 @@ void TranslateWindowEvent(CSdlWindow* window, const SDL_WindowEvent& event)
     int width = 0, height = 0;
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
-        Post(window, kMessageClose);
+        // A modal loop over the window answers it (or ignores it) itself.
+        if (!window->IsModal())
+            Post(window, kMessageClose);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         Post(window, kMessageSize, kSizeMinimized, 0);
@@ -75,9 +77,12 @@ void Translate(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_QUIT:
-        // Only a signal gives a quit (closing the last window does not): every window is told.
-        for (CSdlWindow* window : window_system::LiveWindows())
+        // Only a signal gives a quit (closing the last window does not): every window is told,
+        // and a modal loop over one ends.
+        for (CSdlWindow* window : window_system::LiveWindows()) {
+            window->Observe(event);
             Post(window, kMessageQuitRequest);
+        }
         return;
     case SDL_WINDOWEVENT:
         if (CSdlWindow* window = WindowOf(event.window.windowID)) {
@@ -90,7 +95,8 @@ void Translate(const SDL_Event& event)
         if (CSdlWindow* window = WindowOf(event.key.windowID)) {
             window->Observe(event);
             const auto code = static_cast<std::uint8_t>(KeyCodeFromScancode(event.key.keysym.scancode));
-            if (code != 0)
+            // A modal loop takes the presses; releases still reach the game, so nothing stays held.
+            if (code != 0 && !(window->IsModal() && event.type == SDL_KEYDOWN))
                 Post(window, event.type == SDL_KEYDOWN ? kMessageKeyDown : kMessageKeyUp, code,
                      event.key.repeat ? 1 : 0);
         }
@@ -98,8 +104,9 @@ void Translate(const SDL_Event& event)
     case SDL_MOUSEMOTION:
         if (CSdlWindow* window = WindowOf(event.motion.windowID)) {
             window->Observe(event);
-            Post(window, kMessageMouseMove, ButtonFlags(event.motion.state),
-                 MakePointParam(event.motion.x, event.motion.y - window->TopBandNow()));
+            if (!window->IsModal())
+                Post(window, kMessageMouseMove, ButtonFlags(event.motion.state),
+                     MakePointParam(event.motion.x, event.motion.y - window->PictureTopNow()));
         }
         return;
     case SDL_MOUSEBUTTONDOWN:
@@ -114,8 +121,10 @@ void Translate(const SDL_Event& event)
             case SDL_BUTTON_MIDDLE: message = down ? kMessageMButtonDown : kMessageMButtonUp; break;
             default: return;
             }
+            if (window->IsModal() && down)
+                return;
             Post(window, message, ButtonFlags(SDL_GetMouseState(nullptr, nullptr)),
-                 MakePointParam(event.button.x, event.button.y - window->TopBandNow()));
+                 MakePointParam(event.button.x, event.button.y - window->PictureTopNow()));
         }
         return;
     case SDL_MOUSEWHEEL:
@@ -126,10 +135,10 @@ void Translate(const SDL_Event& event)
             int notches = event.wheel.y;
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
                 notches = -notches;
-            if (notches != 0)
+            if (notches != 0 && !window->IsModal())
                 Post(window, kMessageMouseWheel,
                      static_cast<std::uintptr_t>(static_cast<std::intptr_t>(notches * kWheelDelta)),
-                     MakePointParam(x, y - window->TopBandNow()));
+                     MakePointParam(x, y - window->PictureTopNow()));
         }
         return;
     case SDL_TEXTINPUT:

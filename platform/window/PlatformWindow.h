@@ -23,6 +23,10 @@ struct CPlatformWindowDesc {
     int clientHeight = 480;
     int topBand = 0;       // pixels of the menu band above the picture
     bool resizable = false;
+    // A window of fixed size that still offers the maximise box (kSizeMaximized tells the
+    // owner, which switches to full screen): window managers offer the box only to a window
+    // whose size may change, so it may grow by one pixel in width, no more.
+    bool maximizable = false;
     bool fullScreen = false; // desktop full screen
     bool visible = false;    // shown at once
 };
@@ -46,6 +50,8 @@ public:
     virtual void GetClientSize(int& width, int& height) = 0;
     virtual int GetTopBand() = 0;
     virtual void SetTopBand(int pixels) = 0;
+    // Desktop full screen, also where no window manager does it (the window then covers the
+    // display by itself); leaving it restores a maximised window to its normal state.
     virtual void SetFullScreen(bool fullScreen) = 0;
     virtual void SetCursorVisible(bool visible) = 0;
     virtual void Focus() = 0;

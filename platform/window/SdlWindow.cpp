@@ -4,10 +4,13 @@
 #include "platform/window/SdlWindowImpl.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/WindowSystemState.h"
+#include "platform/window/X11Desktop.h"
 
 namespace {
 
 constexpr const char* kWindowDataKey = "qls.window";
+// No limit on a side that the display could reach.
+constexpr int kUnlimitedSide = 16384;
 
 std::string TitleFromCp932(std::string_view cp932)
 {
@@ -21,13 +24,19 @@ std::string TitleFromCp932(std::string_view cp932)
     return utf8;
 }
 
+CSdlWindow* SdlWindowOf(IPlatformWindow* window)
+{
+    return dynamic_cast<CSdlWindow*>(window);
+}
+
 } // namespace
 
 CSdlWindow::CSdlWindow(const CPlatformWindowDesc& desc, std::thread::id owner)
-    : m_Owner(owner), m_TopBand(desc.topBand)
+    : m_Owner(owner), m_TopBand(desc.topBand), m_FullScreen(desc.fullScreen),
+      m_Maximizable(desc.maximizable && !desc.resizable)
 {
     Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (desc.resizable)
+    if (desc.resizable || m_Maximizable)
         flags |= SDL_WINDOW_RESIZABLE;
     if (desc.fullScreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -41,8 +50,9 @@ CSdlWindow::CSdlWindow(const CPlatformWindowDesc& desc, std::thread::id owner)
     }
     SDL_SetWindowData(m_Window, kWindowDataKey, this);
     window_system::RegisterWindow(this);
+    ApplySizeLimits();
     if (desc.visible)
-        SDL_ShowWindow(m_Window);
+        Show();
 }
 
 CSdlWindow::~CSdlWindow()
@@ -66,7 +76,11 @@ void CSdlWindow::SetTitle(std::string_view cp932)
 
 void CSdlWindow::Show()
 {
-    RunOnPrimaryThread([&] { SDL_ShowWindow(m_Window); });
+    RunOnPrimaryThread([&] {
+        SDL_ShowWindow(m_Window);
+        if (m_FullScreen.load() && !HasWindowManager(m_Window))
+            CoverDisplay(m_Window);
+    });
 }
 
 void CSdlWindow::Hide()
@@ -114,7 +128,25 @@ QWindowRect CSdlWindow::GetOuterRect()
 
 void CSdlWindow::SetClientSize(int width, int height)
 {
-    RunOnPrimaryThread([&] { SDL_SetWindowSize(m_Window, width, height + m_TopBand.load()); });
+    RunOnPrimaryThread([&] {
+        m_ClientWidth = width;
+        m_ClientHeight = height;
+        ApplySizeLimits();
+        SDL_SetWindowSize(m_Window, width, height + m_TopBand.load());
+    });
+}
+
+void CSdlWindow::ApplySizeLimits()
+{
+    if (!m_Maximizable || m_FullScreen.load())
+        return;
+    if (m_ClientWidth <= 0) // not set yet: the size the window was made with
+        GetClientSize(m_ClientWidth, m_ClientHeight);
+    const int height = m_ClientHeight + m_TopBand.load();
+    // In this order, so the minimum never exceeds the maximum on the way.
+    SDL_SetWindowMaximumSize(m_Window, kUnlimitedSide, kUnlimitedSide);
+    SDL_SetWindowMinimumSize(m_Window, m_ClientWidth, height);
+    SDL_SetWindowMaximumSize(m_Window, m_ClientWidth + 1, height);
 }
 
 void CSdlWindow::GetClientSize(int& width, int& height)
@@ -139,7 +171,23 @@ void CSdlWindow::SetTopBand(int pixels)
 
 void CSdlWindow::SetFullScreen(bool fullScreen)
 {
-    RunOnPrimaryThread([&] { SDL_SetWindowFullscreen(m_Window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); });
+    RunOnPrimaryThread([&] {
+        m_FullScreen.store(fullScreen);
+        if (fullScreen) {
+            // The size limits would keep a window manager from covering the display.
+            if (m_Maximizable)
+                SDL_SetWindowMaximumSize(m_Window, kUnlimitedSide, kUnlimitedSide);
+            SDL_SetWindowFullscreen(m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            if (!HasWindowManager(m_Window))
+                CoverDisplay(m_Window);
+            return;
+        }
+        SDL_SetWindowFullscreen(m_Window, 0);
+        // Full screen chosen with the maximise box leaves a maximised window behind.
+        if (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_MAXIMIZED)
+            SDL_RestoreWindow(m_Window);
+        ApplySizeLimits();
+    });
 }
 
 void CSdlWindow::SetCursorVisible(bool visible)
@@ -183,8 +231,40 @@ void CSdlWindow::RequestPaint()
 
 void CSdlWindow::PaintIfRequested()
 {
+    // A modal loop draws the window itself; the request waits for its end.
+    if (IsModal())
+        return;
     if (m_PaintRequested.exchange(false) && m_Paint)
         m_Paint();
+}
+
+void CSdlWindow::Observe(const SDL_Event& event)
+{
+    if (!m_ModalObservers.empty())
+        m_ModalObservers.back()(event);
+    else if (m_Observer)
+        m_Observer(event);
+}
+
+bool CSdlWindow::PaintPicture()
+{
+    if (!m_PicturePainter)
+        return false;
+    m_PicturePainter();
+    return true;
+}
+
+void CSdlWindow::PushModal(std::function<void(const SDL_Event&)> observer)
+{
+    m_ModalObservers.push_back(std::move(observer));
+}
+
+void CSdlWindow::PopModal()
+{
+    if (!m_ModalObservers.empty())
+        m_ModalObservers.pop_back();
+    if (m_ModalObservers.empty())
+        RequestPaint(); // the picture again, without the modal window
 }
 
 std::unique_ptr<IPlatformWindow> CreatePlatformWindow(const CPlatformWindowDesc& desc)
@@ -203,14 +283,50 @@ std::unique_ptr<IPlatformWindow> CreatePlatformWindow(const CPlatformWindowDesc&
 
 SDL_Window* GetSdlWindow(IPlatformWindow* window)
 {
-    auto* sdl = dynamic_cast<CSdlWindow*>(window);
+    CSdlWindow* sdl = SdlWindowOf(window);
     return sdl ? sdl->Sdl() : nullptr;
 }
 
 void SetSdlEventObserver(IPlatformWindow* window, std::function<void(const SDL_Event&)> observer)
 {
-    if (auto* sdl = dynamic_cast<CSdlWindow*>(window))
+    if (CSdlWindow* sdl = SdlWindowOf(window))
         RunOnPrimaryThread([&] { sdl->SetObserver(std::move(observer)); });
+}
+
+void SetSdlPicturePainter(IPlatformWindow* window, std::function<void()> painter)
+{
+    if (CSdlWindow* sdl = SdlWindowOf(window))
+        RunOnPrimaryThread([&] { sdl->SetPicturePainter(std::move(painter)); });
+}
+
+bool PaintSdlPicture(IPlatformWindow* window)
+{
+    CSdlWindow* sdl = SdlWindowOf(window);
+    return sdl && sdl->PaintPicture();
+}
+
+int GetSdlPictureTop(IPlatformWindow* window)
+{
+    CSdlWindow* sdl = SdlWindowOf(window);
+    return sdl ? sdl->PictureTopNow() : 0;
+}
+
+void PushSdlModal(IPlatformWindow* window, std::function<void(const SDL_Event&)> observer)
+{
+    if (CSdlWindow* sdl = SdlWindowOf(window))
+        sdl->PushModal(std::move(observer));
+}
+
+void PopSdlModal(IPlatformWindow* window)
+{
+    if (CSdlWindow* sdl = SdlWindowOf(window))
+        sdl->PopModal();
+}
+
+bool IsSdlModal(IPlatformWindow* window)
+{
+    CSdlWindow* sdl = SdlWindowOf(window);
+    return sdl && sdl->IsModal();
 }
 
 SDL_Renderer* CreateSdlRenderer(IPlatformWindow* window)

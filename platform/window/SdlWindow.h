@@ -19,3 +19,20 @@ SDL_Renderer* GetOrCreateSdlRenderer(IPlatformWindow* window, bool& owns);
 // Sees every SDL event addressed to the window, on the primary thread, before it is turned into
 // a message (an ImGui context feeds itself from it). An empty function removes the observer.
 void SetSdlEventObserver(IPlatformWindow* window, std::function<void(const SDL_Event&)> observer);
+
+// The picture the window shows, drawn into its renderer without clearing or presenting: the
+// screen presenter sets it, and a modal window over the game draws it under itself. An empty
+// function removes it. Primary thread.
+void SetSdlPicturePainter(IPlatformWindow* window, std::function<void()> painter);
+// Draws the picture; false when the window has none.
+bool PaintSdlPicture(IPlatformWindow* window);
+// Rows of the window above the game picture: the menu band in a window, none in full screen.
+int GetSdlPictureTop(IPlatformWindow* window);
+
+// A modal loop over the window takes its input while it runs (nested loops stack): the window's
+// SDL events go to the loop's observer; presses, moves and close requests are not turned into
+// messages (releases still are, so no key stays held for the game) and paint requests wait
+// for the loop's end. Primary thread.
+void PushSdlModal(IPlatformWindow* window, std::function<void(const SDL_Event&)> observer);
+void PopSdlModal(IPlatformWindow* window);
+bool IsSdlModal(IPlatformWindow* window);

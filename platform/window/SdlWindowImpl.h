@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 class CSdlWindow final : public IPlatformWindow {
 public:
@@ -40,20 +41,32 @@ public:
     // Primary thread.
     SDL_Window* Sdl() const { return m_Window; }
     void SetObserver(std::function<void(const SDL_Event&)> observer) { m_Observer = std::move(observer); }
-    void Observe(const SDL_Event& event)
-    {
-        if (m_Observer)
-            m_Observer(event);
-    }
+    // The innermost modal loop's observer while one runs, else the window's own.
+    void Observe(const SDL_Event& event);
     void PaintIfRequested();
-    int TopBandNow() const { return m_TopBand.load(); }
+    // Rows above the game picture: the band in a window, none in full screen.
+    int PictureTopNow() const { return m_FullScreen.load() ? 0 : m_TopBand.load(); }
+    void SetPicturePainter(std::function<void()> painter) { m_PicturePainter = std::move(painter); }
+    bool PaintPicture();
+    void PushModal(std::function<void(const SDL_Event&)> observer);
+    void PopModal();
+    bool IsModal() const { return !m_ModalObservers.empty(); }
 
 private:
+    // The fixed size's limits of a maximisable window (the client size and the band).
+    void ApplySizeLimits();
+
     SDL_Window* m_Window = nullptr;
     std::thread::id m_Owner;
     std::atomic<void*> m_UserData{nullptr};
     std::atomic<int> m_TopBand{0};
+    std::atomic<bool> m_FullScreen{false};
     std::atomic<bool> m_PaintRequested{false};
+    bool m_Maximizable = false;
+    int m_ClientWidth = 0; // the fixed size of a maximisable window, band excluded
+    int m_ClientHeight = 0;
     std::function<void()> m_Paint;
     std::function<void(const SDL_Event&)> m_Observer;
+    std::function<void()> m_PicturePainter;
+    std::vector<std::function<void(const SDL_Event&)>> m_ModalObservers;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -21,6 +22,7 @@ struct CPrimaryCall {
 std::mutex g_StateLock; // guards everything below
 std::thread::id g_Primary;
 bool g_VideoStarted = false;
+bool g_VideoFailed = false; // not tried again: each try probes every driver anew
 Uint32 g_WakeEvent = 0;
 std::string g_LastError;
 std::deque<std::shared_ptr<CPrimaryCall>> g_Calls;
@@ -43,6 +45,18 @@ std::thread::id ClaimPrimary()
 namespace window_system {
 
 std::thread::id PrimaryThread() { return ClaimPrimary(); }
+
+bool IsHeadlessDriver(const char* driver)
+{
+    return driver == nullptr || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+}
+
+bool IsHeadless()
+{
+    bool headless = true;
+    RunOnPrimaryThread([&] { headless = !VideoStarted() || IsHeadlessDriver(SDL_GetCurrentVideoDriver()); });
+    return headless;
+}
 
 bool VideoStarted()
 {
@@ -143,11 +157,26 @@ bool InitWindowSystem()
         std::lock_guard guard(g_StateLock);
         if (g_VideoStarted)
             return;
+        if (g_VideoFailed) {
+            ok = false;
+            return;
+        }
         // Closing the last window is an ordinary close request; only signals quit.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             g_LastError = SDL_GetError();
+            g_VideoFailed = true;
+            ok = false;
+            return;
+        }
+        // Without a display SDL falls back to a driver that shows nothing: a window nobody
+        // sees is no window. Tests and headless runs ask for one by name.
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (window_system::IsHeadlessDriver(SDL_GetCurrentVideoDriver()) && (asked == nullptr || asked[0] == '\0')) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            g_LastError = "no display (DISPLAY and WAYLAND_DISPLAY name none that can be opened)";
+            g_VideoFailed = true;
             ok = false;
             return;
         }

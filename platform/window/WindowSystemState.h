@@ -14,6 +14,10 @@ namespace window_system {
 
 std::thread::id PrimaryThread();
 bool VideoStarted();
+// SDL's video drivers that show nothing to anyone (dummy, offscreen; null: none).
+bool IsHeadlessDriver(const char* driver);
+// True when video has not started or its driver shows nothing.
+bool IsHeadless();
 // Wakes the primary thread out of its blocking wait (any thread).
 void WakePrimary();
 // Primary thread: runs the marshalled calls waiting for it.

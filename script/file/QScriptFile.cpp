@@ -77,6 +77,11 @@ void QScriptFile::CopyFrom(const QScriptFile& source, std::int32_t line)
     ApplyStartLine(line);
 }
 
+bool QScriptFile::HasDefinitions() const
+{
+    return !Content().m_Definitions.empty();
+}
+
 std::int32_t QScriptFile::GetLineCount() const
 {
     return static_cast<std::int32_t>(Content().m_Lines.size());

@@ -28,6 +28,9 @@ public:
     // The four-byte key of a text: its first four bytes, little-endian, 0-padded.
     static std::uint32_t MakeKey(std::string_view text);
 
+    // True when the file gave at least one "#" or "$" definition key.
+    bool HasDefinitions() const;
+
     // Lines and labels.
     std::int32_t GetLineCount() const;
     // -1 label, 0 text, above 0 command number; -2 out of range.

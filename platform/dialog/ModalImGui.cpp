@@ -1,0 +1,198 @@
+#include "platform/dialog/ModalImGui.h"
+
+#include "platform/imgui/JapaneseFont.h"
+#include "platform/imgui/SdlImGuiContext.h"
+#include "platform/window/SdlWindow.h"
+#include "platform/window/WindowSystem.h"
+#include "platform/window/WindowSystemState.h"
+#include "platform/window/X11Desktop.h"
+
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+constexpr float kFontPixels = 16.0f;
+// An auto-sized ImGui window needs two frames to measure itself; one more shows it.
+constexpr int kSettleFrames = 3;
+// After input: this frame and one more, so hover and release states settle.
+constexpr int kFramesAfterInput = 2;
+// Longest sleep between looks at the queues when nothing happens (milliseconds).
+constexpr int kIdleWaitMs = 100;
+
+std::mutex g_HookLock;
+std::function<void()> g_FrameHook;
+
+std::function<void()> FrameHook()
+{
+    std::lock_guard guard(g_HookLock);
+    return g_FrameHook;
+}
+
+} // namespace
+
+void SetModalFrameHook(std::function<void()> hook)
+{
+    std::lock_guard guard(g_HookLock);
+    g_FrameHook = std::move(hook);
+}
+
+CModalImGui::CModalImGui(IPlatformWindow* parent, std::string titleUtf8, const std::vector<std::string>& texts)
+    : m_Title(std::move(titleUtf8))
+{
+    if (!InitWindowSystem())
+        return;
+    RunOnPrimaryThread([&] {
+        if (parent && GetSdlWindow(parent)) {
+            m_Parent = parent;
+            m_Window = parent;
+            m_Sdl = GetSdlWindow(parent);
+            m_Renderer = GetOrCreateSdlRenderer(parent, m_OwnsRenderer);
+            if (SDL_GetWindowFlags(m_Sdl) & SDL_WINDOW_MINIMIZED)
+                SDL_RestoreWindow(m_Sdl);
+        } else {
+            // Hidden until its size is known, and large meanwhile: ImGui keeps an auto-sized
+            // window within the display it is drawn on.
+            CPlatformWindowDesc desc;
+            desc.clientWidth = 1024;
+            desc.clientHeight = 768;
+            m_Own = CreatePlatformWindow(desc);
+            m_Window = m_Own.get();
+            m_Sdl = GetSdlWindow(m_Window);
+            if (!m_Sdl)
+                return;
+            SDL_SetWindowTitle(m_Sdl, m_Title.c_str());
+            m_Renderer = CreateSdlRenderer(m_Window);
+            m_OwnsRenderer = true;
+            // The window manager's frame shows the title; without one the dialog draws it.
+            m_TitleBar = !HasWindowManager(m_Sdl);
+        }
+        if (!m_Renderer)
+            return;
+        m_Context = CreateSdlImGuiContext(m_Sdl, m_Renderer, QImGuiLook::Light);
+        CImGuiContextScope scope(m_Context);
+        if (m_Own) // the dialog fills its own window to the edges
+            ImGui::GetStyle().DisplaySafeAreaPadding = ImVec2(0.0f, 0.0f);
+        m_Ranges = std::make_unique<CGlyphRanges>();
+        m_Ranges->Add(m_Title);
+        for (const std::string& text : texts)
+            m_Ranges->Add(text);
+        AddJapaneseFont(*ImGui::GetIO().Fonts, kFontPixels, m_Ranges->Build());
+    });
+}
+
+CModalImGui::~CModalImGui()
+{
+    RunOnPrimaryThread([this] {
+        if (m_Context)
+            DestroySdlImGuiContext(m_Context);
+        if (m_Renderer && m_OwnsRenderer)
+            SDL_DestroyRenderer(m_Renderer);
+        m_Own.reset();
+    });
+}
+
+void CModalImGui::OnEvent(const SDL_Event& event)
+{
+    if (event.type == SDL_QUIT ||
+        (m_Own && event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
+        m_CloseRequested = true;
+    CImGuiContextScope scope(m_Context);
+    ImGui_ImplSDL2_ProcessEvent(&event);
+    m_FramesPending = kFramesAfterInput;
+}
+
+void CModalImGui::Run(const std::function<bool()>& body)
+{
+    if (!IsReady())
+        return;
+    RunOnPrimaryThread([&] {
+        PushSdlModal(m_Window, [this](const SDL_Event& event) { OnEvent(event); });
+        if (m_Parent)
+            SDL_RaiseWindow(m_Sdl);
+        m_FramesPending = kSettleFrames;
+        for (;;) {
+            window_system::ServePrimaryCalls();
+            window_system::ServeSentMessages();
+            window_system::PumpEvents();
+            if (m_FramesPending > 0) {
+                --m_FramesPending;
+                if (!Frame(body))
+                    break;
+            } else {
+                window_system::IdleWait(kIdleWaitMs);
+            }
+        }
+        PopSdlModal(m_Window);
+    });
+}
+
+bool CModalImGui::Frame(const std::function<bool()>& body)
+{
+    CImGuiContextScope scope(m_Context);
+    NewSdlImGuiFrame(m_Sdl);
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                             ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize;
+    if (!m_TitleBar)
+        flags |= ImGuiWindowFlags_NoTitleBar;
+    if (m_Own) {
+        ImGui::SetNextWindowPos(viewport->Pos);
+    } else {
+        const ImVec2 centre(viewport->Pos.x + viewport->Size.x * 0.5f, viewport->Pos.y + viewport->Size.y * 0.5f);
+        ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    }
+    // "###": the title may repeat another window's, the id stays this dialog's. Focused, so
+    // its title bar shows it active.
+    const std::string label = m_Title + "###qls.modal";
+    ImGui::SetNextWindowFocus();
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kFontPixels, kFontPixels * 0.75f));
+    ImGui::Begin(label.c_str(), nullptr, flags);
+    ImGui::PopStyleVar();
+    const bool goOn = body();
+    const ImVec2 size = ImGui::GetWindowSize();
+    ImGui::End();
+
+    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_Renderer);
+    if (m_Parent)
+        PaintSdlPicture(m_Parent);
+    RenderSdlImGuiFrame(m_Renderer);
+    SDL_RenderPresent(m_Renderer);
+    if (auto hook = FrameHook())
+        hook();
+    if (m_Own)
+        FitOwnWindow(size.x, size.y);
+    return goOn;
+}
+
+void CModalImGui::FitOwnWindow(float width, float height)
+{
+    const int w = static_cast<int>(std::ceil(width));
+    const int h = static_cast<int>(std::ceil(height));
+    // Measured once the size holds from one frame to the next.
+    const bool settled = w == m_MeasuredWidth && h == m_MeasuredHeight;
+    m_MeasuredWidth = w;
+    m_MeasuredHeight = h;
+    if (!settled) {
+        m_FramesPending = kFramesAfterInput;
+        return;
+    }
+    int currentWidth = 0, currentHeight = 0;
+    SDL_GetWindowSize(m_Sdl, &currentWidth, &currentHeight);
+    if (w != currentWidth || h != currentHeight) {
+        SDL_SetWindowSize(m_Sdl, w, h);
+        SDL_SetWindowPosition(m_Sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        m_FramesPending = kFramesAfterInput;
+        return;
+    }
+    if (!m_OwnShown) {
+        m_OwnShown = true;
+        SDL_ShowWindow(m_Sdl);
+        SDL_RaiseWindow(m_Sdl);
+        m_FramesPending = kFramesAfterInput;
+    }
+}

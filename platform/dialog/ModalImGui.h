@@ -1,0 +1,64 @@
+#pragma once
+// Platform-internal: a modal Dear ImGui window and its nested loop, the piece the message boxes
+// and dialogs of the runtime and the tools are drawn with. Over a parent window it is drawn on
+// the parent's current picture (menu band included) and takes the parent's input until it ends;
+// without one it opens a small window of its own, sized to its content. Texts are UTF-8, drawn
+// with the IPA Gothic face. Primary thread.
+#include "platform/window/PlatformWindow.h"
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct ImGuiContext;
+class CGlyphRanges;
+
+class CModalImGui {
+public:
+    // parent may be null (or a window without an SDL side): the dialog gets a window of its own.
+    // texts: everything the dialog will show, so the font holds its glyphs.
+    CModalImGui(IPlatformWindow* parent, std::string titleUtf8, const std::vector<std::string>& texts);
+    ~CModalImGui();
+    CModalImGui(const CModalImGui&) = delete;
+    CModalImGui& operator=(const CModalImGui&) = delete;
+
+    // False when no window or renderer could be had; Run then does nothing.
+    bool IsReady() const { return m_Context != nullptr; }
+    // Runs frames until body returns false. body draws the content of the dialog's window with
+    // ImGui calls; frames are drawn only after input (and while the layout settles), and the
+    // loop sleeps in between. Marshalled calls of other threads are served meanwhile.
+    void Run(const std::function<bool()>& body);
+    // True once the dialog was asked to go away without an answer: the close box of its own
+    // window, or a quit signal to the process.
+    bool IsCloseRequested() const { return m_CloseRequested; }
+
+private:
+    void OnEvent(const SDL_Event& event);
+    bool Frame(const std::function<bool()>& body);
+    // Own window: the SDL window follows the dialog's size, centred, shown once it is known.
+    void FitOwnWindow(float width, float height);
+
+    IPlatformWindow* m_Parent = nullptr;        // null for an own window
+    std::unique_ptr<IPlatformWindow> m_Own;
+    IPlatformWindow* m_Window = nullptr;        // the one drawn into
+    SDL_Window* m_Sdl = nullptr;
+    SDL_Renderer* m_Renderer = nullptr;
+    bool m_OwnsRenderer = false;
+    ImGuiContext* m_Context = nullptr;
+    std::unique_ptr<CGlyphRanges> m_Ranges;
+    std::string m_Title;
+    bool m_TitleBar = true;
+    bool m_OwnShown = false;
+    int m_MeasuredWidth = 0; // the dialog's size in the last frame (own window)
+    int m_MeasuredHeight = 0;
+    int m_FramesPending = 0;
+    bool m_CloseRequested = false;
+};
+
+// Tests: runs after every frame of a modal loop, with its ImGui context current and the frame's
+// draw data ready (ImGui::GetDrawData); it may push SDL events for the next frames. An empty
+// function removes it.
+void SetModalFrameHook(std::function<void()> hook);

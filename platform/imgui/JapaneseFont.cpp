@@ -1,0 +1,45 @@
+#include "platform/imgui/JapaneseFont.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kJapaneseFonts[] = {
+    "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+    "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf",
+    "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
+};
+
+} // namespace
+
+bool AddJapaneseFont(ImFontAtlas& atlas, float pixels, const ImWchar* ranges)
+{
+    for (const char* path : kJapaneseFonts) {
+        std::error_code error;
+        if (std::filesystem::exists(path, error) && atlas.AddFontFromFileTTF(path, pixels, nullptr, ranges))
+            return true;
+    }
+    ImFontConfig config;
+    config.SizePixels = pixels;
+    atlas.AddFontDefault(&config);
+    return false;
+}
+
+CGlyphRanges::CGlyphRanges()
+{
+    // ImGui's Latin set: Basic Latin and Latin-1.
+    static const ImWchar kLatin[] = {0x0020, 0x00FF, 0};
+    m_Builder.AddRanges(kLatin);
+}
+
+void CGlyphRanges::Add(std::string_view utf8)
+{
+    m_Builder.AddText(utf8.data(), utf8.data() + utf8.size());
+}
+
+const ImWchar* CGlyphRanges::Build()
+{
+    m_Ranges.clear();
+    m_Builder.BuildRanges(&m_Ranges);
+    return m_Ranges.Data;
+}

@@ -1,0 +1,53 @@
+#include "platform/window/X11Desktop.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+
+namespace {
+
+bool GetX11(SDL_Window* window, Display*& display, Window& x11)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    display = info.info.x11.display;
+    x11 = info.info.x11.window;
+    return display != nullptr;
+}
+
+} // namespace
+
+bool HasWindowManager(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window x11 = 0;
+    if (!GetX11(window, display, x11))
+        return true;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data);
+    const bool found = status == Success && type == XA_WINDOW && format == 32 && count == 1;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+void CoverDisplay(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window x11 = 0;
+    SDL_Rect bounds;
+    if (!GetX11(window, display, x11) || SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0)
+        return;
+    XMoveResizeWindow(display, x11, bounds.x, bounds.y, static_cast<unsigned>(bounds.w),
+                      static_cast<unsigned>(bounds.h));
+    XRaiseWindow(display, x11);
+    XFlush(display);
+}

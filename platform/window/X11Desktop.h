@@ -1,0 +1,10 @@
+#pragma once
+// Platform-internal: what SDL leaves to an X window manager. Primary thread.
+#include <SDL.h>
+
+// True when a window manager runs on the window's display (X: one that announces itself on the
+// root window), and for every video driver other than X11.
+bool HasWindowManager(SDL_Window* window);
+// Moves and sizes the window over its whole display and raises it: SDL asks the window manager
+// for full screen, and without one nothing else would cover the display.
+void CoverDisplay(SDL_Window* window);

@@ -1,0 +1,376 @@
+// Message boxes drawn as modal ImGui windows in windows of SDL's dummy driver: the text read
+// back from the frame's draw list, the picture kept under the box, the keys, the mouse and the
+// answers, the input the game does not get meanwhile, and the stderr fall-back.
+#include "platform/dialog/ImGuiMessageBox.h"
+#include "platform/dialog/ModalImGui.h"
+#include "platform/fs/HostPath.h"
+#include "platform/menu/MenuBand.h"
+#include "platform/present/ScreenPresenter.h"
+#include "platform/window/MessageQueue.h"
+#include "platform/window/SdlWindow.h"
+#include "platform/window/WindowSystem.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <SDL.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 320;
+constexpr int kBand = 20;
+constexpr std::uint32_t kPicture = 0x336699;
+
+std::string Cp932(const std::string& utf8)
+{
+    std::string cp932;
+    EXPECT_TRUE(Utf8ToCp932(utf8, cp932)) << utf8;
+    return cp932;
+}
+
+void AppendUtf8(std::string& out, unsigned c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The text the frame drew, in drawing order: every glyph quad of the draw lists turned back into
+// its character through the font's glyph table. A character the font lacks is drawn, and read
+// back, as its fallback "?".
+std::string DrawnText()
+{
+    const ImDrawData* data = ImGui::GetDrawData();
+    const ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+    std::map<std::pair<float, float>, const ImFontGlyph*> byCorner;
+    for (const ImFontGlyph& glyph : font->Glyphs)
+        if (glyph.Visible)
+            byCorner[{glyph.U0, glyph.V0}] = &glyph;
+    std::string text;
+    for (int l = 0; data && l < data->CmdListsCount; ++l) {
+        const ImVector<ImDrawVert>& vertices = data->CmdLists[l]->VtxBuffer;
+        for (int i = 0; i + 2 < vertices.Size; ++i) {
+            auto found = byCorner.find({vertices[i].uv.x, vertices[i].uv.y});
+            if (found == byCorner.end())
+                continue;
+            const ImFontGlyph* glyph = found->second;
+            if (vertices[i + 2].uv.x != glyph->U1 || vertices[i + 2].uv.y != glyph->V1)
+                continue;
+            AppendUtf8(text, glyph->Codepoint);
+            i += 3;
+        }
+    }
+    return text;
+}
+
+// The top-left window corner of the first glyph of ch in the frame's draw lists.
+bool FindGlyph(unsigned ch, ImVec2& at)
+{
+    const ImDrawData* data = ImGui::GetDrawData();
+    const ImFontGlyph* glyph = ImGui::GetIO().Fonts->Fonts[0]->FindGlyphNoFallback(static_cast<ImWchar>(ch));
+    for (int l = 0; glyph && data && l < data->CmdListsCount; ++l)
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+            if (v.uv.x == glyph->U0 && v.uv.y == glyph->V0) {
+                at = v.pos;
+                return true;
+            }
+    return false;
+}
+
+// A game window: picture below a menu band, presented once.
+class MessageBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(InitWindowSystem()) << GetWindowSystemError();
+        CPlatformWindowDesc desc;
+        desc.clientWidth = kWidth;
+        desc.clientHeight = kHeight;
+        desc.topBand = kBand;
+        desc.visible = true;
+        m_Window = CreatePlatformWindow(desc);
+        ASSERT_NE(m_Window, nullptr);
+        m_Id = SDL_GetWindowID(GetSdlWindow(m_Window.get()));
+        m_Presenter = CreateScreenPresenter(m_Window.get());
+        ASSERT_NE(m_Presenter, nullptr);
+        ASSERT_TRUE(m_Presenter->SetMode(kWidth, kHeight, false));
+        const std::vector<std::uint32_t> picture(kWidth * kHeight, kPicture);
+        ASSERT_TRUE(m_Presenter->Present(picture.data(), kWidth * 4, {0, 0, kWidth, kHeight}));
+        Drain();
+    }
+
+    void TearDown() override
+    {
+        SetModalFrameHook({});
+        m_Presenter.reset();
+        RunOnPrimaryThread([&] { m_Window.reset(); });
+    }
+
+    std::vector<QWindowMessage> Drain()
+    {
+        std::vector<QWindowMessage> got;
+        QWindowMessage message;
+        while (PeekWindowMessage(message))
+            if (message.window == m_Window.get())
+                got.push_back(message);
+        return got;
+    }
+
+    SDL_Event Key(SDL_Scancode code, bool down) const
+    {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.windowID = m_Id;
+        event.key.keysym.scancode = code;
+        return event;
+    }
+
+    // Shows the box; once it has settled, each frame pushes the next event of the list.
+    int Show(const CMessageBoxRequest& request, std::vector<SDL_Event> events,
+             const std::function<void()>& onSettled = {})
+    {
+        std::size_t next = 0;
+        int frames = 0;
+        SetModalFrameHook([&] {
+            if (++frames == 3 && onSettled)
+                onSettled();
+            if (frames >= 3 && next < events.size())
+                SDL_PushEvent(&events[next++]);
+        });
+        int answer = -1;
+        EXPECT_TRUE(ShowImGuiMessageBox(request, answer));
+        SetModalFrameHook({});
+        EXPECT_EQ(next, events.size()) << "the box ended before every event was given";
+        return answer;
+    }
+
+    std::vector<SDL_Event> Press(std::initializer_list<SDL_Scancode> codes) const
+    {
+        std::vector<SDL_Event> events;
+        for (SDL_Scancode code : codes) {
+            events.push_back(Key(code, true));
+            events.push_back(Key(code, false));
+        }
+        return events;
+    }
+
+    std::unique_ptr<IPlatformWindow> m_Window;
+    std::unique_ptr<IScreenPresenter> m_Presenter;
+    Uint32 m_Id = 0;
+};
+
+TEST_F(MessageBoxTest, TheQuitBoxReadsBackInJapaneseOverThePicture)
+{
+    CMessageBoxRequest request;
+    request.parent = m_Window.get();
+    request.caption = Cp932("終了確認");
+    request.text = Cp932("ゲームを終了しますか？");
+    request.buttons = QMessageBoxButtons::YesNo;
+    request.defaultAnswer = kAnswerNo;
+    request.kind = QMessageBoxKind::Question;
+    std::string drawn;
+    std::vector<std::uint32_t> frame;
+    int width = 0, height = 0;
+    const int answer = Show(request, Press({SDL_SCANCODE_RETURN}), [&] {
+        drawn = DrawnText();
+        m_Presenter->ReadFrame(frame, width, height);
+    });
+    EXPECT_EQ(answer, kAnswerNo) << "Enter presses the default button";
+    EXPECT_EQ(drawn, "終了確認?ゲームを終了しますか？はい(Y)いいえ(N)");
+    ASSERT_EQ(width, kWidth);
+    ASSERT_EQ(height, kHeight + kBand);
+    // The picture stays under the box; the box covers the middle.
+    EXPECT_EQ(frame[static_cast<std::size_t>((kBand + 5) * width + 5)], kPicture);
+    EXPECT_EQ(frame[static_cast<std::size_t>((height - 5) * width + width - 5)], kPicture);
+    EXPECT_NE(frame[static_cast<std::size_t>((kBand + kHeight / 2) * width + width / 2)], kPicture);
+}
+
+TEST_F(MessageBoxTest, EveryCharacterOfTheTextHasItsGlyph)
+{
+    // Lines break at CR LF and LF; symbols and rare kanji of code page 932 are drawn too.
+    CMessageBoxRequest request;
+    request.parent = m_Window.get();
+    request.caption = Cp932("警告");
+    request.text = Cp932("①→☆\r\n髙﨑\nＡｂ１");
+    request.kind = QMessageBoxKind::Warning;
+    std::string drawn;
+    EXPECT_EQ(Show(request, Press({SDL_SCANCODE_SPACE}), [&] { drawn = DrawnText(); }), kAnswerOk);
+    EXPECT_EQ(drawn, "警告!①→☆髙﨑Ａｂ１OK");
+}
+
+TEST_F(MessageBoxTest, KeysChooseTheAnswers)
+{
+    struct Case {
+        QMessageBoxButtons buttons;
+        int defaultAnswer;
+        std::vector<SDL_Scancode> keys;
+        int answer;
+    };
+    const Case cases[] = {
+        {QMessageBoxButtons::YesNo, kAnswerNo, {SDL_SCANCODE_RETURN}, kAnswerNo},
+        {QMessageBoxButtons::YesNo, kAnswerYes, {SDL_SCANCODE_KP_ENTER}, kAnswerYes},
+        {QMessageBoxButtons::YesNo, kAnswerNo, {SDL_SCANCODE_TAB, SDL_SCANCODE_RETURN}, kAnswerYes},
+        {QMessageBoxButtons::YesNo, kAnswerNo, {SDL_SCANCODE_LEFT, SDL_SCANCODE_SPACE}, kAnswerYes},
+        {QMessageBoxButtons::YesNo, kAnswerYes, {SDL_SCANCODE_RIGHT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_RETURN}, kAnswerYes},
+        {QMessageBoxButtons::YesNo, kAnswerYes, {SDL_SCANCODE_ESCAPE}, kAnswerNo},
+        {QMessageBoxButtons::YesNo, kAnswerNo, {SDL_SCANCODE_Y}, kAnswerYes},
+        {QMessageBoxButtons::YesNo, kAnswerYes, {SDL_SCANCODE_N}, kAnswerNo},
+        {QMessageBoxButtons::Ok, kAnswerOk, {SDL_SCANCODE_ESCAPE}, kAnswerOk},
+        {QMessageBoxButtons::OkCancel, kAnswerOk, {SDL_SCANCODE_ESCAPE}, kAnswerCancel},
+        {QMessageBoxButtons::OkCancel, kAnswerOk, {SDL_SCANCODE_TAB, SDL_SCANCODE_RETURN}, kAnswerCancel},
+    };
+    for (const Case& c : cases) {
+        CMessageBoxRequest request;
+        request.parent = m_Window.get();
+        request.caption = "Q";
+        request.text = "?";
+        request.buttons = c.buttons;
+        request.defaultAnswer = c.defaultAnswer;
+        std::vector<SDL_Event> events;
+        for (SDL_Scancode code : c.keys) {
+            events.push_back(Key(code, true));
+            events.push_back(Key(code, false));
+        }
+        EXPECT_EQ(Show(request, events), c.answer) << "case " << (&c - cases);
+        // The game saw the releases, never the presses.
+        for (const QWindowMessage& message : Drain())
+            EXPECT_NE(message.message, kMessageKeyDown) << "case " << (&c - cases);
+    }
+}
+
+TEST_F(MessageBoxTest, AClickChoosesAButtonOverTheBandAndThePicture)
+{
+    // A band with one command on the bar, drawn over the picture: it stays in sight under the box.
+    auto band = CreateMenuBand(m_Window.get());
+    ASSERT_NE(band, nullptr);
+    band->SetMenus({QMenuBandMenu{"Go", 50005, true, {}}});
+    IMenuBand* drawn = band.get();
+    m_Presenter->SetOverlay([drawn] { drawn->Draw(false); });
+
+    CMessageBoxRequest request;
+    request.parent = m_Window.get();
+    request.caption = "Q";
+    request.text = "?";
+    request.buttons = QMessageBoxButtons::YesNo;
+    request.defaultAnswer = kAnswerNo;
+    SDL_Window* sdl = GetSdlWindow(m_Window.get());
+    // On the band's command, then on "はい(Y)" (where the frame drew its first glyph).
+    std::vector<std::pair<int, int>> at = {{8, 8}};
+    std::size_t next = 0;
+    int frames = 0;
+    int litBandPixels = 0;
+    SetModalFrameHook([&] {
+        ++frames;
+        if (frames == 3) {
+            ImVec2 yes;
+            EXPECT_TRUE(FindGlyph(U'は', yes)) << DrawnText();
+            at.emplace_back(static_cast<int>(yes.x) + 4, static_cast<int>(yes.y) + 4);
+            std::vector<std::uint32_t> frame;
+            int width = 0, height = 0;
+            ASSERT_TRUE(m_Presenter->ReadFrame(frame, width, height));
+            for (int i = 0; i < width * kBand; ++i)
+                litBandPixels += frame[static_cast<std::size_t>(i)] != 0;
+        }
+        // Each click: a move there, the press, the release, one per frame.
+        if (frames >= 3 && next < at.size() * 3) {
+            const auto [x, y] = at[next / 3];
+            if (next % 3 == 0) {
+                // The dummy driver moves SDL's pointer but tells no window: the move is told.
+                SDL_WarpMouseInWindow(sdl, x, y);
+                SDL_Event move{};
+                move.type = SDL_MOUSEMOTION;
+                move.motion.windowID = m_Id;
+                move.motion.x = x;
+                move.motion.y = y;
+                SDL_PushEvent(&move);
+            } else {
+                SDL_Event button{};
+                button.type = next % 3 == 1 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                button.button.windowID = m_Id;
+                button.button.button = SDL_BUTTON_LEFT;
+                button.button.x = x;
+                button.button.y = y;
+                SDL_PushEvent(&button);
+            }
+            ++next;
+        }
+    });
+    int answer = -1;
+    ASSERT_TRUE(ShowImGuiMessageBox(request, answer));
+    SetModalFrameHook({});
+    EXPECT_EQ(answer, kAnswerYes);
+    EXPECT_GT(litBandPixels, kWidth * kBand / 2) << "the band is drawn under the box";
+    // The game saw no press; the band took no click.
+    for (const QWindowMessage& message : Drain()) {
+        EXPECT_NE(message.message, kMessageCommand);
+        EXPECT_NE(message.message, kMessageLButtonDown);
+    }
+    m_Presenter->SetOverlay({});
+    band.reset();
+}
+
+TEST_F(MessageBoxTest, WithoutAnOwnerTheBoxHasAWindowOfItsOwnSizedToIt)
+{
+    CMessageBoxRequest request;
+    request.caption = Cp932("圧縮成功！");
+    request.text = Cp932("フォルダの圧縮に成功しました.");
+    ImVec2 view;
+    int frames = 0;
+    SetModalFrameHook([&] {
+        ++frames;
+        view = ImGui::GetMainViewport()->Size;
+        if (frames == 6) {
+            SDL_Event close{};
+            close.type = SDL_QUIT;
+            SDL_PushEvent(&close);
+        }
+    });
+    int answer = -1;
+    ASSERT_TRUE(ShowImGuiMessageBox(request, answer));
+    SetModalFrameHook({});
+    EXPECT_EQ(answer, kAnswerOk) << "a quit signal closes it";
+    EXPECT_GE(frames, 6);
+    EXPECT_LT(view.x, kWidth) << "a small window, not the game's";
+    EXPECT_GT(view.x, 100.0f);
+    EXPECT_GT(view.y, 40.0f);
+    Drain();
+}
+
+TEST(MessageBoxFallbackTest, WithoutADisplayTheBoxIsALineOnStderrAndTheDefaultAnswer)
+{
+    // SDL's dummy driver shows nothing to anyone: no box is drawn.
+    ASSERT_TRUE(InitWindowSystem());
+    CMessageBoxRequest request;
+    request.caption = Cp932("終了確認");
+    request.text = Cp932("ゲームを終了しますか？");
+    request.buttons = QMessageBoxButtons::YesNo;
+    request.defaultAnswer = kAnswerNo;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ShowPlatformMessageBox(request), kAnswerNo);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "終了確認: ゲームを終了しますか？\n");
+
+    // An error box reaches stderr even when a responder answers it.
+    request.kind = QMessageBoxKind::Error;
+    request.caption = Cp932("エラー");
+    request.text = Cp932("ファイルがありません.");
+    MessageBoxResponder previous = SetMessageBoxResponder([](const CMessageBoxRequest&) { return kAnswerYes; });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ShowPlatformMessageBox(request), kAnswerYes);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "エラー: ファイルがありません.\n");
+    SetMessageBoxResponder(previous);
+}
+
+} // namespace

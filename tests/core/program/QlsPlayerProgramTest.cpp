@@ -1,3 +1,4 @@
+#include "core/program/PlayerProcess.h"
 #include "core/shell/QlsPlayerApp.h"
 #include "core/system/QGameSystem.h"
 
@@ -16,21 +17,10 @@
 
 #include <filesystem>
 #include <csignal>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
-
-// A play folder: "Name" links to the game folder and "Name.x86_64" to the program.
-std::string MakePlayFolder(const CTempFolder& folder, const std::string& game, const std::string& name)
-{
-    std::filesystem::create_symlink(game, folder.Host(name));
-    std::filesystem::create_symlink(QLS_PLAYER_PATH, folder.Host(name + ".x86_64"));
-    return folder.Host(name + ".x86_64");
-}
 
 // An in-process game "Name" that waits a minute, run as if from "Name.x86_64" in the
 // folder; the folder is the working folder while the guard lives.
@@ -60,39 +50,12 @@ void RunPlayer()
     app.Run();
 }
 
-pid_t Start(const std::string& program, const std::string& workingFolder)
-{
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(workingFolder);
-    std::string path = program;
-    char* argv[] = {path.data(), nullptr};
-    pid_t pid = -1;
-    posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ);
-    std::filesystem::current_path(previous);
-    return pid;
-}
-
-// The exit code, or -1 when it did not end (normally) within the time.
-int WaitExit(pid_t pid, int seconds)
-{
-    const std::uint32_t start = ClockNowMs();
-    while (ClockNowMs() - start < static_cast<std::uint32_t>(seconds) * 1000u) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        usleep(20000);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
-}
-
 TEST(QlsPlayerProgramTest, TheSampleRunsToItsLastLineAndKeepsItsFiles)
 {
     CTempFolder folder;
     const std::string program = MakePlayFolder(folder, QLS_SAMPLE_FOLDER, "Sample");
     for (int run = 1; run <= 2; ++run) {
-        const pid_t pid = Start(program, folder.Host());
+        const pid_t pid = StartPlayer(program, folder.Host());
         ASSERT_GT(pid, 0);
         EXPECT_EQ(WaitExit(pid, 60), 0) << "run " << run;
     }
@@ -112,10 +75,10 @@ TEST(QlsPlayerProgramTest, ASecondInstanceEndsAtOnce)
     // ended by finding it, never by waiting for it.
     folder.Write("game/Start.qsn", "@CWT 600000\r\n@CED\r\n");
     const std::string program = MakePlayFolder(folder, folder.Host("game"), "Wait");
-    const pid_t first = Start(program, folder.Host());
+    const pid_t first = StartPlayer(program, folder.Host());
     ASSERT_GT(first, 0);
     usleep(1000000);
-    const pid_t second = Start(program, folder.Host());
+    const pid_t second = StartPlayer(program, folder.Host());
     EXPECT_EQ(WaitExit(second, 60), 0);
     int status = 0;
     EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the first one still runs";

@@ -1,3 +1,4 @@
+#include "platform/present/ScreenPresenter.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/PlatformWindow.h"
 #include "platform/window/SdlWindow.h"
@@ -94,6 +95,42 @@ TEST_F(WindowEventsTest, InjectedEventsBecomeMessages)
     EXPECT_EQ(got[5], (Got{kMessageActivateApp, 1, 0}));
     EXPECT_EQ(got[6], (Got{kMessageSetFocus, 0, 0}));
     EXPECT_EQ(got.back(), (Got{kMessageClose, 0, 0}));
+}
+
+TEST_F(WindowEventsTest, InFullScreenPointerPositionsArePicturePixelsWithoutTheBand)
+{
+    // The picture, 320 x 200, scaled over the display at its logical size; no band above it.
+    auto presenter = CreateScreenPresenter(m_Window.get());
+    ASSERT_NE(presenter, nullptr);
+    m_Window->SetFullScreen(true);
+    ASSERT_TRUE(presenter->SetMode(320, 200, true));
+    SDL_Renderer* renderer = SDL_GetRenderer(GetSdlWindow(m_Window.get()));
+    ASSERT_NE(renderer, nullptr);
+    int x = 0, y = 0;
+    SDL_RenderLogicalToWindow(renderer, 160.0f, 100.0f, &x, &y);
+    DrainFor(m_Window.get());
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = m_Id;
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_PushEvent(&motion);
+    std::vector<Got> got = DrainFor(m_Window.get());
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), (Got{kMessageMouseMove, 0, MakePointParam(160, 100)}));
+
+    // Back in the window, the band is above the picture again.
+    m_Window->SetFullScreen(false);
+    m_Window->SetClientSize(320, 200);
+    ASSERT_TRUE(presenter->SetMode(320, 200, false));
+    DrainFor(m_Window.get());
+    motion.motion.x = 160;
+    motion.motion.y = 120;
+    SDL_PushEvent(&motion);
+    got = DrainFor(m_Window.get());
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), (Got{kMessageMouseMove, 0, MakePointParam(160, 100)}));
+    presenter.reset();
 }
 
 TEST_F(WindowEventsTest, InterruptSignalArrivesAsQuitRequest)

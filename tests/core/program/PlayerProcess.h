@@ -1,0 +1,24 @@
+#pragma once
+// The runtime as a child process: a play folder that links "Name" to a game folder and
+// "Name.x86_64" to the program, and the program started there with its own environment.
+#include "support/TempFolder.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+// Makes the two links in folder and returns the program's path.
+std::string MakePlayFolder(const CTempFolder& folder, const std::string& game, const std::string& name);
+
+struct CPlayerRun {
+    // Variables to set (a value) or to remove (nullopt), over the test's own environment.
+    std::map<std::string, std::optional<std::string>> environment;
+    // The file stdout and stderr go to; empty: the test's own.
+    std::string output;
+};
+
+// Starts program in workingFolder; the child's pid, -1 on failure.
+pid_t StartPlayer(const std::string& program, const std::string& workingFolder, const CPlayerRun& run = {});
+// The exit code, or -1 when it did not end (normally) within the time (then it is killed).
+int WaitExit(pid_t pid, int seconds);

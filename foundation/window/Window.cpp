@@ -58,6 +58,7 @@ int CWindow::Create(const CWindowOption& option, WindowHandle parent)
     desc.clientHeight = m_Option.m_Height;
     desc.topBand = (m_Option.m_Style & kWindowStyleSysMenu) && m_HasMenuResource ? m_MenuBandHeight : 0;
     desc.resizable = (m_Option.m_Style & kWindowStyleThickFrame) != 0;
+    desc.maximizable = (m_Option.m_Style & kWindowStyleMaximizeBox) != 0;
     desc.fullScreen = m_FullScreen;
     m_Platform = CreatePlatformWindow(desc);
     if (!m_Platform) {

@@ -5,7 +5,8 @@
 #include <string>
 
 // Window style bits of CWindowOption::m_Style. Applications give the style as one number
-// made of these bits; the window layer acts on the child, system-menu and resizable-frame bits.
+// made of these bits; the window layer acts on the child, system-menu, resizable-frame and
+// maximise-box bits.
 enum : std::uint32_t {
     kWindowStylePopup = 0x80000000u,
     kWindowStyleChild = 0x40000000u,

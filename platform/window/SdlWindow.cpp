@@ -340,6 +340,7 @@ SDL_Renderer* CreateSdlRenderer(IPlatformWindow* window)
     if (!renderer)
         renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
     SDL_SetWindowPosition(sdl, x, y);
+    SdlWindowOf(window)->ApplySizeLimits();
     return renderer;
 }
 

@@ -51,11 +51,11 @@ public:
     void PushModal(std::function<void(const SDL_Event&)> observer);
     void PopModal();
     bool IsModal() const { return !m_ModalObservers.empty(); }
-
-private:
-    // The fixed size's limits of a maximisable window (the client size and the band).
+    // The fixed size's limits of a maximisable window (the client size and the band); again
+    // after a renderer was made, which may make the X window anew without them.
     void ApplySizeLimits();
 
+private:
     SDL_Window* m_Window = nullptr;
     std::thread::id m_Owner;
     std::atomic<void*> m_UserData{nullptr};

@@ -1,0 +1,205 @@
+// The player on a real X server (Xvfb), without and with a window manager (openbox), driven as a
+// user would: the full-screen menu band follows the pointer, the maximise box switches to full
+// screen and the menu back, the close box asks in a box drawn over the game. The sanitized
+// player ends cleanly there too (leak reports inside system libraries are suppressed). Skipped
+// only when the X server cannot start.
+#include "core/program/PlayerProcess.h"
+#include "core/program/XvfbSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+constexpr int kBandHeight = 20; // the menu band: ImGui's bar with its 14-pixel font
+
+class RealDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string reason;
+        if (!m_X.Start(reason))
+            GTEST_SKIP() << "no X server: " << reason;
+    }
+
+    void TearDown() override
+    {
+        if (m_Player > 0) {
+            kill(m_Player, SIGKILL);
+            WaitExit(m_Player, 10);
+        }
+    }
+
+    void StartWindowManager()
+    {
+        std::string reason;
+        ASSERT_TRUE(m_X.StartWindowManager(reason)) << reason << " (scripts/setup.sh installs openbox)";
+    }
+
+    // A game "Band" that waits ten minutes; fullScreen: the player chose full screen before.
+    void StartGame(bool fullScreen)
+    {
+        std::filesystem::create_directory(m_Folder.Host("game"));
+        m_Folder.Write("game/Game.qls", "$GCP = \"Band\"\r\n$GSS = \"Band\\Start.qsn\"\r\n");
+        m_Folder.Write("game/Start.qsn", "@CWT 600000\r\n@CED\r\n");
+        if (fullScreen)
+            m_Folder.Write("Band.INI", "System.ScreenMode=1\r\n");
+        const std::string program = MakePlayFolder(m_Folder, m_Folder.Host("game"), "Band");
+        CPlayerRun run;
+        run.output = m_Folder.Host("output.txt");
+        run.environment["DISPLAY"] = m_X.Name();
+        run.environment["SDL_VIDEODRIVER"] = "x11";
+        run.environment["SDL_AUDIODRIVER"] = "dummy";
+        run.environment["ASAN_OPTIONS"] = "detect_leaks=1";
+        m_Player = StartPlayer(program, m_Folder.Host(), run);
+        ASSERT_GT(m_Player, 0);
+        ASSERT_TRUE(CXvfbSession::WaitFor([&] { return Window() != 0; }, 60)) << Output();
+    }
+
+    // The game's window as it is shown now (making a renderer may make the X window anew).
+    unsigned long Window() { return m_X.FindWindow("Band"); }
+
+    std::string Output() const { return m_Folder.Read("output.txt"); }
+
+    bool Covers(int x, int y, int width, int height)
+    {
+        int wx = 0, wy = 0, ww = 0, wh = 0;
+        return m_X.Geometry(Window(), wx, wy, ww, wh) && wx == x && wy == y && ww == width && wh == height;
+    }
+    bool CoversTheDisplay() { return Covers(0, 0, m_X.Width(), m_X.Height()); }
+    bool IsWindowSized(int width, int height)
+    {
+        int x = 0, y = 0, w = 0, h = 0;
+        return m_X.Geometry(Window(), x, y, w, h) && w == width && h == height;
+    }
+
+    // Of the screen rectangle, the share of pixels that are not black.
+    double Lit(int left, int top, int width, int height)
+    {
+        const std::vector<std::uint32_t> screen = m_X.Screenshot();
+        int lit = 0;
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x)
+                lit += screen[static_cast<std::size_t>(y * m_X.Width() + x)] != 0;
+        return static_cast<double>(lit) / (width * height);
+    }
+    // A menu title or item under the pointer is drawn blue.
+    void ClickWhenHovered(int x, int y)
+    {
+        m_X.MovePointer(x, y);
+        EXPECT_TRUE(CXvfbSession::WaitFor([&] {
+            const std::uint32_t pixel = m_X.Screenshot()[static_cast<std::size_t>(y * m_X.Width() + x - 8)];
+            return (pixel & 0xFF) > ((pixel >> 16) & 0xFF) + 40;
+        }, 20)) << "no highlight under the pointer at " << x << ", " << y;
+        m_X.Click(x, y);
+    }
+
+    // The band across the top of the display (the game's own picture is black).
+    bool BandShown() { return Lit(0, 2, m_X.Width(), kBandHeight - 4) > 0.5; }
+    bool BandHidden() { return Lit(0, 0, m_X.Width(), kBandHeight) == 0.0; }
+
+    // The band shows while the pointer is in it and hides when it leaves.
+    void CheckTheBandFollowsThePointer()
+    {
+        m_X.MovePointer(500, 400);
+        EXPECT_TRUE(CXvfbSession::WaitFor([&] { return BandHidden(); }, 20)) << "band without the pointer";
+        m_X.MovePointer(300, 6);
+        EXPECT_TRUE(CXvfbSession::WaitFor([&] { return BandShown(); }, 20)) << "no band under the pointer";
+        m_X.MovePointer(500, 400);
+        EXPECT_TRUE(CXvfbSession::WaitFor([&] { return BandHidden(); }, 20)) << "the band stayed";
+    }
+
+    // Asks the player to quit as a signal does; its exit code.
+    int EndGame()
+    {
+        kill(m_Player, SIGTERM);
+        const int code = WaitExit(m_Player, 60);
+        m_Player = -1;
+        return code;
+    }
+
+    CXvfbSession m_X;
+    CTempFolder m_Folder;
+    pid_t m_Player = -1;
+};
+
+TEST_F(RealDisplayTest, WithoutAWindowManagerFullScreenCoversTheDisplayAndTheBandFollowsThePointer)
+{
+    StartGame(true);
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return CoversTheDisplay(); }, 30)) << Output();
+    CheckTheBandFollowsThePointer();
+    EXPECT_EQ(EndGame(), 0) << Output();
+    EXPECT_NE(m_Folder.Read("Band.INI").find("System.ScreenMode=1\r\n"), std::string::npos);
+}
+
+TEST_F(RealDisplayTest, UnderOpenboxFullScreenCoversTheDisplayAndTheBandFollowsThePointer)
+{
+    StartWindowManager();
+    StartGame(true);
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return CoversTheDisplay(); }, 30)) << Output();
+    CheckTheBandFollowsThePointer();
+    EXPECT_EQ(EndGame(), 0) << Output();
+}
+
+TEST_F(RealDisplayTest, TheMaximiseBoxIsOfferedSwitchesToFullScreenAndTheMenuSwitchesBack)
+{
+    StartWindowManager();
+    StartGame(false);
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return IsWindowSized(640, 480 + kBandHeight); }, 30)) << Output();
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] {
+        const std::vector<std::string> actions = m_X.AllowedActions(Window());
+        return std::count(actions.begin(), actions.end(), "_NET_WM_ACTION_MAXIMIZE_HORZ") == 1;
+    }, 10)) << "the window manager offers no maximise box";
+
+    m_X.RequestMaximize(Window());
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return CoversTheDisplay(); }, 30)) << Output();
+    CheckTheBandFollowsThePointer();
+    m_X.MovePointer(300, 6);
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return BandShown(); }, 20));
+
+    // 画面表示(V), then ｳｨﾝﾄﾞｳ(W) below it, each clicked once it shows the pointer on it.
+    ClickWhenHovered(110, 10);
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return Lit(72, 26, 60, 16) > 0.5; }, 20)) << "the menu did not open";
+    ClickWhenHovered(100, 35);
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return IsWindowSized(640, 480 + kBandHeight); }, 30)) << Output();
+    const std::vector<std::string> states = m_X.States(Window());
+    EXPECT_EQ(std::count(states.begin(), states.end(), "_NET_WM_STATE_MAXIMIZED_VERT"), 0) << "left maximised";
+    EXPECT_EQ(std::count(states.begin(), states.end(), "_NET_WM_STATE_FULLSCREEN"), 0);
+    EXPECT_EQ(EndGame(), 0) << Output();
+    EXPECT_NE(m_Folder.Read("Band.INI").find("System.ScreenMode=0\r\n"), std::string::npos);
+}
+
+TEST_F(RealDisplayTest, TheCloseBoxAsksInABoxOverTheGameAndEnterKeepsPlaying)
+{
+    StartWindowManager();
+    StartGame(false);
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return IsWindowSized(640, 480 + kBandHeight); }, 30)) << Output();
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(m_X.Geometry(Window(), x, y, width, height));
+    // The box stands in the middle of the window; the picture around it stays black.
+    auto boxShown = [&] { return Lit(x + width / 2 - 60, y + height / 2 - 20, 120, 40) > 0.5; };
+    auto boxGone = [&] { return Lit(x + width / 2 - 60, y + height / 2 - 20, 120, 40) == 0.0; };
+
+    m_X.RequestClose(Window());
+    ASSERT_TRUE(CXvfbSession::WaitFor(boxShown, 20)) << Output();
+    EXPECT_EQ(Lit(x + 4, y + kBandHeight + 4, 40, 40), 0.0) << "the picture is kept around the box";
+    m_X.Focus(Window());
+    m_X.PressKey("Return"); // いいえ, the default
+    ASSERT_TRUE(CXvfbSession::WaitFor(boxGone, 20));
+    EXPECT_EQ(waitpid(m_Player, nullptr, WNOHANG), 0) << "the game ended on No";
+
+    m_X.RequestClose(Window());
+    ASSERT_TRUE(CXvfbSession::WaitFor(boxShown, 20));
+    m_X.Focus(Window());
+    m_X.PressKey("y");
+    EXPECT_EQ(WaitExit(m_Player, 60), 0) << Output();
+    m_Player = -1;
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// An X server of a test's own (Xvfb, on a display number it picks itself), with openbox when
+// asked, and what a user does on it: move the pointer, click, press keys, look at the screen,
+// and use the window manager's title-bar buttons (maximise, close) through their requests.
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct _XDisplay;
+
+class CXvfbSession {
+public:
+    CXvfbSession() = default;
+    ~CXvfbSession();
+    CXvfbSession(const CXvfbSession&) = delete;
+    CXvfbSession& operator=(const CXvfbSession&) = delete;
+
+    // Starts Xvfb with a 1024 x 768 screen; false with the reason when the server cannot start.
+    bool Start(std::string& reason);
+    // Starts openbox and waits until it manages the display; false with the reason otherwise.
+    bool StartWindowManager(std::string& reason);
+    // ":N", for DISPLAY.
+    const std::string& Name() const { return m_Name; }
+    int Width() const { return 1024; }
+    int Height() const { return 768; }
+
+    // The shown client window with this title, 0 when there is none.
+    unsigned long FindWindow(const std::string& title);
+    // Where the window's inside is on the screen; false when it is gone.
+    bool Geometry(unsigned long window, int& x, int& y, int& width, int& height);
+    // The window manager's _NET_WM_ALLOWED_ACTIONS and _NET_WM_STATE of the window, by name.
+    std::vector<std::string> AllowedActions(unsigned long window);
+    std::vector<std::string> States(unsigned long window);
+    void Focus(unsigned long window);
+    void MovePointer(int x, int y);
+    void Click(int x, int y);
+    // A key by its keysym name ("Return", "y").
+    void PressKey(const char* keysym);
+    // The screen, 0x00RRGGBB, rows top-down.
+    std::vector<std::uint32_t> Screenshot();
+    // What the title bar's buttons ask of the window manager.
+    void RequestMaximize(unsigned long window);
+    void RequestClose(unsigned long window);
+
+    // Waits until condition holds, looking every 50 ms for at most seconds; its last result.
+    static bool WaitFor(const std::function<bool()>& condition, int seconds);
+
+private:
+    pid_t m_Server = -1;
+    pid_t m_WindowManager = -1;
+    std::string m_Name;
+    _XDisplay* m_Display = nullptr;
+};

@@ -17,6 +17,8 @@ ImGuiContext* CreateSdlImGuiContext(SDL_Window* window, SDL_Renderer* renderer, 
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr; // no imgui.ini beside the game
     io.LogFilename = nullptr;
+    // The mouse cursor is the game's (its own cursor file, hidden or shown): ImGui leaves it be.
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     if (look == QImGuiLook::Light)
         ImGui::StyleColorsLight();
     else

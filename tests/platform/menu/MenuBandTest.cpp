@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <vector>
 
 namespace {
@@ -38,8 +40,16 @@ TEST(MenuBandTest, TheBandIsDrawnAboveThePictureAndOnlyThere)
         IMenuBand* drawn = band.get();
         presenter->SetOverlay([drawn] { drawn->Draw(false); });
         const std::vector<std::uint32_t> black(kWidth * kHeight, 0);
+        // The game has hidden the mouse cursor: the band leaves it hidden.
+        RunOnPrimaryThread([] { SDL_ShowCursor(SDL_DISABLE); });
         for (int frame = 0; frame < 3; ++frame)
             ASSERT_TRUE(presenter->Present(black.data(), kWidth * 4, QPresentArea{0, 0, kWidth, kHeight}));
+        int cursor = -1;
+        RunOnPrimaryThread([&] {
+            cursor = SDL_ShowCursor(SDL_QUERY);
+            SDL_ShowCursor(SDL_ENABLE);
+        });
+        EXPECT_EQ(cursor, SDL_DISABLE);
         std::vector<std::uint32_t> pixels;
         int width = 0, height = 0;
         ASSERT_TRUE(presenter->ReadFrame(pixels, width, height));

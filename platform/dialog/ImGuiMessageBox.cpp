@@ -83,10 +83,6 @@ void DrawIcon(const CIcon& icon)
     ImGui::Dummy(ImVec2(size, size));
 }
 
-bool Pressed(SDL_Scancode code)
-{
-    return code != SDL_SCANCODE_UNKNOWN && ImGui::IsKeyPressed(code, false);
-}
 
 } // namespace
 
@@ -154,9 +150,9 @@ bool ShowImGuiMessageBox(const CMessageBoxRequest& request, int& answer)
             ImGui::PopStyleVar();
         }
 
-        const ImGuiIO& io = ImGui::GetIO();
+        auto Pressed = [&](SDL_Scancode code) { return code != SDL_SCANCODE_UNKNOWN && modal.WasPressed(code); };
         if (Pressed(SDL_SCANCODE_TAB) || Pressed(SDL_SCANCODE_RIGHT) || Pressed(SDL_SCANCODE_LEFT)) {
-            const bool back = Pressed(SDL_SCANCODE_LEFT) || (Pressed(SDL_SCANCODE_TAB) && io.KeyShift);
+            const bool back = Pressed(SDL_SCANCODE_LEFT) || (Pressed(SDL_SCANCODE_TAB) && modal.WasShiftHeld());
             focus = (focus + (back ? count - 1 : 1)) % count;
         }
         if (Pressed(SDL_SCANCODE_RETURN) || Pressed(SDL_SCANCODE_KP_ENTER) || Pressed(SDL_SCANCODE_SPACE))

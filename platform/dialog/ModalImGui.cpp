@@ -10,6 +10,7 @@
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -100,9 +101,18 @@ void CModalImGui::OnEvent(const SDL_Event& event)
     if (event.type == SDL_QUIT ||
         (m_Own && event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
         m_CloseRequested = true;
+    if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+        m_Pressed.push_back(event.key.keysym.scancode);
+        m_ShiftHeld = m_ShiftHeld || (event.key.keysym.mod & KMOD_SHIFT) != 0;
+    }
     CImGuiContextScope scope(m_Context);
     ImGui_ImplSDL2_ProcessEvent(&event);
     m_FramesPending = kFramesAfterInput;
+}
+
+bool CModalImGui::WasPressed(SDL_Scancode code) const
+{
+    return std::find(m_Pressed.begin(), m_Pressed.end(), code) != m_Pressed.end();
 }
 
 void CModalImGui::Run(const std::function<bool()>& body)
@@ -153,6 +163,8 @@ bool CModalImGui::Frame(const std::function<bool()>& body)
     ImGui::Begin(label.c_str(), nullptr, flags);
     ImGui::PopStyleVar();
     const bool goOn = body();
+    m_Pressed.clear();
+    m_ShiftHeld = false;
     const ImVec2 size = ImGui::GetWindowSize();
     ImGui::End();
 

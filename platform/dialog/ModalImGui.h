@@ -34,6 +34,11 @@ public:
     // True once the dialog was asked to go away without an answer: the close box of its own
     // window, or a quit signal to the process.
     bool IsCloseRequested() const { return m_CloseRequested; }
+    // Keys pressed since the frame before (auto-repeat excluded), for body: a press and its
+    // release may both come before one frame, and ImGui then sees no press at all.
+    bool WasPressed(SDL_Scancode code) const;
+    // Shift was held at one of those presses.
+    bool WasShiftHeld() const { return m_ShiftHeld; }
 
 private:
     void OnEvent(const SDL_Event& event);
@@ -56,6 +61,8 @@ private:
     int m_MeasuredHeight = 0;
     int m_FramesPending = 0;
     bool m_CloseRequested = false;
+    std::vector<SDL_Scancode> m_Pressed; // since the frame before
+    bool m_ShiftHeld = false;
 };
 
 // Tests: runs after every frame of a modal loop, with its ImGui context current and the frame's

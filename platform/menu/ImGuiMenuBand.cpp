@@ -42,6 +42,8 @@ public:
         SetSdlEventObserver(window, [this](const SDL_Event& event) {
             CImGuiContextScope scope(m_Context);
             ImGui_ImplSDL2_ProcessEvent(&event);
+            if (ConcernsTheBand(event))
+                RedrawSoon();
         });
     }
 
@@ -121,6 +123,9 @@ public:
         // In full screen the picture is scaled to a logical size; the band is drawn in window
         // pixels, where the mouse positions are.
         RenderSdlImGuiFrame(m_Renderer);
+        // A menu opened in this frame shows in the next (ImGui measures a new popup first).
+        if (m_FramesPending > 0 && --m_FramesPending > 0)
+            m_Window->RequestPaint();
     }
 
 private:
@@ -138,6 +143,31 @@ private:
         io.Fonts->Clear();
         AddJapaneseFont(*io.Fonts, kFontPixels, m_Ranges->Build());
         ImGui_ImplSDLRenderer_CreateFontsTexture();
+    }
+
+    // Pointer input over the band, or leaving it, and any input while a menu is open: a game
+    // whose picture stands still presents no frames of its own, so the band asks for them.
+    bool ConcernsTheBand(const SDL_Event& event)
+    {
+        int y = 0;
+        switch (event.type) {
+        case SDL_MOUSEMOTION: y = event.motion.y; break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: y = event.button.y; break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: return m_MenuOpen;
+        case SDL_WINDOWEVENT: return event.window.event == SDL_WINDOWEVENT_LEAVE && m_PointerInBand;
+        default: return false;
+        }
+        const bool wasInBand = m_PointerInBand;
+        m_PointerInBand = y >= 0 && y < GetHeight();
+        return m_PointerInBand || wasInBand || m_MenuOpen;
+    }
+
+    void RedrawSoon()
+    {
+        m_FramesPending = 2;
+        m_Window->RequestPaint();
     }
 
     void DrawBar()
@@ -175,6 +205,8 @@ private:
     std::unique_ptr<CGlyphRanges> m_Ranges; // the atlas's glyph table
     bool m_FontDirty = true;
     bool m_MenuOpen = false;
+    bool m_PointerInBand = false; // at the last pointer event
+    int m_FramesPending = 0;      // frames still to draw after input
 };
 
 } // namespace

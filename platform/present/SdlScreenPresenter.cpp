@@ -68,10 +68,20 @@ public:
                                     static_cast<std::ptrdiff_t>(rect.y) * pitch + rect.x * 4;
                 SDL_UpdateTexture(m_Texture, &rect, first, pitch);
             }
-            SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
-            SDL_RenderClear(m_Renderer);
-            DrawPicture();
-            SDL_RenderPresent(m_Renderer);
+            // The first frame after the window changed size may still go out at the old size
+            // (software OpenGL on X takes the new size at the buffer swap), leaving the rest of
+            // the window as it was: that frame is drawn twice.
+            int outputWidth = 0, outputHeight = 0;
+            SDL_GetRendererOutputSize(m_Renderer, &outputWidth, &outputHeight);
+            const bool resized = outputWidth != m_OutputWidth || outputHeight != m_OutputHeight;
+            m_OutputWidth = outputWidth;
+            m_OutputHeight = outputHeight;
+            for (int pass = resized ? 2 : 1; pass > 0; --pass) {
+                SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+                SDL_RenderClear(m_Renderer);
+                DrawPicture();
+                SDL_RenderPresent(m_Renderer);
+            }
             shown = true;
         });
         return shown;
@@ -80,6 +90,8 @@ public:
     void SetOverlay(std::function<void()> draw) override
     {
         RunOnPrimaryThread([&] { m_Overlay = std::move(draw); });
+        // The overlay shows at once, even in a game whose picture stands still.
+        m_Window->RequestPaint();
     }
 
     bool ReadFrame(std::vector<std::uint32_t>& pixels, int& width, int& height) override
@@ -116,6 +128,8 @@ private:
     int m_Width = 0;
     int m_Height = 0;
     bool m_FullScreen = false;
+    int m_OutputWidth = 0; // the window's size in pixels at the last frame
+    int m_OutputHeight = 0;
     std::function<void()> m_Overlay;
 };
 

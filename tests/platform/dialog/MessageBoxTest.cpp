@@ -251,6 +251,58 @@ TEST_F(MessageBoxTest, KeysChooseTheAnswers)
     }
 }
 
+TEST_F(MessageBoxTest, AKeyPressedAndReleasedWithinOneFrameCounts)
+{
+    // A quick tap (or xdotool's key) gives both events before the box draws its next frame.
+    struct Case {
+        int defaultAnswer;
+        std::vector<SDL_Scancode> keys; // each pressed and released between two frames
+        SDL_Keymod mod;
+        int answer;
+    };
+    const Case cases[] = {
+        {kAnswerYes, {SDL_SCANCODE_ESCAPE}, KMOD_NONE, kAnswerNo},
+        {kAnswerNo, {SDL_SCANCODE_Y}, KMOD_NONE, kAnswerYes},
+        {kAnswerNo, {SDL_SCANCODE_TAB, SDL_SCANCODE_RETURN}, KMOD_NONE, kAnswerYes},
+        {kAnswerYes, {SDL_SCANCODE_TAB, SDL_SCANCODE_RETURN}, KMOD_LSHIFT, kAnswerNo},
+    };
+    for (const Case& c : cases) {
+        CMessageBoxRequest request;
+        request.parent = m_Window.get();
+        request.caption = "Q";
+        request.text = "?";
+        request.buttons = QMessageBoxButtons::YesNo;
+        request.defaultAnswer = c.defaultAnswer;
+        std::size_t next = 0;
+        int frames = 0;
+        int idle = 0;
+        SetModalFrameHook([&] {
+            if (++frames < 3)
+                return;
+            if (next >= c.keys.size()) {
+                // A box that missed the keys would wait for ever: pointer moves keep frames
+                // coming, then a quit request closes it.
+                SDL_Event event{};
+                event.type = ++idle < 5 ? SDL_MOUSEMOTION : SDL_QUIT;
+                event.motion.windowID = m_Id;
+                SDL_PushEvent(&event);
+                return;
+            }
+            for (const bool down : {true, false}) {
+                SDL_Event event = Key(c.keys[next], down);
+                event.key.keysym.mod = static_cast<Uint16>(c.mod);
+                SDL_PushEvent(&event);
+            }
+            ++next;
+        });
+        int answer = -1;
+        EXPECT_TRUE(ShowImGuiMessageBox(request, answer));
+        SetModalFrameHook({});
+        EXPECT_EQ(answer, c.answer) << "case " << (&c - cases);
+        Drain();
+    }
+}
+
 TEST_F(MessageBoxTest, AClickChoosesAButtonOverTheBandAndThePicture)
 {
     // A band with one command on the bar, drawn over the picture: it stays in sight under the box.

@@ -186,6 +186,8 @@ void CSdlWindow::SetFullScreen(bool fullScreen)
         // Full screen chosen with the maximise box leaves a maximised window behind.
         if (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_MAXIMIZED)
             SDL_RestoreWindow(m_Window);
+        else if (m_Maximizable && HasWindowManager(m_Window))
+            LeaveMaximized(m_Window);
         ApplySizeLimits();
     });
 }

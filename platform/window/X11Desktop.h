@@ -8,3 +8,6 @@ bool HasWindowManager(SDL_Window* window);
 // Moves and sizes the window over its whole display and raises it: SDL asks the window manager
 // for full screen, and without one nothing else would cover the display.
 void CoverDisplay(SDL_Window* window);
+// Asks the window manager to take the window out of its maximised state, whatever SDL believes
+// that state to be (SDL forgets it while the window is in full screen).
+void LeaveMaximized(SDL_Window* window);

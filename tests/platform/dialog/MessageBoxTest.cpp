@@ -157,6 +157,18 @@ protected:
         return answer;
     }
 
+    // A box over the game window with a one-letter caption and text.
+    CMessageBoxRequest Question(QMessageBoxButtons buttons, int defaultAnswer) const
+    {
+        CMessageBoxRequest request;
+        request.parent = m_Window.get();
+        request.caption = "Q";
+        request.text = "?";
+        request.buttons = buttons;
+        request.defaultAnswer = defaultAnswer;
+        return request;
+    }
+
     std::vector<SDL_Event> Press(std::initializer_list<SDL_Scancode> codes) const
     {
         std::vector<SDL_Event> events;
@@ -233,12 +245,7 @@ TEST_F(MessageBoxTest, KeysChooseTheAnswers)
         {QMessageBoxButtons::OkCancel, kAnswerOk, {SDL_SCANCODE_TAB, SDL_SCANCODE_RETURN}, kAnswerCancel},
     };
     for (const Case& c : cases) {
-        CMessageBoxRequest request;
-        request.parent = m_Window.get();
-        request.caption = "Q";
-        request.text = "?";
-        request.buttons = c.buttons;
-        request.defaultAnswer = c.defaultAnswer;
+        const CMessageBoxRequest request = Question(c.buttons, c.defaultAnswer);
         std::vector<SDL_Event> events;
         for (SDL_Scancode code : c.keys) {
             events.push_back(Key(code, true));
@@ -267,12 +274,7 @@ TEST_F(MessageBoxTest, AKeyPressedAndReleasedWithinOneFrameCounts)
         {kAnswerYes, {SDL_SCANCODE_TAB, SDL_SCANCODE_RETURN}, KMOD_LSHIFT, kAnswerNo},
     };
     for (const Case& c : cases) {
-        CMessageBoxRequest request;
-        request.parent = m_Window.get();
-        request.caption = "Q";
-        request.text = "?";
-        request.buttons = QMessageBoxButtons::YesNo;
-        request.defaultAnswer = c.defaultAnswer;
+        const CMessageBoxRequest request = Question(QMessageBoxButtons::YesNo, c.defaultAnswer);
         std::size_t next = 0;
         int frames = 0;
         int idle = 0;
@@ -312,12 +314,7 @@ TEST_F(MessageBoxTest, AClickChoosesAButtonOverTheBandAndThePicture)
     IMenuBand* drawn = band.get();
     m_Presenter->SetOverlay([drawn] { drawn->Draw(false); });
 
-    CMessageBoxRequest request;
-    request.parent = m_Window.get();
-    request.caption = "Q";
-    request.text = "?";
-    request.buttons = QMessageBoxButtons::YesNo;
-    request.defaultAnswer = kAnswerNo;
+    const CMessageBoxRequest request = Question(QMessageBoxButtons::YesNo, kAnswerNo);
     SDL_Window* sdl = GetSdlWindow(m_Window.get());
     // On the band's command, then on "はい(Y)" (where the frame drew its first glyph).
     std::vector<std::pair<int, int>> at = {{8, 8}};

@@ -90,13 +90,17 @@ protected:
         return static_cast<double>(lit) / (width * height);
     }
     // A menu title or item under the pointer is drawn blue.
-    void ClickWhenHovered(int x, int y)
+    void HoverUntilHighlighted(int x, int y)
     {
         m_X.MovePointer(x, y);
         EXPECT_TRUE(CXvfbSession::WaitFor([&] {
             const std::uint32_t pixel = m_X.Screenshot()[static_cast<std::size_t>(y * m_X.Width() + x - 8)];
             return (pixel & 0xFF) > ((pixel >> 16) & 0xFF) + 40;
         }, 20)) << "no highlight under the pointer at " << x << ", " << y;
+    }
+    void ClickWhenHovered(int x, int y)
+    {
+        HoverUntilHighlighted(x, y);
         m_X.Click(x, y);
     }
 
@@ -185,6 +189,13 @@ TEST_F(RealDisplayTest, TheCloseBoxAsksInABoxOverTheGameAndEnterKeepsPlaying)
     // The box stands in the middle of the window; the picture around it stays black.
     auto boxShown = [&] { return Lit(x + width / 2 - 60, y + height / 2 - 20, 120, 40) > 0.5; };
     auto boxGone = [&] { return Lit(x + width / 2 - 60, y + height / 2 - 20, 120, 40) == 0.0; };
+
+    // The band stands above the picture from the start and answers the pointer, though the
+    // game's picture stands still (it presents no frames of its own).
+    EXPECT_TRUE(CXvfbSession::WaitFor([&] { return Lit(x, y + 2, width, kBandHeight - 4) > 0.5; }, 20))
+        << "no band in the window";
+    HoverUntilHighlighted(x + 110, y + 10);
+    m_X.MovePointer(x + 20, y + height - 20);
 
     m_X.RequestClose(Window());
     ASSERT_TRUE(CXvfbSession::WaitFor(boxShown, 20)) << Output();

@@ -4,7 +4,6 @@
 #include "script/links/LayerManagerLink.h"
 #include "script/compiler/CompileReports.h"
 #include "script/scope/QScope.h"
-#include "script/scope/VariableKey.h"
 
 QFixed QScriptRunner::FixedArg(std::size_t i)
 {
@@ -61,21 +60,4 @@ ILayerLink* QScriptRunner::LayerArg()
         return nullptr;
     }
     return m_Links.layers ? m_Links.layers->GetLayer(n) : nullptr;
-}
-
-bool QScriptRunner::TakeNumber(QFixed value, const std::string& name, std::int64_t index)
-{
-    bool known = false;
-    if (!name.empty() && name.front() == '#') {
-        QScopeTable* tables[] = {&m_Scope.LocalScope.back(), &m_Scope.WorldScope, &m_Scope.GameScope};
-        for (QScopeTable* table : tables) {
-            if (table->SetNumber(value, name, index))
-                return true;
-            known = known || table->VarData.count(MakeVariableKey(name)) != 0;
-        }
-    }
-    // A declared variable has reported its subscript already; the scope reports the rest.
-    if (!known)
-        m_Scope.SetNumber(value, name, index);
-    return false;
 }

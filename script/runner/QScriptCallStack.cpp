@@ -36,17 +36,21 @@ void QScriptCallStack::Start(std::string_view name)
         return;
     }
     QScriptFile& top = *m_Entries.back();
+    // A jump keeps the entry's fetches of this frame, so scripts that jump to files
+    // without waiting still yield after 999 lines.
+    const std::int32_t fetchCount = top.m_FetchCount;
     if (IsSameScriptName(top.GetFileName(), name)) {
         if (GetDebugOutputFlag())
             ReportDebugLine(">>> " + std::string(name) + " を初期化しています.");
         top.Rewind();
-        return;
+    } else {
+        ReportLoading(name);
+        if (QScriptFile* match = FindEntry(name, m_Entries.size() - 1))
+            top.CopyFrom(*match, -1);
+        else
+            top.Load(name, -1);
     }
-    ReportLoading(name);
-    if (QScriptFile* match = FindEntry(name, m_Entries.size() - 1))
-        top.CopyFrom(*match, -1);
-    else
-        top.Load(name, -1);
+    top.m_FetchCount = fetchCount;
 }
 
 void QScriptCallStack::Call(std::string_view file, std::string_view label)

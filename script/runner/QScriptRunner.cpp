@@ -5,6 +5,7 @@
 #include "foundation/serialize/QSerialize.h"
 #include "foundation/services/FrameTime.h"
 #include "foundation/services/SystemCore.h"
+#include "script/compiler/CompileReports.h"
 #include "script/links/LayerManagerLink.h"
 #include "script/links/MusicPlayerLink.h"
 #include "script/scope/QScope.h"
@@ -39,8 +40,12 @@ bool QScriptRunner::Run()
     std::int32_t id = 0;
     std::int32_t lineIndex = 0;
     bool passed = false;
-    // Every line is fetched from whatever entry is the top at that moment.
-    for (QScriptFile* top = m_CallStack.Top(); top && top->NextLine(id, lineIndex, passed); top = m_CallStack.Top()) {
+    // Every line is fetched from whatever entry is the top at that moment. Each entry
+    // yields after 999 lines; the ceiling bounds the frame when calls keep adding entries.
+    std::int32_t fetched = 0;
+    for (QScriptFile* top = m_CallStack.Top();
+         top && fetched < kFrameFetchCeiling && top->NextLine(id, lineIndex, passed); top = m_CallStack.Top()) {
+        ++fetched;
         if (GetDebugOutputFlag())
             ReportScriptLine(top->GetSourceLine(lineIndex), top->GetLineText(lineIndex));
         if (id > 0) {
@@ -107,6 +112,15 @@ void QScriptRunner::StartScript(std::string_view name)
 
 void QScriptRunner::CallSub(std::string_view file, std::string_view label, std::vector<QValue> values)
 {
+    if (m_CallStack.GetSize() >= kMaxCallDepth) {
+        // A call that never returns would grow without end: the script ends as "@CED" ends it.
+        QScriptFile* top = m_CallStack.Top();
+        ReportCompileError("サブルーチンの呼び出しが深すぎます.",
+                           top && m_RunningLine >= 0 ? &top->GetLine(m_RunningLine) : nullptr);
+        if (top)
+            top->m_IsEnd = true;
+        return;
+    }
     m_Scope.PushLocal();
     m_CallStack.Call(file, label);
     m_CallStack.Top()->SubCallArg = std::move(values);

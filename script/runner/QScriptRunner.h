@@ -1,7 +1,8 @@
 #pragma once
 // Runs the game's script one frame at a time: honours the pending waits, then fetches
 // and executes lines of the top call-stack entry until one stops the frame, the script
-// ends, or 999 lines have run. Command lines are dispatched by their command number
+// ends, 999 lines of one entry have run, or the frame has fetched kFrameFetchCeiling lines
+// in all. Command lines are dispatched by their command number
 // through a table of handlers; text lines go to the top-most text window.
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +37,13 @@ struct QScriptRunnerLinks {
 
 class QScriptRunner {
 public:
+    // Lines one frame fetches across all entries: far above what sub-routine calls of a
+    // real frame run, low enough that a call that recurses without waiting still lets the
+    // frame end (and a quit request be served).
+    static constexpr std::int32_t kFrameFetchCeiling = 100000;
+    // Call-stack entries; a call beyond them reports its line and ends the script.
+    static constexpr std::size_t kMaxCallDepth = 65536;
+
     // scope: the run-time variables, which outlive the runner.
     explicit QScriptRunner(QScope& scope, const QScriptRunnerLinks& links = {});
     // Empties the stack and leaves exactly one empty local scope.
@@ -100,8 +108,6 @@ private:
     void JumpTo(const std::string& target);
     // Layer of whole argument 0; null (after a report) outside 0-999 or without layers.
     ILayerLink* LayerArg();
-    // Element index into a variable by name; false when no scope took it.
-    bool TakeNumber(QFixed value, const std::string& name, std::int64_t index);
     // "@SBA"/"@SBG": values into the referenced variables, pairwise.
     void TakeValues(const std::vector<QValue>& values, const char* numberIntoString, const char* stringIntoNumber);
 

@@ -1,0 +1,89 @@
+// Every frame ends, and the stack stays bounded, whatever a script does without waiting:
+// jumps to files, sub-routines that call each other and calls that recurse.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RunnerHarness.h"
+#include "foundation/debug/DebugLineCapture.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class RunnerBoundsTest : public ::testing::Test {
+protected:
+    RunnerBoundsTest() { h.m_Scope.DefineWorld("#n", 1); }
+    QScriptCallStack& Stack() { return h.m_Runner.GetCallStack(); }
+    CRunnerHarness h;
+};
+
+TEST_F(RunnerBoundsTest, JumpsToFilesKeepTheEntrysFetchesOfTheFrame)
+{
+    // Jump targets that are files are host scripts (":" targets are labels).
+    CTempFolder folder;
+    const std::string self = folder.Engine("self.qsn");
+    const std::string a = folder.Engine("a.qsn");
+    const std::string b = folder.Engine("b.qsn");
+    folder.Write("self.qsn", "@CSS #n,#n+1\r\n@CJP \"" + self + "\"\r\n");
+    folder.Write("a.qsn", "@CSS #n,#n+1\r\n@CJP \"" + b + "\"\r\n");
+    folder.Write("b.qsn", "@CJP \"" + a + "\"\r\n");
+    folder.Write("start.qsn", "@CJP \"" + a + "\"\r\n");
+    const struct {
+        std::string script;
+        std::int64_t first;    // #n after the first frame: the 1000th fetch is refused
+        std::int64_t second;   // and after the second
+    } cases[] = {
+        {self, 500, 999},                          // 2 lines a pass: 500 increments, then 499
+        {folder.Engine("start.qsn"), 333, 666},    // 1 line, then 3 a pass through both files
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        h.m_Scope.SetNumber(0, "#n", 0);
+        h.m_Runner.ClearStack();
+        h.m_Runner.StartScript(c.script);
+        EXPECT_TRUE(h.m_Runner.Run());
+        EXPECT_EQ(h.Number("#n"), c.first * kFixedOne);
+        EXPECT_TRUE(h.m_Runner.Run());
+        EXPECT_EQ(h.Number("#n"), c.second * kFixedOne);
+    }
+}
+
+TEST_F(RunnerBoundsTest, CallsThatLoopWithoutWaitingEndTheFrameAtTheCeiling)
+{
+    // Every pass of the caller runs a sub-routine of 900 lines: 999 passes would be 900,000
+    // fetches, so the frame's ceiling ends it first.
+    const std::int32_t index = g_ProxyFiles.AddFile(":long.qsn");
+    g_ProxyFiles.AppendLine(index, ":S");
+    for (int i = 0; i < 898; ++i)
+        g_ProxyFiles.AppendLine(index, "@CFM");
+    g_ProxyFiles.AppendLine(index, "@SBR");
+    h.Start({":L", "@CSS #n,#n+1", "@SBC \":long.qsn\",\":S\"", "@CJP \":L\""});
+    EXPECT_TRUE(h.m_Runner.Run());
+    // 904 fetches a pass (4 of the caller, 900 of the sub-routine): 110 passes are 99,440,
+    // and the 111th pass has counted before its call.
+    EXPECT_EQ(h.Number("#n"), 111 * kFixedOne);
+    EXPECT_EQ(Stack().GetSize(), 2u);
+    EXPECT_TRUE(h.m_Runner.Run());
+    EXPECT_GT(h.Number("#n"), 111 * kFixedOne);
+}
+
+TEST_F(RunnerBoundsTest, ACallBeyondTheDepthLimitReportsItsLineAndEndsTheScript)
+{
+    CDebugLineCapture capture;
+    // Two fetches per level: the ceiling ends the first frame at 50,000 levels.
+    h.Start({":R", "@SBC \":test.qsn\",\":R\""});
+    EXPECT_TRUE(h.m_Runner.Run());
+    EXPECT_EQ(Stack().GetSize(), 50001u);
+    EXPECT_TRUE(capture.Lines().empty());
+    EXPECT_FALSE(h.m_Runner.Run());
+    EXPECT_EQ(Stack().GetSize(), QScriptRunner::kMaxCallDepth);
+    EXPECT_EQ(h.m_Scope.LocalScope.size(), QScriptRunner::kMaxCallDepth);
+    EXPECT_EQ(capture.Lines(),
+              (Lines{"【エラー】 サブルーチンの呼び出しが深すぎます.", "→ [002] @SBC \":test.qsn\",\":R\""}));
+    EXPECT_FALSE(h.m_Runner.Run());
+}
+
+} // namespace

@@ -42,6 +42,17 @@ const ArchiveLayout* LayoutOfMagic(const std::uint8_t (&head)[8])
     return nullptr;
 }
 
+// Whether the bytes really present from the member's offset can give the sizes its entry
+// claims: all of a raw member, and for a stream at most what its present bytes decode to.
+bool SizesFitArchive(const PackArchiveMember& member)
+{
+    const std::uint64_t present = member.offset < member.archiveSize ? member.archiveSize - member.offset : 0;
+    if (!member.packed)
+        return member.unpackedSize <= present;
+    const std::uint64_t stream = member.storedSize < present ? member.storedSize : present;
+    return member.unpackedSize <= LzssDecodedSizeLimit(stream);
+}
+
 // Searches one archive for member (already lower-cased). True with out filled when found.
 bool FindInArchive(const std::string& archiveName, const std::string& member,
                    PackArchiveMember& out)
@@ -78,15 +89,9 @@ bool FindInArchive(const std::string& archiveName, const std::string& member,
         out.unpackedSize = ReadLe32(numbers + 4);
         out.storedSize = layout->sizesApart ? ReadLe32(numbers + 8) : out.unpackedSize;
         out.packed = out.storedSize != out.unpackedSize;
-        // No stream of storedSize bytes decodes to more than this: refuse before anyone
-        // allocates the unpacked size.
-        if (out.packed && out.unpackedSize > LzssDecodedSizeLimit(out.storedSize)) {
-            g_ErrorLog.Printf("Err. アーカイブ %s のファイル %s のサイズが不正.",
-                              archiveName.c_str(), std::string(entryName).c_str());
-            return false;
-        }
         if (!file->Size(out.archiveSize) || !file->Seek(out.offset))
             return false;
+        out.damaged = !SizesFitArchive(out);
         out.memberName.assign(entryName);
         out.archiveName = archiveName;
         out.archive = std::move(file);
@@ -119,6 +124,13 @@ bool FindPackArchiveMember(const std::string& fullName, PackArchiveMember& out)
 
 int ReadPackArchiveMember(PackArchiveMember& member, std::uint8_t* image)
 {
+    if (member.damaged) {
+        g_ErrorLog.Printf("Err. アーカイブ %s のファイル %s のサイズが不正.", member.archiveName.c_str(),
+                          member.memberName.c_str());
+        member.archive->Close();
+        member.archive.reset();
+        return 4;
+    }
     // Bytes actually present in the archive at the member's offset.
     std::uint64_t present = 0;
     if (member.offset < member.archiveSize)

@@ -18,19 +18,23 @@ struct PackArchiveMember {
     std::uint32_t storedSize = 0;
     bool packed = false;
     std::uint64_t archiveSize = 0;      // bytes in the archive file
+    // The entry claims more than the archive's bytes from its offset can give (raw: more
+    // than they hold; packed: more than they decode to): the member cannot be read.
+    bool damaged = false;
     std::string archiveName;            // engine path of the archive
     std::string memberName;             // the entry's name as stored (bounded by its field)
 };
 
 // Looks for the file fullName (absolute, "\" separators) in the archives of its enclosing
 // folders, innermost first, the root excepted. Archive and member names are matched without
-// regard to ASCII case. An archive that cannot be opened or read, has another magic, lacks
-// the member or whose member is impossible (a packed size no stream can reach) is passed
-// over. True with out filled when found.
+// regard to ASCII case. An archive that cannot be opened or read, has another magic or lacks
+// the member is passed over. True with out filled when found (out.damaged tells whether it
+// can be read; size nothing from a damaged member).
 bool FindPackArchiveMember(const std::string& fullName, PackArchiveMember& out);
 
 // Reads the member found by FindPackArchiveMember into image (unpackedSize bytes) and closes
 // the archive. Stored bytes reaching past the archive's end and a stream that runs out are
 // read as zeros, with one engine-log line naming the member; that still counts as read.
-// 0 read, 3 no memory, 4 read failed, 5 close failed.
+// 0 read, 3 no memory, 4 read failed, 5 close failed. A damaged member gives 4 with an
+// engine-log line and touches nothing (image may be null).
 int ReadPackArchiveMember(PackArchiveMember& member, std::uint8_t* image);

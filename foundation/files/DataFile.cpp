@@ -127,6 +127,9 @@ int CDataFile::Read(const std::string& name)
     } else {
         if (!FindPackArchiveMember(full, member))
             return 1;
+        // A member that claims more than its archive holds is refused before allocating.
+        if (member.damaged)
+            return ReadPackArchiveMember(member, nullptr);
         size = member.unpackedSize;
         m_FromArchive = true;
     }

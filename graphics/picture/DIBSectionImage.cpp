@@ -4,15 +4,19 @@
 #include "graphics/picture/ImageLoader.h"
 #include "graphics/surface/DIBSurfaceImpl.h"
 
+#include <climits>
 #include <new>
 
 int CDIBSectionImage::Create(int width, int height, int bitsPerPixel)
 {
     Release();
-    if (bitsPerPixel != 32 || !CDIBSurfaceImpl::IsCreatableSize(width, height))
+    // A negative height (a top-down picture's) still makes an image of its rows; the height
+    // is kept as given, so no surface takes the size afterwards.
+    const int rows = height < 0 && height != INT_MIN ? -height : height;
+    if (bitsPerPixel != 32 || !CDIBSurfaceImpl::IsCreatableSize(width, rows))
         return 1;
     try {
-        m_Section.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        m_Section.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows), 0);
     } catch (const std::bad_alloc&) {
         return 1;
     }
@@ -20,7 +24,7 @@ int CDIBSectionImage::Create(int width, int height, int bitsPerPixel)
     m_Width = width;
     m_Height = height;
     m_BitsPerPixel = bitsPerPixel;
-    m_DC = std::make_unique<CSurfaceDC>(m_Bits, width, height);
+    m_DC = std::make_unique<CSurfaceDC>(m_Bits, width, rows);
     return 0;
 }
 

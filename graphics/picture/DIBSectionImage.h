@@ -17,7 +17,8 @@ public:
 
     // 0; 1 decode, 2 size, 3 the image cannot be made, 4 render.
     int Load(const std::string& name, int bitsPerPixel);
-    // 0, or 1 for a non-positive or too large size or a depth other than 32 bits.
+    // 0, or 1 for a zero or too large size or a depth other than 32 bits. A negative height
+    // makes an image of that many rows and is kept as the height GetSize gives.
     int Create(int width, int height, int bitsPerPixel);
     // 0, or 1 without a drawing handle.
     int GetSize(int* width, int* height) const;

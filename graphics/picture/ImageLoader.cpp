@@ -8,6 +8,7 @@
 #include "platform/picture/PicturePluginLibrary.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -45,8 +46,10 @@ int OpenPicture(const std::string& name, CDataFile& file, std::unique_ptr<CImage
     if (loader->GetSize(&width, &height) != 0)
         return 2;
     // A header may claim far more rows than its file holds: such a picture fails as its
-    // drawing would (4), before its claimed size is allocated.
-    if (CDIBSurfaceImpl::IsCreatableSize(width, height) && !loader->HoldsItsRows())
+    // drawing would (4), before its claimed size is allocated. A top-down picture claims
+    // its rows with a negative height.
+    const int rows = height < 0 && height != INT_MIN ? -height : height;
+    if (CDIBSurfaceImpl::IsCreatableSize(width, rows) && !loader->HoldsItsRows())
         return 4;
     return 0;
 }

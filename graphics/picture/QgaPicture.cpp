@@ -24,20 +24,26 @@ int LoadQga(CDIBSurfaceImpl& surface, const std::string& name)
     const uint8_t* image = file.GetMemory();
     const int32_t width = static_cast<int32_t>(Read32(image + 4));
     const int32_t height = static_cast<int32_t>(Read32(image + 8));
-    if (surface.CreateSurface(width, height) != 0)
-        return 2;
     const uint32_t compressed = Read32(image + 12);
     const uint64_t rawSize = Read32(image + 16);
-    const uint64_t expected = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4;
     const uint8_t* payload = image + kQgaHeaderBytes;
     const std::size_t payloadBytes = file.GetSize() - kQgaHeaderBytes;
+    // A header is believed only as far as its payload can fill the pixels it claims: the
+    // raw bytes present, or what an LZSS stream of that length decodes to at most. Anything
+    // else fails before the surface is made (sides no surface takes still fail with 2).
+    if (CDIBSurfaceImpl::IsCreatableSize(width, height)) {
+        const uint64_t expected = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4;
+        const uint64_t fillable = compressed == 0 ? payloadBytes : LzssDecodedSizeLimit(payloadBytes);
+        if (rawSize != expected || rawSize > fillable)
+            return 3;
+    }
+    if (surface.CreateSurface(width, height) != 0)
+        return 2;
     auto* pixels = reinterpret_cast<uint8_t*>(surface.GetPixels());
-    bool ok = rawSize == expected;
-    if (ok && compressed == 0) {
-        ok = payloadBytes >= rawSize;
-        if (ok)
-            std::memcpy(pixels, payload, static_cast<std::size_t>(rawSize));
-    } else if (ok) {
+    bool ok = true;
+    if (compressed == 0) {
+        std::memcpy(pixels, payload, static_cast<std::size_t>(rawSize));
+    } else {
         CLzssCodec codec;
         ok = codec.LzssDecode(payload, payloadBytes, &pixels, static_cast<unsigned>(rawSize), false) == 0;
     }

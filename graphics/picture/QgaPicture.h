@@ -9,6 +9,8 @@ class CDIBSurfaceImpl;
 inline constexpr unsigned kQgaHeaderBytes = 24;
 
 // Reads name into the surface: 0; 1 unreadable or shorter than the header, 2 the surface
-// cannot be made, 3 a raw size other than width x height x 4, a raw payload shorter than it
-// or an LZSS stream that runs out (the surface is then cleared to 0). Alpha stays as stored.
+// cannot be made, 3 a raw size other than width x height x 4 or more than the payload can
+// give (raw bytes present, or what a stream of that length decodes to at most), found before
+// the surface is made, or an LZSS stream that runs out (the surface is then cleared to 0).
+// Alpha stays as stored.
 int LoadQga(CDIBSurfaceImpl& surface, const std::string& name);

@@ -37,8 +37,11 @@ int LoadThroughLoader(CDIBSurfaceImpl& surface, const std::string& name)
         return 3;
     if (loader->CopyBits(surface.GetPixels(), width * 4) == 0)
         return 0;
-    if (loader->Render(surface.GetDC()) != 0)
+    if (loader->Render(surface.GetDC()) != 0) {
+        // A failed render leaves nothing drawn: no pixels of the allocation show through.
+        surface.Clear(0, nullptr);
         return 4;
+    }
     surface.ClearAlpha();
     return 0;
 }

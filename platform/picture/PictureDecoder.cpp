@@ -1,4 +1,5 @@
 #include "platform/picture/PictureDecoder.h"
+#include "platform/picture/PictureClaims.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -94,8 +95,9 @@ bool CheckBmpLayout(const std::uint8_t* bytes, std::size_t size)
     const std::uint64_t bitsOffset = Read32(bytes + 10);
     if (tableEnd > size || bitsOffset < kFileHeader + headerSize || bitsOffset >= size)
         return false;
+    // Run-length rows may be short, but not so short that a few bytes claim any size.
     if (rle)
-        return true;
+        return FitsPictureFile(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(rows), size);
     const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
     return stride * static_cast<std::uint64_t>(rows) <= size - bitsOffset;
 }
@@ -113,6 +115,11 @@ bool DecodeBmpPicture(const std::uint8_t* bytes, std::size_t size, QDecodedPictu
 bool DecodeSystemPicture(const std::uint8_t* bytes, std::size_t size, QDecodedPicture& out)
 {
     if (!bytes || size == 0 || size > 0x7FFFFFFF)
+        return false;
+    // Only formats whose sides can be weighed against the file before the decoder
+    // allocates them.
+    std::uint32_t width = 0, height = 0;
+    if (!ReadClaimedSides(bytes, size, width, height) || !FitsPictureFile(width, height, size))
         return false;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (!stream)

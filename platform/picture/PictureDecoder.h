@@ -6,8 +6,9 @@
 
 #include "platform/picture/DecodedPicture.h"
 
-// JPEG, PNG, GIF and the other formats SDL2_image recognises by their content. Alpha is as
-// decoded (0xFF where the format has none). False when no decoder accepts the bytes.
+// JPEG, PNG and GIF, decoded by SDL2_image once their claimed sides fit the file
+// (PictureClaims.h). Alpha is as decoded (0xFF where the format has none). False for any
+// other content, a claim beyond the file, or bytes no decoder accepts.
 bool DecodeSystemPicture(const std::uint8_t* bytes, std::size_t size, QDecodedPicture& out);
 
 // Any BMP SDL's reader takes (palette, 16 and 32 bits, RLE...). The headers are checked
@@ -16,7 +17,8 @@ bool DecodeBmpPicture(const std::uint8_t* bytes, std::size_t size, QDecodedPictu
 
 // The layout of a BMP file image: header, colour table and bits must lie inside size bytes,
 // sides must be 1 to kMaxDecodedSide (a negative height is a top-down picture), uncompressed
-// bits must hold every row. True when they do.
+// bits must hold every row and run-length pictures must fit their file (PictureClaims.h).
+// True when they do.
 bool CheckBmpLayout(const std::uint8_t* bytes, std::size_t size);
 
 // A DIB as a picture plug-in returns it: a BITMAPINFO block (header and colour table) and

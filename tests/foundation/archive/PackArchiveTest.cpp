@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/archive/PackArchive.h"
+#include "foundation/files/DataFile.h"
 #include "foundation/log/ErrorLog.h"
 #include "platform/fs/HostPath.h"
 
@@ -93,7 +94,8 @@ protected:
         found = FindPackArchiveMember(Name(relative), member);
         if (!found)
             return "";
-        std::string image(member.unpackedSize, '\x7F');
+        // Nothing is sized from a damaged member.
+        std::string image(member.damaged ? 0 : member.unpackedSize, '\x7F');
         const int r = ReadPackArchiveMember(member, reinterpret_cast<std::uint8_t*>(image.data()));
         if (result)
             *result = r;
@@ -186,15 +188,18 @@ TEST_F(PackArchiveTest, DamagedArchives)
         const char* fixture;
         std::string member;
         bool found;
-        std::string expected;
+        std::string expected;   // the image, when the read gives 0
         bool logged;  // one engine-log line names the member
+        int result = 0;
     };
     // A name filling its 32-byte field without a terminating 0.
     const std::string kFullField = std::string(28, 'n') + ".txt";
     const Case cases[] = {
-        {"short_member.dat", "a.txt", true, std::string("abcd\0\0\0\0\0\0", 10), true},
+        // A raw member of 10 bytes with 4 in the archive, a stream of 4 bytes claiming 4 GiB.
+        {"short_member.dat", "a.txt", true, "", true, 4},
+        {"hostile_size.dat", "a.txt", true, "", true, 4},
+        // A stream cut short inside what its bytes can give: read, the rest zeros.
         {"cut_stream.dat", "a.txt", true, std::string("a\0\0", 3), true},
-        {"hostile_size.dat", "a.txt", false, "", true},
         {"truncated_table.dat", "first.txt", true, "", false},
         {"truncated_table.dat", "second.txt", false, "", false},
         {"unterminated_name.dat", kFullField, true, "ok", false},
@@ -208,8 +213,9 @@ TEST_F(PackArchiveTest, DamagedArchives)
         const std::string image = ReadMember("game\\data\\" + c.member, found, &result);
         EXPECT_EQ(found, c.found) << c.fixture << " " << c.member;
         if (c.found) {
-            EXPECT_EQ(result, 0) << c.fixture;
-            EXPECT_EQ(image, c.expected) << c.fixture;
+            EXPECT_EQ(result, c.result) << c.fixture;
+            if (c.result == 0)
+                EXPECT_EQ(image, c.expected) << c.fixture;
         }
         const std::string logged = g_ErrorLog.GetLastMessage();
         EXPECT_EQ(!logged.empty(), c.logged) << c.fixture << ": " << logged;
@@ -217,6 +223,37 @@ TEST_F(PackArchiveTest, DamagedArchives)
             EXPECT_NE(logged.find(c.member), std::string::npos) << logged;
         }
     }
+}
+
+TEST_F(PackArchiveTest, ClaimsBeyondTheArchivesBytesFailTheReadBeforeAnythingIsAllocated)
+{
+    struct Case {
+        const char* fixture;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"claims_4gib.dat", "16 stored bytes claiming 0x7FFFFFFF stored and 0xFFFFFFF0 unpacked"},
+        {"raw_claims_1gib.dat", "a raw member of 1 GiB with 16 bytes present"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CopyFixture(c.fixture, "game/data.dat");
+        g_ErrorLog.Write("");
+        CDataFile file;
+        EXPECT_EQ(file.Read(Name("game\\data\\a.txt")), 4);
+        EXPECT_EQ(file.GetMemory(), nullptr);
+        EXPECT_EQ(g_ErrorLog.GetLastMessage(),
+                  "Err. アーカイブ " + Name("game\\data.dat") + " のファイル a.txt のサイズが不正.");
+        // Still there for Exists: the member is found, only its bytes are refused.
+        EXPECT_EQ(file.Exists(Name("game\\data\\a.txt")), 0);
+    }
+    // At the limit: 17 bytes of stream may claim 288 bytes, one more is refused.
+    Bytes stream(17, 0);
+    WriteFile("game/data.dat", MakeArchive("quorpkEx", {{"ok.txt", stream, 288}, {"no.txt", stream, 289}}));
+    CDataFile file;
+    EXPECT_EQ(file.Read(Name("game\\data\\ok.txt")), 0);
+    EXPECT_EQ(file.GetSize(), 288u);
+    EXPECT_EQ(file.Read(Name("game\\data\\no.txt")), 4);
 }
 
 TEST_F(PackArchiveTest, CorruptedArchivesAreReadWithoutOverrun)
@@ -233,8 +270,14 @@ TEST_F(PackArchiveTest, CorruptedArchivesAreReadWithoutOverrun)
         WriteFile("game/data.dat", bad);
         for (const char* name : {"game\\data\\a.txt", "game\\data\\b.txt"}) {
             PackArchiveMember member;
-            if (!FindPackArchiveMember(Name(name), member) || member.unpackedSize > (1u << 20))
-                continue;  // a huge raw size is the caller's allocation to refuse
+            if (!FindPackArchiveMember(Name(name), member))
+                continue;
+            // What a damaged member claims is never allocated; the rest fits the archive.
+            if (member.damaged) {
+                EXPECT_EQ(ReadPackArchiveMember(member, nullptr), 4);
+                continue;
+            }
+            EXPECT_LE(member.unpackedSize, 144 + bad.size() / 17 * 144);
             Bytes image(member.unpackedSize);
             EXPECT_EQ(ReadPackArchiveMember(member, image.data()), 0);
         }

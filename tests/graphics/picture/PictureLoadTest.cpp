@@ -184,6 +184,36 @@ TEST_F(PictureLoad, HostileQgaFilesFailWithTheirStepAndLeaveNoStalePixels)
     EXPECT_EQ(Load(surface, "missing.qga", false), 1);
 }
 
+TEST_F(PictureLoad, QgaHeadersClaimingMoreThanTheirPayloadFailBeforeTheSurfaceIsMade)
+{
+    // 4096 x 4096 pixels (64 MiB) claimed by files of a few bytes.
+    const std::uint32_t claimed = 4096u * 4096u * 4u;
+    CLzssEncoder encoder;
+    const Bytes zeros(4096, 0);
+    std::unique_ptr<std::uint8_t[]> stream;
+    std::uint32_t streamSize = 0;
+    ASSERT_EQ(encoder.LzssEncode(zeros.data(), stream, 4096, streamSize, true), 0);
+    struct Case {
+        const char* what;
+        Bytes file;
+    };
+    const std::vector<Case> cases = {
+        {"raw, 8 bytes", Qga(4096, 4096, 0, claimed, Bytes(8, 0x7F))},
+        {"raw, one byte short", Qga(1024, 1, 0, 4096, Bytes(4095, 0x7F))},
+        {"a stream that cannot decode to the size", Qga(4096, 4096, 1, claimed, Bytes(stream.get(), stream.get() + streamSize))},
+        {"a raw size other than the sides'", Qga(4096, 4096, 0, 8, Bytes(8, 0x7F))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("claims.qga", c.file);
+        for (const bool dib : {false, true}) {
+            CDIBSurface32 surface;
+            EXPECT_EQ(Load(surface, "claims.qga", dib), 3);
+            EXPECT_EQ(surface.GetImpl()->GetPixels(), nullptr);
+        }
+    }
+}
+
 TEST_F(PictureLoad, Bmp24RowsArePaddedToFourBytesAndLoadWithAlphaZero)
 {
     for (const int width : {1, 3}) {
@@ -218,7 +248,7 @@ TEST_F(PictureLoad, HostileBmpsFailWithoutReadingOutsideTheFile)
         const char* what;
         std::string name;
         int dibCode;   // DIB-section surface: the step that failed
-        int heapCode;  // heap surface: every failure of the temporary image is 1
+        int heapCode;  // heap surface: every failure of the temporary image is 1, the surface's 3
     };
     Bytes huge = Bmp24(1, 1, {0});
     huge[18] = 0x40, huge[19] = 0x42, huge[20] = 0x0F;  // width 1000000
@@ -237,7 +267,8 @@ TEST_F(PictureLoad, HostileBmpsFailWithoutReadingOutsideTheFile)
         {"bits offset past the end", "farbits.bmp", 4, 1},
         {"sides the file cannot hold", "bigsides.bmp", 4, 1},
         {"huge width", "huge.bmp", 3, 1},
-        {"top-down rows", "topdown.bmp", 3, 1},
+        // The temporary image takes the picture; no surface takes a negative height.
+        {"top-down rows", "topdown.bmp", 3, 3},
         {"header only", "BM", 1, 1},
     };
     Write("BM", Bytes{'B', 'M', 0, 0});
@@ -248,6 +279,17 @@ TEST_F(PictureLoad, HostileBmpsFailWithoutReadingOutsideTheFile)
         EXPECT_EQ(Load(heap, c.name, false), c.heapCode);
         EXPECT_FALSE(dib.IsLoaded());
     }
+}
+
+TEST_F(PictureLoad, AFailedRenderLeavesTheDrawingHandleSurfaceCleared)
+{
+    // A run-length 8-bit picture of 4 x 2 whose data ends after its first run.
+    CDIBSurface32 surface;
+    EXPECT_EQ(Load(surface, Fixture("cut_rle8.bmp"), true), 4);
+    EXPECT_FALSE(surface.IsLoaded());
+    const std::vector<std::uint32_t> pixels = PixelsOf(surface);
+    EXPECT_EQ(pixels, std::vector<std::uint32_t>(pixels.size(), 0u));
+    EXPECT_EQ(pixels.size(), 8u);
 }
 
 TEST_F(PictureLoad, PngAndJpegLoadWithAlphaZeroAndTheKeyOfTheirFirstPixel)

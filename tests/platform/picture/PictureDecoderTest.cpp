@@ -1,6 +1,7 @@
 // The host decoders at the seam: BMP layout checks, SDL2_image from memory, plug-in DIBs
 // and plug-in library names.
 #include "platform/fs/HostPath.h"
+#include "platform/picture/PictureClaims.h"
 #include "platform/picture/PictureDecoder.h"
 #include "platform/picture/PictureEncoder.h"
 #include "platform/picture/PicturePluginLibrary.h"
@@ -148,6 +149,74 @@ TEST(SystemDecode, PngRoundTripsAndGarbageIsRefused)
     const Bytes garbage(300, 0x5A);
     EXPECT_FALSE(DecodeSystemPicture(garbage.data(), garbage.size(), back));
     EXPECT_FALSE(DecodeSystemPicture(nullptr, 0, back));
+}
+
+// A GIF of two colours whose image descriptor claims the given sides, with an LZW stream
+// of a clear and an end code: decoders leave the rest of the picture at colour 0.
+Bytes GifClaiming(std::uint32_t width, std::uint32_t height)
+{
+    Bytes out{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0x10, 0x20, 0x30, 0, 0, 0};
+    const Bytes descriptor{',', 0, 0, 0, 0, static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8),
+                           static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(height >> 8), 0};
+    out.insert(out.end(), descriptor.begin(), descriptor.end());
+    const Bytes data{2, 1, 0x2C, 0, ';'};
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+TEST(PictureClaims, SidesMustBePaidForByTheFile)
+{
+    // 16 MiB of pixels come free, then 4096 bytes of pixels per byte of file.
+    EXPECT_TRUE(FitsPictureFile(2048, 2048, 0));
+    EXPECT_FALSE(FitsPictureFile(2049, 2048, 0));
+    EXPECT_TRUE(FitsPictureFile(4096, 4096, 12288));
+    EXPECT_FALSE(FitsPictureFile(4097, 4096, 12288));
+    EXPECT_FALSE(FitsPictureFile(0xFFFFFFFFu, 0xFFFFFFFFu, 1u << 30));
+
+    QDecodedPicture small{2, 1, {0xFF102030, 0xFF405060}};
+    Bytes png, jpeg;
+    ASSERT_TRUE(EncodePicture(small, QPictureFormat::Png, png));
+    ASSERT_TRUE(EncodePicture(small, QPictureFormat::Jpeg, jpeg));
+    const Bytes gif = GifClaiming(3000, 4000);
+    struct Case {
+        const char* what;
+        Bytes file;
+        std::uint32_t width, height;
+    };
+    const std::vector<Case> cases = {
+        {"PNG", png, 2, 1},
+        {"JPEG", jpeg, 2, 1},
+        {"GIF, the image larger than its screen", gif, 3000, 4000},
+    };
+    for (const Case& c : cases) {
+        std::uint32_t width = 0, height = 0;
+        ASSERT_TRUE(ReadClaimedSides(c.file.data(), c.file.size(), width, height)) << c.what;
+        EXPECT_EQ(width, c.width) << c.what;
+        EXPECT_EQ(height, c.height) << c.what;
+    }
+    std::uint32_t width = 0, height = 0;
+    const Bytes pnm{'P', '6', ' ', '1', ' ', '1', ' ', '2', '5', '5', '\n', 1, 2, 3};
+    EXPECT_FALSE(ReadClaimedSides(pnm.data(), pnm.size(), width, height));
+    EXPECT_FALSE(ReadClaimedSides(png.data(), 20, width, height));
+}
+
+TEST(PictureClaims, DecodersRefuseWhatAFewBytesClaim)
+{
+    QDecodedPicture picture;
+    // 46 MiB of pixels from 34 bytes, which the decoder would allocate.
+    const Bytes big = GifClaiming(3000, 4000);
+    EXPECT_FALSE(DecodeSystemPicture(big.data(), big.size(), picture));
+    const Bytes modest = GifClaiming(30, 40);
+    ASSERT_TRUE(DecodeSystemPicture(modest.data(), modest.size(), picture));
+    EXPECT_EQ(picture.width, 30);
+    EXPECT_EQ(picture.height, 40);
+    // Formats whose sides are not read first are left to the other decoders.
+    const Bytes pnm{'P', '6', ' ', '1', ' ', '1', ' ', '2', '5', '5', '\n', 1, 2, 3};
+    EXPECT_FALSE(DecodeSystemPicture(pnm.data(), pnm.size(), picture));
+
+    // Run-length bits may be short, but two bytes do not pay for 30000 x 30000.
+    EXPECT_FALSE(CheckBmpLayout(Bmp(30000, 30000, 8, 1, 1, 54 + 4, 54 + 4 + 2).data(), 54 + 4 + 2));
+    EXPECT_TRUE(CheckBmpLayout(Bmp(640, 480, 8, 1, 1, 54 + 4, 54 + 4 + 2).data(), 54 + 4 + 2));
 }
 
 TEST(PluginDib, SaneHeadersDecodeOthersAreRefused)

@@ -2,6 +2,7 @@
 
 #include "foundation/debug/DebugReport.h"
 #include "foundation/files/FilePaths.h"
+#include "foundation/log/ErrorLog.h"
 #include "foundation/serialize/QSerialize.h"
 #include "foundation/services/SystemCore.h"
 #include "platform/fs/HostFile.h"
@@ -139,10 +140,13 @@ void QEnvPath::LoadSystemFile(bool trace, QScope& scope)
     std::int32_t line = 0;
     bool passed = false;
     while (file.NextLine(id, line, passed)) {
+        if (id <= 0)
+            continue;
+        // Every command line is evaluated, so its argument errors are reported.
+        file.EvaluateArguments(line, scope);
         if (id != kDeclareWorld && id != kDeclareGame && id != kDeclareLocal)
             continue;
         sawWorldOrGame |= id != kDeclareLocal;
-        file.EvaluateArguments(line, scope);
         const std::vector<QValue>& arguments = file.Argument;
         for (auto it = arguments.rbegin(); it != arguments.rend(); ++it) {
             const std::int64_t count = std::max<std::int64_t>(QScope::ElementIndex(*it), 1);
@@ -163,10 +167,23 @@ void QEnvPath::LoadSystemFile(bool trace, QScope& scope)
     ReportDebugLine(">> " + SgvPath + " （システム生成ファイル）を読み込んでいます.");
     QSerialize serializer;
     serializer.SetTrace(trace);
-    if (serializer.Load(SgvPath, 0)) {
-        serializer.SetSaveMode(false);
-        scope.LoadGameScope(serializer);
+    if (!serializer.Load(SgvPath, 0) || !scope.LoadGameScope(serializer))
+        SetAsideDamagedSystemFile();
+}
+
+void QEnvPath::SetAsideDamagedSystemFile()
+{
+    // The file exists but does not load: keep it beside the one written at exit, which
+    // would otherwise replace the player's game-scope variables without a word.
+    const std::string damaged = SgvPath + ".damaged";
+    if (RenameHostFile(MakeFullPath(SgvPath), MakeFullPath(damaged))) {
+        g_ErrorLog.Printf("システム生成ファイル %s が壊れているため %s に移しました.", SgvPath.c_str(), damaged.c_str());
+    } else {
+        // It cannot be moved: leave it as it is and write none at exit.
+        g_ErrorLog.Printf("システム生成ファイル %s が壊れています. 終了時に書き込みません.", SgvPath.c_str());
+        SgvPath.clear();
     }
+    ReportError(g_ErrorLog.GetLastMessage());
 }
 
 void QEnvPath::SaveSystemFile(bool trace, QScope& scope)
@@ -177,7 +194,6 @@ void QEnvPath::SaveSystemFile(bool trace, QScope& scope)
     QSerialize serializer;
     serializer.SetTrace(trace);
     serializer.Clear();
-    serializer.SetSaveMode(true);
     scope.SaveGameScope(serializer);
     serializer.Save(SgvPath, false);
 }

@@ -26,8 +26,11 @@ public:
     // when none works.
     std::string FindUserFolder();
 
-    // Declarations of Game.qls ("@CDW", "@CDG", "@CDF") into scope, then the game scope from
-    // the system-generated file. Without world or game declarations SgvPath is emptied.
+    // Declarations of Game.qls ("@CDW", "@CDG", "@CDF") into scope (the arguments of every
+    // command line are evaluated, so their errors are reported), then the game scope from the
+    // system-generated file. Without world or game declarations SgvPath is emptied. A
+    // system-generated file that exists but does not load is renamed SgvPath + ".damaged"
+    // (replacing an older one) and reported to the engine log and the debug window.
     void LoadSystemFile(bool trace, QScope& scope);
     void SaveSystemFile(bool trace, QScope& scope);
 
@@ -59,4 +62,7 @@ public:
     bool m_CandidatesSet = false;
     // Working folder (engine form ending in "\"); empty: the process's.
     std::string m_WorkingFolder;
+
+private:
+    void SetAsideDamagedSystemFile();
 };

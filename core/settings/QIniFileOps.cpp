@@ -1,7 +1,9 @@
 #include "core/settings/QIniFileOps.h"
 
 #include "foundation/files/DataFile.h"
+#include "foundation/files/FilePaths.h"
 #include "foundation/log/ErrorLog.h"
+#include "platform/fs/HostFile.h"
 #include "script/format/QNumConvert.h"
 #include "script/value/ValueParsers.h"
 
@@ -14,14 +16,29 @@ QIniFileOps::ReadResult QIniFileOps::ReadLines(const std::string& file, std::vec
     }
     CDataFile data;
     const int result = data.Read(file);
-    if (result == 1)
+    // Only a file that does not exist reads as empty: one that exists but cannot be opened
+    // (permission denied, an I/O error) must never be taken for missing and rewritten.
+    if (result == 1 && !HostFileExists(MakeFullPath(file), true))
         return ReadResult::NotFound;
-    if (result != 0)
+    if (result != 0) {
+        ReportUnreadable(file);
         return ReadResult::Failed;
+    }
+    if (file == s_Unreadable)
+        s_Unreadable.clear();
     std::string line;
     while (data.ReadLine(line) == 0)
         lines.push_back(line);
     return ReadResult::Read;
+}
+
+void QIniFileOps::ReportUnreadable(const std::string& file)
+{
+    // Once until the file reads again: a settings save tries every key in turn.
+    if (file == s_Unreadable)
+        return;
+    s_Unreadable = file;
+    g_ErrorLog.Printf("QIniFile::%s を読み込めない.", file.c_str());
 }
 
 int QIniFileOps::FindKey(const std::vector<std::string>& lines, const std::string& key, std::string* value)

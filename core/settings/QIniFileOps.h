@@ -28,14 +28,18 @@ public:
                                     const std::string& defaultText);
 
     enum class ReadResult { Read, NotFound, Failed };
-    // The file's lines (line ends removed, any length).
+    // The file's lines (line ends removed, any length). NotFound only for a file that does not
+    // exist; any other failure is Failed, reported once to the engine log.
     static ReadResult ReadLines(const std::string& file, std::vector<std::string>& lines);
     // Index of the first line holding key, -1 when none; value gets the text after its "=".
     static int FindKey(const std::vector<std::string>& lines, const std::string& key, std::string* value);
 
 private:
+    static void ReportUnreadable(const std::string& file);
     static void WriteText(const std::string& file, const std::string& key, const std::string& text);
     static bool WriteLines(const std::string& file, const std::vector<std::string>& lines);
+
+    static inline std::string s_Unreadable;   // the file last reported unreadable
 };
 
 // The per-user settings file as the script's setting commands reach it (installed by the game

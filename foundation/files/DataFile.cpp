@@ -243,8 +243,8 @@ int CDataFile::ReadLine(std::string& out)
         return 1;
     std::size_t length, endMark;
     FindLineEnd(length, endMark);
-    const char* start = reinterpret_cast<const char*>(m_Image + m_ReadPos);
-    out.assign(start, strnlen(start, length));
+    // Byte for byte with its length: a 0 byte inside a line is data, not its end.
+    out.assign(reinterpret_cast<const char*>(m_Image + m_ReadPos), length);
     m_ReadPos += length + endMark;
     return 0;
 }

@@ -69,8 +69,8 @@ public:
     // The content (after the "QPK1" tag when tagged); always followed by a 0 byte when owned.
     std::uint8_t* GetMemory() const override;
     unsigned GetSize() const override;
-    // The next line: lines end at CR LF when the image holds any CR LF, else at LF.
-    // 0 line, 1 end of data, 3 nothing read.
+    // The next line: lines end at CR LF when the image holds any CR LF, else at LF. Every
+    // byte of the line is kept, 0 bytes included. 0 line, 1 end of data, 3 nothing read.
     int ReadLine(std::string& out) override;
     // As above into buffer (size >= 1); 2 when size - 1 bytes were copied before the line
     // ended (the position stays inside the line).

@@ -19,8 +19,9 @@ std::string CSingleInstanceGuard::MakeMutexName(const std::string& modulePath)
 
 CSingleInstanceGuard::CSingleInstanceGuard()
 {
+    // "./Foo" and "../probe/Foo" start one program: they must share the lock.
     std::string modulePath;
-    if (GetModulePath(modulePath))
+    if (GetCanonicalModulePath(modulePath))
         m_FirstInstance = Open(MakeMutexName(modulePath)) == 0;
 }
 

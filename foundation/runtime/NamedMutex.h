@@ -24,7 +24,8 @@ private:
 
 class CSingleInstanceGuard : public CNamedMutex {
 public:
-    // Named after the module path (engine form) with every "\" byte made "+".
+    // Named after the module path (engine form, its folder's real path and the program's name
+    // as started) with every "\" byte made "+".
     CSingleInstanceGuard();
     explicit CSingleInstanceGuard(const std::string& modulePath);
 

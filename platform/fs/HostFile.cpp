@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/fs/HostFileFault.h"
 #include "platform/fs/HostPath.h"
 
 namespace {
@@ -45,6 +46,22 @@ bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count)
     return true;
 }
 
+// Creates, exclusively, a new file of a unique name in the folder of the host path target,
+// so that no file of the user's is ever opened in its place. Its descriptor (open for
+// writing) with its host path in temp, or -1.
+int CreateTempBeside(const std::string& target, std::string& temp)
+{
+    static std::atomic<unsigned> counter{0};
+    const std::string folder = FolderOf(target);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temp = folder + "/.qls-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 } // namespace
 
 HostFile::HostFile(int descriptor) : m_Descriptor(descriptor) {}
@@ -59,6 +76,12 @@ std::unique_ptr<HostFile> HostFile::OpenRead(std::string_view enginePath)
     std::string host;
     if (!ToHostPath(enginePath, host))
         return nullptr;
+    int error = 0;
+    const HostFileFault fault = FindHostFileFault(host, error);
+    if (fault == HostFileFault::Open) {
+        errno = error;
+        return nullptr;
+    }
     int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
         // The cache may name a file deleted behind its back: forget it and look again.
@@ -73,7 +96,10 @@ std::unique_ptr<HostFile> HostFile::OpenRead(std::string_view enginePath)
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<HostFile>(new HostFile(fd));
+    std::unique_ptr<HostFile> file(new HostFile(fd));
+    if (fault == HostFileFault::Read)
+        file->m_ReadError = error;
+    return file;
 }
 
 bool HostFile::Size(std::uint64_t& size) const
@@ -89,6 +115,10 @@ std::int64_t HostFile::Read(void* buffer, std::size_t count)
 {
     if (m_Descriptor < 0)
         return -1;
+    if (m_ReadError != 0) {
+        errno = m_ReadError;
+        return -1;
+    }
     auto* out = static_cast<std::uint8_t*>(buffer);
     std::size_t done = 0;
     while (done < count) {
@@ -145,16 +175,8 @@ int WriteHostFileSafely(std::string_view enginePath, const void* bytes, std::siz
         return kHostWriteOpenFailed;
 
     // The temporary sits beside the target so that rename() replaces it in one step.
-    static std::atomic<unsigned> counter{0};
-    std::string folder = FolderOf(target);
     std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = folder + "/.qls-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return kHostWriteOpenFailed;
-    }
+    const int fd = CreateTempBeside(target, temp);
     if (fd < 0)
         return kHostWriteOpenFailed;
     if (hadTarget)
@@ -244,6 +266,29 @@ std::FILE* OpenHostStream(std::string_view enginePath, const char* mode)
     std::FILE* stream = std::fopen(host.c_str(), clean.c_str());
     if (stream && mode[0] != 'r')
         NoteHostPathCreated(host);
+    return stream;
+}
+
+std::FILE* OpenHostTempStreamBeside(std::string_view targetEnginePath, std::string& tempEnginePath)
+{
+    tempEnginePath.clear();
+    std::string target, temp;
+    if (!ToHostPath(targetEnginePath, target))
+        return nullptr;
+    const int fd = CreateTempBeside(target, temp);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* stream = ::fdopen(fd, "wb");
+    if (!stream || !HostToEnginePath(temp, tempEnginePath)) {
+        if (stream)
+            std::fclose(stream);
+        else
+            ::close(fd);
+        ::unlink(temp.c_str());
+        tempEnginePath.clear();
+        return nullptr;
+    }
+    NoteHostPathCreated(temp);
     return stream;
 }
 

@@ -11,7 +11,7 @@
 class HostFile {
 public:
     // Opens an existing regular file for reading; null when it does not exist or cannot
-    // be opened (a folder is not a file).
+    // be opened (a folder is not a file), errno telling which.
     static std::unique_ptr<HostFile> OpenRead(std::string_view enginePath);
 
     ~HostFile();
@@ -35,6 +35,7 @@ public:
 private:
     explicit HostFile(int descriptor);
     int m_Descriptor = -1;
+    int m_ReadError = 0;  // an injected read fault (HostFileFault.h): every read fails with it
 };
 
 // Result of WriteHostFileSafely: the codes CDataFile::Write hands on.
@@ -45,8 +46,8 @@ enum HostWriteResult : int {
     kHostWriteCloseFailed = 3,  // flushing, closing or renaming over the target failed
 };
 
-// Writes the bytes as the whole content of the file: into a temporary file in the target's
-// folder, then renamed over the target. An existing file whose name differs only in case is
+// Writes the bytes as the whole content of the file: into a temporary file of a unique name,
+// created exclusively in the target's folder, then renamed over the target. An existing file whose name differs only in case is
 // the one replaced (it keeps its spelling); a new file takes the spelling given. On failure
 // the temporary file is removed and the old file stays untouched.
 int WriteHostFileSafely(std::string_view enginePath, const void* bytes, std::size_t count);
@@ -68,6 +69,12 @@ bool HostFileExists(std::string_view enginePath, bool allowFolder = false);
 // fopen() by engine path. The mode's first letter ("r", "w", "a") decides; a "+" anywhere
 // adds reading/writing and other letters are ignored, so "aw+" appends. Null on failure.
 std::FILE* OpenHostStream(std::string_view enginePath, const char* mode);
+
+// Creates, exclusively, a new file of a unique name in the folder of the target and opens it
+// for binary writing: the temporary of a safe write that streams its content, renamed over
+// the target once complete (RenameHostFile). Its engine path goes to tempEnginePath. Null
+// when it cannot be made.
+std::FILE* OpenHostTempStreamBeside(std::string_view targetEnginePath, std::string& tempEnginePath);
 
 // Creates a new empty file "QLS<unique>.tmp" in the host's temporary folder and gives its
 // engine path. False when it cannot be made.

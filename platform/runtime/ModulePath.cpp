@@ -74,6 +74,23 @@ std::string GetHostModulePath()
     return g_ModulePath;
 }
 
+bool GetCanonicalModulePath(std::string& enginePath)
+{
+    const std::string host = GetHostModulePath();
+    enginePath.clear();
+    const std::size_t slash = host.find_last_of('/');
+    if (host.empty() || slash == std::string::npos)
+        return false;
+    std::string folder = host.substr(0, slash == 0 ? 1 : slash);
+    if (char* real = ::realpath(folder.c_str(), nullptr)) {
+        folder = real;
+        std::free(real);
+    }
+    if (folder.back() != '/')
+        folder += '/';
+    return HostToEnginePath(folder + host.substr(slash + 1), enginePath);
+}
+
 bool GetModulePath(std::string& enginePath)
 {
     std::string host = GetHostModulePath();

@@ -10,3 +10,7 @@ void SetHostModulePath(const char* argv0);
 std::string GetHostModulePath();
 // The module path in engine form ("Z:\...\Foo"); false when unknown or not CP932.
 bool GetModulePath(std::string& enginePath);
+// The same with its folder's real path ("." and ".." and links of the folder followed) and
+// the program's own name as started: one name for every way of typing one program's path,
+// while two links to one runtime in a folder keep names of their own.
+bool GetCanonicalModulePath(std::string& enginePath);

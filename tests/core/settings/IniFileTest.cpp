@@ -2,9 +2,11 @@
 
 #include "support/TempFolder.h"
 #include "foundation/log/ErrorLog.h"
+#include "platform/fs/HostFileFault.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -43,6 +45,14 @@ TEST_F(IniFileTest, WritesReplaceTheFirstLineInPlaceAndAppendNewKeys)
     EXPECT_EQ(number, 8 * 100000000LL);
     QIniFileOps::DeleteKey(File(), "Dup");
     EXPECT_EQ(m_Folder.Read("User.INI"), "A=x\r\nB=2\r\nNew=text\r\n");
+}
+
+TEST_F(IniFileTest, ALineHoldingAZeroByteSurvivesARewriteWhole)
+{
+    const std::string line("Game.Name=a\0b", 13);
+    m_Folder.Write("User.INI", line + "\r\nX=1\r\n");
+    QIniFileOps::WriteString(File(), "X", "2");
+    EXPECT_EQ(m_Folder.Read("User.INI"), line + "\r\nX=2\r\n");
 }
 
 TEST_F(IniFileTest, OrDeleteRemovesTheKeyAtItsDefault)
@@ -91,7 +101,38 @@ TEST_F(IniFileTest, MissingFilesReadAsAbsentAndAreCreatedByWrites)
 
 TEST_F(IniFileTest, AnUnreadableFileIsNeverWiped)
 {
-    // A folder in place of the file cannot be read: nothing may be written over it.
+    struct Case {
+        const char* what;
+        HostFileFault fault;
+        int error;
+    };
+    const Case cases[] = {
+        {"permission denied on open", HostFileFault::Open, EACCES},
+        {"an I/O error while reading", HostFileFault::Read, EIO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Folder.Write("User.INI", "Keep=1\r\n");
+        {
+            CScopedHostFileFault fault(File(), c.fault, c.error);
+            g_ErrorLog.Write("");
+            QIniFileOps::WriteString(File(), "A", "1");
+            EXPECT_EQ(g_ErrorLog.GetLastMessage(), "QIniFile::" + File() + " を読み込めない.");
+            // Reported once: the next operations on the file add nothing.
+            g_ErrorLog.Write("");
+            QIniFileOps::WriteNumber(File(), "B", 100000000);
+            QIniFileOps::DeleteKey(File(), "Keep");
+            std::string value;
+            EXPECT_FALSE(QIniFileOps::ReadString(File(), "Keep", value));
+            EXPECT_EQ(g_ErrorLog.GetLastMessage(), "");
+        }
+        EXPECT_EQ(m_Folder.Read("User.INI"), "Keep=1\r\n");
+        // Once it reads again a later failure is reported again.
+        std::string value;
+        EXPECT_TRUE(QIniFileOps::ReadString(File(), "Keep", value));
+    }
+    // A folder in place of the file cannot be read either.
+    std::filesystem::remove(m_Folder.Host("User.INI"));
     std::filesystem::create_directory(m_Folder.Host("User.INI"));
     QIniFileOps::WriteString(File(), "A", "1");
     EXPECT_TRUE(std::filesystem::is_directory(m_Folder.Host("User.INI")));

@@ -54,6 +54,13 @@ TEST(DataFileLines, LineEndsFollowTheFilesConvention)
     }
 }
 
+TEST(DataFileLines, LinesKeepEveryByteWithTheirLength)
+{
+    CDataFile file;
+    ASSERT_EQ(file.Read(Fixture("nul_inside.txt")), 0);
+    EXPECT_EQ(AllLines(file), (Lines{std::string("a\0b", 3), "c"}));
+}
+
 TEST(DataFileLines, LongLineIsReadInPiecesThroughASmallBuffer)
 {
     std::string content = std::string(300, 'x') + "\r\nnext";

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -102,6 +103,33 @@ TEST_F(InstanceTest, SecondGuardOfOneModuleIsNotFirst)
     }
     CSingleInstanceGuard again("Z:\\games\\Foo");
     EXPECT_TRUE(again.IsFirstInstance());
+}
+
+TEST_F(InstanceTest, EveryWayOfTypingOneProgramsPathTakesOneLock)
+{
+    // probe/ holds the program Foo and a second link Bar; alias is a link to probe.
+    const std::string probe = m_Dir + "/probe";
+    ASSERT_EQ(::mkdir(probe.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((probe + "/sub").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(probe.c_str(), (m_Dir + "/alias").c_str()), 0);
+    char* cwd = ::getcwd(nullptr, 0);
+    const std::string previous = cwd;
+    std::free(cwd);
+    // Each guard is started as the program would be: its path as typed, from a working folder.
+    const auto guardAs = [](const std::string& folder, const char* typed) {
+        EXPECT_EQ(::chdir(folder.c_str()), 0);
+        SetHostModulePath(typed);
+        return std::make_unique<CSingleInstanceGuard>();
+    };
+    const auto first = guardAs(probe, "./Foo");
+    EXPECT_TRUE(first->IsFirstInstance());
+    EXPECT_FALSE(guardAs(probe + "/sub", "../Foo")->IsFirstInstance());
+    EXPECT_FALSE(guardAs(m_Dir, "alias/Foo")->IsFirstInstance());
+    EXPECT_FALSE(guardAs(m_Dir, (probe + "/./sub/../Foo").c_str())->IsFirstInstance());
+    // Another link to the same runtime plays its own game beside it.
+    EXPECT_TRUE(guardAs(probe, "./Bar")->IsFirstInstance());
+    EXPECT_EQ(::chdir(previous.c_str()), 0);
+    SetHostModulePath("");
 }
 
 TEST_F(InstanceTest, LockDiesWithItsProcess)

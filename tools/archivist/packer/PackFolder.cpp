@@ -194,11 +194,10 @@ PackResult CPackJob::TrialPass()
 
 PackResult CPackJob::WritePass()
 {
-    // The temporary file stands beside the archive so the final rename stays on one disk.
-    m_TempName = m_OutputPath + ".tmp";
-    m_Output = OpenHostStream(m_TempName, "wb");
+    // The temporary file stands beside the archive so the final rename stays on one disk;
+    // its name is new and unique, so no file of the user's is ever written over.
+    m_Output = OpenHostTempStreamBeside(m_OutputPath, m_TempName);
     if (!m_Output) {
-        m_TempName.clear();
         return Fail(PackResult::kFailed, "出力ファイルを作れません.\n" + m_OutputPath);
     }
     std::vector<std::uint8_t> table(kMagic, kMagic + sizeof kMagic);

@@ -243,6 +243,21 @@ TEST_F(PackFolderTest, CancelLeavesNoFileBehind)
     }
 }
 
+TEST_F(PackFolderTest, AFileOfTheUsersNamedLikeTheTemporaryIsNeverTouched)
+{
+    Put("sample/a.txt", Compressible(3000));
+    Put("sample.dat.tmp", Bytes{'m', 'i', 'n', 'e'});
+    // Cancelled while writing (checks 0-3 are the size and trial passes), then done.
+    for (const int cancelAfter : {4, -1}) {
+        FakeReporter reporter;
+        reporter.cancelAfter = cancelAfter;
+        PackFolder(m_Engine + "\\sample", reporter);
+        EXPECT_EQ(ReadHost(m_Host / "sample.dat.tmp"), (Bytes{'m', 'i', 'n', 'e'})) << cancelAfter;
+    }
+    EXPECT_EQ(FilesInRoot(), (std::vector<std::string>{"sample", "sample.dat", "sample.dat.tmp"}));
+    EXPECT_EQ(Directory(ReadHost(m_Host / "sample.dat")).size(), 1u);
+}
+
 TEST_F(PackFolderTest, ExistingArchiveOfAnyCaseIsAskedAboutAndReplaced)
 {
     Put("sample/a.txt", Compressible(300));

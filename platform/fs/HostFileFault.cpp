@@ -1,0 +1,49 @@
+#include "platform/fs/HostFileFault.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "platform/fs/HostPath.h"
+
+namespace {
+
+std::mutex g_Lock;
+std::map<std::string, std::pair<HostFileFault, int>> g_Faults;  // by host path
+std::atomic<bool> g_Any{false};  // lets every open skip the lock while nothing is injected
+
+} // namespace
+
+void SetHostFileFault(std::string_view enginePath, HostFileFault fault, int error)
+{
+    std::string host;
+    if (!EngineToHostPath(enginePath, host))
+        return;
+    std::lock_guard lock(g_Lock);
+    if (fault == HostFileFault::None)
+        g_Faults.erase(host);
+    else
+        g_Faults[host] = {fault, error};
+    g_Any = !g_Faults.empty();
+}
+
+void ClearHostFileFaults()
+{
+    std::lock_guard lock(g_Lock);
+    g_Faults.clear();
+    g_Any = false;
+}
+
+HostFileFault FindHostFileFault(const std::string& hostPath, int& error)
+{
+    if (!g_Any)
+        return HostFileFault::None;
+    std::lock_guard lock(g_Lock);
+    const auto found = g_Faults.find(hostPath);
+    if (found == g_Faults.end())
+        return HostFileFault::None;
+    error = found->second.second;
+    return found->second.first;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// A seam for tests: makes the host file layer fail on one file as a disk would (permission
+// denied on open, an I/O error on read), which tests running as root cannot get from
+// permission bits. Nothing is injected unless a test asks.
+#include <string_view>
+
+enum class HostFileFault {
+    None,
+    Open,   // opening the file for reading fails with the given errno
+    Read,   // it opens, but every read fails with the given errno
+};
+
+// Injects the fault for the file named by enginePath (matched by its host path) until
+// cleared; None removes it.
+void SetHostFileFault(std::string_view enginePath, HostFileFault fault, int error);
+void ClearHostFileFaults();
+
+// Used by HostFile: the fault injected for a host path, with its errno.
+HostFileFault FindHostFileFault(const std::string& hostPath, int& error);
+
+// Installs a fault for the lifetime of the object.
+class CScopedHostFileFault {
+public:
+    CScopedHostFileFault(std::string_view enginePath, HostFileFault fault, int error)
+    {
+        SetHostFileFault(enginePath, fault, error);
+    }
+    ~CScopedHostFileFault() { ClearHostFileFaults(); }
+    CScopedHostFileFault(const CScopedHostFileFault&) = delete;
+    CScopedHostFileFault& operator=(const CScopedHostFileFault&) = delete;
+};

@@ -1,5 +1,9 @@
 #include "core/menu/QQmnFile.h"
 
+#include <climits>
+#include <cstdint>
+
+#include "foundation/debug/DebugReport.h"
 #include "platform/menu/MenuBand.h"
 #include "script/file/QScriptFile.h"
 
@@ -25,7 +29,13 @@ void QQmnFile::Load(const std::string& name)
     for (Entry& entry : m_Entries) {
         if (!file.NextNumber(number, 0))
             break;
-        entry.number = static_cast<int>(number / kFixedOne);
+        // The command id 50000 + n must stay an int: numbers beyond are refused (0).
+        const std::int64_t whole = number / kFixedOne;
+        if (whole < INT_MIN || whole > INT_MAX - kCommandBase) {
+            ReportErrorF("定義行#MNF のメニュー番号 %lld が不正な値です.", static_cast<long long>(whole));
+            continue;
+        }
+        entry.number = static_cast<int>(whole);
         if (entry.number >= 1 && entry.number <= 99)
             m_Present[static_cast<std::size_t>(entry.number)] = true;
     }

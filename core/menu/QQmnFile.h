@@ -22,7 +22,9 @@ public:
     // Loads the built-in ":Default.qmn".
     QQmnFile();
 
-    // An empty name loads ":Default.qmn". A file that cannot be read leaves no entries.
+    // An empty name loads ":Default.qmn". A file that cannot be read leaves no entries. An
+    // "#MNF" number whose command id (50000 + n) would not fit an int is reported and taken
+    // as 0.
     void Load(const std::string& name);
     // Hands the menus to the band (kept; null detaches) and draws them from then on.
     void BuildMenuBar(IMenuBand* band);

@@ -91,13 +91,15 @@ bool QProjectSettings::LoadDefinition(QEnvPath& env, std::string& cursorFile, st
     if (sizeResult == -1)
         return true; // the reader reported the short line; the rest keeps its initial values
     if (sizeResult == 0) {
-        const int w = Whole(size[0]);
-        const int h = Whole(size[1]);
+        // Checked in 64 bits: 4294967312 must not pass as 16.
+        const std::int64_t w = size[0] / kFixedOne;
+        const std::int64_t h = size[1] / kFixedOne;
         if (w >= kMinScreenSide && w <= kMaxScreenSide && h >= kMinScreenSide && h <= kMaxScreenSide) {
-            width = w;
-            height = h;
+            width = static_cast<int>(w);
+            height = static_cast<int>(h);
         } else {
-            ReportErrorF("定義行#GWS の画面の大きさ %d x %d が不正な値です.", w, h);
+            ReportErrorF("定義行#GWS の画面の大きさ %lld x %lld が不正な値です.", static_cast<long long>(w),
+                         static_cast<long long>(h));
         }
     }
 

@@ -33,8 +33,9 @@ void QScriptRunner::CmdCSA()
     // start + i * step wraps like the script's own addition.
     std::uint64_t value = static_cast<std::uint64_t>(start);
     for (std::int32_t i = 0; i < count; ++i) {
-        // Stop at the first element that no scope holds instead of reporting them all.
-        if (!TakeNumber(static_cast<QFixed>(value), name, first + i))
+        // Stop at the first element that no scope holds (after its reports) instead of
+        // reporting them all.
+        if (!m_Scope.SetNumber(static_cast<QFixed>(value), name, first + i))
             return;
         value += static_cast<std::uint64_t>(step);
     }

@@ -96,8 +96,9 @@ InfixScan ScanExpression(std::string_view text, std::size_t pos, const QParsedLi
             ReportBadExpression(line);
             return {pos + 1, false};
         } else {
+            // One byte, as every stray byte: a lead byte's partner is scanned on its own.
             ReportCompileError("不適切な文字が使われています.", line);
-            return {pos + Cp932CharLength(text, pos), false};
+            return {pos + 1, false};
         }
     }
     return {pos, true};
@@ -181,7 +182,7 @@ std::size_t TokenizeArgument(std::string_view text, std::size_t position, bool i
                 break;
             } else {
                 ReportCompileError("不適切な引数か、不適切な文字があります.", line);
-                pos += Cp932CharLength(text, pos);
+                ++pos;
             }
         }
         if (names != 1)

@@ -105,16 +105,17 @@ QValue QScope::GetValue(const QValue& value)
     return {0, "n"};
 }
 
-void QScope::SetNumber(QFixed number, std::string_view name, std::int64_t index)
+bool QScope::SetNumber(QFixed number, std::string_view name, std::int64_t index)
 {
     if (name.empty() || name[0] != '#') {
         ReportTypeMismatch();
-        return;
+        return false;
     }
     for (int i = 0; i < 3; ++i)
         if (SearchOrder(i)->SetNumber(number, name, index))
-            return;
+            return true;
     ReportUndeclared(name);
+    return false;
 }
 
 void QScope::SetString(std::string_view text, std::string_view name, std::int64_t index)
@@ -153,6 +154,7 @@ void QScope::SetNumberArray(const QValue& reference, std::span<const QFixed> num
 
 void QScope::Save(QSerialize& serializer)
 {
+    serializer.SetSaveMode(true);
     WorldScope.Save(serializer, -1);
     serializer.Start("VAR", 0);
     std::uint32_t count = static_cast<std::uint32_t>(LocalScope.size());
@@ -164,6 +166,7 @@ void QScope::Save(QSerialize& serializer)
 
 void QScope::Load(QSerialize& serializer)
 {
+    serializer.SetSaveMode(false);
     WorldScope.Clear();
     WorldScope.Load(serializer, -1);
     serializer.Start("VAR", 0);

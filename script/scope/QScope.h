@@ -35,16 +35,19 @@ public:
     void GetString(const QValue& value, std::string& out);
     QValue GetValue(const QValue& value);
 
-    void SetNumber(QFixed number, std::string_view name, std::int64_t index);
+    // Whether an element took the number (after the reports when none did).
+    bool SetNumber(QFixed number, std::string_view name, std::int64_t index);
     void SetString(std::string_view text, std::string_view name, std::int64_t index);
     void SetNumberVar(const QValue& reference, QFixed number);
     void SetStringVar(const QValue& reference, std::string_view text);
     void SetNumberArray(const QValue& reference, std::span<const QFixed> numbers);
 
+    // Each sets the serializer's mode itself, as every save and load routine does.
     void Save(QSerialize& serializer);
     void Load(QSerialize& serializer);
     void SaveGameScope(QSerialize& serializer) { GameScope.Save(serializer, -2); }
-    void LoadGameScope(QSerialize& serializer) { GameScope.Load(serializer, -2); }
+    // False when the store lacks the game scope's group.
+    bool LoadGameScope(QSerialize& serializer) { return GameScope.Load(serializer, -2); }
 
     // The element a reference addresses: its number / 10^8, truncated toward zero.
     static std::int64_t ElementIndex(const QValue& reference) { return reference.number / kFixedOne; }

@@ -132,6 +132,7 @@ constexpr std::uint32_t kAbsent = 0xFFFFFFFFu;
 
 void QScopeTable::Save(QSerialize& serializer, std::int32_t id)
 {
+    serializer.SetSaveMode(true);
     StartGroup(serializer, id);
     std::uint32_t count = static_cast<std::uint32_t>(VarData.size());
     serializer.Set(count, "");
@@ -146,6 +147,7 @@ void QScopeTable::Save(QSerialize& serializer, std::int32_t id)
 
 bool QScopeTable::Load(QSerialize& serializer, std::int32_t id)
 {
+    serializer.SetSaveMode(false);
     StartGroup(serializer, id);
     std::uint32_t count = kAbsent;
     serializer.Set(count, "");

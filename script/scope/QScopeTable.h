@@ -33,7 +33,8 @@ public:
 
     void Clear() { VarData.clear(); }
 
-    // id >= 0: group "VLC" with that id; -1: "VWD"; -2: "VGM" (both with id 0).
+    // id >= 0: group "VLC" with that id; -1: "VWD"; -2: "VGM" (both with id 0). Both set
+    // the serializer's mode themselves.
     void Save(QSerialize& serializer, std::int32_t id);
     // Stored variables replace those of the same key. False when the store
     // lacks the group (nothing changes then).

@@ -1,11 +1,14 @@
 #include "core/menu/QQmnFile.h"
 
 #include "support/TempFolder.h"
+#include "foundation/debug/DebugLineCapture.h"
 #include "platform/menu/MenuBand.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -68,6 +71,27 @@ TEST(QmnFileTest, TitlesWithoutItemsSeparatorsAndNumbers)
     EXPECT_TRUE(items[2].separator);
     EXPECT_EQ(items[3].text, "B");
     EXPECT_EQ(items[3].command, 50000); // a missing number counts as 0
+}
+
+TEST(QmnFileTest, NumbersWhoseCommandWouldNotFitAnIntAreRefused)
+{
+    CTempFolder folder;
+    folder.Write("Game.qmn", "$MNS = \"Menu\", \".A\", \".B\", \".C\", \".D\"\r\n"
+                             "#MNF = 0, 2147483647, -2147483649, 2147433647, 3\r\n");
+    CDebugLineCapture capture;
+    QQmnFile menu;
+    menu.Load(folder.Engine("Game.qmn"));
+    EXPECT_EQ(capture.Lines(), (std::vector<std::string>{
+                                   "【エラー】 定義行#MNF のメニュー番号 2147483647 が不正な値です.",
+                                   "【エラー】 定義行#MNF のメニュー番号 -2147483649 が不正な値です.",
+                               }));
+    CFakeMenuBand band;
+    menu.BuildMenuBar(&band);
+    ASSERT_EQ(band.m_Menus.size(), 1u);
+    std::vector<int> commands;
+    for (const QMenuBandItem& item : band.m_Menus[0].items)
+        commands.push_back(item.command);
+    EXPECT_EQ(commands, (std::vector<int>{50000, 50000, INT_MAX, 50003}));
 }
 
 TEST(QmnFileTest, EnableAndCheckOnlyPresentItems)

@@ -2,6 +2,8 @@
 
 #include "support/TempFolder.h"
 #include "foundation/debug/DebugLineCapture.h"
+#include "foundation/log/ErrorLog.h"
+#include "foundation/serialize/QSerialize.h"
 #include "platform/shell/DesktopOpen.h"
 #include "script/scope/QScope.h"
 
@@ -9,6 +11,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -149,6 +155,65 @@ TEST_F(EnvPathTest, DeclarationsAndTheSystemGeneratedFile)
     m_Env.LoadSystemFile(false, scope);
     EXPECT_EQ(scope.GetNumber(QValue{0, "#ply"}), 5 * 100000000LL);
     EXPECT_EQ(scope.GetNumber(QValue{2 * 100000000LL, "#lst"}), 9 * 100000000LL);
+}
+
+TEST_F(EnvPathTest, ASystemFileThatDoesNotLoadIsKeptBesideTheNewOne)
+{
+    std::filesystem::create_directory(m_Game.Host("Foo"));
+    m_Game.Write("Foo/Game.qls", "@CDG #ply\r\n");
+    m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
+    m_Env.MakeUserFileNames();
+    // A dump of another group than the game scope's.
+    QSerialize other;
+    other.SetSaveMode(true);
+    other.Start("XYZ", 0);
+    std::uint32_t word = 7;
+    other.Set(word, "w");
+    other.End();
+    const std::string otherFile = m_Game.Host("other.dat");
+    ASSERT_TRUE(other.Save(m_Game.Engine("other.dat"), false));
+    std::ifstream otherStream(otherFile, std::ios::binary);
+    const std::string otherBytes((std::istreambuf_iterator<char>(otherStream)), {});
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"cut short", std::string("\x05\0\0", 3)},
+        {"without the game scope", otherBytes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Game.Write("work/Foo.SGV", c.bytes);
+        m_Game.Write("work/Foo.SGV.damaged", "an older one");
+        CDebugLineCapture capture;
+        QScope scope;
+        m_Env.LoadSystemFile(false, scope);
+        const std::string report = "システム生成ファイル " + m_Env.SgvPath + " が壊れているため " + m_Env.SgvPath +
+                                   ".damaged に移しました.";
+        EXPECT_EQ(g_ErrorLog.GetLastMessage(), report);
+        EXPECT_EQ(capture.Lines(), std::vector<std::string>{"【エラー】 " + report});
+        EXPECT_EQ(m_Game.Read("work/Foo.SGV.damaged"), c.bytes);
+        EXPECT_FALSE(std::filesystem::exists(m_Game.Host("work/Foo.SGV")));
+        // The new file is written at exit beside the damaged one.
+        scope.SetNumber(3 * 100000000LL, "#ply", 0);
+        m_Env.SaveSystemFile(false, scope);
+        QScope again;
+        m_Env.LoadSystemFile(false, again);
+        EXPECT_EQ(again.GetNumber(QValue{0, "#ply"}), 3 * 100000000LL);
+        EXPECT_EQ(m_Game.Read("work/Foo.SGV.damaged"), c.bytes);
+    }
+}
+
+TEST_F(EnvPathTest, EveryCommandLineOfTheProjectFileIsEvaluated)
+{
+    std::filesystem::create_directory(m_Game.Host("Foo"));
+    m_Game.Write("Foo/Game.qls", "@CFM #zz+1\r\n@CDG #ply\r\n");
+    m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
+    m_Env.MakeUserFileNames();
+    CDebugLineCapture capture;
+    QScope scope;
+    m_Env.LoadSystemFile(false, scope);
+    EXPECT_EQ(capture.Lines(), std::vector<std::string>{"【エラー】 宣言されていない変数(#zz) にアクセスした."});
 }
 
 TEST_F(EnvPathTest, WithoutWorldOrGameDeclarationsNoSystemFileIsWritten)

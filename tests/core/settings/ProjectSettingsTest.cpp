@@ -69,9 +69,10 @@ TEST(ProjectSettingsTest, ScreenSizeVariants)
         bool reported;
     };
     // A short "#GWS" line ends the reading (the rest keeps its initial values); a size out of
-    // 16..4096 is reported and 640 x 480 stays, the reading going on.
+    // 16..4096 is reported and 640 x 480 stays, the reading going on. The range is checked
+    // before the numbers are narrowed: 4294967312 x 4294967776 is no 16 x 480.
     for (const Case& c : {Case{"gws_absent.qls", 640, 480, -1, 0, false}, Case{"gws_one.qls", 640, 480, 0, 0, false},
-                          Case{"gws_range.qls", 640, 480, 3, 0, true}}) {
+                          Case{"gws_range.qls", 640, 480, 3, 0, true}, Case{"gws_wrap.qls", 640, 480, 3, 0, true}}) {
         CDebugLineCapture capture;
         Loaded l(c.fixture);
         EXPECT_EQ(l.width, c.width) << c.fixture;
@@ -80,6 +81,14 @@ TEST(ProjectSettingsTest, ScreenSizeVariants)
         EXPECT_EQ(l.settings.UserTransMethods.size(), c.transitions) << c.fixture;
         EXPECT_EQ(!capture.Lines().empty(), c.reported) << c.fixture;
     }
+}
+
+TEST(ProjectSettingsTest, TheScreenSizeReportGivesTheNumbersAsWritten)
+{
+    CDebugLineCapture capture;
+    Loaded l("gws_wrap.qls");
+    EXPECT_EQ(capture.Lines(),
+              std::vector<std::string>{"【エラー】 定義行#GWS の画面の大きさ 4294967312 x 4294967776 が不正な値です."});
 }
 
 TEST(ProjectSettingsTest, BadUserTransitionsEndTheListAfterTheGoodOnes)

@@ -100,8 +100,12 @@ TEST_F(ControlCommandsTest, ArithmeticFillStopsAtTheFirstElementNoScopeHolds)
     EXPECT_EQ(h.m_Scope.LocalScope.back().VarData.begin()->second.numbers, (std::vector<QFixed>{kFixedOne, 2 * kFixedOne}));
     EXPECT_EQ(h.m_Scope.WorldScope.VarData.at(MakeVariableKey("#a")).numbers,
               (std::vector<QFixed>{0, 0, 3 * kFixedOne, 4 * kFixedOne}));
-    // One subscript report per scope for the elements 2, 3 and 4 at most: the fill stopped.
-    EXPECT_LE(capture.Lines().size(), 6u);
+    // Elements 2 and 3: the local scope's subscript report, then the world's takes them;
+    // element 4: both scopes' reports and the undeclared report, as a plain store gives them;
+    // then the fill stops.
+    const std::string subscript = "【エラー】 変数(#a) の添え字が宣言された範囲を超えた.";
+    EXPECT_EQ(capture.Lines(), (Lines{subscript, subscript, subscript, subscript,
+                                      "【エラー】 宣言されていない変数(#a) にアクセスした."}));
 }
 
 TEST_F(ControlCommandsTest, ArithmeticFillWrapsItsSum)

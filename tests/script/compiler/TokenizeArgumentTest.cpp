@@ -82,14 +82,27 @@ TEST(TokenizeArgument, ReturnsWhereTheNextArgumentStarts)
     struct Case { const char* text; bool variable; std::size_t next; };
     const Case cases[] = {
         {"1,2", false, 2}, {"1}rest", false, 2}, {"12", false, 2}, {"1!x", false, 2},
-        {"1?x", false, 2}, {"\x82\xA0,1", false, 2}, {"#a,1", true, 3}, {"#a[1],2", true, 6},
-        {"#a", true, 2},
+        {"1?x", false, 2}, {"#a,1", true, 3}, {"#a[1],2", true, 6}, {"#a", true, 2},
+        // A stray byte is one byte, a lead byte too: its partner is scanned on its own.
+        {"\x82\xA0,1", false, 1}, {"#a\x83},1", true, 4},
     };
     for (const Case& c : cases) {
         std::vector<QValue> tokens;
         std::string name;
         EXPECT_EQ(TokenizeArgument(c.text, 0, c.variable, nullptr, tokens, name), c.next) << c.text;
     }
+}
+
+TEST(TokenizeArgument, StrayBytesAreReportedOneByOne)
+{
+    // 0x83 0x8F: a lead byte and a trail byte that is no token either.
+    CDebugLineCapture capture;
+    std::vector<QValue> tokens;
+    std::string name;
+    const std::string text = "#a\x83\x8F";
+    EXPECT_EQ(TokenizeArgument(text, 0, true, nullptr, tokens, name), 4u);
+    const std::string stray = "【エラー】 不適切な引数か、不適切な文字があります.";
+    EXPECT_EQ(capture.Lines(), (std::vector<std::string>{stray, stray}));
 }
 
 } // namespace

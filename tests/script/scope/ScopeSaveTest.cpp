@@ -33,6 +33,34 @@ protected:
     CDebugLineCapture m_Capture;
 };
 
+TEST_F(ScopeSaveTest, EachRoutineSetsTheSerializersModeItself)
+{
+    // Fresh serializers start in load mode: the save routines must switch them over.
+    QScope scope;
+    scope.DefineWorld("#w", 1);
+    scope.SetNumber(5 * kOne, "#w", 0);
+    scope.DefineGame("$g", 1);
+    scope.SetString("kept", "$g", 0);
+    QSerialize slot;
+    scope.Save(slot);
+    QSerialize system;
+    scope.SaveGameScope(system);
+    QSerialize table;
+    scope.WorldScope.Save(table, 4);
+
+    QScope loaded;
+    slot.SetSaveMode(true);   // a load must switch back as well
+    loaded.Load(slot);
+    EXPECT_EQ(loaded.GetNumber(Ref("#w")), 5 * kOne);
+    system.SetSaveMode(true);
+    EXPECT_TRUE(loaded.LoadGameScope(system));
+    EXPECT_EQ(loaded.GetString(Ref("$g")), "kept");
+    QScopeTable local;
+    table.SetSaveMode(true);
+    EXPECT_TRUE(local.Load(table, 4));
+    EXPECT_EQ(local.VarData.at(MakeVariableKey("#w")).numbers, std::vector<QFixed>{5 * kOne});
+}
+
 TEST_F(ScopeSaveTest, AllFourGroupsRoundTripThroughADumpFile)
 {
     QScope scope;

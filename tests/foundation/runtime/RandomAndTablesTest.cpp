@@ -77,8 +77,12 @@ TEST(ByteStream, StoresInMemoryOrderAndLoadsNothingPastTheEnd)
     EXPECT_EQ(a, 0x04030201u);
     EXPECT_EQ(b, -2);
     EXPECT_EQ(c, 0u);
+    // Each read past the end clears the value it was given.
     CByteStream shortStream(std::vector<std::uint8_t>{1, 2, 3});
+    c = 7;
     stream.Exchange(c);
+    EXPECT_EQ(c, 0u);
+    c = 7;
     shortStream.Exchange(c);
     EXPECT_EQ(c, 0u);
 }
@@ -89,13 +93,16 @@ TEST(CosTable, EntriesAndSingleBuild)
     const struct {
         int index;
         std::int32_t value;
-    } cases[] = {{0, 65536}, {1, 65531}, {64, 46340}, {128, 0}, {255, -65531}, {256, -65536}, {384, 0}, {511, 65531}};
+    } cases[] = {{0, 65536}, {1, 65531}, {3, 65491}, {64, 46340}, {128, 0}, {255, -65531}, {256, -65536}, {384, 0},
+                 {511, 65531}};
     for (const auto& c : cases)
         EXPECT_EQ(CosTable[c.index], c.value) << c.index;
-    CosTable[3] = 7;  // a second build computes nothing
+    // A second build computes nothing; the shared entry is put back as it was.
+    const std::int32_t kept = CosTable[3];
+    CosTable[3] = 7;
     BuildCosTable();
     EXPECT_EQ(CosTable[3], 7);
-    CosTable[3] = 65457;
+    CosTable[3] = kept;
 }
 
 } // namespace

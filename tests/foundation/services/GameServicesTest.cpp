@@ -17,6 +17,15 @@ TEST(SystemCoreFiles, FileExistsAsTheFileLayerFindsIt)
     EXPECT_FALSE(QSystemCore::FileExists(folder.Engine("Track") + "\\002.ogg"));
     EXPECT_FALSE(QSystemCore::FileExists(folder.Engine("Track")));  // a folder is not a file
     EXPECT_FALSE(QSystemCore::FileExists(""));
+
+    // A member of the folder's pack archive counts too ("quorpack": one 40-byte entry).
+    std::string archive = std::string("quorpack") + std::string("\1\0\0\0", 4);
+    std::string name(32, '\0');
+    name.replace(0, 7, "003.ogg");
+    archive += name + std::string("\x34\0\0\0\4\0\0\0", 8) + "OggS";
+    folder.Write("Packed.dat", archive);
+    EXPECT_TRUE(QSystemCore::FileExists(folder.Engine("Packed") + "\\003.ogg"));
+    EXPECT_FALSE(QSystemCore::FileExists(folder.Engine("Packed") + "\\004.ogg"));
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 # tests/fuzz/crashes/TARGET/, where the replay test picks it up. Hangs stay in the AFL++
 # output folder (printed at the end).
 # QLS_FUZZ_BUILD sets the build folder (default build-fuzz); runs of several targets may
-# share it: the build step is serialised by a lock.
+# share it: the build step is serialised by a lock. QLS_FUZZ_JOBS caps the build's jobs
+# (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")"
 repo=$PWD
@@ -69,7 +70,7 @@ scripts/setup.sh
   CC=afl-gcc-fast CXX=afl-g++-fast cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQLS_SANITIZE=ON -DQLS_BUILD_TESTS=OFF -DQLS_FUZZ_AFL=ON \
     -DCMAKE_PROJECT_INCLUDE="$repo/tests/fuzz/LateHook.cmake" >"$build/configure.log"
-  cmake --build "$build" -j"$(nproc)" --target "fuzz_$target" >"$build/build-$target.log" ||
+  cmake --build "$build" -j"${QLS_FUZZ_JOBS:-$(nproc)}" --target "fuzz_$target" >"$build/build-$target.log" ||
     { tail -30 "$build/build-$target.log" >&2; exit 1; }
 ) 9>"$build/.build-lock"
 

@@ -1,10 +1,14 @@
 #include "platform/cursor/CursorFile.h"
 
+#include "platform/picture/PictureClaims.h"
+#include "platform/picture/PictureDecoder.h"
+#include "platform/picture/SdlPictureSurface.h"
 #include "platform/window/WindowSystem.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -21,6 +25,24 @@ std::uint16_t Word16(const std::uint8_t* p)
 
 // The process keeps one custom cursor; SDL needs it alive while it is set.
 SDL_Cursor* g_Cursor = nullptr;
+ICursorHost* g_Host = nullptr;  // a test's, in place of the window system's
+
+// The sides the first image of a .cur claims: its PNG header, or its BITMAPINFOHEADER (whose
+// height counts the mask's rows too).
+bool ReadCursorSides(std::span<const std::uint8_t> bytes, std::uint32_t& width, std::uint32_t& height)
+{
+    const std::uint32_t offset = Word32(bytes.data() + 6 + 12);
+    if (offset >= bytes.size() || bytes.size() - offset < 16)
+        return false;
+    const std::span<const std::uint8_t> image = bytes.subspan(offset);
+    if (ReadClaimedSides(image.data(), image.size(), width, height))
+        return true;
+    const std::int64_t w = static_cast<std::int32_t>(Word32(image.data() + 4));
+    const std::int64_t h = static_cast<std::int32_t>(Word32(image.data() + 8));
+    width = static_cast<std::uint32_t>(w < 0 ? -w : w);
+    height = static_cast<std::uint32_t>(h < 0 ? -h : h);
+    return true;
+}
 
 // Chunks of a RIFF body within [begin, end): calls found(id, data, size) until it returns true.
 template <typename Found>
@@ -71,31 +93,53 @@ bool ReadCursorHotspot(std::span<const std::uint8_t> bytes, QCursorHotspot& hots
     return true;
 }
 
-bool SetCursorFromFileBytes(std::span<const std::uint8_t> bytes)
+bool DecodeCursorFile(std::span<const std::uint8_t> bytes, QDecodedPicture& picture, QCursorHotspot& hotspot)
 {
     const std::span<const std::uint8_t> image = FirstCursorImage(bytes);
-    if (image.empty())
+    if (image.empty() || image.size() > 0x7FFFFFFF)
         return false;
+    hotspot = {};
+    bool decoded = false;
+    if (ReadCursorHotspot(image, hotspot)) {
+        // .cur shares the .ico layout apart from the type word, which SDL_image's CUR loader wants.
+        std::uint32_t width = 0, height = 0;
+        if (!ReadCursorSides(image, width, height) || !FitsPictureFile(width, height, image.size()))
+            return false;
+        SDL_RWops* stream = SDL_RWFromConstMem(image.data(), static_cast<int>(image.size()));
+        decoded = stream && TakeSdlSurface(IMG_LoadCUR_RW(stream), picture);
+        if (stream)
+            SDL_RWclose(stream);
+    } else {
+        decoded = DecodeSystemPicture(image.data(), image.size(), picture);
+    }
+    if (!decoded)
+        return false;
+    hotspot.x = std::clamp(hotspot.x, 0, picture.width - 1);
+    hotspot.y = std::clamp(hotspot.y, 0, picture.height - 1);
+    return true;
+}
+
+void SetCursorHost(ICursorHost* host)
+{
+    g_Host = host;
+}
+
+bool SetCursorFromFileBytes(std::span<const std::uint8_t> bytes)
+{
+    QDecodedPicture picture;
     QCursorHotspot hotspot;
-    ReadCursorHotspot(image, hotspot);
+    if (!DecodeCursorFile(bytes, picture, hotspot))
+        return false;
+    if (g_Host)
+        return g_Host->SetPicture(picture, hotspot);
     bool ok = false;
     RunOnPrimaryThread([&] {
         if (!SDL_WasInit(SDL_INIT_VIDEO))
             return;
-        SDL_RWops* stream = SDL_RWFromConstMem(image.data(), static_cast<int>(image.size()));
-        if (!stream)
-            return;
-        // .cur shares the .ico layout apart from the type word, which SDL_image's CUR loader wants.
-        SDL_Surface* surface = IMG_LoadCUR_RW(stream);
-        if (!surface) {
-            SDL_RWseek(stream, 0, RW_SEEK_SET);
-            surface = IMG_Load_RW(stream, 0);
-        }
-        SDL_RWclose(stream);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            picture.pixels.data(), picture.width, picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
         if (!surface)
             return;
-        hotspot.x = std::min(hotspot.x, surface->w - 1);
-        hotspot.y = std::min(hotspot.y, surface->h - 1);
         SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotspot.x, hotspot.y);
         SDL_FreeSurface(surface);
         if (!cursor)
@@ -111,6 +155,10 @@ bool SetCursorFromFileBytes(std::span<const std::uint8_t> bytes)
 
 void SetSystemArrowCursor()
 {
+    if (g_Host) {
+        g_Host->SetArrow();
+        return;
+    }
     RunOnPrimaryThread([] {
         if (!SDL_WasInit(SDL_INIT_VIDEO))
             return;

@@ -1,5 +1,6 @@
 #include "platform/picture/PictureDecoder.h"
 #include "platform/picture/PictureClaims.h"
+#include "platform/picture/SdlPictureSurface.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -13,32 +14,6 @@ std::uint32_t Read32(const std::uint8_t* p)
 {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-// Copies an SDL surface of any format into out as 0xAARRGGBB words. The source is freed.
-bool TakeSurface(SDL_Surface* surface, QDecodedPicture& out)
-{
-    if (!surface)
-        return false;
-    bool ok = false;
-    if (surface->w > 0 && surface->h > 0 && surface->w <= kMaxDecodedSide && surface->h <= kMaxDecodedSide) {
-        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
-            if (SDL_LockSurface(argb) == 0) {
-                out.width = argb->w;
-                out.height = argb->h;
-                out.pixels.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
-                const auto* row = static_cast<const std::uint8_t*>(argb->pixels);
-                for (int y = 0; y < argb->h; ++y, row += argb->pitch)
-                    std::memcpy(&out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->w)], row,
-                                static_cast<std::size_t>(argb->w) * 4);
-                SDL_UnlockSurface(argb);
-                ok = true;
-            }
-            SDL_FreeSurface(argb);
-        }
-    }
-    SDL_FreeSurface(surface);
-    return ok;
 }
 
 } // namespace
@@ -109,7 +84,7 @@ bool DecodeBmpPicture(const std::uint8_t* bytes, std::size_t size, QDecodedPictu
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (!stream)
         return false;
-    return TakeSurface(SDL_LoadBMP_RW(stream, 1), out);
+    return TakeSdlSurface(SDL_LoadBMP_RW(stream, 1), out);
 }
 
 bool DecodeSystemPicture(const std::uint8_t* bytes, std::size_t size, QDecodedPicture& out)
@@ -124,7 +99,7 @@ bool DecodeSystemPicture(const std::uint8_t* bytes, std::size_t size, QDecodedPi
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (!stream)
         return false;
-    return TakeSurface(IMG_Load_RW(stream, 1), out);
+    return TakeSdlSurface(IMG_Load_RW(stream, 1), out);
 }
 
 bool DecodePluginDib(const void* bitmapInfo, const void* bits, QDecodedPicture& out)

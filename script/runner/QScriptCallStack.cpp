@@ -1,6 +1,7 @@
 #include "script/runner/QScriptCallStack.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "foundation/debug/DebugReport.h"
 #include "foundation/files/FilePaths.h"
@@ -100,11 +101,23 @@ void QScriptCallStack::Load(QSerialize& serializer)
     serializer.Set(size, "ScriptFile_size");
     serializer.End();
     m_Entries.clear();
+    // Entries of one file share its parsed content, as calls made them: a deep stack is not
+    // read from disk once per entry.
+    std::unordered_map<std::string, const QScriptFile*> restored;   // by lower-cased name
+    const auto lowered = [](std::string name) {
+        ToLowerDbcs(name);
+        return name;
+    };
+    const auto sameFile = [&](const std::string& name) -> const QScriptFile* {
+        const auto found = restored.find(lowered(name));
+        return found == restored.end() ? nullptr : found->second;
+    };
     // A damaged count never makes more entries than the store has groups.
     for (std::uint32_t i = 0; i < size; ++i) {
         auto entry = std::make_unique<QScriptFile>();
-        if (!RestoreScriptEntry(*entry, serializer, i))
+        if (!RestoreScriptEntry(*entry, serializer, i, sameFile))
             break;
+        restored.emplace(lowered(entry->GetFileName()), entry.get());
         m_Entries.push_back(std::move(entry));
     }
 }

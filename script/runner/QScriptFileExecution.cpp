@@ -19,7 +19,8 @@ void SaveScriptEntry(QScriptFile& entry, QSerialize& serializer, std::uint32_t p
     serializer.End();
 }
 
-bool RestoreScriptEntry(QScriptFile& entry, QSerialize& serializer, std::uint32_t position)
+bool RestoreScriptEntry(QScriptFile& entry, QSerialize& serializer, std::uint32_t position,
+                        const std::function<const QScriptFile*(const std::string& name)>& sameFile)
 {
     // Script names come from lines that never hold a zero byte, so a name still equal
     // to this after the read means the group was missing.
@@ -40,8 +41,11 @@ bool RestoreScriptEntry(QScriptFile& entry, QSerialize& serializer, std::uint32_
         entry.Clear();
         return false;
     }
-    // Load clears the entry, so the lists go back only after it.
-    entry.Load(name, execLine);
+    // Loading clears the entry, so the lists go back only after it.
+    if (const QScriptFile* match = sameFile ? sameFile(name) : nullptr)
+        entry.CopyFrom(*match, execLine);
+    else
+        entry.Load(name, execLine);
     entry.Argument = std::move(argument);
     entry.SubCallArg = std::move(subCallArg);
     entry.SubCallRet = std::move(subCallRet);

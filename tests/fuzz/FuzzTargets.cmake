@@ -22,6 +22,9 @@ set(_qls_fuzz_targets
   script    FuzzScriptFile.cpp   script
   compile   FuzzCompileLine.cpp  script
   dataarray FuzzDataArray.cpp    script
+  runner    FuzzScriptRunner.cpp script
+  passed    FuzzReadLineFlags.cpp script
+  cursor    FuzzCursorFile.cpp   platform
 )
 file(GLOB _qls_fuzz_optional CONFIGURE_DEPENDS ${QLS_FUZZ_DIR}/harness/*.cmake)
 foreach(_f IN LISTS _qls_fuzz_optional)

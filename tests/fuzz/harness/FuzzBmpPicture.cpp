@@ -1,6 +1,7 @@
 // The picture loaders over a BMP (or any other) file image: the direct 24-bit copy and the
 // decoders behind the image loader, into a surface with a drawing handle and one on the heap,
-// then the loader's palette.
+// then the loader's palette. Sides are believed only as far as the file pays for them (rows
+// of plain bits, or a bounded multiple of the file for run-length and system pictures).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,32 +11,9 @@
 #include "graphics/surface/DIBSurface32.h"
 #include "harness/FuzzSupport.h"
 
-namespace {
-
-// A picture header may claim any size; a BMP that cannot hold its rows now fails before
-// anything is allocated, but the system decoders (PNG, JPEG...) still allocate what their
-// headers claim, so claims above this budget are passed over.
-constexpr std::uint64_t kLargestSurface = 16u << 20;
-
-std::uint64_t Magnitude(std::uint32_t word)
-{
-    const auto value = static_cast<std::int64_t>(static_cast<std::int32_t>(word));
-    return static_cast<std::uint64_t>(value < 0 ? -value : value);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     QuietFuzzReports();
-    FuzzInput header(data, size);
-    for (int i = 0; i < 14; ++i)
-        header.Byte();
-    const bool coreHeader = header.Word32() == 12;  // 16-bit sides
-    const std::uint64_t width = coreHeader ? header.Word16() : Magnitude(header.Word32());
-    const std::uint64_t height = coreHeader ? header.Word16() : Magnitude(header.Word32());
-    if (width * height * 4 > kLargestSurface)
-        return 0;
     if (!WriteFuzzFile("pic.bmp", {data, size}))
         return 0;
     const std::string name = FuzzEngineFolder() + "\\pic.bmp";

@@ -1,6 +1,8 @@
 // Pack-archive lookup over an archive image: the image is the archive "pk.dat" of a scratch
-// folder; the member "a.txt" and the member named by the first entry are looked up in the
-// folder "pk" and read, directly and through CDataFile.
+// folder; the member "a.txt" and the member named by the first entry (in a subfolder when
+// its name has "\") are looked up in the folder "pk" and read, directly and through
+// CDataFile. Members are sized only as far as the archive's bytes can give them, so every
+// size read here is bounded by the input.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -12,11 +14,8 @@
 
 namespace {
 
-// Raw members may claim more than the archive holds (the rest reads as zeros); larger
-// claims than this are a memory budget of the harness, not a fault of the reader.
-constexpr std::uint32_t kLargestRead = 16u << 20;
-
-// The first entry's name, as a name that stays inside the folder.
+// The first entry's name as a name inside the folder "pk": "\" separates its folders, while
+// ':', '/' and the components "." and ".." (which would leave the folder) become '_'.
 std::string FirstEntryName(std::span<const std::uint8_t> image)
 {
     if (image.size() < 12)
@@ -25,9 +24,21 @@ std::string FirstEntryName(std::span<const std::uint8_t> image)
     std::string name;
     for (std::size_t i = 12; i < image.size() && i < 12 + nameSize && image[i] != 0; ++i) {
         const char c = static_cast<char>(image[i]);
-        name += c == '\\' || c == '/' || c == ':' ? '_' : c;
+        name += c == '/' || c == ':' ? '_' : c;
     }
-    return name;
+    std::string safe;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('\\', start);
+        if (end == std::string::npos)
+            end = name.size();
+        const std::string part = name.substr(start, end - start);
+        safe += part == "." || part == ".." ? std::string("_") : part;
+        if (end < name.size())
+            safe += '\\';
+        start = end + 1;
+    }
+    return safe;
 }
 
 void LookUp(const std::string& member)
@@ -35,10 +46,14 @@ void LookUp(const std::string& member)
     const std::string fullName = FuzzEngineFolder() + "\\pk\\" + member;
     {
         PackArchiveMember found;
-        if (!FindPackArchiveMember(fullName, found) || found.unpackedSize > kLargestRead)
+        if (!FindPackArchiveMember(fullName, found))
             return;
-        std::vector<std::uint8_t> image(found.unpackedSize ? found.unpackedSize : 1);
-        ReadPackArchiveMember(found, image.data());
+        if (found.damaged) {
+            ReadPackArchiveMember(found, nullptr);
+        } else {
+            std::vector<std::uint8_t> image(found.unpackedSize ? found.unpackedSize : 1);
+            ReadPackArchiveMember(found, image.data());
+        }
     }
     CDataFile file;
     if (file.Read(fullName) == 0) {

@@ -16,6 +16,7 @@
 
 #include "foundation/archive/LzssEncoder.h"
 #include "foundation/files/DataFile.h"
+#include "foundation/serialize/QBoolArray.h"
 #include "foundation/serialize/QSerialize.h"
 #include "platform/fs/HostPath.h"
 
@@ -126,6 +127,8 @@ void PackSeeds()
     Put("pack", "long-names",
         Archive("quorpkDx", 256, true, {{"a.txt", lines}, {std::string(200, 'n') + ".txt", Text(kRepeated), true}}));
     Put("pack", "first-entry-name", Archive("quorpack", 32, false, {{"表示.txt", lines}}));
+    Put("pack", "nested-name",
+        Archive("quorpkEx", 32, true, {{"bg\\sub\\Title.txt", Text(kRepeated), true}, {"a.txt", lines}}));
 }
 
 void DataFileSeeds()
@@ -280,6 +283,147 @@ void BmpSeeds()
     Put("bmp", "4-bit", BmpImage(3, 3, 4, 16));
     Put("bmp", "1-bit", BmpImage(9, 2, 1, 2));
     Put("bmp", "32-bit", BmpImage(2, 2, 32, 0));
+    // Run-length 8 bits: the 2 x 2 picture's rows as runs, then the end of the picture.
+    Bytes rle = BmpImage(2, 2, 8, 2);
+    rle.resize(54 + 8);
+    rle[30] = 1;  // compression: RLE8
+    const Bytes runs{2, 1, 0, 0, 2, 0, 0, 1};
+    rle = Concat(rle, runs);
+    Put("bmp", "8-bit-run-length", rle);
+    // A GIF of 2 x 2 (one clear and one end code), for the system decoders.
+    Put("bmp", "gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x80, 0, 0, 0x10, 0x20, 0x30, 0, 0, 0,
+                             ',', 0, 0, 0, 0, 2, 0, 2, 0, 0, 2, 1, 0x2C, 0, ';'});
+}
+
+// A dump file of one group, written by the serializer: fill adds the members.
+template <typename Fill>
+Bytes DumpOf(Fill fill)
+{
+    const fs::path host = fs::temp_directory_path() / ("qls-seed-" + std::to_string(::getpid()) + ".dat");
+    std::string engine;
+    if (!HostToEnginePath(host.string(), engine)) {
+        std::fprintf(stderr, "no engine path for %s\n", host.c_str());
+        std::exit(1);
+    }
+    QSerialize s;
+    s.SetSaveMode(true);
+    fill(s);
+    if (!s.Save(engine, false)) {
+        std::fprintf(stderr, "the serializer could not save a seed\n");
+        std::exit(1);
+    }
+    std::ifstream in(host, std::ios::binary);
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove(host);
+    return bytes;
+}
+
+void RunnerSeeds()
+{
+    Put("runner", "commands", Text(
+        "@CDF #a,$s,#l[3]\r\n@CSA #l,3,1,2\r\n@CSS #a,#l[2]*2\r\n:L\r\n@CSS #a,#a-1\r\n"
+        "@CIF #a>0,\":L\"\r\n@CWT 60\r\nHello#\r\n@BSW\r\n@CJC 1,\":A\",\":B\"\r\n:A\r\n@CED\r\n:B\r\n"
+        "@SMY 100\r\n@CCT 80\r\n@FRD #a,6\r\n@CED\r\n"));
+    Put("runner", "sub-routines", Text(
+        "@CDF #r,$t\r\n@SBC \"run.qsn\",\":S\",4,\"x\"\r\n@SBG #r,$t\r\n@CWT 40\r\n@CED\r\n"
+        ":S\r\n@CDF #n,$m\r\n@SBA #n,$m\r\n@CIF #n>0,\":D\"\r\n@SBR 0,\"end\"\r\n:D\r\n"
+        "@SBC \"run.qsn\",\":S\",#n-1,$m\r\n@SBG #n\r\n@SBR #n+1,$m\r\n"));
+    Put("runner", "loops-without-waiting", Text(":R\r\n@SBC \"run.qsn\",\":R\"\r\n@CJP \"run.qsn\"\r\n"));
+    Put("runner", "layers-and-sound", Text(
+        "@LLD 1,\"a.bmp\"\r\n@LUD 3,10\r\n@LDG \"d.qdg\",1,2,\"m\"\r\n@ANC 1,2,3\r\n@SML \"m.ogg\"\r\n"
+        "@SMP\r\n@SVL \"v.ogg\"\r\n@SEP 2\r\n@MNF 13\r\n@CIP 101,\"s\"\r\n@CED\r\n"));
+}
+
+void ProjectSeeds()
+{
+    Put("project", "full", Text(
+        "$GSS = \"Game\\Start.qsn\"\r\n$GOU = \"https://example.org/\"\r\n$GCS = \"Game\\Arrow.cur\"\r\n"
+        "$GCP = \"表示\"\r\n#GFS = 1\r\n#GFF = 1\r\n#GFC = 0\r\n#GTA = 2\r\n$GAB = \"A\", \"B\"\r\n"
+        "$GFT = \"a.qft\"\r\n$GIV = \"v1\"\r\n#GWS = 800, 600\r\n#GSC = 3\r\n$GCK = \"key\"\r\n"
+        "$GUR = \"r0.bmp\", \"r1.bmp\"\r\n#GUD = 200,1,5, 299,0,0\r\n"));
+    Put("project", "short-size", Text("#GWS = 640\r\n#GSC = 2\r\n"));
+}
+
+void SystemFileSeeds()
+{
+    const std::string project = "@CDG #ply,$nam[2]\r\n@CDW #wld\r\n@CDF #loc\r\n@CFM #ply+1\r\n";
+    const Bytes game = DumpOf([](QSerialize& s) {
+        s.Start("VGM", 0);
+        std::uint32_t count = 2;
+        s.Set(count, "");
+        std::uint32_t key = QSerialize::TagWord("#ply");
+        s.SetVarName(key);
+        std::vector<std::int64_t> numbers{5 * kFixedOne};
+        std::vector<std::string> none;
+        s.Set(&numbers, "");
+        s.Set(&none, "");
+        key = QSerialize::TagWord("$nam");
+        s.SetVarName(key);
+        std::vector<std::int64_t> noNumbers;
+        std::vector<std::string> strings{"表示", "b"};
+        s.Set(&noNumbers, "");
+        s.Set(&strings, "");
+        s.End();
+    });
+    Bytes head{static_cast<std::uint8_t>(project.size()), static_cast<std::uint8_t>(project.size() >> 8)};
+    Put("sysfile", "declarations-and-game-scope", Concat(Concat(head, Text(project)), game));
+    Put("sysfile", "no-system-file", Concat(head, Text(project)));
+}
+
+void MenuSeeds()
+{
+    Put("menu", "normal", Text(
+        "$MNS = \"ﾌｧｲﾙ(&F)\", \".ﾛｰﾄﾞ(&L)\", \".\", \".終了(&Q)\", \"画面(&V)\", \".ｳｨﾝﾄﾞｳ(&W)\", "
+        "\"Go && Run\"\r\n#MNF = 0, 11, 0, 15, 0, 22, 7\r\n$MND = \"held\"\r\n"));
+    Put("menu", "items-first", Text("$MNS = \".orphan\", \"T\"\r\n#MNF = 3, 2147433647\r\n"));
+}
+
+void ReadLineFlagSeeds()
+{
+    Put("passed", "two-files", DumpOf([](QSerialize& s) {
+        s.Start("IPL", 0);
+        std::uint32_t count = 2;
+        s.Set(count, "");
+        for (const char* name : {"game\\start.qsn", ":default.qsn"}) {
+            std::string text = name;
+            QBoolArray flags;
+            flags.Set(3, true);
+            flags.Set(40, true);
+            s.Set(text, "");
+            s.Set(&flags, "");
+        }
+        s.End();
+    }));
+}
+
+void CursorSeeds()
+{
+    // 2 x 2 at 32 bits with its mask, hotspot (1, 0).
+    Bytes cursor{0, 0, 2, 0, 1, 0, 2, 2, 0, 0, 1, 0, 0, 0, 0x40, 0, 0, 0, 0x16, 0, 0, 0};
+    const Bytes header{0x28, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0x20, 0};
+    cursor.insert(cursor.end(), header.begin(), header.end());
+    cursor.resize(cursor.size() + 24 + 16, 0);
+    for (int i = 0; i < 4; ++i) {
+        cursor.push_back(0xFF), cursor.push_back(0xFF), cursor.push_back(0), cursor.push_back(0);
+    }
+    cursor.resize(cursor.size() + 8, 0);
+    Put("cursor", "arrow.cur", cursor);
+    // An animated cursor whose first frame is the one above.
+    Bytes frames = Text("fram");
+    Bytes icon = Text("icon");
+    AppendLe32(icon, static_cast<std::uint32_t>(cursor.size()));
+    icon = Concat(icon, cursor);
+    frames = Concat(frames, icon);
+    Bytes list = Text("LIST");
+    AppendLe32(list, static_cast<std::uint32_t>(frames.size()));
+    list = Concat(list, frames);
+    Bytes anih = Text("anih");
+    AppendLe32(anih, 36);
+    anih.resize(anih.size() + 36, 0);
+    Bytes body = Concat(Concat(Text("ACON"), anih), list);
+    Bytes riff = Text("RIFF");
+    AppendLe32(riff, static_cast<std::uint32_t>(body.size()));
+    Put("cursor", "spin.ani", Concat(riff, body));
 }
 
 void IniSeeds()
@@ -307,6 +451,12 @@ int main(int argc, char** argv)
     QgaSeeds();
     BmpSeeds();
     IniSeeds();
+    RunnerSeeds();
+    ProjectSeeds();
+    SystemFileSeeds();
+    MenuSeeds();
+    ReadLineFlagSeeds();
+    CursorSeeds();
     std::printf("%d seeds written to %s\n", g_Written, g_Corpus.c_str());
     return 0;
 }

@@ -71,6 +71,10 @@ public:
     virtual void RequestPaint() = 0;
 };
 
+// Moves asked of the host's windows so far (SetPosition calls), for tests: hosts ignore a
+// move of a full-screen window, so only the asking shows.
+int GetWindowMoveRequestCount();
+
 // Makes a window owned by the calling thread; null on failure (the reason in
 // GetWindowSystemError). Initialises the window system when needed.
 std::unique_ptr<IPlatformWindow> CreatePlatformWindow(const CPlatformWindowDesc& desc);

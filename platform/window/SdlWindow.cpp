@@ -1,5 +1,7 @@
 #include "platform/window/SdlWindow.h"
 
+#include <atomic>
+
 #include "platform/fs/HostPath.h"
 #include "platform/window/SdlWindowImpl.h"
 #include "platform/window/WindowSystem.h"
@@ -95,8 +97,15 @@ bool CSdlWindow::IsVisible()
     return visible;
 }
 
+namespace {
+std::atomic<int> g_MoveRequests{0};
+} // namespace
+
+int GetWindowMoveRequestCount() { return g_MoveRequests.load(); }
+
 void CSdlWindow::SetPosition(int x, int y)
 {
+    g_MoveRequests.fetch_add(1);
     const QWindowRect frame = GetFrameExtents();
     // SDL places the client area; the caller gives the outer corner.
     RunOnPrimaryThread([&] { SDL_SetWindowPosition(m_Window, x + frame.left, y + frame.top); });

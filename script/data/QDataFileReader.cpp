@@ -29,6 +29,7 @@ const ArrayCharacter* FindCharacter(const std::vector<ArrayCharacter>& table, un
 
 void QDataFileReader::Select(std::string_view name, std::int32_t n)
 {
+    m_Reads = 0;
     if (!name.empty())
         m_File.Load(name, -1);
     static const char* const kArrayKeys[10] = {"#DT0", "#DT1", "#DT2", "#DT3", "#DT4",
@@ -39,16 +40,19 @@ void QDataFileReader::Select(std::string_view name, std::int32_t n)
 
 bool QDataFileReader::NextNumber(QFixed& value)
 {
+    ++m_Reads;
     return m_File.NextNumber(value, 0);
 }
 
 bool QDataFileReader::NextString(std::string& text)
 {
+    ++m_Reads;
     return m_File.NextString(text, {});
 }
 
 void QDataFileReader::ReadArray(std::string_view name, std::vector<QFixed>& values)
 {
+    m_Reads = 0;
     if (!name.empty())
         m_File.Load(name, -1);
     values.clear();

@@ -18,10 +18,13 @@ public:
     // The next value of the selected array; false (0 or "") when it is exhausted.
     bool NextNumber(QFixed& value);
     bool NextString(std::string& text);
+    // Values asked for since the last Select, exhausted asks included.
+    std::int64_t GetReadCount() const { return m_Reads; }
     // The values of every array row of the file, row after row. A character that
     // "$DVL" does not define is logged and skipped.
     void ReadArray(std::string_view name, std::vector<QFixed>& values);
 
 private:
     QScriptFile m_File;
+    std::int64_t m_Reads = 0;
 };

@@ -70,6 +70,7 @@ public:
     std::string GetStringArg(std::size_t i);
 
     QScriptCallStack& GetCallStack() { return m_CallStack; }
+    const QDataFileReader& GetDataFile() const { return m_DataFile; }
 
     // Saved ("QSN").
     std::string QdtFName;         // data file of "@FDF", empty: none

@@ -90,7 +90,7 @@ TEST_F(FrameRateTest, RateAndIntervalGuards)
     m_Rate.SetInterval(-3);
     EXPECT_EQ(m_Rate.TargetInterval, 1);
     Frame(1);
-    EXPECT_GE(m_Rate.LoadPercent, 0);
+    EXPECT_EQ(m_Rate.LoadPercent, 100);
 }
 
 TEST_F(FrameRateTest, FixedStepCountsEveryFrameAsTheFixedTime)

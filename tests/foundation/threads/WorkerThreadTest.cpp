@@ -18,8 +18,10 @@ public:
         ++runs;
         while (IsValid())
             Wait(kInfinite);
+        ++ends;
     }
     std::atomic<int> runs{0};
+    std::atomic<int> ends{0};   // bodies that saw the stop and returned
     std::thread::id procThread;
 };
 
@@ -51,7 +53,9 @@ TEST(WorkerThread, StartThenStopAThousandTimesEnds)
     }
     EXPECT_FALSE(worker.IsRunning());
     EXPECT_FALSE(worker.IsValid());
-    EXPECT_LE(worker.runs.load(), 1000);
+    // Every thread ran its body, saw the stop and had ended before its Stop returned.
+    EXPECT_EQ(worker.runs.load(), 1000);
+    EXPECT_EQ(worker.ends.load(), 1000);
 }
 
 TEST(WorkerThread, StartPreparesOnTheCallingThread)

@@ -77,9 +77,14 @@ TEST(WindowTest, ResizeMarksAndScreenModeChangesOnlyWhenNeeded)
     EnableIME();              // already on: not switched again
     EXPECT_EQ(GetTextInputSwitchCount(), before + 1);
 
+    EXPECT_FALSE(window.SetPosition(37, 23)); // windowed: moved
+    EXPECT_EQ(window.GetHandle()->GetOuterRect().left, 37);
+    EXPECT_EQ(window.GetHandle()->GetOuterRect().top, 23);
     SetFullScreenFlag(true);
     window.ApplyScreenMode();
-    EXPECT_FALSE(window.SetPosition(5, 5)); // ignored in full screen
+    const int moves = GetWindowMoveRequestCount();
+    EXPECT_FALSE(window.SetPosition(5, 5)); // ignored in full screen: not even asked of the host
+    EXPECT_EQ(GetWindowMoveRequestCount(), moves);
     SetFullScreenFlag(false);
     window.ApplyScreenMode();
     EXPECT_EQ(GetTextInputSwitchCount(), before + 3);

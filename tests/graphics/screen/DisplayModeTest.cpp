@@ -75,11 +75,17 @@ TEST_F(DisplayMode, FullScreenAndBackSettleThroughTheClock)
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 600);
 
+    // Full screen again settles as well.
+    m_Clock.ResetSleeps();
+    EXPECT_EQ(screen.ChangeDisplay(true), 0);
+    EXPECT_TRUE(screen.IsFullScreen());
+    EXPECT_EQ(m_Clock.SleptMs(), 500u);
+
     m_Clock.ResetSleeps();
     EXPECT_EQ(screen.ChangeDisplay(false), 0);
     EXPECT_FALSE(screen.IsFullScreen());
     EXPECT_FALSE(IsFullScreen());
-    EXPECT_EQ(m_Display.State().restoreCalls, 1);
+    EXPECT_EQ(m_Display.State().restoreCalls, 2);
     EXPECT_EQ(m_Clock.SleptMs(), 500u);
 
     // A display whose depth reads 0 gets one more second.
@@ -93,7 +99,8 @@ TEST_F(DisplayMode, RefusedFullScreenModeFallsBackToAWindowOfTheSameSize)
 {
     CDirectDraw screen;
     m_Display.State().refuseMode = true;
-    EXPECT_EQ(screen.SetDisplay(true, 800, 600, 32), 0);
+    ASSERT_EQ(screen.SetDisplay(false, 800, 600, 32), 0);
+    EXPECT_EQ(screen.ChangeDisplay(true), 0);
     EXPECT_EQ(g_ErrorLog.GetLastMessage(), "CDirectDraw::TestDisplayModeのSetDisplayModeに失敗");
     EXPECT_FALSE(screen.IsFullScreen());
     int width = 0, height = 0;
@@ -118,9 +125,11 @@ TEST_F(DisplayMode, FailedChangesKeepTheOldBackBuffer)
     EXPECT_EQ(screen.GetSecondary(), old);
     EXPECT_EQ(screen.Clear(nullptr), 0);
 
-    // Every attempt refused.
+    // Every attempt refused: the change gives 2, which SetDisplay does not pass on.
     m_Display.State().refuseCooperation = true;
     EXPECT_EQ(screen.ChangeDisplay(true), 2);
+    EXPECT_EQ(screen.GetSecondary(), old);
+    EXPECT_EQ(screen.SetDisplay(true, 0, 0, 0), 0);
     EXPECT_EQ(screen.GetSecondary(), old);
 }
 

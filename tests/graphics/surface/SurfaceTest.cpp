@@ -170,7 +170,9 @@ TEST(Surface, RoutineSetFollowsTheProcessorAndTheOverride)
 #if defined(__x86_64__)
     EXPECT_EQ(GetCPULevel(), 4);  // every x86-64 processor has MMX and CMOV
 #endif
-    EXPECT_EQ(GetCPULevel(), GetCPULevel());
+    const int level = GetCPULevel();
+    EXPECT_GE(level, 1);
+    EXPECT_LE(level, 4);
     const struct {
         EBlitterSet forced;
         bool plain;

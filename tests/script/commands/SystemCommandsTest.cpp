@@ -167,7 +167,9 @@ TEST_F(SystemCommandsTest, DataReadsPastTheEndStoreZeroAndStillCount)
         EXPECT_EQ(h.String("$s", 1), c.strings ? "" : "old");
         EXPECT_EQ(h.m_Runner.QdtCnt, 2);
     }
-    // A damaged count skips no more than the array holds.
+    // A damaged count skips no more than the array holds: its one value and the read that
+    // finds it exhausted.
+    Run({"@FDF \":values.qdt\",0"});
     QSerialize store;
     h.m_Runner.QdtCnt = 2000000000;
     h.m_Runner.Save(store);
@@ -175,6 +177,7 @@ TEST_F(SystemCommandsTest, DataReadsPastTheEndStoreZeroAndStillCount)
     CRunnerHarness other;
     other.m_Runner.Load(store);
     EXPECT_EQ(other.m_Runner.QdtCnt, 2000000000);
+    EXPECT_EQ(other.m_Runner.GetDataFile().GetReadCount(), 2);
 }
 
 TEST_F(SystemCommandsTest, DataReadsNeedASelectedFile)

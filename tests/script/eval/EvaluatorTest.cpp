@@ -130,12 +130,14 @@ TEST(EvaluatePostfix, MalformedListsStopWithTheLine)
     };
     for (const Case& c : cases) {
         CDebugLineCapture capture;
-        const std::vector<QValue> before = c.tokens;
         const QValue v = EvaluatePostfix(c.tokens, scope, &line);
         EXPECT_EQ(v.text, c.value.text);
         EXPECT_EQ(v.number, c.value.number);
         EXPECT_EQ(capture.Lines(), c.lines);
-        ASSERT_EQ(c.tokens.size(), before.size());
+        // Nothing is left on the reused stack: an operator alone still finds no values.
+        CDebugLineCapture next;
+        EXPECT_EQ(EvaluatePostfix(std::vector<QValue>{Op('+')}, scope, nullptr).number, 0);
+        EXPECT_EQ(next.Lines().size(), 1u);
     }
 }
 

@@ -51,7 +51,14 @@ TEST(BuiltInFiles, DialogTwoLineByLine)
     expected.push_back("@CED");
     const QProxyFiles files;
     EXPECT_EQ(Lines(files, ":TWO.qdg"), expected);
-    EXPECT_EQ(expected.size(), 30u);
+    // The reader takes it whole: its keys, its label and the 17 commands after it.
+    QScriptFile file;
+    ASSERT_TRUE(file.Load(":TWO.qdg", -1));
+    EXPECT_EQ(file.GetLineCount(), 18);
+    EXPECT_EQ(file.FindLabel(":2"), 0);
+    QFixed number = 0;
+    EXPECT_TRUE(file.GetNumber("#BCP", number, 0));
+    EXPECT_EQ(number, kFixedOne);
 }
 
 TEST(BuiltInFiles, DialogsDifferOnlyInTheirTableLines)

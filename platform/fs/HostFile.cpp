@@ -144,6 +144,10 @@ bool HostFile::Seek(std::uint64_t offset)
 {
     if (m_Descriptor < 0 || offset > static_cast<std::uint64_t>(INT64_MAX))
         return false;
+    if (m_ReadError != 0) {
+        errno = m_ReadError;
+        return false;
+    }
     return ::lseek(m_Descriptor, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
 }
 

@@ -35,7 +35,7 @@ public:
 private:
     explicit HostFile(int descriptor);
     int m_Descriptor = -1;
-    int m_ReadError = 0;  // an injected read fault (HostFileFault.h): every read fails with it
+    int m_ReadError = 0;  // an injected fault (HostFileFault.h): every read and seek fails with it
 };
 
 // Result of WriteHostFileSafely: the codes CDataFile::Write hands on.

@@ -7,7 +7,7 @@
 enum class HostFileFault {
     None,
     Open,   // opening the file for reading fails with the given errno
-    Read,   // it opens, but every read fails with the given errno
+    Read,   // it opens, but every read and seek fails with the given errno
 };
 
 // Injects the fault for the file named by enginePath (matched by its host path) until

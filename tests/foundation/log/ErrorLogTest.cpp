@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -61,6 +62,27 @@ TEST_F(ErrorLogTest, FileModeAppendsOneDatedLinePerMessage)
     EXPECT_EQ(m[1], "first");
     ASSERT_TRUE(std::regex_match(lines[1], m, kLine)) << lines[1];
     EXPECT_EQ(m[1], "CoInitializeに失敗...");  // CP932 bytes, unchanged
+}
+
+TEST_F(ErrorLogTest, TheDateIsMonthDayYear)
+{
+    const auto today = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char text[16];
+        std::strftime(text, sizeof text, "%m/%d/%y ", &local);
+        return std::string(text);
+    };
+    CErrorLog log;
+    log.SetMode(1);
+    const std::string before = today();
+    log.Write("dated");
+    const std::string after = today();
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string date = lines[0].substr(0, 9);
+    EXPECT_TRUE(date == before || date == after) << lines[0] << " on " << before;
 }
 
 TEST_F(ErrorLogTest, LongMessagesAreCutWithoutSplittingCharacters)

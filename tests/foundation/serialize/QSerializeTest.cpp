@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <functional>
+#include <regex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include "foundation/files/FilePaths.h"
 #include "foundation/log/ErrorLog.h"
 #include "foundation/serialize/QSerialize.h"
+#include "platform/fs/HostFileFault.h"
 #include "platform/fs/HostPath.h"
 
 namespace {
@@ -492,6 +496,80 @@ TEST_F(QSerializeTest, TraceLinesGoToSaveDataText)
               "<< 1 >>  15, \n"
               "\n■ " + Name("t.dat") + " ■\n"
               "<< 1 >>  15, \n");
+}
+
+TEST_F(QSerializeTest, EveryTraceLabelAsWritten)
+{
+    SetCurrentDirectoryPath(m_Engine);
+    QSerialize s;
+    s.SetTrace(true);
+    s.Clear();
+    s.SetSaveMode(true);
+    std::uint32_t dword = 4000000000u;
+    std::uint32_t key = QSerialize::TagWord("#ab");
+    int number = -7;
+    std::string text = "表示";
+    RECT rect{-1, 2, 30, 40};
+    std::vector<std::string> strings{"a", ""};
+    std::vector<QValue> values{{150000000, "n"}, {0, "\"t"}};
+    const struct {
+        std::function<void()> set;
+        const char* line;
+    } cases[] = {
+        {[&] { s.Set(dword, "d"); }, " DWD:d 4000000000\n"},
+        {[&] { s.SetVarName(key); }, "変数:#ab\n"},
+        {[&] { s.Set(number, "i"); }, " Int:i -7\n"},
+        {[&] { s.Set(text, "s"); }, " Str:s 表示\n"},
+        {[&] { s.Set(rect, "r"); }, " Rct:r (-1,2)-(30,40)\n"},
+        {[&] { s.Set(&strings, "vs"); }, "vStr:vs[2] a, , \n"},
+        {[&] { s.Set(&values, "vv"); }, "vVal:vv[2] n:1.5, \"t:0, \n"},
+    };
+    std::string expected = "→→ LBL[0]\n";
+    s.Start("LBL");
+    for (const auto& c : cases) {
+        c.set();
+        expected += c.line;
+    }
+    s.End();
+    std::ifstream in(m_Host / "SaveData.txt", std::ios::binary);
+    const std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The clear line carries the time of day.
+    const std::regex clear(R"(\n\[\d\d:\d\d:\d\d\] : <<< Clear >>>\n)");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(trace, match, clear)) << trace;
+    EXPECT_EQ(match.position(0), 0);
+    EXPECT_EQ(trace.substr(static_cast<std::size_t>(match.length(0))), expected);
+}
+
+TEST_F(QSerializeTest, WarningsAndErrorsOfEndAndLoadAsWritten)
+{
+    // A group that holds only its head.
+    QSerialize empty;
+    empty.SetSaveMode(true);
+    empty.Start("NIL");
+    empty.End();
+    EXPECT_EQ(LastLog(), "Warning. シリアライズでセーブデータがないのにセーブしようとしている.");
+
+    QSerialize s;
+    s.SetSaveMode(true);
+    int v = 1;
+    s.Start("ONE");
+    s.Set(v, "v");
+    s.End();
+    ASSERT_TRUE(s.Save(Name("e.dat"), false));
+    // The file opens, but it cannot be positioned (at a given offset) or read (for the offset
+    // its first word holds).
+    const struct {
+        int offset;
+        const char* error;
+    } cases[] = {{4, "Err5. QSerialize::Load(...)"}, {-1, "Err6. QSerialize::Load(...)"}};
+    for (const auto& c : cases) {
+        CScopedHostFileFault fault(Name("e.dat"), HostFileFault::Read, EIO);
+        ResetLog();
+        QSerialize r;
+        EXPECT_FALSE(r.Load(Name("e.dat"), c.offset));
+        EXPECT_EQ(LastLog(), c.error);
+    }
 }
 
 TEST_F(QSerializeTest, CorruptedDumpsLoadWithoutOverrun)

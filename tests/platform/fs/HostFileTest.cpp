@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "platform/fs/HostFile.h"
+#include "platform/fs/HostFileFault.h"
 #include "platform/fs/HostPath.h"
 #include "support/FileSizeLimit.h"
 
@@ -70,6 +72,31 @@ TEST_F(HostFileTest, ReadsSizeSeeksAndStopsAtTheEnd)
     EXPECT_EQ(HostFile::OpenRead(m_EngineDir + "none.bin"), nullptr);
     EXPECT_EQ(HostFile::OpenRead(m_EngineDir), nullptr);  // a folder is not a file
     EXPECT_EQ(HostFile::OpenRead(""), nullptr);
+}
+
+TEST_F(HostFileTest, InjectedFaultsFailOpensOrReadsOfOneFileOnly)
+{
+    std::ofstream(m_Dir + "/a.bin", std::ios::binary) << "0123";
+    std::ofstream(m_Dir + "/b.bin", std::ios::binary) << "4567";
+    {
+        CScopedHostFileFault fault(m_EngineDir + "A.BIN", HostFileFault::Open, EACCES);
+        errno = 0;
+        EXPECT_EQ(HostFile::OpenRead(m_EngineDir + "a.bin"), nullptr);
+        EXPECT_EQ(errno, EACCES);
+        EXPECT_NE(HostFile::OpenRead(m_EngineDir + "b.bin"), nullptr);
+    }
+    {
+        CScopedHostFileFault fault(m_EngineDir + "a.bin", HostFileFault::Read, EIO);
+        auto file = HostFile::OpenRead(m_EngineDir + "a.bin");
+        ASSERT_NE(file, nullptr);
+        char bytes[4];
+        EXPECT_EQ(file->Read(bytes, sizeof bytes), -1);
+        EXPECT_FALSE(file->Seek(1));
+    }
+    auto file = HostFile::OpenRead(m_EngineDir + "a.bin");
+    ASSERT_NE(file, nullptr);
+    char bytes[4];
+    EXPECT_EQ(file->Read(bytes, sizeof bytes), 4);
 }
 
 TEST_F(HostFileTest, WriteReplacesTheFileOfAnyCaseAndCreatesNewOnes)

@@ -2,11 +2,14 @@
 // their evaluated arguments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../runner/RunnerHarness.h"
 #include "foundation/debug/DebugLineCapture.h"
+#include "foundation/debug/DebugOutputFlag.h"
+#include "foundation/debug/DebugWindow.h"
 #include "foundation/services/SaveSlots.h"
 
 namespace {
@@ -145,9 +148,18 @@ TEST_F(PresentationCommandsTest, ButtonWaitEnablesTheHigherOfButtonAndMapLayers)
 
     h.m_Runner.m_IsLayerWait = false;
     h.m_Layers.m_Kinds = {{8, 3}};
+    CDebugLineCapture capture;
+    OpenDebugWindow();
+    SetDebugOutputFlag(true);
     EXPECT_EQ(Calls({"@BSW"}, &stopped), Lines{});
+    SetDebugOutputFlag(false);
     EXPECT_FALSE(stopped);
     EXPECT_FALSE(h.m_Runner.m_IsLayerWait);
+    // Among the trace of the lines run, the warning once.
+    const Lines lines = capture.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "【警告】 QBTファイルかQCMファイルがレイヤーに読み込まれてないのにボタン入力をしようとしています."),
+              1);
 }
 
 TEST_F(PresentationCommandsTest, StringRefreshReachesEveryUsedLayerAndEndsTheFrame)

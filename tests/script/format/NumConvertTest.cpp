@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/log/ErrorLog.h"
+
 #include <string>
 
 namespace {
@@ -82,6 +84,19 @@ TEST(DoubleToStr, FullWidth)
     EXPECT_EQ(Format(kOne, "WI2F\xB1"), "\x83\x41\x82\x50");
 }
 
+TEST(DoubleToStr, TheSignsOfZero)
+{
+    QNumConvertFormat f;
+    f.StrToFormat("Z");
+    EXPECT_EQ(QNumConvert::DoubleToStr(0, &f), "±0");
+    f.m_ZeroSignEqual = true;
+    EXPECT_EQ(QNumConvert::DoubleToStr(0, &f), "=0");
+    // A value that rounds to zero takes the zero sign too.
+    f.StrToFormat("ZMD2");
+    f.m_ZeroSignEqual = true;
+    EXPECT_EQ(QNumConvert::DoubleToStr(-100000, &f), "=0.00");
+}
+
 TEST(StrToFormat, ParsesFieldsAndCutsTheFillOffSafely)
 {
     QNumConvertFormat f;
@@ -97,10 +112,13 @@ TEST(StrToFormat, ParsesFieldsAndCutsTheFillOffSafely)
     EXPECT_EQ(f.m_Upper, 350000000);
     EXPECT_EQ(f.m_RoundMode, 2);
 
-    // A double-byte fill cut off by the end ends the parse; what came before stays.
+    // A double-byte fill cut off by the end ends the parse, with its engine-log line; what
+    // came before stays.
+    g_ErrorLog.Write("");
     f.StrToFormat("D2F\x81");
     EXPECT_EQ(f.m_Decimals, 2);
     EXPECT_STREQ(f.m_FillChar, " ");
+    EXPECT_EQ(g_ErrorLog.GetLastMessage(), "QNumConvertFormat::StrToFormat");
 
     // Only the first 255 bytes of a format count.
     f.StrToFormat(std::string(255, ' ') + "D2");

@@ -148,6 +148,15 @@ TEST_F(PackFolderTest, PackedFolderReadsBackThroughDataFile)
     EXPECT_EQ(reporter.closed, 1);
     EXPECT_EQ(reporter.rangeHigh, 100);
     EXPECT_EQ(reporter.positions.back(), 100);
+    // The status line: the start, each file read, then each entry packed.
+    std::vector<std::string> statuses = {"ファイルを読み込んでいます。"};
+    const std::vector<std::string> entries = {"Title.TXT", "bgm\\Opening.ogg", "empty.dat", "tiny.bin",
+                                              "\x82\xA0\\\x82\xA0.txt"};
+    for (const std::string& entry : entries)
+        statuses.push_back(entry + "を読み込んでいます");
+    for (const std::string& entry : entries)
+        statuses.push_back(entry + "を圧縮しています");
+    EXPECT_EQ(reporter.statuses, statuses);
 
     // Sorted by code page 932 bytes, "\" between folders, the case kept.
     const Bytes archive = ReadHost(m_Host / "sample.dat");

@@ -17,6 +17,12 @@ TEST(AlphaToolsTest, FadeAlphaAndCopyFadeAlpha)
     EXPECT_EQ(0x64123456u, Pixel(*s, 3, 1));
     EXPECT_EQ(0, s->FadeAlpha(0, nullptr));
     EXPECT_EQ(0x00123456u, Pixel(*s, 2, 0));
+    // Levels outside 0..256 are clamped: above keeps every alpha byte, below clears it.
+    auto clamped = MakeSurface(2, 1, 0xC8123456u);
+    EXPECT_EQ(0, clamped->FadeAlpha(999, nullptr));
+    EXPECT_EQ(0xC8123456u, Pixel(*clamped, 1, 0));
+    EXPECT_EQ(0, clamped->FadeAlpha(-5, nullptr));
+    EXPECT_EQ(0x00123456u, Pixel(*clamped, 0, 0));
 
     auto source = MakePattern(4, 2);
     Pixel(*source, 1, 1) = 0xFF0000FFu;

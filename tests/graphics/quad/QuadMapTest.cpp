@@ -81,7 +81,7 @@ TEST(QuadMapTest, KeyedLeavesKeyTexels)
     EXPECT_EQ(0x00010203u, At(*dest, 1, 0));
 }
 
-TEST(QuadMapTest, NothingDrawnOutsideTheClipOrForABowTie)
+TEST(QuadMapTest, NothingDrawnOutsideTheClip)
 {
     auto source = MakeCoordinates(8, 8);
     auto dest = MakeSurface(20, 20, kUntouched);
@@ -91,7 +91,6 @@ TEST(QuadMapTest, NothingDrawnOutsideTheClipOrForABowTie)
         {{16, 6}, {19, 6}, {16, 10}, {19, 10}},  // right of it
         {{6, 0}, {10, 0}, {6, 4}, {10, 4}},      // above
         {{6, 16}, {10, 16}, {6, 19}, {10, 19}},  // below
-        {{0, 0}, {10, 10}, {10, 0}, {0, 12}},    // bow tie: the second-highest corner is the opposite one
     };
     for (const auto& q : quads) {
         EXPECT_EQ(0, dest->GetImpl()->QuadMapOpaqueFromRect(source.get(), nullptr, q, &clip));
@@ -99,6 +98,23 @@ TEST(QuadMapTest, NothingDrawnOutsideTheClipOrForABowTie)
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x)
             ASSERT_EQ(kUntouched, At(*dest, x, y)) << x << "," << y;
+}
+
+TEST(QuadMapTest, ABentOrCrossedQuadDrawsNothing)
+{
+    // Corner 0 is the top one; the second-highest, corner 3, is its opposite, not a neighbour.
+    auto source = MakeCoordinates(8, 8);
+    const POINT quads[][4] = {
+        {{0, 0}, {10, 8}, {0, 10}, {10, 2}},   // crossed: a bow tie
+        {{0, 0}, {12, 14}, {0, 12}, {4, 3}},   // bent: the opposite corner pushed inside
+    };
+    for (const auto& q : quads) {
+        auto dest = MakeSurface(20, 20, kUntouched);
+        EXPECT_EQ(0, dest->GetImpl()->QuadMapOpaqueFromRect(source.get(), nullptr, q, nullptr));
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                ASSERT_EQ(kUntouched, At(*dest, x, y)) << x << "," << y;
+    }
 }
 
 TEST(QuadMapTest, ClipAndCornersBeyondTheSurfaceStayInside)
@@ -168,6 +184,19 @@ TEST(RotateScaleTest, QuarterTurnsAndScale)
     EXPECT_EQ(static_cast<uint32_t>(1 * 256 + 0), At(*big, 0, 1));
     EXPECT_EQ(static_cast<uint32_t>(3 * 256 + 3), At(*big, 7, 6));
     EXPECT_EQ(kUntouched, At(*big, 8, 0));
+    // A quarter turn about each corner: the top row runs up one column, placed by the pivot.
+    const struct {
+        int origin;
+        int column, top, bottom;   // the column and the rows the top row covers
+    } pivots[] = {{0, 10, 2, 9}, {1, 18, 10, 17}, {2, 2, 10, 17}, {3, 10, 18, 25}};
+    for (const auto& p : pivots) {
+        auto quarter = MakeSurface(30, 30, kUntouched);
+        quarter->GetImpl()->RotateScaleOpaque(source.get(), nullptr, 10, 10, 128, 65536, p.origin, nullptr);
+        for (int y = p.top; y <= p.bottom; ++y)
+            EXPECT_EQ(static_cast<uint32_t>(p.bottom - y), At(*quarter, p.column, y)) << p.origin << ": " << y;
+        EXPECT_EQ(kUntouched, At(*quarter, p.column, p.top - 1)) << p.origin;
+        EXPECT_EQ(kUntouched, At(*quarter, p.column, p.bottom + 1)) << p.origin;
+    }
     // An origin outside 0..4 draws nothing.
     auto none = MakeSurface(12, 12, kUntouched);
     EXPECT_EQ(0, none->GetImpl()->RotateScaleKeyed(source.get(), nullptr, 1, 1, 0, 65536, 5, nullptr));

@@ -199,6 +199,49 @@ TEST(ScreenInApp, MenuBarIsReportedWhenItComesUpWhileItStaysAndWhenItGoes)
     SetFullScreenFlag(false);
 }
 
+TEST(ScreenInApp, InFullScreenTheShownBandKeepsTheRowsBelowIt)
+{
+    FakeClock clock;
+    ScopedClock useClock(clock);
+    ScopedFakeDisplay display;
+    FakeDisplayState& state = display.State();
+    CScreenApp app([&](CScreenApp& self) {
+        CDirectDraw screen;
+        ASSERT_EQ(screen.SetDisplay(true, 64, 48, 32), 0);
+        self.Drain();
+        CDIBSurface32* buffer = screen.GetSecondary();
+        ASSERT_NE(buffer, nullptr);
+        state.active = true;
+        state.cursorY = 100;   // the band is hidden: the whole picture
+        FillPattern(*buffer, 0x102030);
+        ASSERT_EQ(screen.Redraw(nullptr, 1), 1);
+        CDIBSurface32 first;
+        first.Create(64, 48, 0);
+        first.BlitOpaque(buffer, 0, 0, nullptr, nullptr, nullptr);
+
+        state.cursorY = 3;     // the band comes up over the top rows
+        FillPattern(*buffer, 0x405060);
+        ASSERT_EQ(screen.Redraw(nullptr, 1), 1);
+        std::vector<std::uint32_t> frame;
+        int width = 0, height = 0;
+        ASSERT_TRUE(screen.GetPresenter()->ReadFrame(frame, width, height));
+        // The desktop shows the picture scaled by a whole factor (the dummy's 1024 x 768).
+        const int scale = width / 64;
+        ASSERT_GE(scale, 1);
+        ASSERT_EQ(height, 48 * scale);
+        for (int y = 0; y < 48; ++y) {
+            const CDIBSurface32& shown = y < kBand ? first : *buffer;
+            for (int x = 0; x < 64; ++x) {
+                const std::size_t at = static_cast<std::size_t>((y * scale + scale / 2) * width + x * scale + scale / 2);
+                ASSERT_EQ(frame[at], shown.GetImpl()->GetPixel(x, y) & 0xFFFFFFu) << x << "," << y;
+            }
+        }
+        ASSERT_EQ(screen.ChangeDisplay(false), 0);
+    });
+    EXPECT_EQ(app.Run(), 0);
+    SetFullScreenFlag(false);
+}
+
 // A picture from a game folder, drawn into the back buffer and shown. Under a real X server
 // (xvfb-run with SDL_VIDEODRIVER=x11) QLS_SCREEN_HOLD_MS keeps the window up for a screenshot.
 TEST(ScreenInApp, PictureFromAGameFolderShowsInTheWindow)

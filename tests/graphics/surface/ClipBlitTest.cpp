@@ -76,6 +76,48 @@ TEST(ClipBlit, StateAfterTheSetUp)
     }
 }
 
+TEST(ClipBlit, StretchedCutsAtTheTopAndMirroredAtTheLeft)
+{
+    // A 6-pixel column stretched to 12 rows and drawn at y = -10 shows source row 5 in
+    // destination row 0, mirrored or not (the mirrored walk keeps its rows top-down); a
+    // 6-pixel row mirrored at x = -10 cuts its source from the right.
+    struct Case {
+        const char* name;
+        bool mirror;
+        bool vertical;
+        RECT src;
+        int err, frac, div, step;
+    };
+    const Case cases[] = {
+        {"rows", false, true, {0, 5, 1, 6}, -13, 6, 12, 0},
+        {"rows mirrored", true, true, {0, 5, 1, 6}, -13, 12, 24, 0},
+        {"columns mirrored", true, false, {0, 0, 1, 1}, -13, 12, 24, 0},
+    };
+    for (const Case& c : cases) {
+        CDIBSurface32 source, dest;
+        ASSERT_EQ(source.Create(c.vertical ? 1 : 6, c.vertical ? 6 : 1, 0), 0);
+        ASSERT_EQ(dest.Create(16, 16, 0), 0);
+        CDIBSurfaceImpl& d = *dest.GetImpl();
+        const int size[2] = {c.vertical ? 1 : 12, c.vertical ? 12 : 1};
+        const int x = c.vertical ? 0 : -10;
+        const int y = c.vertical ? -10 : 0;
+        const int result = c.mirror ? d.ClipBlitMirror(&source, x, y, nullptr, size, nullptr)
+                                    : d.ClipBlit(&source, x, y, nullptr, size, nullptr);
+        ASSERT_EQ(result, 0) << c.name;
+        EXPECT_EQ(d.m_SrcRect.left, c.src.left) << c.name;
+        EXPECT_EQ(d.m_SrcRect.top, c.src.top) << c.name;
+        EXPECT_EQ(d.m_SrcRect.right, c.src.right) << c.name;
+        EXPECT_EQ(d.m_SrcRect.bottom, c.src.bottom) << c.name;
+        EXPECT_EQ(d.m_DstRect.left, 0) << c.name;
+        EXPECT_EQ(d.m_DstRect.top, 0) << c.name;
+        EXPECT_EQ(c.vertical ? d.m_DstRect.bottom : d.m_DstRect.right, 2) << c.name;
+        EXPECT_EQ(c.vertical ? d.m_ErrY : d.m_ErrX, c.err) << c.name;
+        EXPECT_EQ(c.vertical ? d.m_FracY : d.m_FracX, c.frac) << c.name;
+        EXPECT_EQ(c.vertical ? d.m_DivY : d.m_DivX, c.div) << c.name;
+        EXPECT_EQ(c.vertical ? d.m_StepY : d.m_StepX, c.step) << c.name;
+    }
+}
+
 TEST(ClipBlit, HugeSizesAndPositionsDoNotOverflow)
 {
     CDIBSurface32 source, dest;

@@ -289,6 +289,58 @@ TEST_F(FamilyTest, Scatters)
     EXPECT_GT(maxDy, 25);
 }
 
+TEST_F(FamilyTest, RandomDrivenRoutinesBlockByBlock)
+{
+    // Hand-computed from the routines' rules: R[i] is byte i of the random table (the low
+    // bytes of 256 draws from seed 0), draws of 10 and 11 come from the seed set here.
+    ASSERT_NE(nullptr, EnsureTransitionTables());
+    struct Case {
+        const char* name;
+        TransitionEffect fn;
+        int w, h, phase;
+        unsigned seed;   // 0: the routine reads the table only
+        std::size_t count;
+        std::vector<std::pair<std::size_t, const char*>> pieces;   // by draw order
+    };
+    const Case cases[] = {
+        {"10 rows", TransitionEffect10, 64, 20, 100, 12345, 20,
+         {{0, "(0,0,64,1)@(21,4)"}, {1, "(0,1,64,2)@(57,5)"}, {10, "(0,10,64,11)@(64,14)"},
+          {19, "(0,19,64,20)@(-26,23)"}}},
+        {"11 blocks", TransitionEffect11, 24, 6, 100, 777, 18,
+         {{0, "(0,0,4,2)@(3,4)"}, {1, "(4,0,8,2)@(7,4)"}, {9, "(12,2,16,4)@(15,6)"}, {17, "(20,4,24,6)@(23,8)"}}},
+        {"47 fly in", TransitionEffect47, 640, 480, 100, 0, 38400,
+         {{0, "(0,0,4,2)@(104,108)"}, {1, "(4,0,8,2)@(409,60)"}, {19200, "(0,240,4,242)@(640,785)"},
+          {38399, "(636,478,640,480)@(780,868)"}}},
+        {"48 radial", TransitionEffect48, 640, 480, 100, 0, 38400,
+         {{0, "(0,0,4,2)@(-78,-59)"}, {1, "(4,0,8,2)@(-315,-30)"}, {19200, "(0,240,4,242)@(-408,244)"},
+          {38399, "(636,478,640,480)@(1034,716)"}}},
+        {"49 radial 2 x 2", TransitionEffect49, 640, 480, 100, 0, 76800,
+         {{0, "(0,0,2,2)@(-78,-59)"}, {1, "(2,0,4,2)@(-519,-210)"}, {38400, "(0,240,2,242)@(-408,244)"},
+          {76799, "(638,478,640,480)@(893,735)"}}},
+        {"50 spiral", TransitionEffect50, 640, 480, 100, 0, 38400,
+         {{0, "(0,0,4,2)@(65,43)"}, {1, "(4,0,8,2)@(255,25)"}, {19200, "(0,240,4,242)@(320,244)"},
+          {38399, "(636,478,640,480)@(333,333)"}}},
+        {"57 drops", TransitionEffect57, 640, 48, 200, 0, 120,
+         {{0, "(0,0,16,11)@(3,9)"}, {1, "(16,0,32,16)@(19,4)"}, {60, "(320,16,336,27)@(323,25)"},
+          {119, "(624,32,640,48)@(627,36)"}}},
+        {"58 converging", TransitionEffect58, 640, 480, 3, 0, 19200,
+         {{0, "(0,0,4,4)@(-42,-41)"}, {1, "(4,0,8,4)@(-37,-40)"}, {9600, "(0,240,4,244)@(-2,277)"},
+          {19199, "(636,476,640,480)@(595,513)"}}},
+        {"59 settling", TransitionEffect59, 640, 480, 3, 0, 19200,
+         {{0, "(0,0,4,4)@(-9,8)"}, {1, "(4,0,8,4)@(-4,8)"}, {9600, "(0,240,4,244)@(1,267)"},
+          {19199, "(636,476,640,480)@(628,503)"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.seed != 0)
+            SeedTransitionRand(c.seed);
+        Run(c.fn, c.w, c.h, c.phase, 3, 4);
+        ASSERT_EQ(c.count, target.records.size());
+        for (const auto& [index, piece] : c.pieces)
+            EXPECT_EQ(piece, target.records[index].Piece()) << index;
+    }
+}
+
 TEST_F(FamilyTest, BlockMotions)
 {
     // Rotation at phase 128: point-mirrored through the centre.

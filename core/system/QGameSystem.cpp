@@ -451,8 +451,10 @@ void QGameSystem::StartScript(const std::string& name)
 
 std::optional<std::pair<int, int>> QGameSystem::GetWindowPosition()
 {
-    WindowHandle window = GetMainWindowHandle();
-    if (!window || Settings.FullScreen || window->IsMinimized())
+    // Minimised as the window's own messages tell it: the host may not report it itself.
+    CAppObject* app = CAppObject::GetMainApp();
+    WindowHandle window = app ? app->GetWindow().GetHandle() : nullptr;
+    if (!window || Settings.FullScreen || app->GetWindow().IsMinimized())
         return std::nullopt;
     const QWindowRect rect = window->GetOuterRect();
     return std::make_pair(rect.left, rect.top);

@@ -9,6 +9,9 @@
 #include "platform/present/DisplayDevice.h"
 #include "foundation/app/WinMain.h"
 #include "platform/clock/Clock.h"
+#include "platform/clock/FakeClock.h"
+#include "platform/input/InputInjection.h"
+#include "platform/input/KeyCodes.h"
 #include "platform/runtime/ModulePath.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/MessageQueue.h"
@@ -22,15 +25,17 @@
 
 namespace {
 
-// An in-process game "Name" that waits a minute, run as if from "Name.x86_64" in the
-// folder; the folder is the working folder while the guard lives.
+// An in-process game "Name" (by default one that waits a minute), run as if from
+// "Name.x86_64" in the folder; the folder is the working folder while the guard lives.
 class CInProcessGame {
 public:
-    CInProcessGame(const CTempFolder& folder, const std::string& name) : m_Previous(std::filesystem::current_path())
+    CInProcessGame(const CTempFolder& folder, const std::string& name,
+                   const std::string& script = "@CWT 60000\r\n@CED\r\n")
+        : m_Previous(std::filesystem::current_path())
     {
         std::filesystem::create_directory(folder.Host(name));
         folder.Write(name + "/Game.qls", "$GSS = \"" + name + "\\Start.qsn\"\r\n");
-        folder.Write(name + "/Start.qsn", "@CWT 60000\r\n@CED\r\n");
+        folder.Write(name + "/Start.qsn", script);
         const std::string module = folder.Host(name + ".x86_64");
         SetHostModulePath(module.c_str());
         std::filesystem::current_path(folder.Host());
@@ -123,6 +128,116 @@ TEST(QlsPlayerProgramTest, TheQuitQuestionAnsweredNoKeepsPlayingAndYesEnds)
     EXPECT_NE(folder.Read("Quit.INI").find("System.MusicMaxVolume=-1200\r\n"), std::string::npos);
 }
 
+// Posts one way of quitting at a given pump turn and counts the turns.
+class CQuitter : public CIdleHandler {
+public:
+    enum class Way { CloseBox, Signal, Escape, MinimisedClose };
+    CQuitter(Way way, int turn) : m_Way(way), m_Turn(turn) {}
+    void OnIdle() override
+    {
+        if (++m_Turns != m_Turn)
+            return;
+        WindowHandle window = GetMainWindowHandle();
+        switch (m_Way) {
+        case Way::CloseBox: PostWindowMessage(window, kMessageClose, 0, 0); break;
+        case Way::Signal: PostWindowMessage(window, kMessageQuitRequest, 0, 0); break;
+        case Way::Escape: PushKeyEvent(window, kKeyEscape, true); break;
+        case Way::MinimisedClose:
+            PostWindowMessage(window, kMessageSize, kSizeMinimized, 0);
+            PostWindowMessage(window, kMessageClose, 0, 0);
+            break;
+        }
+    }
+    Way m_Way;
+    int m_Turn;
+    int m_Turns = 0;
+};
+
+TEST(QlsPlayerProgramTest, EveryQuitIsServedWithinAFrameWhateverTheScriptDoes)
+{
+    // Scripts that never wait: a file that jumps to itself, a sub-routine that calls itself,
+    // and a loop of calls to a long sub-routine. Frames still end, so a quit asked during one
+    // frame is served before the next runs its script.
+    std::string longSub = ":L\r\n@SBC \"Loop\\Start.qsn\",\":S\"\r\n@CJP \":L\"\r\n:S\r\n";
+    for (int i = 0; i < 900; ++i)
+        longSub += "@CFM\r\n";
+    longSub += "@SBR\r\n";
+    const struct {
+        const char* name;
+        std::string script;
+    } scripts[] = {
+        {"Loop", ":L\r\n@CFM\r\n@CJP \"Loop\\Start.qsn\"\r\n"},
+        {"Loop", ":R\r\n@SBC \"Loop\\Start.qsn\",\":R\"\r\n"},
+        {"Loop", longSub},
+    };
+    const CQuitter::Way ways[] = {CQuitter::Way::CloseBox, CQuitter::Way::Signal, CQuitter::Way::Escape};
+    FakeClock clock;
+    ScopedClock useClock(clock);
+    MessageBoxResponder old = SetMessageBoxResponder([](const CMessageBoxRequest&) { return kAnswerYes; });
+    for (const auto& script : scripts) {
+        for (const CQuitter::Way way : ways) {
+            SCOPED_TRACE(script.script.substr(0, 12) + " / way " + std::to_string(static_cast<int>(way)));
+            CTempFolder folder;
+            CInProcessGame game(folder, script.name, script.script);
+            // The calling script ends itself in the second frame (65,536 calls deep): the quit
+            // comes during the first.
+            CQuitter quitter(way, 1);
+            quitter.Start();
+            RunPlayer();
+            quitter.Stop();
+            EXPECT_EQ(quitter.m_Turns, 2) << "the quit of turn 1 ends the loop at turn 2";
+        }
+    }
+    SetMessageBoxResponder(old);
+}
+
+TEST(QlsPlayerProgramTest, TheCloseBoxAsksAndOnlyYesEnds)
+{
+    CTempFolder folder;
+    CInProcessGame game(folder, "Close");
+    FakeClock clock;
+    ScopedClock useClock(clock);
+    int asked = 0;
+    MessageBoxResponder old = SetMessageBoxResponder([&](const CMessageBoxRequest& request) {
+        EXPECT_EQ(request.text, "ゲームを終了しますか？");
+        EXPECT_EQ(request.caption, "終了確認");
+        return ++asked == 1 ? kAnswerNo : kAnswerYes;
+    });
+    CQuitter first(CQuitter::Way::CloseBox, 2);
+    CQuitter second(CQuitter::Way::CloseBox, 6);
+    first.Start();
+    second.Start();
+    RunPlayer();
+    first.Stop();
+    second.Stop();
+    SetMessageBoxResponder(old);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(second.m_Turns, 7);
+}
+
+TEST(QlsPlayerProgramTest, TheWindowPositionIsKeptOnlyFromANormalWindow)
+{
+    FakeClock clock;
+    ScopedClock useClock(clock);
+    MessageBoxResponder old = SetMessageBoxResponder([](const CMessageBoxRequest&) { return kAnswerYes; });
+    const struct {
+        CQuitter::Way way;
+        bool kept;
+    } cases[] = {{CQuitter::Way::CloseBox, true}, {CQuitter::Way::MinimisedClose, false}};
+    for (const auto& c : cases) {
+        CTempFolder folder;
+        CInProcessGame game(folder, "Place");
+        CQuitter quitter(c.way, 2);
+        quitter.Start();
+        RunPlayer();
+        quitter.Stop();
+        const std::string ini = folder.Read("Place.INI");
+        EXPECT_EQ(ini.find("System.WindowPosX=") != std::string::npos, c.kept) << ini;
+        EXPECT_EQ(ini.find("System.WindowPosY=") != std::string::npos, c.kept) << ini;
+    }
+    SetMessageBoxResponder(old);
+}
+
 } // namespace
 
 namespace {
@@ -163,8 +278,9 @@ TEST(QlsPlayerProgramTest, DisplayModeCommandsAndTheMaximiseBoxSwitchTheScreen)
     SetMessageBoxResponder(old);
     EXPECT_EQ(driver.m_Seen, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(driver.m_Checked, (std::vector<bool>{true, false}));
-    // Quitting in full screen saves that mode.
+    // Quitting in full screen saves that mode, and no window position.
     EXPECT_NE(folder.Read("Mode.INI").find("System.ScreenMode=1\r\n"), std::string::npos) << folder.Read("Mode.INI");
+    EXPECT_EQ(folder.Read("Mode.INI").find("System.WindowPos"), std::string::npos) << folder.Read("Mode.INI");
 }
 
 } // namespace

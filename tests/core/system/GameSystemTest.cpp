@@ -5,6 +5,8 @@
 #include "foundation/debug/DebugOutputFlag.h"
 #include "foundation/debug/DebugWindow.h"
 #include "foundation/serialize/QSerialize.h"
+#include "platform/clock/FakeClock.h"
+#include "platform/cursor/CursorFile.h"
 #include "text/block/TextQuality.h"
 #include "text/draw/QTextDraw.h"
 #include "text/fonts/QQftFile.h"
@@ -14,6 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -230,6 +236,81 @@ std::uint32_t Text4(const char* four)
     std::uint32_t word = 0;
     std::memcpy(&word, four, 4);
     return word;
+}
+
+TEST(GameSystemInitTest, HelpAndHomePageItemsFollowWhatWasFound)
+{
+    for (const bool found : {false, true}) {
+        CTestSystem system;
+        system.EnvPath.HelpPath = found ? "Z:\\game\\Foo.HTML" : "";
+        system.EnvPath.HomePage = found ? "https://example.org/" : "";
+        system.Init(nullptr);
+        EXPECT_EQ(system.EnvPath.Menu.IsEnabled(51), found);
+        EXPECT_EQ(system.EnvPath.Menu.IsEnabled(52), found);
+        system.Term();
+    }
+}
+
+TEST(GameSystemFrameTest, OnlyDrawMeasuresTheFrameAndItWaitsUnlessAMoviePlays)
+{
+    FakeClock clock(1000);
+    ScopedClock useClock(clock);
+    CTestSystem system;
+    system.FrameRate.SetFPS(50);
+    system.FrameRate.CreateTimer();
+    // A frame of 5 ms: Draw waits for the rest of its 20 ms and measures them.
+    clock.Advance(5);
+    system.Draw();
+    EXPECT_EQ(clock.SleptMs(), 15u);
+    EXPECT_EQ(system.FrameRate.FrameTime, 20);
+    // Two frames under the full-screen menu wait but measure nothing; the next drawn frame
+    // spans them.
+    clock.ResetSleeps();
+    system.UpdateWithoutDraw();
+    system.UpdateWithoutDraw();
+    EXPECT_EQ(clock.SleptMs(), 40u);
+    EXPECT_EQ(system.FrameRate.FrameTime, 20);
+    system.Draw();
+    EXPECT_EQ(system.FrameRate.FrameTime, 60);
+    // While a movie plays Draw does not wait.
+    system.m_Movie = true;
+    clock.ResetSleeps();
+    clock.Advance(7);
+    system.Draw();
+    EXPECT_EQ(clock.SleepCount(), 0u);
+    system.FrameRate.DestroyTimer();
+}
+
+// Records what would become the cursor.
+class CRecordingCursors : public ICursorHost {
+public:
+    CRecordingCursors() { SetCursorHost(this); }
+    ~CRecordingCursors() override { SetCursorHost(nullptr); }
+    bool SetPicture(const QDecodedPicture& picture, QCursorHotspot) override
+    {
+        m_Calls.push_back("picture " + std::to_string(picture.width) + "x" + std::to_string(picture.height));
+        return true;
+    }
+    void SetArrow() override { m_Calls.push_back("arrow"); }
+    std::vector<std::string> m_Calls;
+};
+
+TEST(GameSystemCursorTest, ACursorThatCannotBeHadLeavesTheOldOne)
+{
+    CTempFolder folder;
+    std::ifstream in(std::string(QLS_TEST_FIXTURES) + "/arrow.cur", std::ios::binary);
+    folder.Write("good.cur", std::string(std::istreambuf_iterator<char>(in), {}));
+    folder.Write("broken.cur", std::string("\0\0\2\0\1\0", 6));
+    CRecordingCursors cursors;
+    CTestSystem system;
+    system.ExeFolder = folder.Engine();
+    system.SetCursorFile("good.cur");
+    system.SetCursorFile("broken.cur");
+    system.SetCursorFile("missing.cur");
+    EXPECT_EQ(cursors.m_Calls, (std::vector<std::string>{"picture 2x2"}));
+    EXPECT_EQ(system.CursorFileName, "missing.cur");   // the name is kept all the same
+    system.SetCursorFile("");
+    EXPECT_EQ(cursors.m_Calls, (std::vector<std::string>{"picture 2x2", "arrow"}));
 }
 
 TEST(GameSystemSaveTest, DefaultStateDumpsTwentyNineWords)

@@ -405,9 +405,19 @@ TEST_F(FamilyTest, Drops)
     Run(TransitionEffect56, 640, 48, 142);
     for (const auto& r : target.records)
         EXPECT_FALSE(r.rect.left == 24 && r.rect.top == 8) << "not before t = 144";
-    for (const auto& r : Run(TransitionEffect57, 640, 16, 255)) {
-        EXPECT_GE(r.y, r.rect.top);
-        EXPECT_LE(r.rect.bottom - r.rect.top + (r.y - r.rect.top), 16) << "inside its cell";
+    // 57 on one row of 16 x 16 cells: at phase 150 each cell shows (t >> 3) - 16 of its rows at
+    // its bottom; at 255 every cell has landed.
+    Run(TransitionEffect57, 640, 16, 150);
+    ASSERT_EQ(40u, target.records.size());
+    EXPECT_EQ("(0,0,16,5)@(0,11)", target.records[0].Piece());
+    EXPECT_EQ("(16,0,32,16)@(16,0)", target.records[1].Piece());
+    EXPECT_EQ("(32,0,48,12)@(32,4)", target.records[2].Piece());
+    Run(TransitionEffect57, 640, 16, 255);
+    ASSERT_EQ(40u, target.records.size());
+    for (int i = 0; i < 40; ++i) {
+        const int c = 16 * i;
+        EXPECT_EQ("(" + std::to_string(c) + ",0," + std::to_string(c + 16) + ",16)@(" + std::to_string(c) + ",0)",
+                  target.records[static_cast<std::size_t>(i)].Piece());
     }
 }
 

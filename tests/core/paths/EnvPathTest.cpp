@@ -26,6 +26,14 @@ protected:
         m_Env.m_WorkingFolder = m_Game.Engine("work") + "\\";
         m_Env.m_CandidatesSet = true;
     }
+    // The game "Foo" with this project file, its paths resolved.
+    void MakeGame(const std::string& project)
+    {
+        std::filesystem::create_directory(m_Game.Host("Foo"));
+        m_Game.Write("Foo/Game.qls", project);
+        m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
+        m_Env.MakeUserFileNames();
+    }
     CTempFolder m_Game;
     QEnvPath m_Env;
 };
@@ -139,10 +147,7 @@ TEST_F(EnvPathTest, MenuAndPageFilesOfTheGameFolder)
 
 TEST_F(EnvPathTest, DeclarationsAndTheSystemGeneratedFile)
 {
-    std::filesystem::create_directory(m_Game.Host("Foo"));
-    m_Game.Write("Foo/Game.qls", "@CDG #ply, #lst[3]\r\n@CDW #wld\r\n@CDF #loc\r\n");
-    m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
-    m_Env.MakeUserFileNames();
+    MakeGame("@CDG #ply, #lst[3]\r\n@CDW #wld\r\n@CDF #loc\r\n");
     {
         QScope scope;
         m_Env.LoadSystemFile(false, scope);
@@ -159,10 +164,7 @@ TEST_F(EnvPathTest, DeclarationsAndTheSystemGeneratedFile)
 
 TEST_F(EnvPathTest, ASystemFileThatDoesNotLoadIsKeptBesideTheNewOne)
 {
-    std::filesystem::create_directory(m_Game.Host("Foo"));
-    m_Game.Write("Foo/Game.qls", "@CDG #ply\r\n");
-    m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
-    m_Env.MakeUserFileNames();
+    MakeGame("@CDG #ply\r\n");
     // A dump of another group than the game scope's.
     QSerialize other;
     other.SetSaveMode(true);
@@ -206,10 +208,7 @@ TEST_F(EnvPathTest, ASystemFileThatDoesNotLoadIsKeptBesideTheNewOne)
 
 TEST_F(EnvPathTest, EveryCommandLineOfTheProjectFileIsEvaluated)
 {
-    std::filesystem::create_directory(m_Game.Host("Foo"));
-    m_Game.Write("Foo/Game.qls", "@CFM #zz+1\r\n@CDG #ply\r\n");
-    m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
-    m_Env.MakeUserFileNames();
+    MakeGame("@CFM #zz+1\r\n@CDG #ply\r\n");
     CDebugLineCapture capture;
     QScope scope;
     m_Env.LoadSystemFile(false, scope);
@@ -218,10 +217,7 @@ TEST_F(EnvPathTest, EveryCommandLineOfTheProjectFileIsEvaluated)
 
 TEST_F(EnvPathTest, WithoutWorldOrGameDeclarationsNoSystemFileIsWritten)
 {
-    std::filesystem::create_directory(m_Game.Host("Foo"));
-    m_Game.Write("Foo/Game.qls", "@CDF #loc\r\n$GCP = \"x\"\r\n");
-    m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
-    m_Env.MakeUserFileNames();
+    MakeGame("@CDF #loc\r\n$GCP = \"x\"\r\n");
     QScope scope;
     m_Env.LoadSystemFile(false, scope);
     EXPECT_TRUE(m_Env.SgvPath.empty());
@@ -231,14 +227,11 @@ TEST_F(EnvPathTest, WithoutWorldOrGameDeclarationsNoSystemFileIsWritten)
 
 TEST_F(EnvPathTest, OnlyTheFirst999LinesAreExaminedForDeclarations)
 {
-    std::filesystem::create_directory(m_Game.Host("Foo"));
     std::string text;
     for (int i = 0; i < 999; ++i)
         text += "@CFM 0\r\n";
     text += "@CDG #lat\r\n";
-    m_Game.Write("Foo/Game.qls", text);
-    m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
-    m_Env.MakeUserFileNames();
+    MakeGame(text);
     QScope scope;
     m_Env.LoadSystemFile(false, scope);
     EXPECT_TRUE(m_Env.SgvPath.empty());

@@ -51,6 +51,17 @@ protected:
     void TearDown() override { fs::remove_all(m_Host); }
 
     std::string Name(const std::string& file) { return m_Engine + "\\" + file; }
+    // Saves the dump of one group holding the int 1.
+    void SaveOneGroup(const char* tag, const std::string& file)
+    {
+        QSerialize s;
+        s.SetSaveMode(true);
+        int v = 1;
+        s.Start(tag);
+        s.Set(v, "v");
+        s.End();
+        ASSERT_TRUE(s.Save(Name(file), false));
+    }
     static std::string Fixture(const std::string& file)
     {
         std::string engine;
@@ -225,13 +236,8 @@ TEST_F(QSerializeTest, LoadingMoreOrFewerValuesThanSaved)
 
 TEST_F(QSerializeTest, MissingGroupLeavesValuesAndEndSilent)
 {
-    QSerialize s;
-    s.SetSaveMode(true);
+    SaveOneGroup("HAS", "m.dat");
     int v = 1;
-    s.Start("HAS");
-    s.Set(v, "v");
-    s.End();
-    ASSERT_TRUE(s.Save(Name("m.dat"), false));
 
     QSerialize r;
     ASSERT_TRUE(r.Load(Name("m.dat"), 0));
@@ -550,13 +556,7 @@ TEST_F(QSerializeTest, WarningsAndErrorsOfEndAndLoadAsWritten)
     empty.End();
     EXPECT_EQ(LastLog(), "Warning. シリアライズでセーブデータがないのにセーブしようとしている.");
 
-    QSerialize s;
-    s.SetSaveMode(true);
-    int v = 1;
-    s.Start("ONE");
-    s.Set(v, "v");
-    s.End();
-    ASSERT_TRUE(s.Save(Name("e.dat"), false));
+    SaveOneGroup("ONE", "e.dat");
     // The file opens, but it cannot be positioned (at a given offset) or read (for the offset
     // its first word holds).
     const struct {

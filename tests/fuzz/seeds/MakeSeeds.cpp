@@ -141,8 +141,9 @@ void DataFileSeeds()
     Put("datafile", "scrambled", Concat(Bytes{0xF3}, Concat(Text("QPK1"), tagged)));
 }
 
-// Saves a dump through the serializer and returns the file's bytes.
-Bytes SaveDump(bool shifted)
+// A dump file written by the serializer: fill adds the groups.
+template <typename Fill>
+Bytes DumpOf(Fill fill)
 {
     const fs::path host = fs::temp_directory_path() / ("qls-seed-" + std::to_string(::getpid()) + ".dat");
     std::string engine;
@@ -152,26 +153,7 @@ Bytes SaveDump(bool shifted)
     }
     QSerialize s;
     s.SetSaveMode(true);
-    // Group g is written in the order the harness reads it: kind (k + g) mod 11.
-    for (std::uint32_t g = 0; g < 2; ++g) {
-        s.Start(g == 0 ? "ABC" : "VARS", g);
-        for (int k = 0; k < 11; ++k) {
-            switch ((k + static_cast<int>(g) + (shifted ? 1 : 0)) % 11) {
-            case 0: { std::uint32_t v = 7; s.Set(v, "dword"); break; }
-            case 1: { std::uint32_t key = QSerialize::TagWord("#abc"); s.SetVarName(key); break; }
-            case 2: { int v = -3; s.Set(v, "int"); break; }
-            case 3: { std::string v = "表示"; s.Set(v, "string"); break; }
-            case 4: { bool v = true; s.Set(v, "bool"); break; }
-            case 5: { RECT v{1, 2, 30, 40}; s.Set(v, "rect"); break; }
-            case 6: { std::vector<int> v{1, -2, 3}; s.Set(&v, "ints"); break; }
-            case 7: { std::vector<std::int64_t> v{kFixedOne, -5}; s.Set(&v, "int64s"); break; }
-            case 8: { std::vector<std::string> v{"a", "", "bcdef"}; s.Set(&v, "strings"); break; }
-            case 9: { std::vector<QValue> v{{kFixedOne, "n"}, {0, "\"text"}}; s.Set(&v, "values"); break; }
-            default: { QBoolArray v; s.Set(&v, "bools"); break; }
-            }
-        }
-        s.End();
-    }
+    fill(s);
     if (!s.Save(engine, false)) {
         std::fprintf(stderr, "the serializer could not save a seed\n");
         std::exit(1);
@@ -180,6 +162,33 @@ Bytes SaveDump(bool shifted)
     Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     fs::remove(host);
     return bytes;
+}
+
+// Saves a dump through the serializer and returns the file's bytes.
+Bytes SaveDump(bool shifted)
+{
+    return DumpOf([shifted](QSerialize& s) {
+        // Group g is written in the order the harness reads it: kind (k + g) mod 11.
+        for (std::uint32_t g = 0; g < 2; ++g) {
+            s.Start(g == 0 ? "ABC" : "VARS", g);
+            for (int k = 0; k < 11; ++k) {
+                switch ((k + static_cast<int>(g) + (shifted ? 1 : 0)) % 11) {
+                case 0: { std::uint32_t v = 7; s.Set(v, "dword"); break; }
+                case 1: { std::uint32_t key = QSerialize::TagWord("#abc"); s.SetVarName(key); break; }
+                case 2: { int v = -3; s.Set(v, "int"); break; }
+                case 3: { std::string v = "表示"; s.Set(v, "string"); break; }
+                case 4: { bool v = true; s.Set(v, "bool"); break; }
+                case 5: { RECT v{1, 2, 30, 40}; s.Set(v, "rect"); break; }
+                case 6: { std::vector<int> v{1, -2, 3}; s.Set(&v, "ints"); break; }
+                case 7: { std::vector<std::int64_t> v{kFixedOne, -5}; s.Set(&v, "int64s"); break; }
+                case 8: { std::vector<std::string> v{"a", "", "bcdef"}; s.Set(&v, "strings"); break; }
+                case 9: { std::vector<QValue> v{{kFixedOne, "n"}, {0, "\"text"}}; s.Set(&v, "values"); break; }
+                default: { QBoolArray v; s.Set(&v, "bools"); break; }
+                }
+            }
+            s.End();
+        }
+    });
 }
 
 void SerializeSeeds()
@@ -293,29 +302,6 @@ void BmpSeeds()
     // A GIF of 2 x 2 (one clear and one end code), for the system decoders.
     Put("bmp", "gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x80, 0, 0, 0x10, 0x20, 0x30, 0, 0, 0,
                              ',', 0, 0, 0, 0, 2, 0, 2, 0, 0, 2, 1, 0x2C, 0, ';'});
-}
-
-// A dump file of one group, written by the serializer: fill adds the members.
-template <typename Fill>
-Bytes DumpOf(Fill fill)
-{
-    const fs::path host = fs::temp_directory_path() / ("qls-seed-" + std::to_string(::getpid()) + ".dat");
-    std::string engine;
-    if (!HostToEnginePath(host.string(), engine)) {
-        std::fprintf(stderr, "no engine path for %s\n", host.c_str());
-        std::exit(1);
-    }
-    QSerialize s;
-    s.SetSaveMode(true);
-    fill(s);
-    if (!s.Save(engine, false)) {
-        std::fprintf(stderr, "the serializer could not save a seed\n");
-        std::exit(1);
-    }
-    std::ifstream in(host, std::ios::binary);
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    fs::remove(host);
-    return bytes;
 }
 
 void RunnerSeeds()

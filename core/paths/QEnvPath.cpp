@@ -176,14 +176,16 @@ void QEnvPath::SetAsideDamagedSystemFile()
     // The file exists but does not load: keep it beside the one written at exit, which
     // would otherwise replace the player's game-scope variables without a word.
     const std::string damaged = SgvPath + ".damaged";
+    std::string report = "システム生成ファイル " + SgvPath;
     if (RenameHostFile(MakeFullPath(SgvPath), MakeFullPath(damaged))) {
-        g_ErrorLog.Printf("システム生成ファイル %s が壊れているため %s に移しました.", SgvPath.c_str(), damaged.c_str());
+        report += " が壊れているため " + damaged + " に移しました.";
     } else {
         // It cannot be moved: leave it as it is and write none at exit.
-        g_ErrorLog.Printf("システム生成ファイル %s が壊れています. 終了時に書き込みません.", SgvPath.c_str());
+        report += " が壊れています. 終了時に書き込みません.";
         SgvPath.clear();
     }
-    ReportError(g_ErrorLog.GetLastMessage());
+    g_ErrorLog.Write(report);
+    ReportError(report);
 }
 
 void QEnvPath::SaveSystemFile(bool trace, QScope& scope)

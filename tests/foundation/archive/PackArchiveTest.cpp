@@ -214,8 +214,9 @@ TEST_F(PackArchiveTest, DamagedArchives)
         EXPECT_EQ(found, c.found) << c.fixture << " " << c.member;
         if (c.found) {
             EXPECT_EQ(result, c.result) << c.fixture;
-            if (c.result == 0)
+            if (c.result == 0) {
                 EXPECT_EQ(image, c.expected) << c.fixture;
+            }
         }
         const std::string logged = g_ErrorLog.GetLastMessage();
         EXPECT_EQ(!logged.empty(), c.logged) << c.fixture << ": " << logged;

@@ -45,6 +45,15 @@ private:
     std::function<void(CScreenApp&)> m_Body;
 };
 
+// The menu band's tests: a fake clock, and a fake display whose focus and cursor they set.
+class ScreenInAppBand : public ::testing::Test {
+protected:
+    FakeClock clock;
+    ScopedClock useClock{clock};
+    ScopedFakeDisplay display;
+    FakeDisplayState& state = display.State();
+};
+
 // Fills the back buffer with a pattern whose alpha bytes are garbage.
 void FillPattern(CDIBSurface32& surface, std::uint32_t seed)
 {
@@ -144,12 +153,8 @@ TEST(ScreenInApp, FullScreenAndBackRestoresTheWindowSize)
     SetFullScreenFlag(false);
 }
 
-TEST(ScreenInApp, MenuBarIsReportedWhenItComesUpWhileItStaysAndWhenItGoes)
+TEST_F(ScreenInAppBand, MenuBarIsReportedWhenItComesUpWhileItStaysAndWhenItGoes)
 {
-    FakeClock clock;
-    ScopedClock useClock(clock);
-    ScopedFakeDisplay display;
-    FakeDisplayState& state = display.State();
     CScreenApp app([&](CScreenApp& self) {
         CDirectDraw screen;
         EXPECT_EQ(screen.m_MenuBarHeight, kBand);
@@ -199,12 +204,8 @@ TEST(ScreenInApp, MenuBarIsReportedWhenItComesUpWhileItStaysAndWhenItGoes)
     SetFullScreenFlag(false);
 }
 
-TEST(ScreenInApp, InFullScreenTheShownBandKeepsTheRowsBelowIt)
+TEST_F(ScreenInAppBand, InFullScreenTheShownBandKeepsTheRowsBelowIt)
 {
-    FakeClock clock;
-    ScopedClock useClock(clock);
-    ScopedFakeDisplay display;
-    FakeDisplayState& state = display.State();
     CScreenApp app([&](CScreenApp& self) {
         CDirectDraw screen;
         ASSERT_EQ(screen.SetDisplay(true, 64, 48, 32), 0);

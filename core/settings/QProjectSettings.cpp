@@ -1,7 +1,7 @@
 #include "core/settings/QProjectSettings.h"
 
 #include "core/paths/QEnvPath.h"
-#include "core/settings/QIniFileOps.h"
+#include "script/file/QIniFileOps.h"
 #include "foundation/debug/DebugReport.h"
 #include "script/file/QScriptFile.h"
 

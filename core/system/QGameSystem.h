@@ -10,7 +10,7 @@
 
 #include "core/frame/QFrameRate.h"
 #include "core/paths/QEnvPath.h"
-#include "core/settings/QIniFileOps.h"
+#include "script/file/QIniFileOps.h"
 #include "core/settings/QProjectSettings.h"
 #include "foundation/services/LayerHost.h"
 #include "foundation/services/MTRandomHolder.h"

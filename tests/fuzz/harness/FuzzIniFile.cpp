@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings/QIniFileOps.h"
+#include "script/file/QIniFileOps.h"
 #include "harness/FuzzSupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/settings/QIniFileOps.h"
+#include "script/file/QIniFileOps.h"
 
 #include "support/TempFolder.h"
 #include "foundation/log/ErrorLog.h"

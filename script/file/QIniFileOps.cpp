@@ -1,4 +1,4 @@
-#include "core/settings/QIniFileOps.h"
+#include "script/file/QIniFileOps.h"
 
 #include "foundation/files/DataFile.h"
 #include "foundation/files/FilePaths.h"

@@ -33,3 +33,10 @@ target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} PkgConfig::QLS_AUDIO_CODEC
 # A program loads the codec libraries (and the many libraries they bring) only when it uses
 # the code that calls them: most tests and tools do not.
 target_link_options(${QLS_TARGET} INTERFACE "LINKER:--as-needed")
+
+# MIDI: FluidSynth renders Standard MIDI files with a General MIDI sound font. Only its header
+# is used at build time: the library (and the many libraries it brings) is opened with dlopen
+# when the synthesizer starts, so programs start as fast without it.
+pkg_check_modules(QLS_FLUIDSYNTH REQUIRED fluidsynth)
+target_include_directories(${QLS_TARGET} SYSTEM PRIVATE ${QLS_FLUIDSYNTH_INCLUDE_DIRS})
+target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} ${CMAKE_DL_LIBS})

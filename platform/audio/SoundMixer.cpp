@@ -146,6 +146,11 @@ void SoundMixer::SetFreeRunning(bool on)
     m_PumpRemainder = 0;
 }
 
+void SoundMixer::Pump()
+{
+    Guard guard(*this);
+}
+
 void SoundMixer::PumpLocked()
 {
     if (!m_FreeRunning)

@@ -109,6 +109,9 @@ public:
     // While set, every buffer call first moves the mixer on by the engine clock's time since
     // the last call (the null output: time passes with no device pulling).
     void SetFreeRunning(bool on);
+    // Brings a free-running mixer up to the clock's now, rendering what the sources owe (a
+    // source that ends, such as a song, notices it); nothing for a pulled mixer.
+    void Pump();
 
     std::uint32_t OutputRate() const { return m_OutputRate; }
 

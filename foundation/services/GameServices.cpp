@@ -32,6 +32,12 @@ bool QSystemCore::FileExists(const std::string& name)
     return file.Exists(name) == 0;
 }
 
+const std::vector<std::string>& QSystemCore::GetVoiceGroups() const
+{
+    static const std::vector<std::string> none;
+    return none;
+}
+
 QSystemCore* GetSystemCore() { return g_SystemCore; }
 QSystemCore* SetSystemCore(QSystemCore* core) { return std::exchange(g_SystemCore, core); }
 

@@ -4,6 +4,7 @@
 // tests install a stand-in. Used on the primary thread only.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The pending menu codes that the Request operations leave for the next frame.
 enum QMenuRequest : int {
@@ -35,6 +36,9 @@ public:
     bool SavingEnabled = true;
     // One letter per entry of the project's voice-name list: "E" skips that voice, "D" plays it.
     std::string VoiceSwitchFlags;
+    // The project's voice-name list ("$GIV"): the voice player skips a voice whose file name
+    // begins with entry i (any letter case) while VoiceSwitchFlags[i] is 'E'. None by default.
+    virtual const std::vector<std::string>& GetVoiceGroups() const;
 
     // Show or hide the mouse cursor and keep the cursor-visible flag.
     virtual void ShowCursor() = 0;

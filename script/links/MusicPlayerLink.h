@@ -10,9 +10,11 @@ public:
     virtual ~IMusicPlayerLink() = default;
 
     // Music: ":" and 1-3 digits is a CD-audio track; otherwise the kind comes from the extension.
-    virtual void Prepare(const std::string& name) = 0;
-    // Starts the prepared sound and restarts the player's timer.
-    virtual void Play(bool loop) = 0;
+    // False when nothing could be prepared.
+    virtual bool Prepare(const std::string& name) = 0;
+    // Starts the prepared sound (or the current one again) and restarts the player's timer;
+    // false when it did not start.
+    virtual bool Play(bool loop) = 0;
     virtual void Stop() = 0;
     virtual void FadeOut(int ms) = 0;   // stops when the fade ends
     // Whether the current sound plays.

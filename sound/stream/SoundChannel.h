@@ -43,6 +43,8 @@ public:
 
     // The stream (the music player sets its loop range).
     CPlayableSound& GetStream() { return *m_Stream; }
+    // The name Open was given.
+    const std::string& GetFileName() const { return m_FileName; }
 
 private:
     // Starts the stream from its start position with the kept volume.

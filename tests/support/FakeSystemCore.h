@@ -26,11 +26,13 @@ public:
     void ToggleScreenMode() override;
     void OpenHelp() override;
     void OpenHomePage() override;
+    const std::vector<std::string>& GetVoiceGroups() const override { return m_VoiceGroups; }
 
     std::vector<std::string> m_Calls;
     bool m_CursorVisible = true;
     int m_MenuRequest = kMenuRequestNone; // the last pending code
     bool m_QuickSaveExists = false;       // whether slot 0 exists, for RequestQuickLoad
+    std::vector<std::string> m_VoiceGroups;
 
 private:
     QSystemCore* m_Previous;

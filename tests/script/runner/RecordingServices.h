@@ -181,8 +181,16 @@ class CRecordingPlayer : public IMusicPlayerLink {
 public:
     CRecordingPlayer(const char* prefix, CCallLog& log) : m_Prefix(prefix), m_Log(log) {}
 
-    void Prepare(const std::string& name) override { m_Log.Add("%s.Prepare(%s)", m_Prefix, name.c_str()); }
-    void Play(bool loop) override { m_Log.Add("%s.Play(%d)", m_Prefix, loop); }
+    bool Prepare(const std::string& name) override
+    {
+        m_Log.Add("%s.Prepare(%s)", m_Prefix, name.c_str());
+        return true;
+    }
+    bool Play(bool loop) override
+    {
+        m_Log.Add("%s.Play(%d)", m_Prefix, loop);
+        return true;
+    }
     void Stop() override { m_Log.Add("%s.Stop()", m_Prefix); }
     void FadeOut(int ms) override { m_Log.Add("%s.FadeOut(%d)", m_Prefix, ms); }
     bool IsPlaying() override { return m_Playing; }

@@ -25,6 +25,10 @@
 #include "script/passed/QPassedLine.h"
 #include "script/runner/QScriptRunner.h"
 #include "script/scope/QScope.h"
+#include "sound/players/BgmPlayer.h"
+#include "sound/players/GlobalPlayers.h"
+#include "sound/players/SoundEffectPlayer.h"
+#include "sound/players/VoicePlayer.h"
 #include "text/block/TextQuality.h"
 #include "text/contents/TextContentMakers.h"
 #include "text/draw/QTextDraw.h"
@@ -120,11 +124,21 @@ void QGameSystem::Init(CDirectDraw* screen)
     SetInputState(Input.get());
     TextDraw = std::make_unique<QTextDraw>();
     SetProjectTextQuality(Settings.TextQuality);
+    Bgm = std::make_unique<QBgmPlayer>();
+    SetBgmPlayer(Bgm.get());
+    Voice = std::make_unique<QVoicePlayer>();
+    SetVoicePlayer(Voice.get());
+    SoundEffects = std::make_unique<QSoundEffectPlayer>();
+    SetSoundEffectPlayer(SoundEffects.get());
     // The runner works on the run scope, so the scope comes first; message texts read their
     // brace values from it too.
     Scope = std::make_unique<QScope>();
     TextControl::SetScope(Scope.get());
-    Runner = std::make_unique<QScriptRunner>(*Scope, QScriptRunnerLinks{.layers = Layers.get(), .input = Input.get()});
+    Runner = std::make_unique<QScriptRunner>(*Scope, QScriptRunnerLinks{.layers = Layers.get(),
+                                                                        .bgm = Bgm.get(),
+                                                                        .voice = Voice.get(),
+                                                                        .soundEffects = SoundEffects.get(),
+                                                                        .input = Input.get()});
     PassedLine = std::make_unique<QPassedLine>();
     TextHistory = std::make_unique<QTextHistory>();
     TextHistory->Clear();
@@ -173,7 +187,12 @@ bool QGameSystem::Update()
         return false;
     if (IsMoviePlaying())
         return true;
-    // Music, voice and sound-effect steps join here once the players exist.
+    if (Bgm)
+        Bgm->Update();
+    if (Voice)
+        Voice->Update();
+    if (SoundEffects)
+        SoundEffects->UpdateAll();
 
     const bool decide = IsDecidePushed();
     if (ClickInterruptFlag != 0 && IsLayerIdle() && (decide || IsCancelPushed())) {
@@ -258,6 +277,15 @@ void QGameSystem::Term()
         SetInputState(nullptr);
     Input.reset();
     TextDraw.reset();
+    if (GetBgmPlayer() == Bgm.get())
+        SetBgmPlayer(nullptr);
+    Bgm.reset();
+    if (GetVoicePlayer() == Voice.get())
+        SetVoicePlayer(nullptr);
+    Voice.reset();
+    if (GetSoundEffectPlayer() == SoundEffects.get())
+        SetSoundEffectPlayer(nullptr);
+    SoundEffects.reset();
     Runner.reset();
     PassedLine.reset();
     TextHistory.reset();
@@ -377,6 +405,36 @@ void QGameSystem::Load(QSerialize& serializer)
     SetCaption(SystemCaption);
     SavingEnabled = true;
     FrameRate.Reset();
+}
+
+void QGameSystem::SaveSounds(QSerialize& serializer)
+{
+    if (Bgm)
+        Bgm->SaveState(serializer);
+    if (Voice)
+        Voice->SaveState(serializer);
+    if (SoundEffects)
+        SoundEffects->SaveState(serializer);
+}
+
+void QGameSystem::LoadSounds(QSerialize& serializer)
+{
+    if (Bgm)
+        Bgm->LoadState(serializer);
+    if (Voice)
+        Voice->LoadState(serializer);
+    if (SoundEffects)
+        SoundEffects->LoadState(serializer);
+}
+
+void QGameSystem::StopAllSounds()
+{
+    if (Bgm)
+        Bgm->Stop();
+    if (Voice)
+        Voice->Stop();
+    if (SoundEffects)
+        SoundEffects->StopAll();
 }
 
 void QGameSystem::CreateInput()

@@ -17,6 +17,7 @@
 #include "foundation/services/SystemCore.h"
 
 class CDirectDraw;
+class QBgmPlayer;
 class QDirtyTileMap;
 class QInputState;
 class QLayerBase;
@@ -25,8 +26,10 @@ class QQftFile;
 class QScope;
 class QScriptRunner;
 class QSerialize;
+class QSoundEffectPlayer;
 class QTextDraw;
 class QTextHistory;
+class QVoicePlayer;
 
 class QGameSystem : public QSystemCore, public QLayerHost {
 public:
@@ -78,6 +81,12 @@ public:
     void Save(QSerialize& serializer);
     void Load(QSerialize& serializer);
     void Exchange(QSerialize& serializer);
+    // The players' groups of a save slot, in their order: "BGM", "VOI", "SND". The load
+    // stops what plays and starts the saved looping music, voice and effects.
+    void SaveSounds(QSerialize& serializer);
+    void LoadSounds(QSerialize& serializer);
+
+    const std::vector<std::string>& GetVoiceGroups() const override { return EnvPath.VoiceGroups; }
 
     // What the layer manager asks each frame.
     bool HasSaveLoadPage() override { return !EnvPath.QsvPath.empty(); }
@@ -106,6 +115,9 @@ public:
     std::unique_ptr<QLayerBase> Layers;
     std::unique_ptr<QInputState> Input;
     std::unique_ptr<QTextDraw> TextDraw;
+    std::unique_ptr<QBgmPlayer> Bgm;
+    std::unique_ptr<QVoicePlayer> Voice;
+    std::unique_ptr<QSoundEffectPlayer> SoundEffects;
     std::unique_ptr<QScope> Scope;
     std::unique_ptr<QScriptRunner> Runner;
     std::unique_ptr<QPassedLine> PassedLine;
@@ -127,7 +139,8 @@ protected:
     virtual void ServeMenuCode(int code);
     virtual bool RunScript();
     virtual void StartScript(const std::string& name);
-    virtual void StopAllSounds() {}
+    // Music, voice and every sound effect of the global player.
+    virtual void StopAllSounds();
     // The window's normal-state outer corner; none in full screen, minimised or without one.
     virtual std::optional<std::pair<int, int>> GetWindowPosition();
     // Points the layers' drawing at the screen's back surface.

@@ -2,7 +2,8 @@
 add_dependencies(${QLS_TEST_TARGET} QlsPlayer)
 target_compile_definitions(${QLS_TEST_TARGET} PRIVATE
   QLS_PLAYER_PATH="$<TARGET_FILE:QlsPlayer>"
-  QLS_SAMPLE_FOLDER="${CMAKE_SOURCE_DIR}/samples/Sample")
+  QLS_SAMPLE_FOLDER="${CMAKE_SOURCE_DIR}/samples/Sample"
+  QLS_SOUND_SAMPLE_FOLDER="${CMAKE_SOURCE_DIR}/samples/Sound")
 # The real-display tests drive an X server of their own as a user would (Xlib and XTest).
 pkg_check_modules(QLS_TEST_X11 REQUIRED IMPORTED_TARGET x11 xtst)
 target_link_libraries(${QLS_TEST_TARGET} PRIVATE PkgConfig::QLS_TEST_X11)

@@ -147,6 +147,13 @@ bool StartMidiSynth(std::string* failure)
     return start.failure.empty();
 }
 
+bool WaitMidiSynth()
+{
+    if (!StartMidiSynth())
+        return false;
+    return GetSynthStart().synth.get() != nullptr;
+}
+
 struct MidiSequencer::State {
     std::shared_ptr<Synth> synth;
     std::vector<std::uint8_t> file;
@@ -179,10 +186,10 @@ struct MidiSequencer::State {
 
 std::unique_ptr<MidiSequencer> MidiSequencer::Open(std::span<const std::uint8_t> file)
 {
-    if (!StartMidiSynth())
+    if (!WaitMidiSynth())
         return nullptr;
     std::shared_ptr<Synth> synth = GetSynthStart().synth.get();
-    if (!synth || g_SequencerOpen.exchange(true))
+    if (g_SequencerOpen.exchange(true))
         return nullptr;
     auto state = std::make_unique<State>();
     state->synth = std::move(synth);

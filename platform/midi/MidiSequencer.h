@@ -22,6 +22,9 @@
 // per process; later calls only report). False, with the reason in failure, when there is no
 // sound font; when FluidSynth itself does not start, Open fails later.
 bool StartMidiSynth(std::string* failure = nullptr);
+// Waits until the synthesizer has started (starting it when nobody has): true when
+// FluidSynth runs with the sound font.
+bool WaitMidiSynth();
 
 class MidiSequencer : public IMixerSource {
 public:

@@ -7,32 +7,43 @@
 namespace {
 
 bool g_ProbePending = true;
+bool g_KindKnown = false;
 int g_Kind = CMIDIOutput::kKindSequencer;
-
-// Once per process: the synthesizer must start with its sound font (it goes on loading in
-// the background, so a game without MIDI does not wait for it).
-void Probe()
-{
-    g_ProbePending = false;
-    if (!StartMidiSynth())
-        g_Kind = CMIDIOutput::kKindNull;
-}
 
 }  // namespace
 
 CMIDIOutput::CMIDIOutput()
 {
-    if (g_ProbePending)
-        Probe();
-    if (g_Kind == kKindSequencer)
-        m_Impl = std::make_unique<CMIDIOutputMCI>();
-    else
-        m_Impl = std::make_unique<CNullMIDIOutput>();
+    // Once per process: without a sound font there is no synthesizer to wait for.
+    if (g_ProbePending) {
+        g_ProbePending = false;
+        if (!StartMidiSynth()) {
+            g_Kind = kKindNull;
+            g_KindKnown = true;
+        }
+    }
 }
 
 CMIDIOutput::~CMIDIOutput() = default;
 
 int CMIDIOutput::GetKind()
 {
+    if (!g_KindKnown) {
+        // The synthesizer must start with its sound font.
+        g_KindKnown = true;
+        if (!WaitMidiSynth())
+            g_Kind = kKindNull;
+    }
     return g_Kind;
+}
+
+ISoundPlayer& CMIDIOutput::Impl()
+{
+    if (!m_Impl) {
+        if (GetKind() == kKindSequencer)
+            m_Impl = std::make_unique<CMIDIOutputMCI>();
+        else
+            m_Impl = std::make_unique<CNullMIDIOutput>();
+    }
+    return *m_Impl;
 }

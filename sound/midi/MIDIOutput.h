@@ -1,7 +1,9 @@
 #pragma once
 // The music player's MIDI player: forwards every operation to the implementation chosen once
-// per process by the first MIDI player made. When the synthesizer starts with its sound font
-// it is the sequencer player (CMIDIOutputMCI), else the null player (CNullMIDIOutput).
+// per process. When the synthesizer starts with its sound font it is the sequencer player
+// (CMIDIOutputMCI), else the null player (CNullMIDIOutput). The first MIDI player made starts
+// the synthesizer in the background (it takes about a second); the choice waits for it only
+// when a player is first used, so a game that plays no MIDI never waits.
 #include <memory>
 
 #include "sound/device/SoundPlayer.h"
@@ -13,27 +15,30 @@ public:
     CMIDIOutput(const CMIDIOutput&) = delete;
     CMIDIOutput& operator=(const CMIDIOutput&) = delete;
 
-    int Open(const char* name) override { return m_Impl->Open(name); }
-    int Close() override { return m_Impl->Close(); }
-    int Play() override { return m_Impl->Play(); }
-    int Replay() override { return m_Impl->Replay(); }
-    int Stop() override { return m_Impl->Stop(); }
-    int Pause() override { return m_Impl->Pause(); }
-    bool IsPlay() override { return m_Impl->IsPlay(); }
-    bool IsLoopPlay() override { return m_Impl->IsLoopPlay(); }
-    int SetLoopPlay(bool loop) override { return m_Impl->SetLoopPlay(loop); }
-    int GetCurrentPos() override { return m_Impl->GetCurrentPos(); }
-    int SetCurrentPos(int ms) override { return m_Impl->SetCurrentPos(ms); }
-    int GetLength() override { return m_Impl->GetLength(); }
-    int SetVolume(int volume) override { return m_Impl->SetVolume(volume); }
-    int GetVolume() override { return m_Impl->GetVolume(); }
+    int Open(const char* name) override { return Impl().Open(name); }
+    int Close() override { return Impl().Close(); }
+    int Play() override { return Impl().Play(); }
+    int Replay() override { return Impl().Replay(); }
+    int Stop() override { return Impl().Stop(); }
+    int Pause() override { return Impl().Pause(); }
+    bool IsPlay() override { return Impl().IsPlay(); }
+    bool IsLoopPlay() override { return Impl().IsLoopPlay(); }
+    int SetLoopPlay(bool loop) override { return Impl().SetLoopPlay(loop); }
+    int GetCurrentPos() override { return Impl().GetCurrentPos(); }
+    int SetCurrentPos(int ms) override { return Impl().SetCurrentPos(ms); }
+    int GetLength() override { return Impl().GetLength(); }
+    int SetVolume(int volume) override { return Impl().SetVolume(volume); }
+    int GetVolume() override { return Impl().GetVolume(); }
 
     // The implementation kinds.
     static constexpr int kKindNull = 0;
     static constexpr int kKindSequencer = 2;
-    // The kind the probe chose (it runs with the first MIDI player).
+    // The kind the probe chose (waits for the synthesizer's start when still open).
     static int GetKind();
 
 private:
+    // The implementation, made on first use.
+    ISoundPlayer& Impl();
+
     std::unique_ptr<ISoundPlayer> m_Impl;
 };

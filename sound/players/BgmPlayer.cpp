@@ -232,29 +232,18 @@ void QBgmPlayer::Update()
 
 void QBgmPlayer::SaveState(QSerialize& serializer)
 {
-    serializer.SetSaveMode(true);
     QPlayerSavedState state {m_FileName, m_FileNameReady, m_FadeSpeed, m_LoopPlay && !m_Fading, m_Enabled};
-    state.Exchange(serializer, "BGM");
+    state.Write(serializer, "BGM");
 }
 
 void QBgmPlayer::LoadState(QSerialize& serializer)
 {
-    Stop();
-    serializer.SetSaveMode(false);
-    QPlayerSavedState state;
-    state.Exchange(serializer, "BGM");
-    m_Wait.Clear();
     // Rebuilt from an empty player, so nothing of the live music outlasts the restore.
-    m_Mode = kModeNone;
-    m_ModeReady = kModeNone;
-    m_FileName.clear();
-    m_FileNameReady.clear();
-    m_FadeSpeed = state.FadeSpeed;
-    m_Enabled = state.Enabled;
-    Prepare(state.FileName);
-    if (state.IsPlay)
-        Play(true);
-    else
-        Stop();
-    Prepare(state.FileNameReady);
+    RestorePlayer(*this, serializer, "BGM", [this] {
+        m_Wait.Clear();
+        m_Mode = kModeNone;
+        m_ModeReady = kModeNone;
+        m_FileName.clear();
+        m_FileNameReady.clear();
+    });
 }

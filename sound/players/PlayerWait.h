@@ -50,6 +50,30 @@ struct QPlayerSavedState {
     bool IsPlay = false;   // looped play and not fading
     bool Enabled = true;
 
-    // Writes or reads the group, as the serializer's mode says.
+    void Write(QSerialize& serializer, std::string_view tag);
+    void Read(QSerialize& serializer, std::string_view tag);
+
+private:
     void Exchange(QSerialize& serializer, std::string_view tag);
 };
+
+// Restores the music or the voice player from its group: the player stops and empty() leaves
+// it with no waits and no current or prepared piece; then the saved current piece is prepared
+// and played looping again when it was looping (else only prepared), and the saved prepared
+// piece is prepared last.
+template <class Player, class Empty>
+void RestorePlayer(Player& player, QSerialize& serializer, std::string_view tag, Empty empty)
+{
+    player.Stop();
+    QPlayerSavedState state;
+    state.Read(serializer, tag);
+    empty();
+    player.m_FadeSpeed = state.FadeSpeed;
+    player.m_Enabled = state.Enabled;
+    player.Prepare(state.FileName);
+    if (state.IsPlay)
+        player.Play(true);
+    else
+        player.Stop();
+    player.Prepare(state.FileNameReady);
+}

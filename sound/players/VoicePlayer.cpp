@@ -108,30 +108,19 @@ void QVoicePlayer::Update()
 
 void QVoicePlayer::SaveState(QSerialize& serializer)
 {
-    serializer.SetSaveMode(true);
     QPlayerSavedState state {m_FileName, m_FileNameReady, m_FadeSpeed, m_LoopPlay && !m_Fading, m_Enabled};
-    state.Exchange(serializer, "VOI");
+    state.Write(serializer, "VOI");
 }
 
 void QVoicePlayer::LoadState(QSerialize& serializer)
 {
-    Stop();
-    serializer.SetSaveMode(false);
-    QPlayerSavedState state;
-    state.Exchange(serializer, "VOI");
-    m_Wait.Clear();
     // Rebuilt from an empty player, so nothing of the live voices outlasts the restore.
-    m_Sound->Release();
-    m_SoundReady->Release();
-    m_Prepared = false;
-    m_FileName.clear();
-    m_FileNameReady.clear();
-    m_FadeSpeed = state.FadeSpeed;
-    m_Enabled = state.Enabled;
-    Prepare(state.FileName);
-    if (state.IsPlay)
-        Play(true);
-    else
-        Stop();
-    Prepare(state.FileNameReady);
+    RestorePlayer(*this, serializer, "VOI", [this] {
+        m_Wait.Clear();
+        m_Sound->Release();
+        m_SoundReady->Release();
+        m_Prepared = false;
+        m_FileName.clear();
+        m_FileNameReady.clear();
+    });
 }

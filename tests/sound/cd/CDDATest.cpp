@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "foundation/app/AppObject.h"
 #include "foundation/log/ErrorLog.h"
 #include "sound/cd/CDDA.h"
+#include "support/BodyApp.h"
 #include "support/FakeCdDisc.h"
 
 namespace {
@@ -18,16 +18,6 @@ void ThreeTracks(FakeCdDiscState& disc)
     disc.lengths = {Msf(4, 8), Msf(4, 50), Msf(3, 30)};
     disc.discLength = Msf(12, 30);
 }
-
-class CBodyApp : public CAppObject {
-public:
-    explicit CBodyApp(std::function<void(CBodyApp&)> body) : m_Body(std::move(body)) {}
-    ~CBodyApp() override { StopApp(); }
-    void MainThread() override { m_Body(*this); }
-
-private:
-    std::function<void(CBodyApp&)> m_Body;
-};
 
 TEST(CDDATest, TracksPlayToTheNextTrackOrTheEndOfTheDisc)
 {

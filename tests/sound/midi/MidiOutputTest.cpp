@@ -5,12 +5,12 @@
 
 #include <functional>
 
-#include "foundation/app/AppObject.h"
 #include "foundation/log/ErrorLog.h"
 #include "platform/audio/MixerLines.h"
 #include "sound/midi/MIDIOutput.h"
 #include "sound/midi/MIDIOutputMCI.h"
 #include "sound/midi/NullMIDIOutput.h"
+#include "support/BodyApp.h"
 #include "support/MidiFiles.h"
 #include "support/SoundTestBase.h"
 #include "support/ToneMeter.h"
@@ -24,17 +24,6 @@ protected:
         Put(name, bytes);
         return m_EngineDir + name;
     }
-};
-
-// A main application whose frame loop is the test's body.
-class CBodyApp : public CAppObject {
-public:
-    explicit CBodyApp(std::function<void(CBodyApp&)> body) : m_Body(std::move(body)) {}
-    ~CBodyApp() override { StopApp(); }
-    void MainThread() override { m_Body(*this); }
-
-private:
-    std::function<void(CBodyApp&)> m_Body;
 };
 
 TEST_F(MidiOutputTest, TheFirstPlayerChoosesTheSequencerWhenTheSoundFontIsThere)

@@ -139,8 +139,8 @@ protected:
     virtual void ServeMenuCode(int code);
     virtual bool RunScript();
     virtual void StartScript(const std::string& name);
-    // Music, voice and every sound effect of the global player.
-    virtual void StopAllSounds();
+    // Music, voice and every sound effect of the global player (also before a movie).
+    void StopAllSounds() override;
     // The window's normal-state outer corner; none in full screen, minimised or without one.
     virtual std::optional<std::pair<int, int>> GetWindowPosition();
     // Points the layers' drawing at the screen's back surface.

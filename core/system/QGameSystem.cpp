@@ -17,6 +17,7 @@
 #include "foundation/services/ScreenSize.h"
 #include "graphics/screen/DirectDraw.h"
 #include "graphics/surface/CurrentDrawTarget.h"
+#include "layers/buttons/ButtonSoundEffects.h"
 #include "layers/manager/QLayerBase.h"
 #include "layers/tiles/QDirtyTileMap.h"
 #include "platform/clock/Clock.h"
@@ -113,6 +114,7 @@ void QGameSystem::Init(CDirectDraw* screen)
     SetCursorFile(CursorFileName);
     SetScreenSize({ScreenWidth, ScreenHeight});
     RegisterTextContentMakers();
+    SetButtonSoundMaker(&MakeSoundEffectButtonPlayer);
     DirtyTiles = std::make_unique<QDirtyTileMap>();
     DirtyTiles->Resize(ScreenWidth, ScreenHeight);
     SetDirtyTileMap(DirtyTiles.get());

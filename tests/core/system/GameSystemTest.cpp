@@ -1,4 +1,5 @@
 #include "core/system/QGameSystem.h"
+#include "layers/buttons/ButtonSoundPlayer.h"
 
 #include "support/TempFolder.h"
 #include "foundation/debug/DebugLineCapture.h"
@@ -424,4 +425,17 @@ TEST(GameSystemInitTest, TextSubsystemsLiveFromInitToTerm)
     EXPECT_EQ(QTextHistory::Get(), nullptr);
     EXPECT_EQ(TextControl::GetScope(), nullptr);
     SetProjectTextQuality(1);
+}
+
+TEST(GameSystemInitTest, ButtonsGetASoundEffectPlayerOfTheirOwn)
+{
+    const QButtonSoundMaker before = SetButtonSoundMaker(nullptr);
+    CTestSystem system;
+    system.Init(nullptr);
+    const auto first = MakeButtonSoundPlayer();
+    const auto second = MakeButtonSoundPlayer();
+    EXPECT_TRUE(first && second);
+    EXPECT_NE(first.get(), second.get());
+    system.Term();
+    SetButtonSoundMaker(before);
 }

@@ -2,7 +2,6 @@
 #include "core/shell/QlsPlayerApp.h"
 #include "core/system/QGameSystem.h"
 
-#include "core/program/ProgramRun.h"
 #include "support/TempFolder.h"
 #include "foundation/app/IdleHandler.h"
 #include "graphics/surface/Rect.h"

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/program/ProgramRun.h"
+#include "core/program/PlayerProcess.h"
+#include "support/TempFolder.h"
 #include "support/ToneMeter.h"
 
 namespace {
@@ -27,8 +28,10 @@ TEST(SoundSampleTest, MusicAVoiceEffectsAndTheMidiTuneAreHeard)
 {
     CTempFolder folder;
     const std::string program = MakePlayFolder(folder, QLS_SOUND_SAMPLE_FOLDER, "Sound");
-    const pid_t pid = Start(program, folder.Host(),
-                            {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + folder.Host("out.raw")});
+    CPlayerRun run;
+    run.environment["SDL_AUDIODRIVER"] = "disk";
+    run.environment["SDL_DISKAUDIOFILE"] = folder.Host("out.raw");
+    const pid_t pid = StartPlayer(program, folder.Host(), run);
     ASSERT_GT(pid, 0);
     ASSERT_EQ(WaitExit(pid, 120), 0);
 

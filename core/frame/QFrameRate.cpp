@@ -70,6 +70,7 @@ void QFrameRate::Reset()
     RingPosition = 0;
     LoadPercent = interval * 100 / TargetInterval;
     SetFrameTime(FrameTime);
+    SetNominalFrameTime(GetFrameTime());
 }
 
 void QFrameRate::Update()
@@ -90,4 +91,5 @@ void QFrameRate::Update()
     AverageTime = FrameTimeSum / 16;
     LoadPercent = std::min(AverageTime * 100 / TargetInterval, LoadCap);
     SetFrameTime(FrameTime);
+    SetNominalFrameTime(GetFrameTime());
 }

@@ -45,8 +45,6 @@ public:
     std::vector<int> UserTransMethods;
     std::vector<std::string> UserTransRules;
     std::vector<int> UserTransValues;
-    bool FullScreenRequest = false;
-    bool FullScreen = false;
     int PendingMenuCode = 0;
     bool SavedScreenMode = false;
     bool CDUseRequest = true;

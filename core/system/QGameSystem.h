@@ -62,11 +62,11 @@ public:
     void RequestQuickSave() override { Settings.PendingMenuCode = kMenuRequestQuickSave; }
     void RequestHideLayers() override { Settings.PendingMenuCode = kMenuRequestHideLayers; }
     void ToggleScreenMode() override;
-    void ToggleSkipRead();
-    void StartFastForward() { Settings.FastForward = true; }
-    void ToggleAutoMode();
+    void ToggleSkipRead() override;
+    void StartFastForward() override { Settings.FastForward = true; }
+    void ToggleAutoMode() override;
     void RequestRewind() { Settings.RewindRequest = true; }
-    void RequestForward() { Settings.ForwardRequest = true; }
+    void RequestForward() override { Settings.ForwardRequest = true; }
     void OpenHelp() override { EnvPath.OpenHelp(); }
     void OpenHomePage() override { EnvPath.OpenHomePage(); }
 

@@ -5,3 +5,8 @@
 // object publishes it once per frame; input auto-hide and the script's timed waits read it.
 int GetFrameTime();
 void SetFrameTime(int ms);
+
+// The milliseconds one frame stands for (the frame rate's target interval, or its fixed step):
+// what the text window paces letters and scrolling by. 20 until the game core publishes it.
+int GetNominalFrameTime();
+void SetNominalFrameTime(int ms);

@@ -18,6 +18,7 @@ QUserSettings* g_UserSettings = nullptr;
 QSaveSlots* g_SaveSlots = nullptr;
 QRandomHolder* g_RandomHolder = nullptr;
 int g_FrameTime = 0;
+int g_NominalFrameTime = 20;
 
 std::string& ReadLinePath()
 {
@@ -38,6 +39,30 @@ const std::vector<std::string>& QSystemCore::GetVoiceGroups() const
     return none;
 }
 
+void QSystemCore::ToggleSkipRead()
+{
+    if (g_UserSettings)
+        g_UserSettings->SkipRead = !g_UserSettings->SkipRead;
+}
+
+void QSystemCore::ToggleAutoMode()
+{
+    if (g_UserSettings)
+        g_UserSettings->AutoMode = !g_UserSettings->AutoMode;
+}
+
+void QSystemCore::StartFastForward()
+{
+    if (g_UserSettings)
+        g_UserSettings->FastForward = true;
+}
+
+void QSystemCore::RequestForward()
+{
+    if (g_UserSettings)
+        g_UserSettings->ForwardRequest = true;
+}
+
 QSystemCore* GetSystemCore() { return g_SystemCore; }
 QSystemCore* SetSystemCore(QSystemCore* core) { return std::exchange(g_SystemCore, core); }
 
@@ -55,6 +80,8 @@ QRandomHolder* SetRandomHolder(QRandomHolder* random) { return std::exchange(g_R
 
 int GetFrameTime() { return g_FrameTime; }
 void SetFrameTime(int ms) { g_FrameTime = ms; }
+int GetNominalFrameTime() { return g_NominalFrameTime; }
+void SetNominalFrameTime(int ms) { g_NominalFrameTime = ms; }
 
 std::string GetReadLineFlagsPath() { return ReadLinePath(); }
 void SetReadLineFlagsPath(const std::string& path) { ReadLinePath() = path; }

@@ -60,6 +60,13 @@ public:
     // Open the help file found at start-up; the project's home page when one is set.
     virtual void OpenHelp() = 0;
     virtual void OpenHomePage() = 0;
+    // The text window's control buttons: flip skipping read lines or automatic mode, start
+    // fast forward, ask for one page forward in the history browse (one-frame request). These
+    // act on the installed user settings; the game core also keeps its menu marks in step.
+    virtual void ToggleSkipRead();
+    virtual void ToggleAutoMode();
+    virtual void StartFastForward();
+    virtual void RequestForward();
 
     // True when the file layer finds the name: on disk or in a pack archive (CDataFile::Exists
     // gives 0).

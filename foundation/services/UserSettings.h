@@ -15,6 +15,8 @@ struct QUserSettings {
     bool FastForward = false;
     bool RewindRequest = false;
     bool ForwardRequest = false;
+    bool FullScreen = false;        // the display mode now in effect
+    bool FullScreenRequest = false; // the display mode asked for; the shell switches to it
     std::string CDDrive;
     bool CDUse = true;
     std::string IgnoreSound;

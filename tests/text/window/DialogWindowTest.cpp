@@ -1,0 +1,70 @@
+// The dialog window: the whole message drawn at once, the choice items of a question, and a
+// dialog that nothing can decide.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "WindowScene.h"
+#include "foundation/debug/DebugLineCapture.h"
+#include "foundation/debug/DebugOutputFlag.h"
+#include "foundation/debug/DebugWindow.h"
+#include "foundation/log/ErrorLog.h"
+#include "text/window/QQdgFile.h"
+
+namespace {
+
+class DialogWindowTest : public WindowScene {
+protected:
+    void Open(const std::string& file, const std::string& message)
+    {
+        m_Dialog.AttachCellControl(&m_Cells);
+        ASSERT_EQ(m_Dialog.Load(file), 0);
+        m_Base = m_Cells.GetHandleCount();
+        m_Dialog.ShowText(message, false);
+    }
+    int Letters() const { return m_Cells.GetHandleCount() - m_Base; }
+
+    QCellControl m_Cells;
+    QQdgFile m_Dialog;
+    int m_Base = 0;
+};
+
+TEST_F(DialogWindowTest, TheWholeQuestionIsDrawnAtOnceWithItsTwoItems)
+{
+    Open(":TWO.qdg", "保存しますか?はい?いいえ?");
+    EXPECT_EQ(Letters(), 11);
+    const QTextWindowState& state = m_Dialog.GetState();
+    EXPECT_EQ(state.Phase, kPhaseChoice);
+    ASSERT_EQ(state.ChoiceItems.size(), 2u);
+    EXPECT_LT(state.ChoiceItems[0].y, state.ChoiceItems[1].y);
+    EXPECT_TRUE(state.ChoiceItems[0].selectable && state.ChoiceItems[1].selectable);
+}
+
+TEST_F(DialogWindowTest, ALineBelowTheTextAreaIsLoggedAndDrawnClipped)
+{
+    // 180 pixels hold 9 letters of 20 pixels a line: five lines do not fit 70 pixels.
+    std::string text;
+    for (int i = 0; i < 45; ++i)
+        text += "あ";
+    Open(":TwoSel.qdg", text);
+    EXPECT_EQ(g_ErrorLog.GetLastMessage(), "行あふれした");
+    EXPECT_EQ(Letters(), 45);
+    EXPECT_EQ(m_Dialog.GetState().Phase, kPhaseIdle);
+}
+
+TEST_F(DialogWindowTest, ADialogThatNothingCanDecideIsNotBusyOnceInputStarts)
+{
+    CDebugLineCapture capture;
+    OpenDebugWindow();
+    SetDebugOutputFlag(true);  // warnings reach the debug window
+    m_Core.LastSelect = 7;
+    Open(":TwoSel.qdg", "メッセージ");
+    EXPECT_TRUE(m_Dialog.IsBusy());
+    m_Dialog.EnableInput();
+    EXPECT_FALSE(m_Dialog.IsBusy());
+    EXPECT_EQ(m_Core.LastSelect, 7);
+    EXPECT_FALSE(capture.Lines().empty());
+    SetDebugOutputFlag(false);
+}
+
+} // namespace

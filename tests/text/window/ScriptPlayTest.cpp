@@ -1,0 +1,118 @@
+// A script file (code page 932, CR LF lines) played through the script runner and the layer
+// manager: its text lines appear in the text window letter by letter, wait for clicks and
+// pages, and advance by themselves in automatic mode.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "WindowScene.h"
+#include "layers/manager/QLayerBase.h"
+#include "platform/fs/HostPath.h"
+#include "script/runner/QScriptRunner.h"
+#include "script/scope/QScope.h"
+#include "text/window/QQtxFile.h"
+
+namespace {
+
+class ScriptPlayTest : public WindowScene {
+protected:
+    void SetUp() override
+    {
+        WindowScene::SetUp();
+        RegisterTextWindowContents();
+        m_OldLayers = SetLayerBase(&m_Layers);
+        m_Layers.ResizeSurfaces();
+        m_Runner = std::make_unique<QScriptRunner>(m_Scope, QScriptRunnerLinks{.layers = &m_Layers, .input = m_Input.get()});
+        const std::int32_t window = g_ProxyFiles.AddFile(":novel.qtx");
+        for (const char* line : {"$CGF=\"<600*120:000040:160>\"", "#ALL=0,0", "#TFC=0,1,2", "#TXA=10,10,580,100",
+                                 "$TDF=\"<SIZE=20>\"", "#TBP=0,0,0,0"})
+            g_ProxyFiles.AppendLine(window, line);
+    }
+    void TearDown() override
+    {
+        m_Runner.reset();
+        SetLayerBase(m_OldLayers);
+        WindowScene::TearDown();
+    }
+
+    // Writes the script into a folder of its own, CR LF lines, and starts it.
+    void Start(const std::vector<std::string>& lines)
+    {
+        std::string folder = std::string(QLS_TEST_BINARY_DIR) + "/novelXXXXXX";
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        {
+            std::ofstream out(folder + "/Start.qsn", std::ios::binary);
+            for (const std::string& line : lines)
+                out << line << "\r\n";
+        }
+        std::string engine;
+        HostToEnginePath(folder + "/Start.qsn", engine);
+        m_Runner->StartScript(engine);
+    }
+    // One frame as the game core runs it: the input, the script while the layers are idle,
+    // then the layers.
+    void Frame(const QKeys& keys = {})
+    {
+        Input(keys);
+        if (m_Layers.IsIdle())
+            m_Runner->Run();
+        m_Layers.Update();
+    }
+    QQtxFile* Window()
+    {
+        QLayer* layer = m_Layers.GetLayer(1);
+        return layer && layer->GetShownKind() == kContentTextWindow ? static_cast<QQtxFile*>(&layer->GetShownContent())
+                                                                    : nullptr;
+    }
+    int Phase() { return Window() ? Window()->GetState().Phase : -2; }
+    // Frames until the window waits in that phase; false when it never does.
+    bool RunUntil(int phase, int limit = 300)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (Phase() == phase)
+                return true;
+            Frame();
+        }
+        return false;
+    }
+
+    QLayerBase m_Layers;
+    QScope m_Scope;
+    std::unique_ptr<QScriptRunner> m_Runner;
+
+private:
+    QLayerBase* m_OldLayers = nullptr;
+};
+
+TEST_F(ScriptPlayTest, APageWithTagsWaitsForClicksAndAutomaticModeAdvancesTheNext)
+{
+    m_Settings.TextSpeed = 10;  // 25 ms a letter: one a frame
+    Start({"; the sample page", "@LLD 0, \"<:203048:>\"", "@LLD 1, \":novel.qtx\"", "@LUD",
+           "こんにちは。<C>これは<SIZE=28>見本<SIZE=20>のページです。#", "自動で進むページです。#",
+           "@CWT 100000"});
+    ASSERT_TRUE(RunUntil(kPhaseClickWait));
+    QCellControl& cells = m_Layers.GetLayer(1)->GetShownCellControl();
+    const int base = 3;  // background, text cell, wait icon
+    EXPECT_EQ(cells.GetHandleCount() - base, 6);
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    EXPECT_EQ(Phase(), kPhaseClickWait);  // waits for the click
+    Frame({.decide = true});
+    ASSERT_TRUE(RunUntil(kPhasePageWait));
+    EXPECT_EQ(cells.GetHandleCount() - base, 18);
+    Frame({.decide = true});
+    EXPECT_EQ(cells.GetHandleCount() - base, 0);
+
+    m_Settings.AutoMode = true;
+    ASSERT_TRUE(RunUntil(kPhasePageWait));
+    EXPECT_EQ(cells.GetHandleCount() - base, 11);
+    // No click: the page goes after its automatic wait, and the script runs on.
+    ASSERT_TRUE(RunUntil(kPhaseIdle, 60));
+    EXPECT_EQ(cells.GetHandleCount() - base, 0);
+    EXPECT_FALSE(m_Layers.IsBusy());
+}
+
+} // namespace

@@ -6,7 +6,7 @@
 
 // The cell control carries no buttons yet: every window takes the frame's input itself.
 
-void BindWindowButtons(QScriptFile&, QCellControl&, const std::vector<std::int32_t>&, bool) {}
+void BindWindowButtons(QScriptFile&, QCellControl&, const std::vector<std::int32_t>&, int, bool) {}
 
 bool EnableWindowButtons(QCellControl&, bool) { return false; }
 

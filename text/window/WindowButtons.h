@@ -20,11 +20,12 @@ enum QDecidedValue : int {
 };
 
 // The roles of "#TFC" made into button records, the button keys of the file read into them,
-// and each cell of a button role bound to its record. textWindow: control buttons 22, 23 and
-// 33 are switches, and a decide outside every button and a cancel always decide; a dialog has
-// push buttons only, decides nothing outside its buttons and cancels only with "#BCP".
+// and each cell of a button role bound to its record (cell i is draw handle firstHandle + i).
+// textWindow: control buttons 22, 23 and 33 are switches, and a decide outside every button
+// and a cancel always decide; a dialog has push buttons only, decides nothing outside its
+// buttons and cancels only with "#BCP".
 void BindWindowButtons(QScriptFile& file, QCellControl& control, const std::vector<std::int32_t>& roles,
-                       bool textWindow);
+                       int firstHandle, bool textWindow);
 // Input on or off; false when the cell control has no button.
 bool EnableWindowButtons(QCellControl& control, bool on);
 bool HasWindowButtons(const QCellControl& control);

@@ -24,7 +24,8 @@ std::vector<std::int32_t> LoadWindowDefinition(QScriptFile& file, QCellControl& 
     state.TextHandleId = idOf(textIndex);
     state.IconHandleId = textWindow ? idOf(iconIndex) : -1;
     ReadWindowKeys(file, control, block, state, textWindow);
-    BindWindowButtons(file, control, roles, textWindow);
+    if (first >= 0)
+        BindWindowButtons(file, control, roles, first, textWindow);
     strings.Reset(&control);
     LoadScreenStringDefinition(file, strings);
     for (std::size_t i = 0; i < roles.size(); ++i)

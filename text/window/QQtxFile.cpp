@@ -5,6 +5,7 @@
 #include "foundation/input/InputState.h"
 #include "foundation/services/FrameTime.h"
 #include "foundation/services/InputService.h"
+#include "foundation/services/SystemCore.h"
 #include "foundation/services/UserSettings.h"
 #include "layers/manager/QLayerBase.h"
 #include "script/links/MusicPlayerLink.h"
@@ -70,7 +71,7 @@ void QQtxFile::Activate()
 
 int QQtxFile::Decided() { return m_CellControl ? WindowDecidedValue(*m_CellControl, true, true) : kDecidedNone; }
 
-int QQtxFile::GetDecidedButton() { return m_Decided; }
+int QQtxFile::GetDecidedButton() { return m_Choice; }
 
 void QQtxFile::Update()
 {
@@ -202,6 +203,10 @@ void QQtxFile::StepChoice()
         return;
     }
     if (m_Decided >= 100) {
+        // The script reads the choice as the last selection, as it does a dialog's.
+        m_Choice = m_Decided;
+        if (QSystemCore* core = GetSystemCore())
+            core->LastSelect = m_Choice;
         m_State.Phase = kPhaseLetters;
         m_State.ClickSkipMode = 0;
         ClearPage();

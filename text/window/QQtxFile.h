@@ -20,6 +20,7 @@ public:
     void Step() override { Update(); }
     void EnableInput() override { Activate(); }
     void ShowText(const std::string& text, bool alreadyRead) override { SetText(text, alreadyRead); }
+    // The choice made last on a choice page (100 + the item's index), -1 before any.
     int GetDecidedButton() override;
 
     void RefreshStrings() override { m_Strings.UpdateAll(); }
@@ -76,6 +77,7 @@ private:
     QTextBlock m_Block;
     QTextWindowState m_State;
     int m_Decided = -1;  // this frame's decided value
+    int m_Choice = -1;   // the item chosen last (100 + its index)
 };
 
 // The makers of the text window and the dialog window, registered with the layer contents.

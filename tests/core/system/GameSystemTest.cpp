@@ -8,6 +8,7 @@
 #include "foundation/serialize/QSerialize.h"
 #include "platform/clock/FakeClock.h"
 #include "platform/cursor/CursorFile.h"
+#include "layers/manager/QLayerBase.h"
 #include "text/block/TextQuality.h"
 #include "text/draw/QTextDraw.h"
 #include "text/fonts/QQftFile.h"
@@ -438,4 +439,27 @@ TEST(GameSystemInitTest, ButtonsGetASoundEffectPlayerOfTheirOwn)
     EXPECT_NE(first.get(), second.get());
     system.Term();
     SetButtonSoundMaker(before);
+}
+
+TEST(GameSystemInitTest, AScriptsTextLineAppearsInItsTextWindow)
+{
+    CDebugLineCapture capture;
+    CTempFolder folder;
+    folder.Write("Win.qtx", "$CGF = \"<400*100:000040>\"\r\n#ALL = 0, 0\r\n#TFC = 0, 1\r\n#TXA = 10, 10, 380, 80\r\n"
+                            "#TBP = 0, 0, 0, 0\r\n");
+    folder.Write("Start.qsn", "@LLD 1, \"" + folder.Engine("Win.qtx") + "\"\r\n@LUD\r\nこんにちは#\r\n@CWT 100000\r\n");
+    QGameSystem system;
+    system.EnvPath.StartScript = folder.Engine("Start.qsn");
+    system.Settings.TextSpeed = 0;
+    system.Init(nullptr);
+    for (int frame = 0; frame < 10; ++frame) {
+        ASSERT_TRUE(system.Update());
+        system.Draw();
+    }
+    QLayer* layer = system.Layers->GetLayer(1);
+    ASSERT_EQ(layer->GetShownKind(), 3);
+    // The page waits for a click with its five letters on the window.
+    EXPECT_TRUE(system.Layers->IsBusy());
+    EXPECT_EQ(layer->GetShownCellControl().GetHandleCount(), 2 + 5);
+    system.Term();
 }

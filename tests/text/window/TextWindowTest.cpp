@@ -20,7 +20,7 @@ protected:
     void LoadWindow(std::vector<std::string> extra = {}, const char* roles = "#TFC=0,1,2")
     {
         std::vector<std::string> lines = {"$CGF=\"<640*120:000000:200>\"", "#ALL=0,0", roles, "#TXA=10,10,400,100",
-                                          "$TDF=\"<SIZE=20>\"", "#TBP=0,0,0,0"};
+                                          "$TDF=\"<SIZE=20><FEED=0>\"", "#TBP=0,0,0,0"};
         lines.insert(lines.end(), extra.begin(), extra.end());
         m_Qtx.AttachCellControl(&m_Cells);
         ASSERT_EQ(m_Qtx.Load(DefinitionFile(lines, ".qtx")), 0);
@@ -303,6 +303,70 @@ TEST_F(TextWindowTest, RewindShowsThePreviousPageAtOnceAndCancelReturns)
     RunLetters();
     EXPECT_EQ(Letters(), 5);
     EXPECT_EQ(Phase(), kPhasePageWait);
+}
+
+TEST_F(TextWindowTest, TheWheelTurnedBackBrowsesAndTurnedForwardAdvances)
+{
+    LoadWindow();
+    Show("いち#");
+    ClickToEnd();
+    Show("にのページ#");
+    RunLetters();
+    // Turned away from the player: the input state's step is negative.
+    Frame({.wheel = 1});
+    ASSERT_TRUE(m_History.IsBrowsing());
+    Frame();
+    EXPECT_EQ(Phase(), kPhasePageWait);
+    EXPECT_EQ(Letters(), 2);
+    Frame({.wheel = -1});
+    EXPECT_EQ(Letters(), 0);
+    RunLetters();
+    EXPECT_FALSE(m_History.IsBrowsing());
+    EXPECT_EQ(Letters(), 5);
+}
+
+TEST_F(TextWindowTest, AClickWhileLettersAppearShowsThemUpToTheWaitAndModeTwoEndsTheWait)
+{
+    struct Case {
+        int mode;
+        int phaseAfter;
+    };
+    for (const Case c : {Case{1, kPhaseClickWait}, Case{2, kPhaseLetters}}) {
+        SCOPED_TRACE(c.mode);
+        QCellControl cells;
+        QQtxFile window;
+        m_Settings.TextSpeed = 20;  // 100 ms a letter
+        window.AttachCellControl(&cells);
+        ASSERT_EQ(window.Load(DefinitionFile({"#TFC=1", "$TDF=\"<SIZE=20>\""}, ".qtx")), 0);
+        window.ShowText("<CLICKSKIPMODE=" + std::to_string(c.mode) + ">あいうえお\\かき#", false);
+        window.EnableInput();
+        Input({});
+        window.Step();
+        Input({});
+        window.Step();  // the timed wait after the first letter
+        Input({.decide = true});
+        window.Step();
+        EXPECT_EQ(window.GetState().ClickSkipMode, c.mode);
+        Input({});
+        window.Step();
+        EXPECT_EQ(window.GetState().LettersSinceWait, 0);  // up to the click wait at once
+        EXPECT_EQ(cells.GetHandleCount() - 1, 5);
+        Input({});
+        window.Step();
+        EXPECT_EQ(window.GetState().Phase, c.phaseAfter);
+    }
+}
+
+TEST_F(TextWindowTest, AnOverflowingLinePausesBeforeScrollingAtShortIntervals)
+{
+    LoadWindow();
+    m_Settings.TextSpeed = 9;  // 20 ms a letter
+    Show("<LINEOVERMODE=1>あいうえおかきくけこさしすせそたちつてと\\\\\\\\\\\\な#");
+    while (Phase() == kPhaseLetters || Phase() == kPhaseClickWait)
+        Frame({.decide = Phase() == kPhaseClickWait});
+    ASSERT_EQ(Phase(), kPhaseTimedWait);
+    EXPECT_EQ(m_Qtx.GetState().TimerAction, kTimerStartScrolling);
+    EXPECT_EQ(m_Qtx.GetState().Timer, 500);  // 30 ms for each of 0 letters since the wait: the minimum
 }
 
 TEST_F(TextWindowTest, ReadPagesAreSkippedWhileSkipReadIsOn)

@@ -17,12 +17,6 @@
 
 namespace {
 
-bool IsBrowsing()
-{
-    const QTextHistory* history = QTextHistory::Get();
-    return history && history->IsBrowsing();
-}
-
 const QInputState* Input() { return GetInputState(); }
 bool DecidePushed() { return Input() && Input()->IsDecidePushed(); }
 bool CancelPushed() { return Input() && Input()->IsCancelPushed(); }
@@ -41,6 +35,12 @@ QUserSettings& Settings()
 int NominalFrame() { return std::max(1, GetNominalFrameTime()); }
 
 } // namespace
+
+bool QQtxFile::IsBrowsing()
+{
+    const QTextHistory* history = QTextHistory::Get();
+    return history && history->IsBrowsing();
+}
 
 int QQtxFile::Load(const std::string& fileName)
 {

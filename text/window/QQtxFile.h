@@ -40,6 +40,9 @@ public:
     const QTextBlock& GetBlock() const { return m_Block; }
 
 private:
+    // The text history shows an older page.
+    static bool IsBrowsing();
+
     // QtxSegments.cpp: the page, segment by segment.
     bool ShowNextSegment();
     // ShowNextSegment until it stops (a safety bound ends a page that never stops).

@@ -5,7 +5,6 @@
 #include "layers/cells/QCellControl.h"
 #include "layers/manager/QLayerBase.h"
 #include "script/links/MusicPlayerLink.h"
-#include "text/history/QTextHistory.h"
 #include "text/tags/TagCodes.h"
 #include "text/window/QQtxFile.h"
 #include "text/window/WindowLetters.h"
@@ -22,12 +21,6 @@ constexpr int kMaxStepsPerFrame = 1 << 20;
 
 // The minimum pause before an automatic page advance or a scroll, in milliseconds.
 constexpr int kMinPause = 500;
-
-bool IsBrowsing()
-{
-    const QTextHistory* history = QTextHistory::Get();
-    return history && history->IsBrowsing();
-}
 
 } // namespace
 

@@ -36,7 +36,6 @@
 #include "text/fonts/QQftFile.h"
 #include "text/history/QTextHistory.h"
 #include "text/tags/TextControl.h"
-#include "text/window/QQtxFile.h"
 
 namespace {
 
@@ -121,8 +120,6 @@ void QGameSystem::Init(CDirectDraw* screen)
     SetDirtyTileMap(DirtyTiles.get());
     Layers = std::make_unique<QLayerBase>();
     Layers->AttachScreen(screen);
-    // Text windows and dialogs are made when a layer loads a ".qtx" or ".qdg" file.
-    RegisterTextWindowContents();
     SetLayerBase(Layers.get());
     SetLayerHost(this);
     CreateInput();

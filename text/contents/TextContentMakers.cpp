@@ -4,9 +4,18 @@
 
 #include "layers/contents/ContentKinds.h"
 #include "text/contents/QScreenStringContent.h"
+#include "text/window/QQdgFile.h"
+#include "text/window/QQtxFile.h"
 
 namespace {
 std::unique_ptr<QLayerContent> MakeScreenStrings() { return std::make_unique<QScreenStringContent>(); }
-}
+std::unique_ptr<QLayerContent> MakeTextWindow() { return std::make_unique<QQtxFile>(); }
+std::unique_ptr<QLayerContent> MakeDialog() { return std::make_unique<QQdgFile>(); }
+} // namespace
 
-void RegisterTextContentMakers() { RegisterContentMaker(kContentScreenStrings, MakeScreenStrings); }
+void RegisterTextContentMakers()
+{
+    RegisterContentMaker(kContentScreenStrings, MakeScreenStrings);
+    RegisterContentMaker(kContentTextWindow, MakeTextWindow);
+    RegisterContentMaker(kContentDialog, MakeDialog);
+}

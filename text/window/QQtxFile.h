@@ -82,6 +82,3 @@ private:
     int m_Decided = -1;  // this frame's decided value
     int m_Choice = -1;   // the item chosen last (100 + its index)
 };
-
-// The makers of the text window and the dialog window, registered with the layer contents.
-void RegisterTextWindowContents();

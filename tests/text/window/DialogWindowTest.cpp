@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "WindowScene.h"
 #include "foundation/debug/DebugLineCapture.h"
@@ -52,19 +53,41 @@ TEST_F(DialogWindowTest, ALineBelowTheTextAreaIsLoggedAndDrawnClipped)
     EXPECT_EQ(m_Dialog.GetState().Phase, kPhaseIdle);
 }
 
-TEST_F(DialogWindowTest, ADialogThatNothingCanDecideIsNotBusyOnceInputStarts)
+TEST_F(DialogWindowTest, ADialogWithoutButtonsIsNotBusyOnceInputStartsAndOneWithoutChoiceWarns)
 {
-    CDebugLineCapture capture;
-    OpenDebugWindow();
-    SetDebugOutputFlag(true);  // warnings reach the debug window
-    m_Core.LastSelect = 7;
-    Open(":TwoSel.qdg", "メッセージ");
-    EXPECT_TRUE(m_Dialog.IsBusy());
-    m_Dialog.EnableInput();
-    EXPECT_FALSE(m_Dialog.IsBusy());
-    EXPECT_EQ(m_Core.LastSelect, 7);
-    EXPECT_FALSE(capture.Lines().empty());
-    SetDebugOutputFlag(false);
+    struct Case {
+        std::string file;
+        std::string message;
+        bool busy;  // after input starts
+    };
+    const std::vector<Case> cases = {
+        // No button at all: nothing could ever decide, so the dialog closes at once.
+        {DefinitionFile({"$CGF=\"<100*40:0000FF>\"", "#ALL=0,0", "#TFC=0,1", "#TXA=0,0,100,40"}, ".qdg"), "お知らせ",
+         false},
+        // Choice buttons but no question and no cancel: it waits, as the file asks.
+        {":TwoSel.qdg", "メッセージ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        CDebugLineCapture capture;
+        OpenDebugWindow();
+        SetDebugOutputFlag(true);  // warnings reach the debug window
+        m_Core.LastSelect = 7;
+        QCellControl cells;
+        QQdgFile dialog;
+        dialog.AttachCellControl(&cells);
+        ASSERT_EQ(dialog.Load(c.file), 0);
+        dialog.ShowText(c.message, false);
+        dialog.EnableInput();
+        for (int i = 0; i < 3; ++i) {
+            Input({.decide = true, .cancel = i == 1});
+            EXPECT_EQ(dialog.IsBusy(), c.busy);
+            cells.StepAnimations();
+        }
+        EXPECT_EQ(m_Core.LastSelect, 7);
+        EXPECT_FALSE(capture.Lines().empty());
+        SetDebugOutputFlag(false);
+    }
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "platform/fs/HostPath.h"
 #include "script/runner/QScriptRunner.h"
 #include "script/scope/QScope.h"
+#include "text/contents/TextContentMakers.h"
+#include "text/window/QQdgFile.h"
 #include "text/window/QQtxFile.h"
 
 namespace {
@@ -22,7 +24,7 @@ protected:
     void SetUp() override
     {
         WindowScene::SetUp();
-        RegisterTextWindowContents();
+        RegisterTextContentMakers();
         m_OldLayers = SetLayerBase(&m_Layers);
         m_Layers.ResizeSurfaces();
         m_Runner = std::make_unique<QScriptRunner>(m_Scope, QScriptRunnerLinks{.layers = &m_Layers, .input = m_Input.get()});
@@ -113,6 +115,33 @@ TEST_F(ScriptPlayTest, APageWithTagsWaitsForClicksAndAutomaticModeAdvancesTheNex
     ASSERT_TRUE(RunUntil(kPhaseIdle, 60));
     EXPECT_EQ(cells.GetHandleCount() - base, 0);
     EXPECT_FALSE(m_Layers.IsBusy());
+}
+
+TEST_F(ScriptPlayTest, AChoiceThroughTheTwoWayDialogSetsTheLastSelectionAndTheScriptFollowsIt)
+{
+    m_Settings.TextSpeed = 0;
+    m_Core.LastSelect = -1;
+    Start({"@LLD 1, \":novel.qtx\"", "@LUD", "@LDT 46, 64", "@LDG 200, 150, \":TwoSel.qdg\", \"どこへ?町?丘?\"",
+           "@CJS -100, \":A\", \":B\"", ":A", "町です。#", "@CWT 100000", ":B", "丘です。#", "@CWT 100000"});
+    QQdgFile* dialog = nullptr;
+    for (int i = 0; i < 100 && !dialog; ++i) {
+        Frame();
+        const int n = m_Layers.FindLayerByKind(kContentDialog);
+        if (n >= 0 && m_Layers.GetState() == QLayerBase::kDialogOpen)
+            dialog = static_cast<QQdgFile*>(&m_Layers.GetLayer(n)->GetShownContent());
+    }
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->GetState().ChoiceItems.size(), 2u);
+    const QChoiceItem item = dialog->GetState().ChoiceItems[1];
+    PushMouseMotion(m_Window.get(), 200 + item.x + 4, 150 + item.y + item.height / 2, false, false);
+    Frame();
+    PushMouseButton(m_Window.get(), 200 + item.x + 4, 150 + item.y + item.height / 2, true, true);
+    Frame();
+    PushMouseButton(m_Window.get(), 200 + item.x + 4, 150 + item.y + item.height / 2, true, false);
+    ASSERT_TRUE(RunUntil(kPhasePageWait));
+    EXPECT_EQ(m_Core.LastSelect, 101);
+    EXPECT_EQ(m_Layers.FindLayerByKind(kContentDialog), -1);
+    EXPECT_EQ(m_Layers.GetLayer(1)->GetShownCellControl().GetHandleCount() - 3, 4);  // 丘です。
 }
 
 } // namespace

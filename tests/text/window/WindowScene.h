@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/input/InputState.h"
@@ -35,11 +36,20 @@ public:
     CFakeVoice(const CFakeVoice&) = delete;
     CFakeVoice& operator=(const CFakeVoice&) = delete;
 
-    void Prepare(const std::string& name) override { m_Calls.push_back("Prepare " + name); }
-    void Play(bool) override
+    // The players answer Prepare and Play with nothing or with a success flag: the stand-in
+    // follows the interface and succeeds.
+    using PrepareResult = decltype(std::declval<IMusicPlayerLink&>().Prepare(std::string()));
+    using PlayResult = decltype(std::declval<IMusicPlayerLink&>().Play(false));
+    PrepareResult Prepare(const std::string& name) override
+    {
+        m_Calls.push_back("Prepare " + name);
+        return static_cast<PrepareResult>(true);
+    }
+    PlayResult Play(bool) override
     {
         m_Calls.push_back("Play");
         m_Playing = true;
+        return static_cast<PlayResult>(true);
     }
     void Stop() override
     {

@@ -36,6 +36,7 @@
 #include "text/fonts/QQftFile.h"
 #include "text/history/QTextHistory.h"
 #include "text/tags/TextControl.h"
+#include "text/window/WindowVoice.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ void QGameSystem::Init(CDirectDraw* screen)
     SetBgmPlayer(Bgm.get());
     Voice = std::make_unique<QVoicePlayer>();
     SetVoicePlayer(Voice.get());
+    SetWindowVoice(Voice.get());
     SoundEffects = std::make_unique<QSoundEffectPlayer>();
     SetSoundEffectPlayer(SoundEffects.get());
     // The runner works on the run scope, so the scope comes first; message texts read their
@@ -284,6 +286,8 @@ void QGameSystem::Term()
     Bgm.reset();
     if (GetVoicePlayer() == Voice.get())
         SetVoicePlayer(nullptr);
+    if (GetWindowVoice() == Voice.get())
+        SetWindowVoice(nullptr);
     Voice.reset();
     if (GetSoundEffectPlayer() == SoundEffects.get())
         SetSoundEffectPlayer(nullptr);

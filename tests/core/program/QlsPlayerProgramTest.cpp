@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +72,24 @@ TEST(QlsPlayerProgramTest, TheSampleRunsToItsLastLineAndKeepsItsFiles)
     EXPECT_TRUE(std::filesystem::exists(folder.Host("Sample.IPL")));
 }
 
+// Waits until the process holds an flock (read from /proc/locks, so the wait never takes a
+// lock itself); false when the process ended first (or after two minutes).
+bool WaitForHeldLock(pid_t holder)
+{
+    const std::string owner = " " + std::to_string(holder) + " ";
+    for (int tries = 0; tries < 12000; ++tries) {
+        int status = 0;
+        if (waitpid(holder, &status, WNOHANG) == holder)
+            return false;
+        std::ifstream locks("/proc/locks");
+        for (std::string line; std::getline(locks, line);)
+            if (line.find("FLOCK") != std::string::npos && line.find(owner) != std::string::npos)
+                return true;
+        usleep(10000);
+    }
+    return false;
+}
+
 TEST(QlsPlayerProgramTest, ASecondInstanceEndsAtOnce)
 {
     CTempFolder folder;
@@ -80,10 +99,17 @@ TEST(QlsPlayerProgramTest, ASecondInstanceEndsAtOnce)
     // ended by finding it, never by waiting for it.
     folder.Write("game/Start.qsn", "@CWT 600000\r\n@CED\r\n");
     const std::string program = MakePlayFolder(folder, folder.Host("game"), "Wait");
-    const pid_t first = StartPlayer(program, folder.Host());
+    // The copies keep their lock in a runtime folder of the test's own, so the second starts
+    // only once the first holds it, however slowly the first starts.
+    const std::string runtime = folder.Host("run");
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    CPlayerRun run;
+    run.environment["XDG_RUNTIME_DIR"] = runtime;
+    const pid_t first = StartPlayer(program, folder.Host(), run);
     ASSERT_GT(first, 0);
-    usleep(1000000);
-    const pid_t second = StartPlayer(program, folder.Host());
+    ASSERT_TRUE(WaitForHeldLock(first)) << "the first copy never took its lock";
+    const pid_t second = StartPlayer(program, folder.Host(), run);
     EXPECT_EQ(WaitExit(second, 60), 0);
     int status = 0;
     EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the first one still runs";

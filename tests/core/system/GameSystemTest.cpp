@@ -14,6 +14,7 @@
 #include "text/fonts/QQftFile.h"
 #include "text/history/QTextHistory.h"
 #include "text/tags/TextControl.h"
+#include "sound/players/VoicePlayer.h"
 #include "text/window/WindowVoice.h"
 
 #include <gtest/gtest.h>
@@ -418,7 +419,7 @@ TEST(GameSystemInitTest, TextSubsystemsLiveFromInitToTerm)
     EXPECT_EQ(QTextDraw::Get(), system.TextDraw.get());
     EXPECT_EQ(QTextHistory::Get(), system.TextHistory.get());
     EXPECT_EQ(TextControl::GetScope(), system.Scope.get());
-    EXPECT_EQ(GetWindowVoice(), system.Voice.get());   // voice tags reach the game's voice player
+    EXPECT_EQ(GetWindowVoice(), static_cast<IMusicPlayerLink*>(system.Voice.get()));   // voice tags use it
     EXPECT_EQ(GetProjectTextQuality(), 2);
     EXPECT_EQ(system.Fonts->GetImageFontCount(), 2);   // the file of another kind is left out
     EXPECT_EQ(system.Fonts->GetFaceName(-1), "ＭＳ 明朝");

@@ -1,0 +1,164 @@
+#include "blockgame/wiring/LayerBaseBlockLayers.h"
+
+#include "layers/manager/QLayerBase.h"
+
+QLayer* CLayerByNumber::Get() const
+{
+    QLayerBase* base = GetLayerBase();
+    return base ? base->GetLayer(m_Number) : nullptr;
+}
+
+void CLayerByNumber::LoadFile(const std::string& name)
+{
+    With([&](QLayer& layer) { layer.LoadFile(name); });
+}
+
+void CLayerByNumber::DiscardPrepared()
+{
+    With([&](QLayer& layer) { layer.DiscardPrepared(); });
+}
+
+void CLayerByNumber::SetPosition(int x, int y)
+{
+    With([&](QLayer& layer) { layer.SetPosition(x, y); });
+}
+
+void CLayerByNumber::GetPictureSize(int* width, int* height)
+{
+    *width = *height = 0;
+    With([&](QLayer& layer) { layer.GetPictureSize(width, height); });
+}
+
+int CLayerByNumber::AddDrawHandles(int count)
+{
+    QLayer* layer = Get();
+    return layer ? layer->AddDrawHandles(count) : -1;
+}
+
+void CLayerByNumber::SetAnime(int handle, int animation)
+{
+    With([&](QLayer& layer) { layer.SetAnime(handle, animation); });
+}
+
+void CLayerByNumber::StartAnime(int handle, int animation)
+{
+    With([&](QLayer& layer) { layer.StartAnime(handle, animation); });
+}
+
+void CLayerByNumber::PlayAnime(int handle)
+{
+    With([&](QLayer& layer) { layer.PlayAnime(handle); });
+}
+
+void CLayerByNumber::SetCellPosition(int handle, int x, int y)
+{
+    With([&](QLayer& layer) { layer.SetCellPosition(handle, x, y); });
+}
+
+void CLayerByNumber::SetCellClip(int handle, const RECT* clip)
+{
+    With([&](QLayer& layer) { layer.SetCellClip(handle, clip); });
+}
+
+void CLayerByNumber::SetCellAlpha(int handle, int opacity)
+{
+    With([&](QLayer& layer) { layer.SetCellAlpha(handle, opacity); });
+}
+
+std::uint32_t CLayerByNumber::GetPixel(int picture, int x, int y)
+{
+    QLayer* layer = Get();
+    return layer ? layer->GetPixel(picture, x, y) : 0;
+}
+
+void CLayerByNumber::SetPixel(int picture, int x, int y, std::uint32_t color)
+{
+    With([&](QLayer& layer) { layer.SetPixel(picture, x, y, color); });
+}
+
+void CLayerByNumber::FillPictureRect(int picture, int left, int top, int right, int bottom, std::uint32_t color)
+{
+    With([&](QLayer& layer) { layer.FillPictureRect(picture, left, top, right, bottom, color); });
+}
+
+void CLayerByNumber::CopyPictureRect(int source, const RECT* sourceRect, int target, int x, int y)
+{
+    With([&](QLayer& layer) { layer.CopyPictureRect(source, sourceRect, target, x, y); });
+}
+
+void CLayerByNumber::GetCgSize(int picture, int* width, int* height)
+{
+    *width = *height = 0;
+    With([&](QLayer& layer) { layer.GetCgSize(picture, width, height); });
+}
+
+void CLayerByNumber::RefreshStrings()
+{
+    With([&](QLayer& layer) { layer.RefreshStrings(); });
+}
+
+void CLayerByNumber::SetStringPosition(int index, int x, int y)
+{
+    With([&](QLayer& layer) { layer.SetStringPosition(index, x, y); });
+}
+
+void CLayerByNumber::SetStringVisible(int index, bool on)
+{
+    With([&](QLayer& layer) { layer.SetStringVisible(index, on); });
+}
+
+void CLayerByNumber::GetStringExtent(int index, int* width, int* height)
+{
+    *width = *height = 0;
+    With([&](QLayer& layer) { layer.GetStringExtent(index, width, height); });
+}
+
+CLayerBaseBlockLayers::CLayerBaseBlockLayers()
+{
+    for (int n = 0; n < kLayerCount; ++n)
+        m_Layers[static_cast<std::size_t>(n)].SetNumber(n);
+}
+
+IBlockLayer& CLayerBaseBlockLayers::Layer(int n)
+{
+    if (n >= 0 && n < kLayerCount)
+        return m_Layers[static_cast<std::size_t>(n)];
+    m_Other.SetNumber(n);
+    return m_Other;
+}
+
+bool CLayerBaseBlockLayers::IsIdle()
+{
+    QLayerBase* base = GetLayerBase();
+    return !base || base->GetState() == QLayerBase::kIdle;
+}
+
+void CLayerBaseBlockLayers::DiscardAllPrepared()
+{
+    if (QLayerBase* base = GetLayerBase())
+        base->DiscardAllPrepared();
+}
+
+void CLayerBaseBlockLayers::UpdateLayers()
+{
+    if (QLayerBase* base = GetLayerBase())
+        base->UpdateLayers();
+}
+
+void CLayerBaseBlockLayers::SetScreenTransition(int method, int speed)
+{
+    if (QLayerBase* base = GetLayerBase())
+        base->SetScreenTransition(method, speed);
+}
+
+void CLayerBaseBlockLayers::SetDialogTransition(int method, int speed)
+{
+    if (QLayerBase* base = GetLayerBase())
+        base->SetDialogTransition(method, speed);
+}
+
+void CLayerBaseBlockLayers::OpenDialog(const std::string& file, int x, int y, const std::string& message)
+{
+    if (QLayerBase* base = GetLayerBase())
+        base->OpenDialog(file, x, y, message);
+}

@@ -17,7 +17,7 @@ constexpr int kCommandCdUse = 50043;
 } // namespace
 
 CQlsPlayerMain::CQlsPlayerMain(QGameSystem& system, IMenuBand* menuBand)
-    : m_System(system), m_MenuBand(menuBand), m_App(CAppManager::GetMyApp()), m_Hook(*this)
+    : m_System(system), m_MenuBand(menuBand), m_App(CAppManager::GetMyApp()), m_Hook(*this), m_BlockHost(system)
 {
     AddWindowHook(&m_Hook);
 }
@@ -46,12 +46,15 @@ void CQlsPlayerMain::MainLoop()
     else
         UpdateScreenModeChecks();
     UpdateCDUseCheck();
-    // The block game joins here once it exists.
+    m_BlockGame = std::make_unique<QBlockSDKGameObject>(m_BlockLayers, m_BlockSound, m_BlockHost);
+    m_BlockGame->Initialize();
 
     while (started && (m_App ? m_App->PumpMessage() : false)) {
         if (m_System.CanDraw()) {
             if (!m_System.Update())
                 break;
+            if (m_System.SystemMode > 0)
+                m_BlockGame->OnFrame();
             m_System.Draw();
         } else if (!m_System.UpdateWithoutDraw()) {
             break;
@@ -67,6 +70,7 @@ void CQlsPlayerMain::MainLoop()
         if (m_System.Settings.FullScreenRequest != m_System.Settings.FullScreen)
             ChangeDisplayMode();
     }
+    m_BlockGame.reset();
     m_System.Term();
     m_Initialized = false;
 }

@@ -3,7 +3,11 @@
 // loop.
 #include <memory>
 
+#include "blockgame/QBlockSDKGameObject.h"
+#include "blockgame/wiring/LayerBaseBlockLayers.h"
+#include "blockgame/wiring/SilentBlockSound.h"
 #include "core/shell/PlayerWindowHook.h"
+#include "core/system/BlockGameHost.h"
 #include "foundation/app/MainObject.h"
 #include "graphics/surface/Rect.h" // before the screen header, which uses RECT and POINT
 #include "graphics/screen/DirectDraw.h"
@@ -35,4 +39,9 @@ private:
     CPlayerWindowHook m_Hook;
     bool m_Initialized = false;
     bool m_OverlaySet = false;
+    // The block game, made before the first frame and stepped while SystemMode is above 0.
+    CBlockGameHost m_BlockHost;
+    CLayerBaseBlockLayers m_BlockLayers;
+    CSilentBlockSound m_BlockSound;
+    std::unique_ptr<QBlockSDKGameObject> m_BlockGame;
 };

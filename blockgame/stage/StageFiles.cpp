@@ -5,6 +5,7 @@
 
 #include "blockgame/links/BlockLayers.h"
 #include "blockgame/stage/StageDefinitions.h"
+#include "blockgame/stage/WholePart.h"
 #include "foundation/app/MessageBox.h"
 #include "foundation/services/ScreenSize.h"
 #include "foundation/services/SystemCore.h"
@@ -19,11 +20,6 @@ constexpr int kDefaultClear = 80;
 // Ball steps per frame: 0 would freeze the ball, a huge count hang the frame.
 constexpr int kMinSteps = 1;
 constexpr int kMaxSteps = 999;
-
-int WholePart(QFixed value)
-{
-    return static_cast<int>(value / kFixedOne);
-}
 
 int ClampSteps(int steps)
 {

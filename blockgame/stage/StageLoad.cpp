@@ -6,6 +6,7 @@
 #include "blockgame/links/BlockLayers.h"
 #include "blockgame/links/BlockSound.h"
 #include "blockgame/stage/StageDefinitions.h"
+#include "blockgame/stage/WholePart.h"
 #include "foundation/app/MessageBox.h"
 #include "foundation/log/ErrorLog.h"
 #include "foundation/services/ScreenSize.h"
@@ -22,11 +23,6 @@ constexpr int kBlockHandles = 52;   // 0 the blocks, 1 unused, 2-51 the break pi
 constexpr unsigned kSolidOpacity = 178;
 
 const char* const kErrorCaption = "エラー";
-
-int WholePart(QFixed value)
-{
-    return static_cast<int>(value / kFixedOne);
-}
 
 unsigned Channel(std::uint32_t pixel, int shift)
 {

@@ -5,7 +5,7 @@
 
 #include "blockgame/QBlockSDKGameObject.h"
 #include "blockgame/wiring/LayerBaseBlockLayers.h"
-#include "blockgame/wiring/SilentBlockSound.h"
+#include "blockgame/wiring/PlayerBlockSound.h"
 #include "core/shell/PlayerWindowHook.h"
 #include "core/system/BlockGameHost.h"
 #include "foundation/app/MainObject.h"
@@ -42,6 +42,6 @@ private:
     // The block game, made before the first frame and stepped while SystemMode is above 0.
     CBlockGameHost m_BlockHost;
     CLayerBaseBlockLayers m_BlockLayers;
-    CSilentBlockSound m_BlockSound;
+    CPlayerBlockSound m_BlockSound;
     std::unique_ptr<QBlockSDKGameObject> m_BlockGame;
 };

@@ -26,7 +26,7 @@ CQlsPlayerMain::~CQlsPlayerMain()
 {
     RemoveWindowHook(&m_Hook);
     if (IScreenPresenter* presenter = m_Screen.GetPresenter())
-        presenter->SetOverlay({});
+        presenter->SetOverlay(nullptr);
 }
 
 void CQlsPlayerMain::MainLoop()
@@ -61,14 +61,15 @@ void CQlsPlayerMain::MainLoop()
         }
         if (!m_OverlaySet && m_MenuBand) {
             if (IScreenPresenter* presenter = m_Screen.GetPresenter()) {
-                IMenuBand* band = m_MenuBand;
-                CDirectDraw* screen = &m_Screen;
-                presenter->SetOverlay([band, screen] { band->Draw(screen->IsFullScreen()); });
+                presenter->SetOverlay(m_MenuBand);
                 m_OverlaySet = true;
             }
         }
         if (m_System.Settings.FullScreenRequest != m_System.Settings.FullScreen)
             ChangeDisplayMode();
+        // What the frame drew went up with its own present; this shows a changed menu band
+        // and a new display mode, and nothing at all while the game stands still.
+        m_Screen.RefreshWindow();
     }
     m_BlockGame.reset();
     m_System.Term();

@@ -108,6 +108,7 @@ void CDirectDraw::TestDisplayMode(int width, int height, bool fullScreen, int bp
         return;
     }
     m_Secondary = secondary.release();
+    m_WholeFrameOwed = true;
     SetFullScreenFlag(fullScreen);
     if (CWindow* window = MyAppWindow())
         window->ApplyScreenMode();
@@ -141,6 +142,7 @@ int CDirectDraw::EndChangeDisplay()
     }
     if (m_Secondary)
         m_Secondary->GetImpl()->Resize(m_Width, m_Height);
+    m_WholeFrameOwed = true;
     return 0;
 }
 
@@ -183,8 +185,9 @@ bool CDirectDraw::CheckMenuBar()
     return result;
 }
 
-IScreenPresenter* CDirectDraw::EnsurePresenter()
+IScreenPresenter* CDirectDraw::EnsurePresenter(bool& newMode)
 {
+    newMode = false;
     if (!m_Wnd)
         return nullptr;
     if (!m_Presenter)
@@ -199,22 +202,26 @@ IScreenPresenter* CDirectDraw::EnsurePresenter()
         m_PresenterWidth = dc->GetWidth();
         m_PresenterHeight = dc->GetHeight();
         m_PresenterFullScreen = m_FullScreen;
+        newMode = true;
     }
     return m_Presenter.get();
 }
 
-void CDirectDraw::BlitToWindow(const RECT* area)
+void CDirectDraw::BlitToWindow(const RECT* area, bool exposed)
 {
     if (IsWindowMinimized())
         return;
-    IScreenPresenter* presenter = EnsurePresenter();
+    bool newMode = false;
+    IScreenPresenter* presenter = EnsurePresenter(newMode);
     const CSurfaceDC* dc = m_Secondary->GetImpl()->GetDC();
     if (!presenter)
         return;
+    if (exposed)
+        presenter->Invalidate();
     // In full screen the menu band, while shown, covers the top rows: they are left alone.
     const int top = IsMenuBandShown() ? m_MenuBarHeight : 0;
     QPresentArea rect{0, top, m_Width, m_Height};
-    if (area)
+    if (area && !newMode)  // a new mode starts black: all of the buffer goes up
         rect = QPresentArea{area->left, std::max(area->top, top), area->right, area->bottom};
     presenter->Present(dc->GetPixels(), dc->GetPitch(), rect);
 }
@@ -231,10 +238,24 @@ int CDirectDraw::Redraw(const RECT* area, int)
     return 1;
 }
 
+void CDirectDraw::RefreshWindow()
+{
+    const bool resumed = m_WasSuspended && !m_Suspended;
+    m_WasSuspended = m_Suspended;
+    if (m_Suspended || !m_Secondary || !m_Secondary->GetImpl()->GetDC() || !m_Wnd || IsWindowMinimized())
+        return;
+    if (m_WholeFrameOwed || resumed || !m_Presenter) {
+        m_WholeFrameOwed = false;
+        BlitToWindow(nullptr, resumed);
+    } else {
+        m_Presenter->Refresh();
+    }
+}
+
 std::int32_t CDirectDraw::OnMessage(WindowHandle, std::uint32_t message, std::uintptr_t, std::intptr_t)
 {
     if (message == kMessageScreenPaint && !m_Suspended && m_Secondary && m_Secondary->GetImpl()->GetDC() && m_Wnd)
-        BlitToWindow(nullptr);
+        BlitToWindow(nullptr, true);
     return 0;
 }
 

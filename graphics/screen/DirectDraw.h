@@ -1,7 +1,7 @@
 #pragma once
-// The screen object: owns the 32-bit back buffer (a surface with a drawing handle), shows it
-// in the application window once per frame and on every paint, and switches between the
-// window and full screen. As an IDrawSurface it forwards to the back buffer; without one
+// The screen object: owns the 32-bit back buffer (a surface with a drawing handle), shows what
+// changed of it in the application window and all of it on every paint, and switches between
+// the window and full screen. As an IDrawSurface it forwards to the back buffer; without one
 // (before the first display change, or after a failed one) those operations draw nothing and
 // return 0 (GetSize 0 x 0, Clear and SetColorKeyAt 1, Load 1).
 #include <cstdint>
@@ -29,8 +29,14 @@ public:
     std::int32_t OnMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                            std::intptr_t lParam) override;
     // Shows area of the back buffer (null: the whole mode area): non-zero without drawing
-    // while suspended, 1 without a back buffer, 0 when nothing could be shown, else 1.
+    // while suspended, 1 without a back buffer, 0 when nothing could be shown, else 1. Rows
+    // that equal what the window already shows are not uploaded again, and a frame in which
+    // nothing changed is not shown again.
     virtual int Redraw(const RECT* area, int second);
+    // Once per frame, from the frame loop: shows the whole back buffer after a display change
+    // or the end of a suspension, else the frame again only when the menu band changed. A
+    // still game with a still band costs no upload and no present.
+    void RefreshWindow();
 
     // A width or height of 0 keeps the stored one; bpp 0 means 16. Always 0.
     int SetDisplay(bool fullScreen, int width, int height, int bpp);
@@ -98,14 +104,18 @@ public:
 
 private:
     // Draws area (null: all) of the back buffer; nothing while the window is minimized.
-    void BlitToWindow(const RECT* area);
+    // exposed: the window lost its picture, so the frame is shown even when nothing changed.
+    void BlitToWindow(const RECT* area, bool exposed = false);
     bool IsWindowMinimized() const;
     // Full screen, active window, cursor in the top band and a window with a menu.
     bool IsMenuBandShown() const;
-    IScreenPresenter* EnsurePresenter();
+    // The presenter in the back buffer's mode; newMode: its mode was (re)set just now.
+    IScreenPresenter* EnsurePresenter(bool& newMode);
 
     std::unique_ptr<IScreenPresenter> m_Presenter;
     bool m_PresenterFullScreen = false;
     int m_PresenterWidth = 0;
     int m_PresenterHeight = 0;
+    bool m_WholeFrameOwed = true;  // a new back buffer or a suspension ended: show it all
+    bool m_WasSuspended = false;
 };

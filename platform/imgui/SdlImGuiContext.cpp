@@ -63,6 +63,11 @@ void NewSdlImGuiFrame(SDL_Window* window, bool pointerInput)
 void RenderSdlImGuiFrame(SDL_Renderer* renderer)
 {
     ImGui::Render();
+    DrawSdlImGuiData(renderer);
+}
+
+void DrawSdlImGuiData(SDL_Renderer* renderer)
+{
     int logicalWidth = 0, logicalHeight = 0;
     SDL_RenderGetLogicalSize(renderer, &logicalWidth, &logicalHeight);
     if (logicalWidth != 0)

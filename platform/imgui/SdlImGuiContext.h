@@ -22,6 +22,8 @@ void NewSdlImGuiFrame(SDL_Window* window, bool pointerInput = true);
 // Renders the current context's frame in window pixels, whatever logical size the renderer has
 // (a full-screen picture is scaled to one).
 void RenderSdlImGuiFrame(SDL_Renderer* renderer);
+// Draws what the current context's last rendered frame holds, in window pixels as above.
+void DrawSdlImGuiData(SDL_Renderer* renderer);
 
 // Makes a context current for its lifetime and restores the one before.
 class CImGuiContextScope {

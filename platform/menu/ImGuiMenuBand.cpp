@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -109,9 +110,10 @@ public:
 
     int GetHeight() const override { return static_cast<int>(kFontPixels) + 6; }
 
-    void Draw(bool fullScreen) override
+    bool Prepare(bool fullScreen) override
     {
         CImGuiContextScope scope(m_Context);
+        const bool fontChanged = m_FontDirty;
         if (m_FontDirty)
             BuildFont();
         // Under a modal window the band is drawn as it stands and answers nothing.
@@ -120,12 +122,21 @@ public:
         const bool inBand = mouse.y >= 0 && mouse.y < GetHeight();
         if (!fullScreen || inBand || m_MenuOpen)
             DrawBar();
-        // In full screen the picture is scaled to a logical size; the band is drawn in window
-        // pixels, where the mouse positions are.
-        RenderSdlImGuiFrame(m_Renderer);
+        ImGui::Render();
         // A menu opened in this frame shows in the next (ImGui measures a new popup first).
         if (m_FramesPending > 0 && --m_FramesPending > 0)
             m_Window->RequestPaint();
+        return TakeDrawList() || fontChanged;
+    }
+
+    void Draw() override
+    {
+        CImGuiContextScope scope(m_Context);
+        if (!ImGui::GetDrawData())
+            return; // not prepared yet
+        // In full screen the picture is scaled to a logical size; the band is drawn in window
+        // pixels, where the mouse positions are.
+        DrawSdlImGuiData(m_Renderer);
     }
 
 private:
@@ -196,6 +207,37 @@ private:
         ImGui::EndMainMenuBar();
     }
 
+    // Keeps this frame's draw lists (vertices, indices, commands) in a flat byte form; true
+    // when they differ from the previous frame's, that is when the band looks different.
+    bool TakeDrawList()
+    {
+        m_DrawList.clear();
+        const auto append = [this](const void* bytes, std::size_t size) {
+            const auto* first = static_cast<const unsigned char*>(bytes);
+            m_DrawList.insert(m_DrawList.end(), first, first + size);
+        };
+        const ImDrawData* data = ImGui::GetDrawData();
+        if (data) {
+            append(&data->DisplayPos, sizeof data->DisplayPos);
+            append(&data->DisplaySize, sizeof data->DisplaySize);
+            for (int n = 0; n < data->CmdListsCount; ++n) {
+                const ImDrawList* list = data->CmdLists[n];
+                append(list->VtxBuffer.Data, static_cast<std::size_t>(list->VtxBuffer.size_in_bytes()));
+                append(list->IdxBuffer.Data, static_cast<std::size_t>(list->IdxBuffer.size_in_bytes()));
+                for (const ImDrawCmd& command : list->CmdBuffer) {
+                    append(&command.ClipRect, sizeof command.ClipRect);
+                    append(&command.TextureId, sizeof command.TextureId);
+                    append(&command.VtxOffset, sizeof command.VtxOffset);
+                    append(&command.IdxOffset, sizeof command.IdxOffset);
+                    append(&command.ElemCount, sizeof command.ElemCount);
+                }
+            }
+        }
+        const bool changed = m_DrawList != m_LastDrawList;
+        m_DrawList.swap(m_LastDrawList);
+        return changed;
+    }
+
     IPlatformWindow* m_Window;
     SDL_Window* m_Sdl;
     SDL_Renderer* m_Renderer;
@@ -207,6 +249,7 @@ private:
     bool m_MenuOpen = false;
     bool m_PointerInBand = false; // at the last pointer event
     int m_FramesPending = 0;      // frames still to draw after input
+    std::vector<unsigned char> m_DrawList, m_LastDrawList;
 };
 
 } // namespace

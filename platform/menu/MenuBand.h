@@ -2,6 +2,9 @@
 // The window's menu bar: a band of Dear ImGui menus drawn above the game picture (in full
 // screen only while the cursor is in the top band). Choosing an item posts kMessageCommand with
 // its command to the window. Texts are code page 932; "&" access-key marks are not shown.
+// The band is the screen presenter's overlay: it is built once per frame and the frame is
+// shown again only when the band looks different.
+#include "platform/present/PresentOverlay.h"
 #include "platform/window/PlatformWindow.h"
 
 #include <memory>
@@ -24,18 +27,17 @@ struct QMenuBandMenu {
     std::vector<QMenuBandItem> items;
 };
 
-class IMenuBand {
+class IMenuBand : public IPresentOverlay {
 public:
-    virtual ~IMenuBand() = default;
     virtual void SetMenus(const std::vector<QMenuBandMenu>& menus) = 0;
     // Every item (or bar command) with that command.
     virtual void EnableCommand(int command, bool enabled) = 0;
     virtual void CheckCommand(int command, bool checked) = 0;
     // Band height in pixels (the ImGui bar with its 14-pixel font).
     virtual int GetHeight() const = 0;
-    // Draws the band into the window's renderer; called between the picture and the present.
-    // fullScreen: drawn only while the cursor is within the band.
-    virtual void Draw(bool fullScreen) = 0;
+    // IPresentOverlay: Prepare runs the menus on this frame's input (in full screen the band
+    // is there only while the cursor is within it or a menu is open); Draw draws the band
+    // into the window's renderer, between the picture and the present.
 };
 
 // Null when the window has no SDL side or no renderer can be made.

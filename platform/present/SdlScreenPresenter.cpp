@@ -4,6 +4,7 @@
 #include "platform/window/WindowSystem.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -13,7 +14,7 @@ public:
         : m_Window(window), m_Renderer(renderer), m_OwnsRenderer(ownsRenderer)
     {
         // A modal window over the game draws the picture under itself.
-        SetSdlPicturePainter(m_Window, [this] { DrawPicture(); });
+        SetSdlPicturePainter(m_Window, [this] { PaintUnderModal(); });
     }
 
     ~CSdlScreenPresenter() override
@@ -40,9 +41,15 @@ public:
                                               width, height);
                 m_Width = m_Texture ? width : 0;
                 m_Height = m_Texture ? height : 0;
+                // The copy and the texture start out equal (black), so every later upload
+                // can be cut to the rows that differ.
+                m_Frame.assign(static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height), 0);
+                if (m_Texture)
+                    SDL_UpdateTexture(m_Texture, nullptr, m_Frame.data(), m_Width * 4);
             }
             ok = m_Texture != nullptr;
             m_FullScreen = fullScreen;
+            m_ShowOwed = true;
             // Full screen scales the game screen over the desktop, aspect kept.
             if (fullScreen)
                 SDL_RenderSetLogicalSize(m_Renderer, width, height);
@@ -58,38 +65,40 @@ public:
         RunOnPrimaryThread([&] {
             if (!m_Texture || !pixels)
                 return;
-            SDL_Rect rect;
-            rect.x = std::max(area.left, 0);
-            rect.y = std::max(area.top, 0);
-            rect.w = std::min(area.right, m_Width) - rect.x;
-            rect.h = std::min(area.bottom, m_Height) - rect.y;
-            if (rect.w > 0 && rect.h > 0) {
-                const auto* first = reinterpret_cast<const std::uint8_t*>(pixels) +
-                                    static_cast<std::ptrdiff_t>(rect.y) * pitch + rect.x * 4;
-                SDL_UpdateTexture(m_Texture, &rect, first, pitch);
-            }
-            // The first frame after the window changed size may still go out at the old size
-            // (software OpenGL on X takes the new size at the buffer swap), leaving the rest of
-            // the window as it was: that frame is drawn twice.
-            int outputWidth = 0, outputHeight = 0;
-            SDL_GetRendererOutputSize(m_Renderer, &outputWidth, &outputHeight);
-            const bool resized = outputWidth != m_OutputWidth || outputHeight != m_OutputHeight;
-            m_OutputWidth = outputWidth;
-            m_OutputHeight = outputHeight;
-            for (int pass = resized ? 2 : 1; pass > 0; --pass) {
-                SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
-                SDL_RenderClear(m_Renderer);
-                DrawPicture();
-                SDL_RenderPresent(m_Renderer);
-            }
-            shown = true;
+            const bool changed = Upload(pixels, pitch, area);
+            if (m_Overlay && !m_OverlayPrepared)
+                PrepareOverlay();
+            if (changed || m_ShowOwed || OutputResized())
+                shown = Show();
         });
         return shown;
     }
 
-    void SetOverlay(std::function<void()> draw) override
+    bool Refresh() override
     {
-        RunOnPrimaryThread([&] { m_Overlay = std::move(draw); });
+        bool shown = false;
+        RunOnPrimaryThread([&] {
+            if (!m_Texture)
+                return;
+            const bool changed = m_Overlay && PrepareOverlay();
+            if (changed || m_ShowOwed || OutputResized())
+                shown = Show();
+        });
+        return shown;
+    }
+
+    void Invalidate() override
+    {
+        RunOnPrimaryThread([&] { m_ShowOwed = true; });
+    }
+
+    void SetOverlay(IPresentOverlay* overlay) override
+    {
+        RunOnPrimaryThread([&] {
+            m_Overlay = overlay;
+            m_OverlayPrepared = false;
+            m_ShowOwed = true;
+        });
         // The overlay shows at once, even in a game whose picture stands still.
         m_Window->RequestPaint();
     }
@@ -109,6 +118,83 @@ public:
     }
 
 private:
+    // Copies the rows of area that differ from the held frame into it and uploads their span.
+    // True when any row differed.
+    bool Upload(const std::uint32_t* pixels, int pitch, const QPresentArea& area)
+    {
+        const int left = std::max(area.left, 0);
+        const int top = std::max(area.top, 0);
+        const int right = std::min(area.right, m_Width);
+        const int bottom = std::min(area.bottom, m_Height);
+        if (right <= left || bottom <= top)
+            return false;
+        const std::size_t rowBytes = static_cast<std::size_t>(right - left) * 4;
+        int first = bottom, last = top - 1;
+        for (int y = top; y < bottom; ++y) {
+            const auto* source = reinterpret_cast<const std::uint8_t*>(pixels) +
+                                 static_cast<std::ptrdiff_t>(y) * pitch + left * 4;
+            std::uint32_t* held = &m_Frame[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) +
+                                           static_cast<std::size_t>(left)];
+            if (std::memcmp(held, source, rowBytes) == 0)
+                continue;
+            std::memcpy(held, source, rowBytes);
+            first = std::min(first, y);
+            last = y;
+        }
+        if (last < first)
+            return false;
+        const SDL_Rect rect{left, first, right - left, last - first + 1};
+        SDL_UpdateTexture(m_Texture, &rect,
+                          &m_Frame[static_cast<std::size_t>(first) * static_cast<std::size_t>(m_Width) +
+                                   static_cast<std::size_t>(left)],
+                          m_Width * 4);
+        return true;
+    }
+
+    bool PrepareOverlay()
+    {
+        m_OverlayPrepared = true;
+        return m_Overlay->Prepare(m_FullScreen);
+    }
+
+    // True when the window's size in pixels differs from the one of the last frame shown.
+    bool OutputResized() const
+    {
+        int outputWidth = 0, outputHeight = 0;
+        SDL_GetRendererOutputSize(m_Renderer, &outputWidth, &outputHeight);
+        return outputWidth != m_OutputWidth || outputHeight != m_OutputHeight;
+    }
+
+    // The picture, the overlay, shown. The first frame after the window changed size may
+    // still go out at the old size (software OpenGL on X takes the new size at the buffer
+    // swap), leaving the rest of the window as it was: that frame is drawn twice.
+    bool Show()
+    {
+        const bool resized = OutputResized();
+        SDL_GetRendererOutputSize(m_Renderer, &m_OutputWidth, &m_OutputHeight);
+        for (int pass = resized ? 2 : 1; pass > 0; --pass) {
+            SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+            SDL_RenderClear(m_Renderer);
+            DrawPicture();
+            SDL_RenderPresent(m_Renderer);
+        }
+        m_ShowOwed = false;
+        return true;
+    }
+
+    // A modal window over the game draws the picture and the overlay as they stand under
+    // itself; the window then shows something else than the last frame, so the next Present
+    // or Refresh shows the frame again.
+    void PaintUnderModal()
+    {
+        if (!m_Texture)
+            return;
+        if (m_Overlay)
+            PrepareOverlay();
+        DrawPicture();
+        m_ShowOwed = true;
+    }
+
     // The frame texture below the band (or scaled over the display) and the overlay.
     void DrawPicture()
     {
@@ -118,7 +204,7 @@ private:
         const SDL_Rect target{0, band, m_Width, m_Height};
         SDL_RenderCopy(m_Renderer, m_Texture, nullptr, &target);
         if (m_Overlay)
-            m_Overlay();
+            m_Overlay->Draw();
     }
 
     IPlatformWindow* m_Window;
@@ -130,7 +216,10 @@ private:
     bool m_FullScreen = false;
     int m_OutputWidth = 0; // the window's size in pixels at the last frame
     int m_OutputHeight = 0;
-    std::function<void()> m_Overlay;
+    std::vector<std::uint32_t> m_Frame;  // what the texture holds, m_Width x m_Height
+    bool m_ShowOwed = false;
+    IPresentOverlay* m_Overlay = nullptr;
+    bool m_OverlayPrepared = false;
 };
 
 } // namespace

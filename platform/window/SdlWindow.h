@@ -9,9 +9,9 @@
 
 // The SDL window behind a platform window (null for null). Use on the primary thread.
 SDL_Window* GetSdlWindow(IPlatformWindow* window);
-// Makes an SDL renderer for the window (accelerated, else software) and keeps the window where
-// it was: a renderer may recreate the X11 window, which loses a position and size limits set
-// before. Null on failure. Primary thread.
+// Makes an SDL renderer for the window (the driver InitWindowSystem chose, else software) and
+// keeps the window where it was: a renderer may recreate the X11 window, which loses a
+// position and size limits set before. Null on failure. Primary thread.
 SDL_Renderer* CreateSdlRenderer(IPlatformWindow* window);
 // The renderer the window already has (owns = false), else a new one from CreateSdlRenderer
 // (owns = true; the caller destroys it). Null when there is no SDL window or no renderer.

@@ -164,6 +164,13 @@ bool InitWindowSystem()
         // Closing the last window is an ordinary close request; only signals quit.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // The game picture is one streamed texture drawn 1:1 (scaled in full screen): SDL's
+        // software renderer over a shared-memory window surface shows it at a fraction of the
+        // cost of OpenGL, which without a GPU (Xvfb, virtual machines) renders on the CPU and
+        // loads a compiler; it also keeps 80 MB of drivers out of the process. The environment
+        // variables SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still choose otherwise.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             g_LastError = SDL_GetError();
             g_VideoFailed = true;

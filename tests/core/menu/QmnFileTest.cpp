@@ -18,7 +18,8 @@ public:
     void EnableCommand(int command, bool enabled) override { m_Calls.push_back({command, enabled ? 1 : 0}); }
     void CheckCommand(int command, bool checked) override { m_Calls.push_back({command, checked ? 11 : 10}); }
     int GetHeight() const override { return 20; }
-    void Draw(bool) override {}
+    bool Prepare(bool) override { return false; }
+    void Draw() override {}
 
     std::vector<QMenuBandMenu> m_Menus;
     std::vector<std::pair<int, int>> m_Calls;

@@ -123,6 +123,36 @@ TEST(ScreenInApp, PresentedFrameShowsTheBackBufferBelowTheBandUnlessSuspended)
     EXPECT_EQ(app.Run(), 0);
 }
 
+TEST(ScreenInApp, RefreshShowsANewModeWholeAndLeavesAStillBufferAlone)
+{
+    CScreenApp app([](CScreenApp& self) {
+        CDirectDraw screen;
+        ASSERT_EQ(screen.ChangeDisplay(false), 0);
+        CDIBSurface32* buffer = screen.GetSecondary();
+        FillPattern(*buffer, 0x112233);
+        screen.RefreshWindow();  // the new back buffer goes up whole
+        EXPECT_TRUE(ShowsBuffer(screen.GetPresenter(), *buffer));
+
+        // Drawing without a Redraw is not shown by the per-frame refresh: only a Redraw says
+        // what changed.
+        CDIBSurface32 before;
+        before.Create(640, 480, 0);
+        before.BlitOpaque(buffer, 0, 0, nullptr, nullptr, nullptr);
+        FillPattern(*buffer, 0x445566);
+        screen.RefreshWindow();
+        EXPECT_TRUE(ShowsBuffer(screen.GetPresenter(), before));
+
+        // The end of a suspension shows the whole buffer again.
+        screen.m_Suspended = true;
+        screen.RefreshWindow();
+        screen.m_Suspended = false;
+        screen.RefreshWindow();
+        EXPECT_TRUE(ShowsBuffer(screen.GetPresenter(), *buffer));
+        self.Drain();
+    });
+    EXPECT_EQ(app.Run(), 0);
+}
+
 TEST(ScreenInApp, FullScreenAndBackRestoresTheWindowSize)
 {
     FakeClock clock;

@@ -311,8 +311,7 @@ TEST_F(MessageBoxTest, AClickChoosesAButtonOverTheBandAndThePicture)
     auto band = CreateMenuBand(m_Window.get());
     ASSERT_NE(band, nullptr);
     band->SetMenus({QMenuBandMenu{"Go", 50005, true, {}}});
-    IMenuBand* drawn = band.get();
-    m_Presenter->SetOverlay([drawn] { drawn->Draw(false); });
+    m_Presenter->SetOverlay(band.get());
 
     const CMessageBoxRequest request = Question(QMessageBoxButtons::YesNo, kAnswerNo);
     SDL_Window* sdl = GetSdlWindow(m_Window.get());
@@ -367,7 +366,7 @@ TEST_F(MessageBoxTest, AClickChoosesAButtonOverTheBandAndThePicture)
         EXPECT_NE(message.message, kMessageCommand);
         EXPECT_NE(message.message, kMessageLButtonDown);
     }
-    m_Presenter->SetOverlay({});
+    m_Presenter->SetOverlay(nullptr);
     band.reset();
 }
 

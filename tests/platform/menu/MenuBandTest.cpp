@@ -37,19 +37,26 @@ TEST(MenuBandTest, TheBandIsDrawnAboveThePictureAndOnlyThere)
         auto presenter = CreateScreenPresenter(window.get());
         ASSERT_NE(presenter, nullptr);
         ASSERT_TRUE(presenter->SetMode(kWidth, kHeight, false));
-        IMenuBand* drawn = band.get();
-        presenter->SetOverlay([drawn] { drawn->Draw(false); });
+        presenter->SetOverlay(band.get());
         const std::vector<std::uint32_t> black(kWidth * kHeight, 0);
         // The game has hidden the mouse cursor: the band leaves it hidden.
         RunOnPrimaryThread([] { SDL_ShowCursor(SDL_DISABLE); });
+        ASSERT_TRUE(presenter->Present(black.data(), kWidth * 4, QPresentArea{0, 0, kWidth, kHeight}));
         for (int frame = 0; frame < 3; ++frame)
-            ASSERT_TRUE(presenter->Present(black.data(), kWidth * 4, QPresentArea{0, 0, kWidth, kHeight}));
+            presenter->Refresh();
         int cursor = -1;
         RunOnPrimaryThread([&] {
             cursor = SDL_ShowCursor(SDL_QUERY);
             SDL_ShowCursor(SDL_ENABLE);
         });
         EXPECT_EQ(cursor, SDL_DISABLE);
+        // Nothing moves over the band: the next frames look the same and are not shown.
+        EXPECT_FALSE(presenter->Refresh());
+        EXPECT_FALSE(presenter->Refresh());
+        // A bar command enabled again is drawn in another colour: one shown frame.
+        band->EnableCommand(50005, true);
+        EXPECT_TRUE(presenter->Refresh());
+        EXPECT_FALSE(presenter->Refresh());
         std::vector<std::uint32_t> pixels;
         int width = 0, height = 0;
         ASSERT_TRUE(presenter->ReadFrame(pixels, width, height));
@@ -62,7 +69,7 @@ TEST(MenuBandTest, TheBandIsDrawnAboveThePictureAndOnlyThere)
         for (int y = kBand; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 ASSERT_EQ(pixels[static_cast<std::size_t>(y * width + x)], 0u) << "picture row " << y;
-        presenter->SetOverlay({});
+        presenter->SetOverlay(nullptr);
     }
     band.reset();
 }

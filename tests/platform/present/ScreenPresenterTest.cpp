@@ -51,6 +51,19 @@ std::vector<std::uint32_t> Rgb(std::vector<std::uint32_t> pixels)
     return pixels;
 }
 
+// Counts what the presenter asks of its overlay; Prepare reports the change it is told to.
+struct CountingOverlay final : IPresentOverlay {
+    bool Prepare(bool) override
+    {
+        ++prepared;
+        return changes;
+    }
+    void Draw() override { ++drawn; }
+    bool changes = false;
+    int prepared = 0;
+    int drawn = 0;
+};
+
 TEST(ScreenPresenter, UploadsTheDirtyAreaAndShowsTheWholeFrameBelowTheBand)
 {
     ASSERT_TRUE(InitWindowSystem());
@@ -72,13 +85,58 @@ TEST(ScreenPresenter, UploadsTheDirtyAreaAndShowsTheWholeFrameBelowTheBand)
             shown[static_cast<std::size_t>(y * kWidth + x)] = next[static_cast<std::size_t>(y * kWidth + x)];
     ASSERT_TRUE(presenter->Present(next.data(), kWidth * 4, {2, 1, 5, 3}));
     EXPECT_EQ(Picture(*presenter), Rgb(shown));
-    ASSERT_TRUE(presenter->Present(next.data(), kWidth * 4, {-50, -50, 0, 0}));
-    EXPECT_EQ(Picture(*presenter), Rgb(shown));
+    presenter.reset();
+    RunOnPrimaryThread([&] { window.reset(); });
+}
 
-    int overlays = 0;
-    presenter->SetOverlay([&] { ++overlays; });
-    presenter->Present(next.data(), kWidth * 4, {0, 0, 0, 0});
-    EXPECT_EQ(overlays, 1);
+TEST(ScreenPresenter, ShowsAFrameOnlyWhenThePictureOrTheOverlayChangedOrAShowIsOwed)
+{
+    ASSERT_TRUE(InitWindowSystem());
+    auto window = MakeWindow();
+    ASSERT_NE(window, nullptr);
+    auto presenter = CreateScreenPresenter(window.get());
+    ASSERT_NE(presenter, nullptr);
+    ASSERT_TRUE(presenter->SetMode(kWidth, kHeight, false));
+    EXPECT_TRUE(presenter->Refresh()) << "a new mode owes a show";
+    EXPECT_FALSE(presenter->Refresh());
+
+    std::vector<std::uint32_t> pixels = Buffer(3);
+    EXPECT_TRUE(presenter->Present(pixels.data(), kWidth * 4, {0, 0, kWidth, kHeight}));
+    EXPECT_FALSE(presenter->Present(pixels.data(), kWidth * 4, {0, 0, kWidth, kHeight})) << "same pixels";
+    EXPECT_FALSE(presenter->Present(pixels.data(), kWidth * 4, {-50, -50, 0, 0})) << "empty area";
+    // A change outside the area handed over is not seen; inside it, the last row is.
+    pixels[0] ^= 0xFF;
+    EXPECT_FALSE(presenter->Present(pixels.data(), kWidth * 4, {0, 1, kWidth, kHeight}));
+    pixels[(kHeight - 1) * kWidth + kWidth - 1] ^= 0xFF00;
+    EXPECT_TRUE(presenter->Present(pixels.data(), kWidth * 4, {0, 1, kWidth, kHeight}));
+    std::vector<std::uint32_t> expected = pixels;
+    expected[0] ^= 0xFF;
+    EXPECT_EQ(Picture(*presenter), Rgb(expected));
+    // The alpha byte is part of the comparison but never of the picture.
+    pixels[5] ^= 0xFF000000u;
+    EXPECT_TRUE(presenter->Present(pixels.data(), kWidth * 4, {0, 0, kWidth, kHeight}));
+    EXPECT_EQ(Picture(*presenter), Rgb(pixels));
+
+    presenter->Invalidate();  // an expose
+    EXPECT_TRUE(presenter->Present(pixels.data(), kWidth * 4, {0, 0, 0, 0}));
+    EXPECT_FALSE(presenter->Refresh());
+
+    // The overlay is prepared once per Refresh and drawn on every show.
+    CountingOverlay overlay;
+    presenter->SetOverlay(&overlay);
+    EXPECT_TRUE(presenter->Refresh()) << "a new overlay owes a show";
+    EXPECT_EQ(overlay.prepared, 1);
+    EXPECT_EQ(overlay.drawn, 1);
+    EXPECT_FALSE(presenter->Refresh());
+    EXPECT_EQ(overlay.prepared, 2);
+    overlay.changes = true;
+    EXPECT_TRUE(presenter->Refresh());
+    EXPECT_EQ(overlay.drawn, 2);
+    pixels[7] ^= 0x10;
+    EXPECT_TRUE(presenter->Present(pixels.data(), kWidth * 4, {0, 0, kWidth, kHeight}));
+    EXPECT_EQ(overlay.prepared, 3) << "a present draws the overlay last prepared";
+    EXPECT_EQ(overlay.drawn, 3);
+    presenter->SetOverlay(nullptr);
     presenter.reset();
     RunOnPrimaryThread([&] { window.reset(); });
 }

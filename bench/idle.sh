@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Idle cost of the player: starts QlsPlayer on a game that waits on a still picture, under
+# Xvfb, and measures its CPU time over 10 s in a window and in full screen.
+#   bench/idle.sh [BUILD_DIR] [DISPLAY_NUMBER]     (defaults: build-bench, 99)
+# Needs Xvfb (package xvfb). QLS_IDLE_SECONDS changes the 10 s; QLS_IDLE_ENV adds variables
+# to the player's environment (for a comparison: "SDL_RENDER_DRIVER=opengl").
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-bench}
+case $build in /*) ;; *) build=$root/$build;; esac
+display=:${2:-99}
+seconds=${QLS_IDLE_SECONDS:-10}
+player=$build/QlsPlayer
+[ -x "$player" ] || { echo "no QlsPlayer in $build" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "Xvfb is missing (apt-get install xvfb)" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/qls-idle.XXXXXX")
+xvfb_pid=
+player_pid=
+cleanup() {
+  [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+  [ -S "/tmp/.X11-unix/X${display#:}" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
+  sleep 0.1
+done
+
+ticks=$(getconf CLK_TCK)
+# Starts the player on a game folder "Idle" whose script waits for ever; prints
+# "cpu-percent rss-MiB" over the measured seconds.
+measure() {
+  local full=$1 play=$work/play-$1
+  mkdir -p "$play/Idle"
+  printf '$GCP = "Idle"\r\n$GSS = "Idle\\Start.qsn"\r\n#GWS = 640, 480\r\n#GFS = %s\r\n' "$full" >"$play/Idle/Game.qls"
+  printf ':L\r\n@CWT 60000\r\n@CJP ":L"\r\n' >"$play/Idle/Start.qsn"
+  ln -s "$player" "$play/Idle.x86_64"
+  (cd "$play" && exec env DISPLAY="$display" SDL_AUDIODRIVER=dummy \
+     ${QLS_IDLE_ENV:-} ./Idle.x86_64 >"$play/player.log" 2>&1) &
+  player_pid=$!
+  sleep 3  # start-up and the mode switch settle
+  kill -0 "$player_pid" 2>/dev/null || { echo "the player ended early:" >&2; cat "$play/player.log" >&2; exit 1; }
+  local t0 t1 rss
+  t0=$(awk '{print $14 + $15}' "/proc/$player_pid/stat")
+  sleep "$seconds"
+  t1=$(awk '{print $14 + $15}' "/proc/$player_pid/stat")
+  rss=$(awk '/^VmRSS/ {print int($2 / 1024)}' "/proc/$player_pid/status")
+  kill "$player_pid"
+  wait "$player_pid" 2>/dev/null || true
+  player_pid=
+  awk -v d=$((t1 - t0)) -v hz="$ticks" -v s="$seconds" -v rss="$rss" 'BEGIN { printf "%.1f %d\n", 100 * d / hz / s, rss }'
+}
+
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '| mode | CPU (%% of one core) | RSS (MiB) |\n|---|---|---|\n'
+read -r cpu rss < <(measure 0)
+printf '| window 640x480 | %s | %s |\n' "$cpu" "$rss"
+read -r cpu rss < <(measure 1)
+printf '| full screen (1024x768 desktop) | %s | %s |\n' "$cpu" "$rss"

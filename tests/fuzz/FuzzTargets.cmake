@@ -16,6 +16,7 @@ qls_engine_charset(qls_fuzz_support)
 # target, harness source, library
 set(_qls_fuzz_targets
   lzss      FuzzLzss.cpp         foundation
+  lzssdiff  FuzzLzssDifferential.cpp foundation
   pack      FuzzPackArchive.cpp  foundation
   datafile  FuzzDataFile.cpp     foundation
   serialize FuzzSerialize.cpp    foundation

@@ -8,6 +8,7 @@
 
 #include "foundation/archive/Lzss.h"
 #include "foundation/archive/LzssEncoder.h"
+#include "fuzz/harness/LzssReferenceDecode.h"
 
 namespace {
 
@@ -108,6 +109,87 @@ TEST(LzssDecode, SizeLimitBoundsEveryStream)
     EXPECT_EQ(Decode(stream, 10 * 144, out), 0);
     EXPECT_GE(limit, 10u * 144);
     EXPECT_EQ(Decode(stream, 10 * 144 + 1, out), 2);
+}
+
+Bytes MakeInput(std::size_t size, std::size_t period, unsigned seed);
+
+// Streams that reach the decoder's wide copies: 4096 literals (past the zero ring), then
+// groups whose references take every distance below 40 and the far ones, every length and
+// flag bytes of every shape.
+Bytes CraftedStream(unsigned seed)
+{
+    std::mt19937 random(seed);
+    Bytes stream;
+    for (int group = 0; group < 512; ++group) {
+        stream.push_back(0xFF);
+        for (int i = 0; i < 8; ++i)
+            stream.push_back(static_cast<std::uint8_t>(random() % 3 ? 'a' + random() % 5 : random()));
+    }
+    std::size_t o = 4096;
+    for (int group = 0; group < 3000; ++group) {
+        const unsigned flags = random() % 4 == 0 ? 0xFF : random() % 256;
+        stream.push_back(static_cast<std::uint8_t>(flags));
+        for (int bit = 0; bit < 8; ++bit) {
+            if (flags >> bit & 1) {
+                stream.push_back(static_cast<std::uint8_t>(random()));
+                ++o;
+                continue;
+            }
+            const unsigned d = random() % 2 ? 1 + random() % 40 : 1 + random() % 4096;
+            const unsigned length = 3 + random() % 16;
+            const unsigned p = (kLzssStartPosition + o - d) % kLzssRingSize;
+            stream.push_back(static_cast<std::uint8_t>(p));
+            stream.push_back(static_cast<std::uint8_t>((p >> 4 & 0xF0) | (length - 3)));
+            o += length;
+        }
+    }
+    return stream;
+}
+
+TEST(LzssDecode, MatchesTheByteByByteDecoderOnEveryKindOfStream)
+{
+    struct Source {
+        const char* what;
+        Bytes stream;
+    };
+    std::vector<Source> sources;
+    for (unsigned seed : {1u, 2u})
+        sources.push_back({"crafted references", CraftedStream(seed)});
+    std::mt19937 random(11);
+    Bytes noise(30000);
+    for (std::uint8_t& b : noise)
+        b = static_cast<std::uint8_t>(random());
+    sources.push_back({"random bytes", noise});
+    {
+        const Bytes input = MakeInput(200000, 1000, 5);
+        CLzssEncoder encoder;
+        std::unique_ptr<std::uint8_t[]> stream;
+        std::uint32_t count = 0;
+        ASSERT_EQ(encoder.LzssEncode(input.data(), stream, static_cast<std::uint32_t>(input.size()), count, true), 0);
+        sources.push_back({"encoder output", Bytes(stream.get(), stream.get() + count)});
+    }
+    for (const Source& source : sources) {
+        const std::size_t full = LzssDecodedSizeLimit(source.stream.size());
+        // Whole streams and streams cut short, decoded to sizes the stream cannot fill, fills
+        // about exactly, and stops short of.
+        for (std::size_t cut : {source.stream.size(), source.stream.size() * 2 / 3, std::size_t{5000}}) {
+            const Bytes stream(source.stream.begin(), source.stream.begin() + static_cast<std::ptrdiff_t>(cut));
+            Bytes all(full);
+            const int fullResult = LzssReferenceDecode(stream.data(), stream.size(), all.data(), full);
+            for (std::size_t size : {full, full / 2 + 7, std::size_t{4100}, std::size_t{4096 + 175},
+                                     std::size_t{4096 + 176}, std::size_t{4096 + 177}}) {
+                Bytes expected(size);
+                const int expectedResult = LzssReferenceDecode(stream.data(), stream.size(), expected.data(), size);
+                if (size == full) {
+                    ASSERT_EQ(expectedResult, fullResult);
+                }
+                Bytes out;
+                ASSERT_EQ(Decode(stream, static_cast<unsigned>(size), out), expectedResult)
+                    << source.what << ", cut " << cut << ", size " << size;
+                ASSERT_EQ(out, expected) << source.what << ", cut " << cut << ", size " << size;
+            }
+        }
+    }
 }
 
 struct EncodeCase {

@@ -86,6 +86,32 @@ void LzssSeeds()
     Put("lzss", "sixteen-byte-units", Concat(header(3, size / 16 + 1), stream));
     // One group: a literal "A" then a reference of 18 bytes back into it.
     Put("lzss", "overlapping-reference", Concat(header(0, 19), Bytes{0x01, 'A', 0xEE, 0xFF}));
+
+    // The differential target wants outputs past the first 4 KB: text, 32-bit pixel rows
+    // with short repeats, and bytes that no reference shortens.
+    std::string text;
+    while (text.size() < 12000)
+        text += kRepeated.substr(text.size() % 7 * 3);
+    std::string pixels;
+    for (std::uint32_t x = 0; pixels.size() < 16000; ++x) {
+        const std::uint32_t pixel = (x / 7 % 256) | (x / 160 % 256) << 8 | (x * 2654435761u >> 29) << 16;
+        pixels.append(reinterpret_cast<const char*>(&pixel), 4);
+    }
+    const auto sized = [](std::uint32_t size) {
+        return Bytes{static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8),
+                     static_cast<std::uint8_t>(size >> 16)};
+    };
+    Put("lzssdiff", "text", Concat(sized(static_cast<std::uint32_t>(text.size())), Encode(text)));
+    Put("lzssdiff", "pixels", Concat(sized(static_cast<std::uint32_t>(pixels.size())), Encode(pixels)));
+    Put("lzssdiff", "runs-out", Concat(sized(static_cast<std::uint32_t>(text.size() * 2)), Encode(text)));
+    Bytes literals;
+    for (std::uint32_t i = 0; literals.size() < 9 * 700; ++i) {
+        if (i % 9 == 0)
+            literals.push_back(i % 5 == 0 ? 0x7E : 0xFF);
+        else
+            literals.push_back(static_cast<std::uint8_t>(i * 2654435761u >> 24));
+    }
+    Put("lzssdiff", "literals", Concat(sized(6000), literals));
 }
 
 struct Member {

@@ -1,7 +1,7 @@
 // One 640 x 480 transition frame as the layer manager draws it (the old picture copied
 // opaque into the target, then the routine at a phase with kind 0), for every numbered
-// routine at phases 64, 128 and 250; a full-frame BlitOpaque as the floor; and a
-// 640 x 480 rotation against BlitOpaque.
+// routine at nine phases from 16 to 250 (the worst of them is a routine's figure); a
+// full-frame BlitOpaque as the floor; and a 640 x 480 rotation against BlitOpaque.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -123,7 +123,7 @@ BENCHMARK(BM_AlphaFromRuleThenAlphaBlit)->Unit(benchmark::kMicrosecond);
 
 const bool kRegistered = [] {
     for (int routine = 1; routine <= 72; ++routine)
-        for (int phase : {64, 128, 250}) {
+        for (int phase : {16, 32, 64, 96, 128, 160, 192, 224, 250}) {
             const std::string name = "BM_TransitionFrame/" + std::to_string(routine) + "/phase:" + std::to_string(phase);
             benchmark::RegisterBenchmark(name.c_str(), BM_TransitionFrame, routine, phase)
                 ->Unit(benchmark::kMicrosecond);

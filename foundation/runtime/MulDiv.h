@@ -19,3 +19,16 @@ inline int32_t MulDiv(int64_t number, int64_t numerator, int64_t denominator)
         return -1;
     return static_cast<int32_t>(quotient);
 }
+
+// MulDiv(number, numerator, 2^shift) for shift 1..62 by shifts, with the same result: the
+// magnitude plus half the divisor, shifted, carries the sign of the product.
+inline int32_t MulDivPow2(int64_t number, int64_t numerator, int shift)
+{
+    const __int128 product = static_cast<__int128>(number) * numerator;
+    const __int128 magnitude = product < 0 ? -product : product;
+    const __int128 rounded = (magnitude + (static_cast<__int128>(1) << (shift - 1))) >> shift;
+    const __int128 quotient = product < 0 ? -rounded : rounded;
+    if (quotient > INT32_MAX || quotient < INT32_MIN)
+        return -1;
+    return static_cast<int32_t>(quotient);
+}

@@ -17,6 +17,16 @@ int Blinds(const TransitionCall& call, const BlindsShape& shape)
     return RunTransition(call, [&](CTransitionPieces& pieces) {
         const int level = call.phase >> shape.levelShift;
         const int mask = shape.period - 1;
+        if (shape.columns && pieces.CopiesDirect()) {
+            // The same columns in every row: drawn row by row.
+            uint32_t columns[16];
+            CTransitionPieces::RowMask(columns, shape.period, [&](int i) {
+                return (shape.back ? mask - i : i) <= level;
+            });
+            for (int r = 0; r < pieces.h; ++r)
+                pieces.InPlaceRowPattern(r, columns);
+            return;
+        }
         const int lines = shape.columns ? pieces.w : pieces.h;
         for (int i = 0; i < lines; ++i) {
             const int order = shape.back ? mask - (i & mask) : (i & mask);

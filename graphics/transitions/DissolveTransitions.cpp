@@ -1,7 +1,8 @@
 // Random dissolves (10-16, 26): fresh TransitionRand draws every call, in block order
 // (rows of blocks from the top, each from the left), so the pattern changes per frame.
+// The draws go through CTransitionRandDraws, which leaves the generator where the routine
+// ends, as single draws would.
 #include <algorithm>
-#include <cmath>
 
 #include "graphics/transitions/TransitionEffect.h"
 #include "graphics/transitions/TransitionFrame.h"
@@ -14,10 +15,11 @@ template <class Bound>
 int BlockDissolve(const TransitionCall& call, Bound&& bound)
 {
     return RunTransition(call, [&](CTransitionPieces& pieces) {
+        CTransitionRandDraws draw;
         pieces.ForEachBlock(4, 2, [&](int c, int r, int bw, int bh) {
-            const int v = TransitionRand() & 255;
+            const int v = draw() & 255;
             if (v <= bound(pieces, c, r))
-                pieces.InPlace(c, r, c + bw, r + bh);
+                pieces.BlockOrPiece<4, 2>(c, r, bw, bh, call.x + c, call.y + r);
         });
     });
 }
@@ -30,8 +32,9 @@ int TransitionEffect10(QLS_TRANSITION_ARGS)
     const TransitionCall call = QLS_TRANSITION_CALL;
     return RunTransition(call, [&](CTransitionPieces& pieces) {
         const int q = 256 - call.phase;
+        CTransitionRandDraws draw;
         for (int r = 0; r < pieces.h; ++r) {
-            const int d = (TransitionRand() % q) - (q >> 1);
+            const int d = (draw() % q) - (q >> 1);
             pieces.Piece(0, r, pieces.w, r + 1, call.x + d, call.y + r);
         }
     });
@@ -44,19 +47,20 @@ int TransitionEffect11(QLS_TRANSITION_ARGS)
     return RunTransition(call, [&](CTransitionPieces& pieces) {
         const int p = call.phase;
         const int spread = p < 128 ? 10 : p < 200 ? 6 : p < 230 ? 4 : 2;
+        CTransitionRandDraws draw;
         pieces.ForEachBlock(4, 2, [&](int c, int r, int bw, int bh) {
-            const int v = TransitionRand() & 255;
+            const int v = draw() & 255;
             if (v <= p) {
-                pieces.InPlace(c, r, c + bw, r + bh);
+                pieces.BlockOrPiece<4, 2>(c, r, bw, bh, call.x + c, call.y + r);
                 return;
             }
-            int mx = TransitionRand() % spread;
-            int my = TransitionRand() % spread;
+            int mx = draw() % spread;
+            int my = draw() % spread;
             if (c + mx + bw > pieces.w)
                 mx = 0;
             if (r + my + bh > pieces.h)
                 my = 0;
-            pieces.Piece(c + mx, r + my, c + mx + bw, r + my + bh, call.x + c, call.y + r);
+            pieces.BlockOrPiece<4, 2>(c + mx, r + my, bw, bh, call.x + c, call.y + r);
         });
     });
 }
@@ -96,18 +100,26 @@ int TransitionEffect16(QLS_TRANSITION_ARGS)
     });
 }
 
-// 2 x 2 blocks at random, spreading from the centre.
+// 2 x 2 blocks at random, spreading from the centre: a block is drawn when t - e >= v, e
+// being twice its distance from the centre, sqrt(d2) in floating point. For whole numbers
+// t - v and d2 below 2^52 that is exactly d2 <= (t - v)^2 with t - v >= 0 (sqrt is
+// correctly rounded and t - e is exact), which needs no square root per block.
 int TransitionEffect26(QLS_TRANSITION_ARGS)
 {
     const TransitionCall call = QLS_TRANSITION_CALL;
     return RunTransition(call, [&](CTransitionPieces& pieces) {
         const int t = (call.phase * (pieces.w + pieces.h)) >> 8;
-        pieces.ForEachBlock(2, 2, [&](int c, int r, int bw, int bh) {
-            const int v = TransitionRand() & 255;
-            // Twice the block's distance from the centre.
-            const double e = std::sqrt(static_cast<double>(Sqr64(2 * c - pieces.w) + Sqr64(2 * r - pieces.h)));
-            if (t - e >= v)
-                pieces.InPlace(c, r, c + bw, r + bh);
-        });
+        CTransitionRandDraws draw;
+        for (int r = 0; r < pieces.h; r += 2) {
+            const int64_t dy2 = Sqr64(2 * r - pieces.h);
+            for (int c = 0; c < pieces.w; c += 2) {
+                const int v = draw() & 255;
+                const int64_t reach = t - v;
+                if (reach < 0 || Sqr64(2 * c - pieces.w) + dy2 > reach * reach)
+                    continue;
+                pieces.BlockOrPiece<2, 2>(c, r, std::min(2, pieces.w - c), std::min(2, pieces.h - r), call.x + c,
+                                          call.y + r);
+            }
+        }
     });
 }

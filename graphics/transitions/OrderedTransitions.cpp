@@ -14,6 +14,13 @@ int Ordered(const TransitionCall& call, int g, const uint8_t (&order)[16])
         for (int cy = 0; cy < pieces.h; cy += g) {
             const int rowOfGroup = ((cy / g) & 3) * 4;
             const int bottom = cy + std::min(g, pieces.h - cy);
+            if (g == 1 && pieces.CopiesDirect()) {
+                // Single pixels: the row's pattern of shown columns, copied pixel by pixel.
+                uint32_t mask[16];
+                CTransitionPieces::RowMask(mask, 4, [&](int k) { return order[rowOfGroup + k] <= level; });
+                pieces.InPlaceRowPattern(cy, mask);
+                continue;
+            }
             // Neighbouring shown cells of a cell row are drawn as one piece: the blits
             // treat every pixel alike, so the picture is the same with far fewer calls
             // (38 and 39 would otherwise blit single pixels).

@@ -6,18 +6,18 @@
 
 namespace {
 
-// Draws every bw x bh block at its place plus offset(table, c, r) = {dx, dy}.
-template <class Offset>
-int Scatter(const TransitionCall& call, int bw, int bh, Offset&& offset)
+// Draws every BW x BH block at its place plus offset(table, c, r) = {dx, dy}.
+template <int BW, int BH, class Offset>
+int Scatter(const TransitionCall& call, Offset&& offset)
 {
     return RunTransition(call, [&](CTransitionPieces& pieces) {
         const uint8_t* table = pieces.m_RandomTable;
         if (!table)
             return;
-        pieces.ForEachBlock(bw, bh, [&](int c, int r, int cw, int ch) {
+        pieces.ForEachBlock(BW, BH, [&](int c, int r, int cw, int ch) {
             int dx = 0, dy = 0;
             offset(table, pieces, c, r, dx, dy);
-            pieces.Piece(c, r, c + cw, r + ch, call.x + c + dx, call.y + r + dy);
+            pieces.BlockOrPiece<BW, BH>(c, r, cw, ch, call.x + c + dx, call.y + r + dy);
         });
     }, ETransitionTables::Random);
 }
@@ -31,7 +31,7 @@ int ByteB(const uint8_t* table, int c, int r) { return table[((c >> 2) + (r >> 2
 // 4 x 2 blocks flying in from up to w + h pixels below and to the right.
 int TransitionEffect47(QLS_TRANSITION_ARGS)
 {
-    return Scatter(QLS_TRANSITION_CALL, 4, 2,
+    return Scatter<4, 2>(QLS_TRANSITION_CALL,
                    [p = phase](const uint8_t* table, const CTransitionPieces& s, int c, int r, int& dx, int& dy) {
                        const int travel = (s.w + s.h) - ((p * (s.w + s.h)) >> 8);
                        dx = (travel * table[(c + r) & 255]) >> 8;
@@ -42,7 +42,7 @@ int TransitionEffect47(QLS_TRANSITION_ARGS)
 // 4 x 4 blocks converging, the offset shrinking as 1 / (p / 2 + 1).
 int TransitionEffect58(QLS_TRANSITION_ARGS)
 {
-    return Scatter(QLS_TRANSITION_CALL, 4, 4,
+    return Scatter<4, 4>(QLS_TRANSITION_CALL,
                    [p = phase](const uint8_t* table, const CTransitionPieces&, int c, int r, int& dx, int& dy) {
                        const int d = (p >> 1) + 1;
                        dx = (ByteA(table, c, r) - 128) / d;
@@ -53,7 +53,7 @@ int TransitionEffect58(QLS_TRANSITION_ARGS)
 // 4 x 4 blocks settling linearly; vertically from below only.
 int TransitionEffect59(QLS_TRANSITION_ARGS)
 {
-    return Scatter(QLS_TRANSITION_CALL, 4, 4,
+    return Scatter<4, 4>(QLS_TRANSITION_CALL,
                    [p = phase](const uint8_t* table, const CTransitionPieces&, int c, int r, int& dx, int& dy) {
                        const int f = 256 - p;
                        dx = ((ByteA(table, c, r) - 128) * f) >> 11;

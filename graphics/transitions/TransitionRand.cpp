@@ -25,6 +25,8 @@ int TransitionRand()
 
 void SeedTransitionRand(uint32_t seed) { g_TransitionRandState = seed; }
 
+uint32_t GetTransitionRandState() { return g_TransitionRandState; }
+
 uint8_t* FillTransitionRandomTable(uint8_t* table)
 {
     SeedTransitionRand(0);

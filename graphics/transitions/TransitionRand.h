@@ -7,6 +7,26 @@
 // The state starts at 1 when the process starts.
 int TransitionRand();
 void SeedTransitionRand(uint32_t seed);
+uint32_t GetTransitionRandState();
+
+// The same draws as TransitionRand on a copy of its state held in a register, stored back
+// when the object ends: a routine drawing once per block saves a memory round trip per
+// draw. Nothing else may draw while one lives.
+class CTransitionRandDraws {
+public:
+    CTransitionRandDraws() : m_State(GetTransitionRandState()) {}
+    ~CTransitionRandDraws() { SeedTransitionRand(m_State); }
+    CTransitionRandDraws(const CTransitionRandDraws&) = delete;
+    CTransitionRandDraws& operator=(const CTransitionRandDraws&) = delete;
+    int operator()()
+    {
+        m_State = m_State * 214013u + 2531011u;
+        return static_cast<int>((m_State >> 16) & 0x7FFF);
+    }
+
+private:
+    uint32_t m_State;
+};
 
 // Seeds TransitionRand with 0 and stores the low byte of 256 draws; returns table.
 uint8_t* FillTransitionRandomTable(uint8_t* table);

@@ -1,5 +1,7 @@
 // Picture loading (640x480 JPEG, 24-bit BMP, LZSS .qga) and presentation of a 640x480 back
-// buffer (whole frame against a dirty rectangle) through SDL's software renderer.
+// buffer (whole frame against a dirty rectangle, and a frame that did not change) through
+// SDL's software renderer.
+#include "bench/ScratchFolder.h"
 #include "foundation/archive/LzssEncoder.h"
 #include "foundation/files/FilePaths.h"
 #include "graphics/surface/DIBSurface32.h"
@@ -95,8 +97,8 @@ void PrepareFiles()
     if (done)
         return;
     done = true;
-    const fs::path dir = fs::temp_directory_path() / "qls_bench_pictures";
-    fs::create_directories(dir);
+    static const CBenchScratchFolder scratch("qls_bench_pictures");
+    const fs::path& dir = scratch.Path();
     const QDecodedPicture picture = MakePicture();
     Bytes jpeg;
     EncodePicture(picture, QPictureFormat::Jpeg, jpeg, 90);
@@ -130,8 +132,10 @@ BENCHMARK(BM_LoadJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBmp24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadQgaLzss)->Unit(benchmark::kMillisecond);
 
-// One frame: upload (whole frame or a 160x120 dirty rectangle) and present.
-void Present(benchmark::State& state, QPresentArea area)
+// One frame: upload (whole frame or a 160x120 dirty rectangle) and present. The frames
+// alternate between two pictures that differ in every pixel, so each one is a change;
+// with still, the same picture every time: compared, neither uploaded nor shown.
+void Present(benchmark::State& state, QPresentArea area, bool still = false)
 {
     if (!InitWindowSystem()) {
         state.SkipWithError("no video");
@@ -148,16 +152,25 @@ void Present(benchmark::State& state, QPresentArea area)
         return;
     }
     const QDecodedPicture picture = MakePicture();
+    std::vector<std::uint32_t> other = picture.pixels;
+    for (std::uint32_t& pixel : other)
+        pixel ^= 0x010101;
+    const std::uint32_t* frames[2] = {picture.pixels.data(), still ? picture.pixels.data() : other.data()};
+    presenter->Present(frames[0], kWidth * 4, {0, 0, kWidth, kHeight});
+    std::int64_t frame = 0, shown = 0;
     for (auto _ : state)
-        presenter->Present(picture.pixels.data(), kWidth * 4, area);
+        shown += presenter->Present(frames[++frame & 1], kWidth * 4, area) ? 1 : 0;
+    state.counters["shown"] = benchmark::Counter(static_cast<double>(shown), benchmark::Counter::kAvgIterations);
     presenter.reset();
     RunOnPrimaryThread([&] { window.reset(); });
 }
 
 void BM_PresentFullFrame(benchmark::State& state) { Present(state, {0, 0, kWidth, kHeight}); }
 void BM_PresentDirtyRect(benchmark::State& state) { Present(state, {240, 180, 400, 300}); }
+void BM_PresentStillFrame(benchmark::State& state) { Present(state, {0, 0, kWidth, kHeight}, true); }
 BENCHMARK(BM_PresentFullFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentDirtyRect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentStillFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,6 +2,8 @@
 #include "platform/fs/HostPath.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <time.h>
 
 #include <mutex>
 #include <string>
@@ -24,24 +26,62 @@ std::string FoldCase(std::string_view name)
 // One folder's entries by folded name; several entries may fold alike on Linux.
 using FolderListing = std::unordered_map<std::string, std::vector<std::string>>;
 
+// Which folder, and its modification time, as stat gave them before a scan.
+struct FolderStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+
+    bool operator==(const FolderStamp& other) const
+    {
+        return device == other.device && inode == other.inode && modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+// File systems stamp times in steps of up to 2 s (FAT); a change made later than that
+// after the stamp always moves it. A listing scanned sooner may miss a change that kept
+// the stamp, so its misses are not trusted.
+constexpr time_t kStampStepSeconds = 2;
+
+struct CachedFolder {
+    FolderListing listing;
+    FolderStamp stamp;
+    bool settled = false;  // scanned more than a stamp step after the last change
+};
+
 class FolderCache {
 public:
     // The entry of folder matching name: the exact spelling when present, else the first
-    // that folds alike. A miss rescans the folder once.
+    // that folds alike. A miss costs one stat of the folder: the listing is scanned again
+    // only when the folder changed since (its modification time, or another folder in its
+    // place) or when the listing was made too soon after a change to be sure of.
     bool Find(const std::string& folder, const std::string& name, std::string& actual)
     {
         std::lock_guard lock(m_Lock);
         auto it = m_Folders.find(folder);
-        if (it != m_Folders.end() && Pick(it->second, name, actual))
+        if (it != m_Folders.end() && Pick(it->second.listing, name, actual))
             return true;
-        FolderListing listing;
-        if (!Scan(folder, listing)) {
+        FolderStamp stamp;
+        if (!Stamp(folder, stamp)) {
             if (it != m_Folders.end())
                 m_Folders.erase(it);
             return false;
         }
-        bool found = Pick(listing, name, actual);
-        m_Folders[folder] = std::move(listing);
+        if (it != m_Folders.end() && it->second.settled && it->second.stamp == stamp)
+            return false;  // unchanged since the scan: the miss stands
+        CachedFolder cached;
+        if (!Scan(folder, cached.listing)) {
+            if (it != m_Folders.end())
+                m_Folders.erase(it);
+            return false;
+        }
+        cached.stamp = stamp;
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        cached.settled = now.tv_sec - stamp.modified.tv_sec > kStampStepSeconds;
+        const bool found = Pick(cached.listing, name, actual);
+        m_Folders[folder] = std::move(cached);
         return found;
     }
 
@@ -51,7 +91,7 @@ public:
         auto it = m_Folders.find(folder);
         if (it == m_Folders.end())
             return;  // scanned on first use
-        auto& spellings = it->second[FoldCase(name)];
+        auto& spellings = it->second.listing[FoldCase(name)];
         for (const auto& s : spellings)
             if (s == name)
                 return;
@@ -64,12 +104,13 @@ public:
         auto it = m_Folders.find(folder);
         if (it == m_Folders.end())
             return;
-        auto entry = it->second.find(FoldCase(name));
-        if (entry == it->second.end())
+        auto& listing = it->second.listing;
+        auto entry = listing.find(FoldCase(name));
+        if (entry == listing.end())
             return;
         std::erase(entry->second, name);
         if (entry->second.empty())
-            it->second.erase(entry);
+            listing.erase(entry);
         // A removed folder takes its own listing (and those below) out of the cache.
         std::string prefix = (folder == "/" ? folder : folder + "/") + name;
         for (auto f = m_Folders.begin(); f != m_Folders.end();) {
@@ -102,6 +143,17 @@ private:
         return true;
     }
 
+    static bool Stamp(const std::string& folder, FolderStamp& stamp)
+    {
+        struct stat st {};
+        if (stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return false;
+        stamp.device = st.st_dev;
+        stamp.inode = st.st_ino;
+        stamp.modified = st.st_mtim;
+        return true;
+    }
+
     static bool Scan(const std::string& folder, FolderListing& listing)
     {
         DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
@@ -118,7 +170,7 @@ private:
     }
 
     std::mutex m_Lock;
-    std::unordered_map<std::string, FolderListing> m_Folders;
+    std::unordered_map<std::string, CachedFolder> m_Folders;
 };
 
 FolderCache& Cache()

@@ -9,8 +9,10 @@
 //   a network name "\\srv\share\x" maps to "/srv/share/x"; a relative path stays relative
 //   (to the process's working folder).
 // - Each component is converted from CP932 to UTF-8 and looked up case-insensitively
-//   (ASCII letters) in its folder, through a cache that a miss rescans. A component that
-//   does not exist keeps its own spelling, so the result also names a file to create.
+//   (ASCII letters) in its folder, through a cache of folder listings. A miss rescans the
+//   folder only when its modification time changed since it was listed (one stat), so
+//   names that live only in a pack archive cost no listing. A component that does not
+//   exist keeps its own spelling, so the result also names a file to create.
 // - "." and ".." components are resolved textually and never climb above the root.
 // Returns false (and leaves hostPath empty) when a component has no UTF-8 form.
 bool EngineToHostPath(std::string_view enginePath, std::string& hostPath);

@@ -1,6 +1,7 @@
 // Engine <-> host path mapping: case-insensitive lookup, the cache, double-byte names.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +71,50 @@ TEST_F(HostPathTest, FileMadeAfterTheFolderWasCachedIsFoundAtOnce)
     NoteHostPathRemoved(m_Dir + "/Later.Dat");
     Touch("LATER.DAT");
     EXPECT_EQ(Host("later.dat"), m_Dir + "/LATER.DAT");
+}
+
+// The folder's modification time, read and set.
+timespec Modified(const std::string& folder)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(folder.c_str(), &st), 0);
+    return st.st_mtim;
+}
+
+void SetModified(const std::string& folder, timespec when)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, when};
+    ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+}
+
+TEST_F(HostPathTest, AMissListsTheFolderAgainOnlyWhenItsModificationTimeMoved)
+{
+    Touch("a.txt");
+    timespec old = Modified(m_Dir);
+    old.tv_sec -= 3600;
+    SetModified(m_Dir, old);
+    EXPECT_EQ(Host("B.TXT"), m_Dir + "/B.TXT");  // a miss: the folder is listed
+    // A file made behind the cache's back whose folder kept its time is not seen: the
+    // miss costs no second listing.
+    Touch("b.txt");
+    SetModified(m_Dir, old);
+    EXPECT_EQ(Host("B.TXT"), m_Dir + "/B.TXT");
+    // Once the time moves, the next miss lists the folder again.
+    old.tv_sec += 60;
+    SetModified(m_Dir, old);
+    EXPECT_EQ(Host("B.TXT"), m_Dir + "/b.txt");
+}
+
+TEST_F(HostPathTest, AListingMadeRightAfterAChangeDoesNotVouchForMisses)
+{
+    // The folder changed just now: a change within the same tick of the file system's
+    // clock could keep its time, so misses keep listing it.
+    Touch("a.txt");
+    const timespec recent = Modified(m_Dir);
+    EXPECT_EQ(Host("C.TXT"), m_Dir + "/C.TXT");
+    Touch("c.txt");
+    SetModified(m_Dir, recent);
+    EXPECT_EQ(Host("C.TXT"), m_Dir + "/c.txt");
 }
 
 TEST_F(HostPathTest, DoubleByteNameWithBackslashTrailIsOneComponent)

@@ -43,6 +43,7 @@ public:
         SetSdlEventObserver(window, [this](const SDL_Event& event) {
             CImGuiContextScope scope(m_Context);
             ImGui_ImplSDL2_ProcessEvent(&event);
+            Stir();
             if (ConcernsTheBand(event))
                 RedrawSoon();
         });
@@ -82,12 +83,14 @@ public:
         RunOnPrimaryThread([&] {
             m_Menus = std::move(built);
             m_FontDirty = true;
+            Stir();
         });
     }
 
     void EnableCommand(int command, bool enabled) override
     {
         RunOnPrimaryThread([&] {
+            Stir();
             for (CBandMenu& menu : m_Menus) {
                 if (menu.items.empty() && menu.command == command)
                     menu.enabled = enabled;
@@ -101,6 +104,7 @@ public:
     void CheckCommand(int command, bool checked) override
     {
         RunOnPrimaryThread([&] {
+            Stir();
             for (CBandMenu& menu : m_Menus)
                 for (CBandItem& item : menu.items)
                     if (!item.separator && item.command == command)
@@ -112,6 +116,17 @@ public:
 
     bool Prepare(bool fullScreen) override
     {
+        // Without input, a change of the menus or of the mode, and with no menu open, the
+        // band cannot look different: no ImGui frame (which would also ask the X server
+        // where the pointer is).
+        if (fullScreen != m_FullScreen) {
+            m_FullScreen = fullScreen;
+            Stir();
+        }
+        if (m_FramesToRun == 0 && !m_MenuOpen)
+            return false;
+        if (m_FramesToRun > 0)
+            --m_FramesToRun;
         CImGuiContextScope scope(m_Context);
         const bool fontChanged = m_FontDirty;
         if (m_FontDirty)
@@ -140,6 +155,10 @@ public:
     }
 
 private:
+    // Something reached the band: ImGui gets frames until it has settled (a click opens a
+    // menu one frame and places it the next).
+    void Stir() { m_FramesToRun = kSettleFrames; }
+
     void BuildFont()
     {
         m_FontDirty = false;
@@ -249,6 +268,9 @@ private:
     bool m_MenuOpen = false;
     bool m_PointerInBand = false; // at the last pointer event
     int m_FramesPending = 0;      // frames still to draw after input
+    bool m_FullScreen = false;
+    static constexpr int kSettleFrames = 4;
+    int m_FramesToRun = kSettleFrames;
     std::vector<unsigned char> m_DrawList, m_LastDrawList;
 };
 

@@ -64,15 +64,30 @@ struct CountingOverlay final : IPresentOverlay {
     int drawn = 0;
 };
 
-TEST(ScreenPresenter, UploadsTheDirtyAreaAndShowsTheWholeFrameBelowTheBand)
-{
-    ASSERT_TRUE(InitWindowSystem());
-    auto window = MakeWindow();
-    ASSERT_NE(window, nullptr);
-    auto presenter = CreateScreenPresenter(window.get());
-    ASSERT_NE(presenter, nullptr);
-    ASSERT_TRUE(presenter->SetMode(kWidth, kHeight, false));
+// A window with a presenter in window mode at the test size.
+class ScreenPresenterInWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(InitWindowSystem());
+        window = MakeWindow();
+        ASSERT_NE(window, nullptr);
+        presenter = CreateScreenPresenter(window.get());
+        ASSERT_NE(presenter, nullptr);
+        ASSERT_TRUE(presenter->SetMode(kWidth, kHeight, false));
+    }
+    void TearDown() override
+    {
+        presenter.reset();
+        RunOnPrimaryThread([&] { window.reset(); });
+    }
 
+    std::unique_ptr<IPlatformWindow> window;
+    std::unique_ptr<IScreenPresenter> presenter;
+};
+
+TEST_F(ScreenPresenterInWindow, UploadsTheDirtyAreaAndShowsTheWholeFrameBelowTheBand)
+{
     std::vector<std::uint32_t> shown = Buffer(0x01020304);
     ASSERT_TRUE(presenter->Present(shown.data(), kWidth * 4, {0, 0, kWidth, kHeight}));
     EXPECT_EQ(Picture(*presenter), Rgb(shown));
@@ -85,18 +100,10 @@ TEST(ScreenPresenter, UploadsTheDirtyAreaAndShowsTheWholeFrameBelowTheBand)
             shown[static_cast<std::size_t>(y * kWidth + x)] = next[static_cast<std::size_t>(y * kWidth + x)];
     ASSERT_TRUE(presenter->Present(next.data(), kWidth * 4, {2, 1, 5, 3}));
     EXPECT_EQ(Picture(*presenter), Rgb(shown));
-    presenter.reset();
-    RunOnPrimaryThread([&] { window.reset(); });
 }
 
-TEST(ScreenPresenter, ShowsAFrameOnlyWhenThePictureOrTheOverlayChangedOrAShowIsOwed)
+TEST_F(ScreenPresenterInWindow, ShowsAFrameOnlyWhenThePictureOrTheOverlayChangedOrAShowIsOwed)
 {
-    ASSERT_TRUE(InitWindowSystem());
-    auto window = MakeWindow();
-    ASSERT_NE(window, nullptr);
-    auto presenter = CreateScreenPresenter(window.get());
-    ASSERT_NE(presenter, nullptr);
-    ASSERT_TRUE(presenter->SetMode(kWidth, kHeight, false));
     EXPECT_TRUE(presenter->Refresh()) << "a new mode owes a show";
     EXPECT_FALSE(presenter->Refresh());
 
@@ -137,8 +144,6 @@ TEST(ScreenPresenter, ShowsAFrameOnlyWhenThePictureOrTheOverlayChangedOrAShowIsO
     EXPECT_EQ(overlay.prepared, 3) << "a present draws the overlay last prepared";
     EXPECT_EQ(overlay.drawn, 3);
     presenter->SetOverlay(nullptr);
-    presenter.reset();
-    RunOnPrimaryThread([&] { window.reset(); });
 }
 
 TEST(ScreenPresenter, FullScreenPresentsAndAnImGuiRendererIsShared)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Idle cost of the player: starts QlsPlayer on a game that waits on a still picture, under
-# Xvfb, and measures its CPU time over 10 s in a window and in full screen.
+# Idle cost of the player: starts QlsPlayer on a game that shows the pictures of
+# samples/Layers on four layers and then waits, under Xvfb, and measures its CPU time over
+# 10 s in a window and in full screen.
 #   bench/idle.sh [BUILD_DIR] [DISPLAY_NUMBER]     (defaults: build-bench, 99)
 # Needs Xvfb (package xvfb). QLS_IDLE_SECONDS changes the 10 s; QLS_IDLE_ENV adds variables
 # to the player's environment (for a comparison: "SDL_RENDER_DRIVER=opengl").
@@ -36,13 +37,16 @@ for _ in $(seq 50); do
 done
 
 ticks=$(getconf CLK_TCK)
-# Starts the player on a game folder "Idle" whose script waits for ever; prints
-# "cpu-percent rss-MiB" over the measured seconds.
+# Starts the player on a game folder "Idle" whose script shows its pictures and waits for
+# ever; prints "cpu-percent rss-MiB" over the measured seconds.
 measure() {
   local full=$1 play=$work/play-$1
   mkdir -p "$play/Idle"
+  cp "$root"/samples/Layers/{PanelA.bmp,Disc.bmp,Glow.qga} "$play/Idle/"
   printf '$GCP = "Idle"\r\n$GSS = "Idle\\Start.qsn"\r\n#GWS = 640, 480\r\n#GFS = %s\r\n' "$full" >"$play/Idle/Game.qls"
-  printf ':L\r\n@CWT 60000\r\n@CJP ":L"\r\n' >"$play/Idle/Start.qsn"
+  printf '%s\r\n' '@LLD 0, "<:203048:>"' '@LLP 1, 40, 40, "Idle\PanelA.bmp"' \
+    '@LLP 2, 360, 260, "Idle\:@0,0:Disc.bmp"' '@LLP 3, 440, 60, "Idle\Glow.qga"' '@LUT 46, 16' '@LUD' \
+    ':L' '@CWT 60000' '@CJP ":L"' >"$play/Idle/Start.qsn"
   ln -s "$player" "$play/Idle.x86_64"
   (cd "$play" && exec env DISPLAY="$display" SDL_AUDIODRIVER=dummy \
      ${QLS_IDLE_ENV:-} ./Idle.x86_64 >"$play/player.log" 2>&1) &

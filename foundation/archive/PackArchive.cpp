@@ -1,9 +1,11 @@
 #include "foundation/archive/PackArchive.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
+#include <vector>
 
 #include "foundation/archive/Lzss.h"
 #include "foundation/files/FilePaths.h"
@@ -71,31 +73,47 @@ bool FindInArchive(const std::string& archiveName, const std::string& member,
         return false;
     const std::uint32_t count = ReadLe32(countBytes);
 
-    std::uint8_t entry[kLargestEntry];
+    // The entries are read a block at a time (one read call for a typical archive's whole
+    // list, not one per entry); the block is bounded so that a count read from a damaged
+    // archive cannot ask for a large buffer. Entries past a short read are missing, as
+    // when read one by one.
+    constexpr std::size_t kBlockEntries = 64 * 1024 / kLargestEntry;
+    std::vector<std::uint8_t> block;
     std::string name;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (!file->ReadExact(entry, layout->entrySize))
+    std::uint32_t left = count;
+    while (left != 0) {
+        const std::size_t wanted = std::min<std::size_t>(left, kBlockEntries);
+        block.resize(wanted * layout->entrySize);
+        const std::int64_t got = file->Read(block.data(), block.size());
+        if (got <= 0)
             return false;
-        // A name field without a 0 is a name of the field's full length.
-        const char* text = reinterpret_cast<const char*>(entry);
-        const std::string_view entryName(text, strnlen(text, layout->nameSize));
-        name.assign(entryName);
-        ToLowerDbcs(name);
-        if (name != member)
-            continue;
+        const std::size_t whole = static_cast<std::size_t>(got) / layout->entrySize;
+        left -= static_cast<std::uint32_t>(whole);
+        if (whole < wanted)
+            left = 0;
+        for (std::size_t i = 0; i < whole; ++i) {
+            const std::uint8_t* entry = block.data() + i * layout->entrySize;
+            // A name field without a 0 is a name of the field's full length.
+            const char* text = reinterpret_cast<const char*>(entry);
+            const std::string_view entryName(text, strnlen(text, layout->nameSize));
+            name.assign(entryName);
+            ToLowerDbcs(name);
+            if (name != member)
+                continue;
 
-        const std::uint8_t* numbers = entry + layout->nameSize;
-        out.offset = ReadLe32(numbers);
-        out.unpackedSize = ReadLe32(numbers + 4);
-        out.storedSize = layout->sizesApart ? ReadLe32(numbers + 8) : out.unpackedSize;
-        out.packed = out.storedSize != out.unpackedSize;
-        if (!file->Size(out.archiveSize) || !file->Seek(out.offset))
-            return false;
-        out.damaged = !SizesFitArchive(out);
-        out.memberName.assign(entryName);
-        out.archiveName = archiveName;
-        out.archive = std::move(file);
-        return true;
+            const std::uint8_t* numbers = entry + layout->nameSize;
+            out.offset = ReadLe32(numbers);
+            out.unpackedSize = ReadLe32(numbers + 4);
+            out.storedSize = layout->sizesApart ? ReadLe32(numbers + 8) : out.unpackedSize;
+            out.packed = out.storedSize != out.unpackedSize;
+            if (!file->Size(out.archiveSize) || !file->Seek(out.offset))
+                return false;
+            out.damaged = !SizesFitArchive(out);
+            out.memberName.assign(entryName);
+            out.archiveName = archiveName;
+            out.archive = std::move(file);
+            return true;
+        }
     }
     return false;
 }

@@ -182,6 +182,29 @@ TEST_F(PackArchiveTest, DiskFileOfArchiveNameThatIsNoArchiveIsPassedOver)
     EXPECT_EQ(ReadMember("game\\data\\a.txt"), "outer");
 }
 
+TEST_F(PackArchiveTest, LongTablesAreSearchedToTheLastWholeEntry)
+{
+    // 600 entries of 268 bytes: the table is read in more than one block.
+    std::vector<Entry> entries;
+    for (int i = 0; i < 600; ++i)
+        entries.push_back(Raw("m" + std::to_string(i) + ".txt", std::to_string(i)));
+    Bytes archive = MakeArchive("quorpkDx", entries);
+    WriteFile("game/data.dat", archive);
+    for (int i : {0, 243, 244, 245, 487, 488, 599})
+        EXPECT_EQ(ReadMember("game\\data\\M" + std::to_string(i) + ".TXT"), std::to_string(i)) << i;
+    bool found = true;
+    ReadMember("game\\data\\m600.txt", found);
+    EXPECT_FALSE(found);
+
+    // Cut inside entry 400: the entries before it are still found, it and the rest are not.
+    archive.resize(12 + 400 * 268 + 100);
+    WriteFile("game/data.dat", archive);
+    for (int i : {0, 300, 399, 400, 599}) {
+        PackArchiveMember member;
+        EXPECT_EQ(FindPackArchiveMember(Name("game\\data\\m" + std::to_string(i) + ".txt"), member), i < 400) << i;
+    }
+}
+
 TEST_F(PackArchiveTest, DamagedArchives)
 {
     struct Case {

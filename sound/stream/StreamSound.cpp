@@ -191,8 +191,9 @@ bool CStreamSound::BeginPlayback()
         m_Delivered = delivered;
         m_Written = delivered;
     }
-    SignalStarted();
+    // Play returns only once the buffer sounds, so what the caller renders next is the stream.
     m_Buffer->Play(true);
+    SignalStarted();
     return true;
 }
 

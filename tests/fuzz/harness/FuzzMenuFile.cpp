@@ -25,7 +25,8 @@ public:
     void EnableCommand(int, bool) override {}
     void CheckCommand(int, bool) override {}
     int GetHeight() const override { return 20; }
-    void Draw(bool) override {}
+    bool Prepare(bool) override { return false; }
+    void Draw() override {}
 };
 
 }  // namespace

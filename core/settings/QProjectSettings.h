@@ -50,7 +50,6 @@ public:
     bool CDUseRequest = true;
     int WindowPosX = INT_MAX;
     int WindowPosY = INT_MAX;
-    int SaveLatest = 0;
     bool SerializeLog = false;
     bool ShowWarning = false;
 

@@ -159,8 +159,10 @@ void QGameSystem::Init(CDirectDraw* screen)
     Layers->ResizeSurfaces();
     for (size_t i = 0; i < Settings.UserTransMethods.size(); ++i)
         Layers->SetUnivTransRule(Settings.UserTransMethods[i], Settings.UserTransRules[i], Settings.UserTransValues[i]);
-    if (!EnvPath.QsvPath.empty())
-        Layers->LoadSystemLayer(EnvPath.QsvPath);
+    SetSaveSlots(&SaveSlots);
+    // A page that cannot be used counts as none: its menu items stay greyed.
+    if (!EnvPath.QsvPath.empty() && !Layers->LoadSystemLayer(EnvPath.QsvPath))
+        EnvPath.QsvPath.clear();
     m_Initialized = true;
     if (CheckStart())
         StartScript(EnvPath.StartScript);
@@ -276,6 +278,8 @@ void QGameSystem::Term()
         SetLayerBase(nullptr);
     if (GetLayerHost() == this)
         SetLayerHost(nullptr);
+    if (GetSaveSlots() == &SaveSlots)
+        SetSaveSlots(nullptr);
     Layers.reset();
     if (GetInputState() == Input.get())
         SetInputState(nullptr);
@@ -464,18 +468,23 @@ void QGameSystem::ServeMenuCode(int code)
 {
     if (!Layers)
         return;
+    // The scripts' and the text window's requests meet the same conditions as the menu items.
     switch (code) {
     case kMenuRequestLoadPage:
-        Layers->ShowSystemLayer(0);
+        if (HasSaveLoadPage())
+            Layers->ShowSystemLayer(0);
         break;
     case kMenuRequestSavePage:
-        Layers->ShowSystemLayer(1);
+        if (CanSave())
+            Layers->ShowSystemLayer(1);
         break;
     case kMenuRequestQuickLoad:
-        // The confirmation opens only over an existing slot 0, which the save slots will tell.
+        if (HasSaveLoadPage() && SaveSlots.SlotZeroExists())
+            Layers->ShowSystemLayer(2);
         break;
     case kMenuRequestQuickSave:
-        Layers->ShowSystemLayer(3);
+        if (CanSave())
+            Layers->ShowSystemLayer(3);
         break;
     case kMenuRequestHideLayers:
         Layers->CheckInputLayers();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/frame/QFrameRate.h"
+#include "core/saves/QSaveSlotArchive.h"
 #include "core/paths/QEnvPath.h"
 #include "script/file/QIniFileOps.h"
 #include "core/settings/QProjectSettings.h"
@@ -90,6 +91,8 @@ public:
 
     // What the layer manager asks each frame.
     bool HasSaveLoadPage() override { return !EnvPath.QsvPath.empty(); }
+    // The save page and the quick save open only when saving is allowed and a snapshot exists.
+    bool CanSave() { return HasSaveLoadPage() && SavingEnabled && SaveSlots.IsSnapshotReady(); }
     void EnableMenuItem(int id, bool enabled) override;
 
     // Besides the engine-visible fields of QSystemCore (saved with them).
@@ -109,6 +112,8 @@ public:
     QFrameRate FrameRate;
     CMTRandomHolder Random;
     CDirectDraw* Screen = nullptr;
+    // Installed as the engine's save slots between Init and Term.
+    QSaveSlotArchive SaveSlots{*this};
 
     // The subsystems that exist so far; null outside Init..Term.
     std::unique_ptr<QDirtyTileMap> DirtyTiles;

@@ -450,12 +450,8 @@ void QSerialize::Set(QBoolArray* value, std::string_view label)
     Trace(line + "\n");
 }
 
-bool QSerialize::Save(const std::string& name, bool append)
+bool QSerialize::IsStoreWritable() const
 {
-    if (name.empty()) {
-        g_ErrorLog.Printf("Err. QSerialize::Save(...)");
-        return false;
-    }
     std::set<std::pair<std::uint32_t, std::uint32_t>> heads;
     for (const Group& group : m_Store) {
         if (group.Remaining() < 2) {
@@ -467,6 +463,17 @@ bool QSerialize::Save(const std::string& name, bool append)
             return false;
         }
     }
+    return true;
+}
+
+bool QSerialize::Save(const std::string& name, bool append)
+{
+    if (name.empty()) {
+        g_ErrorLog.Printf("Err. QSerialize::Save(...)");
+        return false;
+    }
+    if (!IsStoreWritable())
+        return false;
 
     // With append the new file is the present content followed by the dump.
     std::vector<std::uint8_t> bytes;
@@ -484,6 +491,22 @@ bool QSerialize::Save(const std::string& name, bool append)
             }
         }
     }
+    return WriteDump(name, std::move(bytes));
+}
+
+bool QSerialize::SaveAfter(const std::string& name, std::span<const std::uint8_t> prefix)
+{
+    if (name.empty()) {
+        g_ErrorLog.Printf("Err. QSerialize::Save(...)");
+        return false;
+    }
+    if (!IsStoreWritable())
+        return false;
+    return WriteDump(name, std::vector<std::uint8_t>(prefix.begin(), prefix.end()));
+}
+
+bool QSerialize::WriteDump(const std::string& name, std::vector<std::uint8_t> bytes)
+{
     PutLe32(bytes, static_cast<std::uint32_t>(m_Store.size()));
     std::string counts = "<< " + std::to_string(m_Store.size()) + " >>  ";
     for (const Group& group : m_Store) {
@@ -501,6 +524,15 @@ bool QSerialize::Save(const std::string& name, bool append)
     Trace("● " + name + " ●\n");
     Trace(counts + "\n");
     return true;
+}
+
+bool QSerialize::HasGroup(std::string_view tag, std::uint32_t id) const
+{
+    const std::uint32_t tagWord = TagWord(tag);
+    for (const Group& group : m_Store)
+        if (group.Remaining() >= 2 && group.words[group.front] == tagWord && group.words[group.front + 1] == id)
+            return true;
+    return false;
 }
 
 bool QSerialize::Load(const std::string& name, int offset)

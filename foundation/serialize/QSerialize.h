@@ -8,6 +8,7 @@
 // then every group's words. A group's head is its tag word (first 4 bytes of the tag,
 // 0-padded) and its id.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,10 +50,16 @@ public:
     // is refused (empty name, a group without head, a repeated tag and id) or the file
     // cannot be written; the store is left as it was.
     bool Save(const std::string& name, bool append);
+    // Writes prefix, then the dump, as one new file (through a temporary file renamed over
+    // it); refused and failing as Save.
+    bool SaveAfter(const std::string& name, std::span<const std::uint8_t> prefix);
     // Replaces the store by the dump at offset (0 or below: the start; -1: at the offset
     // held in the file's first word). False, with an empty store, when the file is missing,
     // too short, or its counts run past its end.
     bool Load(const std::string& name, int offset);
+
+    // Whether the store holds a group of that tag and id (at its start, not yet consumed).
+    bool HasGroup(std::string_view tag, std::uint32_t id = 0) const;
 
     // The four-byte tag word of a tag text.
     static std::uint32_t TagWord(std::string_view tag);
@@ -84,6 +91,9 @@ private:
     // group is short. The count word is consumed either way.
     bool TakeString(Group& group, std::string& text);
     static void PutString(Group& group, const std::string& text);
+    // Checks the store before a save (reported); appends its dump to bytes and writes them.
+    bool WriteDump(const std::string& name, std::vector<std::uint8_t> bytes);
+    bool IsStoreWritable() const;
     // Reads an element count, then one string per element into text(element); false after
     // reporting error when the group runs short (the elements read so far stay).
     template <typename Element, typename Text>

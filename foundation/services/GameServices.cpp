@@ -75,6 +75,18 @@ QIniFile* SetIniFile(QIniFile* ini) { return std::exchange(g_IniFile, ini); }
 QSaveSlots* GetSaveSlots() { return g_SaveSlots; }
 QSaveSlots* SetSaveSlots(QSaveSlots* slots) { return std::exchange(g_SaveSlots, slots); }
 
+std::string SaveSlotFileName(const std::string& prefix, int slot)
+{
+    if (slot < 0)
+        return prefix + "SQK";
+    return prefix + "S" + char('0' + slot / 10 % 10) + char('0' + slot % 10);
+}
+
+std::string SaveSlotFileName(int slot)
+{
+    return g_SaveSlots ? SaveSlotFileName(g_SaveSlots->GetSlotPrefix(), slot) : std::string();
+}
+
 QRandomHolder* GetRandomHolder() { return g_RandomHolder; }
 QRandomHolder* SetRandomHolder(QRandomHolder* random) { return std::exchange(g_RandomHolder, random); }
 

@@ -6,6 +6,7 @@
 #include "foundation/services/FrameTime.h"
 #include "foundation/services/InputService.h"
 #include "foundation/services/LayerHost.h"
+#include "foundation/services/SaveSlots.h"
 #include "foundation/services/ScreenSize.h"
 #include "foundation/services/SystemCore.h"
 #include "foundation/services/UserSettings.h"
@@ -239,7 +240,8 @@ void QLayerBase::UpdateMenuItems()
     const bool blockGame = core && core->SystemMode > 0;
     const bool load = !blockGame && (m_State == kIdle || m_State == kLayersHidden || m_State == kDialogOpen) &&
                       host->HasSaveLoadPage();
-    const bool save = load && (!core || core->SavingEnabled);
+    const QSaveSlots* slots = GetSaveSlots();
+    const bool save = load && (!core || core->SavingEnabled) && (!slots || slots->IsSnapshotReady());
     if (load != m_LoadItems) {
         host->EnableMenuItem(11, load);
         host->EnableMenuItem(13, load);

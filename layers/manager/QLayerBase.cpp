@@ -200,11 +200,11 @@ void QLayerBase::CloseTopDialog()
     m_Pending = kPendingNone;
 }
 
-void QLayerBase::LoadSystemLayer(const std::string& file)
+bool QLayerBase::LoadSystemLayer(const std::string& file)
 {
     if (!m_SystemLayer)
         m_SystemLayer = std::make_unique<QLayer>();
-    m_SystemLayer->LoadDialogFile(file);
+    return m_SystemLayer->LoadDialogFile(file) == 0;
 }
 
 void QLayerBase::ShowSystemLayer(int mode)

@@ -73,7 +73,8 @@ public:
     // "@LDB": a .qbt button file as a new top layer; pairs of draw number and animation.
     void OpenButtonDialog(const std::string& file, int x, int y, const std::vector<int>& pairs) override;
     void CloseTopDialog();
-    void LoadSystemLayer(const std::string& file);
+    // The save/load page into the system layer; false when the page refused its file.
+    bool LoadSystemLayer(const std::string& file);
     // Opens the system layer in page mode 0-3, or closes it (mode below 0).
     void ShowSystemLayer(int mode);
     // Hides the layers of m_SystemHideLayer until the next decide or cancel input.

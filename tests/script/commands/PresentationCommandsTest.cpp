@@ -131,7 +131,10 @@ TEST_F(PresentationCommandsTest, SavePointDiscardsPreparedContentsBeforeTheSnaps
         explicit CLoggingSlots(CCallLog& log) : m_Log(log), m_Previous(SetSaveSlots(this)) {}
         ~CLoggingSlots() override { SetSaveSlots(m_Previous); }
         void TakeSnapshot() override { m_Log.Add("TakeSnapshot()"); }
+        bool IsSnapshotReady() const override { return false; }
+        bool SaveSlot(int, std::span<const std::uint8_t>) override { return false; }
         bool LoadSlot(int) override { return false; }
+        std::string GetSlotPrefix() const override { return {}; }
         CCallLog& m_Log;
         QSaveSlots* m_Previous;
     } slots(h.m_Log);

@@ -1,0 +1,149 @@
+// The save slots: the snapshot is what a slot gets, loads are checked whole before anything
+// changes, and failures leave the old files and the snapshot.
+#include "core/saves/QSaveSlotArchive.h"
+
+#include <gtest/gtest.h>
+
+#include "core/system/QGameSystem.h"
+#include "foundation/log/ErrorLog.h"
+#include "platform/audio/SoundOutput.h"
+#include "sound/players/BgmPlayer.h"
+#include "sound/players/SoundEffectPlayer.h"
+#include "sound/players/VoicePlayer.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+// A game system with its players and no window, whose slot files live in a temporary folder.
+class CSlotSystem : public QGameSystem {
+public:
+    explicit CSlotSystem(const CTempFolder& folder)
+    {
+        Bgm = std::make_unique<QBgmPlayer>();
+        Voice = std::make_unique<QVoicePlayer>();
+        SoundEffects = std::make_unique<QSoundEffectPlayer>();
+        EnvPath.UserPrefix = folder.Engine("G.");
+        EnvPath.QsvPath = "Game.qsv";
+    }
+};
+
+// A page header of 2048 bytes whose word 0 is its length.
+std::vector<std::uint8_t> Header()
+{
+    std::vector<std::uint8_t> header(2048, 0);
+    header[1] = 0x08;  // 2048
+    header[4] = 0x7B;  // a year
+    return header;
+}
+
+class SaveSlotArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetSoundOutputKind(SoundOutputKind::Null); }
+    void TearDown() override { SetSoundOutputKind(SoundOutputKind::System); }
+    std::string File(int slot) const { return m_Folder.Read(SaveSlotFileName("G.", slot)); }
+    bool Exists(int slot) const { return std::filesystem::exists(m_Folder.Host(SaveSlotFileName("G.", slot))); }
+
+    CTempFolder m_Folder;
+    CSlotSystem m_System{m_Folder};
+    QSaveSlotArchive& m_Slots = m_System.SaveSlots;
+};
+
+TEST_F(SaveSlotArchiveTest, NothingIsSavedBeforeASnapshotNorOutsideTheSlotNumbers)
+{
+    EXPECT_FALSE(m_System.CanSave());
+    EXPECT_FALSE(m_Slots.SaveSlot(0, {}));
+    EXPECT_NE(g_ErrorLog.GetLastMessage().find("QSaveSlots::SaveSlot(0)"), std::string::npos);
+    EXPECT_FALSE(Exists(0));
+    m_Slots.TakeSnapshot();
+    EXPECT_TRUE(m_System.CanSave());
+    for (int slot : {-1, 100, 123}) {
+        EXPECT_FALSE(m_Slots.SaveSlot(slot, Header()));
+        EXPECT_FALSE(m_Slots.LoadSlot(slot));
+    }
+    EXPECT_FALSE(Exists(0));
+    EXPECT_FALSE(Exists(23));
+    // Slot 0 takes no header; slots 1 to 99 need one.
+    EXPECT_FALSE(m_Slots.SaveSlot(0, Header()));
+    EXPECT_FALSE(m_Slots.SaveSlot(4, {}));
+    EXPECT_FALSE(m_Slots.SlotZeroExists());
+    EXPECT_TRUE(m_Slots.SaveSlot(0, {}));
+    EXPECT_TRUE(m_Slots.SlotZeroExists());
+}
+
+TEST_F(SaveSlotArchiveTest, PlayingOnWithoutASavePointSavesTheSameStateAgain)
+{
+    m_System.SystemStr = "at the save point";
+    m_Slots.TakeSnapshot();
+    ASSERT_TRUE(m_Slots.SaveSlot(0, {}));
+    ASSERT_TRUE(m_Slots.SaveSlot(1, Header()));
+    const std::string zero = File(0), one = File(1);
+    m_System.SystemStr = "played on";
+    m_System.InnerResult = 42;
+    ASSERT_TRUE(m_Slots.SaveSlot(0, {}));
+    ASSERT_TRUE(m_Slots.SaveSlot(1, Header()));
+    EXPECT_EQ(File(0), zero);
+    EXPECT_EQ(File(1).substr(2048), one.substr(2048));
+    EXPECT_EQ(File(1).substr(2048), zero);
+}
+
+TEST_F(SaveSlotArchiveTest, LoadingSlotFiveThenSavingSixGivesSixTheGameOfFive)
+{
+    m_System.SystemStr = "five";
+    m_Slots.TakeSnapshot();
+    ASSERT_TRUE(m_Slots.SaveSlot(5, Header()));
+    m_System.SystemStr = "live";
+    m_System.SavingEnabled = false;
+    m_Slots.TakeSnapshot();
+    ASSERT_TRUE(m_Slots.LoadSlot(5));
+    EXPECT_EQ(m_System.SystemStr, "five");
+    EXPECT_TRUE(m_System.SavingEnabled);
+    m_System.SystemStr = "played on";
+    ASSERT_TRUE(m_Slots.SaveSlot(6, Header()));
+    EXPECT_EQ(File(6).substr(2048), File(5).substr(2048));
+}
+
+TEST_F(SaveSlotArchiveTest, ADamagedSlotIsRefusedWholeAndTheSnapshotStays)
+{
+    m_System.SystemStr = "saved";
+    m_Slots.TakeSnapshot();
+    ASSERT_TRUE(m_Slots.SaveSlot(0, {}));
+    ASSERT_TRUE(m_Slots.SaveSlot(5, Header()));
+    const std::string zero = File(0), five = File(5);
+    std::string offsetPastEnd = five;
+    offsetPastEnd[2] = 0x70;
+    const std::vector<std::pair<int, std::string>> damaged = {
+        {0, zero.substr(0, zero.size() - 4)},         // truncated
+        {5, five.substr(0, five.size() - 8)},         // truncated behind its header
+        {5, offsetPastEnd},                           // word 0 past the end
+        {5, five.substr(0, 1000)},                    // shorter than a header
+        {0, std::string("\x01\0\0\0\x03\0\0\0XYZ\0\0\0\0\0", 16)},  // one group, not the game's
+    };
+    m_System.SystemStr = "snapshot before";
+    m_Slots.TakeSnapshot();
+    m_System.SystemStr = "live";
+    for (const auto& [slot, bytes] : damaged) {
+        m_Folder.Write(SaveSlotFileName("G.", slot), bytes);
+        EXPECT_FALSE(m_Slots.LoadSlot(slot)) << bytes.size();
+        EXPECT_EQ(m_System.SystemStr, "live");
+        EXPECT_NE(g_ErrorLog.GetLastMessage().find("QSaveSlots::LoadSlot"), std::string::npos);
+    }
+    ASSERT_TRUE(m_Slots.SaveSlot(7, Header()));
+    m_System.SystemStr = "snapshot before";
+    m_Slots.TakeSnapshot();
+    ASSERT_TRUE(m_Slots.SaveSlot(8, Header()));
+    EXPECT_EQ(File(7), File(8));
+}
+
+TEST_F(SaveSlotArchiveTest, AFailedWriteIsReportedAndLeavesWhatStoodAtTheSlot)
+{
+    m_Slots.TakeSnapshot();
+    // A folder where the slot file would go cannot be replaced by it.
+    std::filesystem::create_directories(m_Folder.Host(SaveSlotFileName("G.", 3)) + "/kept");
+    EXPECT_FALSE(m_Slots.SaveSlot(3, Header()));
+    EXPECT_NE(g_ErrorLog.GetLastMessage().find("QSerialize::Save"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(m_Folder.Host(SaveSlotFileName("G.", 3)) + "/kept"));
+    m_System.EnvPath.UserPrefix = m_Folder.Engine("missing/G.");
+    EXPECT_FALSE(m_Slots.SaveSlot(0, {}));
+}
+
+} // namespace

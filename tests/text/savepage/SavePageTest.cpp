@@ -1,0 +1,328 @@
+// The save/load page: its pages and tabs, the slot cells read from the slot headers, saving into
+// a slot with its header, the newest slot, and refused pages and definitions.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "foundation/log/ErrorLog.h"
+#include "foundation/services/SaveSlots.h"
+#include "foundation/services/UserSettings.h"
+#include "layers/ButtonTestInput.h"
+#include "layers/LayerTestScene.h"
+#include "layers/cells/QCellControl.h"
+#include "script/proxy/QProxyFiles.h"
+#include "support/FakeSystemCore.h"
+#include "support/FixedLetterRenderer.h"
+#include "support/TempFolder.h"
+#include "text/savepage/QQsvFile.h"
+#include "text/savepage/SaveSlotHeader.h"
+
+namespace {
+
+// Slot files under a temporary prefix; a save writes the header and a small stand-in game.
+class CFakeSlots : public QSaveSlots {
+public:
+    explicit CFakeSlots(const CTempFolder& folder) : m_Folder(folder), m_Previous(SetSaveSlots(this)) {}
+    ~CFakeSlots() override { SetSaveSlots(m_Previous); }
+    CFakeSlots(const CFakeSlots&) = delete;
+    CFakeSlots& operator=(const CFakeSlots&) = delete;
+
+    void TakeSnapshot() override {}
+    bool IsSnapshotReady() const override { return true; }
+    bool SaveSlot(int slot, std::span<const std::uint8_t> header) override
+    {
+        m_Saves.push_back(slot);
+        if (m_Fail)
+            return false;
+        std::string bytes(header.begin(), header.end());
+        m_Folder.Write(HostName(slot), bytes + "GAME");
+        return true;
+    }
+    bool LoadSlot(int slot) override
+    {
+        m_Loads.push_back(slot);
+        return true;
+    }
+    std::string GetSlotPrefix() const override { return m_Folder.Engine("G."); }
+    std::string HostName(int slot) const { return SaveSlotFileName("G.", slot); }
+
+    std::vector<int> m_Saves;
+    std::vector<int> m_Loads;
+    bool m_Fail = false;
+
+private:
+    const CTempFolder& m_Folder;
+    QSaveSlots* m_Previous;
+};
+
+// A page definition of columns x rows cells and the given page count; animations are left out
+// (-1), so the page's logic runs on its own.
+std::string PageFile(int columns, int rows, int pages)
+{
+    static int count = 0;
+    const std::string name = ":page" + std::to_string(++count) + ".qsv";
+    const std::int32_t file = g_ProxyFiles.AddFile(name);
+    const std::vector<std::string> lines = {
+        "$SVW=\"<64*48:000000>\",\"<64*48:000000>\",\"<64*48:000000>\",\"<64*48:000000>\"",
+        "#SVG=0,0,20,20,20,0," + std::to_string(pages) + ",-1,-1,-1,-1,-1",
+        "#SVR=600,0,40,20,-1,-1,-1,-1,-1",
+        "#SVL=10,30,120,80," + std::to_string(columns) + "," + std::to_string(rows) + ",0",
+        "#SVP=0,0,96,72",
+        "#SVS=0,0,110,70,-1,-1,-1,-1,-1,-1",
+        "#SVF=100,0,10,-1",
+        "#SVN=0,0,-1",
+        "#SVD=100,20,8,-1,-1,-1",
+        "#SVT=100,40,100,60",
+        "$SVX=\"\",\"\"",
+        "#SVU=0,0,-1",
+        "#SVQ=200,100,-1,0,0,0,-1", "#SVQ=200,100,-1,0,0,0,-1", "#SVQ=200,100,-1,0,0,0,-1", "#SVQ=200,100,-1,0,0,0,-1",
+        "#SVO=10,60,80,30,-1,-1,-1,-1,-1,6", "#SVO=10,60,80,30,-1,-1,-1,-1,-1,6",
+        "#SVO=10,60,80,30,-1,-1,-1,-1,-1,6", "#SVO=10,60,80,30,-1,-1,-1,-1,-1,6",
+        "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4", "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4",
+        "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4", "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4",
+        "#SVV=0,0,-1,-1",
+    };
+    for (const std::string& line : lines)
+        g_ProxyFiles.AppendLine(file, line);
+    return name;
+}
+
+// A slot file with a header of that date, a 96 x 72 thumbnail and n letters of 20 x 20.
+std::string SlotBytes(const QSaveDate& date, int letters)
+{
+    QSlotHeader header;
+    header.date = date;
+    header.thumbnailWidth = 96;
+    header.thumbnailHeight = 72;
+    for (int j = 0; j < letters; ++j)
+        header.letters.push_back({20 * j, 0, 20, 20});
+    const std::vector<std::uint8_t> bytes = MakeSlotHeaderBytes(header, {}, {});
+    return std::string(bytes.begin(), bytes.end()) + "GAME";
+}
+
+class SavePageTest : public LayerScene {
+protected:
+    void SetUp() override
+    {
+        LayerScene::SetUp();
+        m_OldSettings = SetUserSettings(&m_Settings);
+        SetFrameTime(20);
+    }
+    void TearDown() override
+    {
+        SetUserSettings(m_OldSettings);
+        LayerScene::TearDown();
+    }
+    void Open(QQsvFile& page, const std::string& file, int mode)
+    {
+        page.AttachCellControl(&m_Cells);
+        ASSERT_EQ(page.Load(file), 0);
+        page.OpenPage(mode);
+        page.Activate();
+    }
+    // One frame of the page as the layer steps it: the page, then the cell control.
+    void Frame(QQsvFile& page)
+    {
+        page.Update();
+        m_Cells.StepAnimations();
+        m_Input.EndFrame();
+    }
+    // Clicks a bound button of the page and runs frames until the page leaves its state.
+    void Click(QQsvFile& page, int button)
+    {
+        const QButtonDef* record = m_Cells.GetButtonDef(button);
+        ASSERT_NE(record, nullptr) << button;
+        m_Input.Click(record->m_X + 1, record->m_Y + 1);
+        for (int i = 0; i < 4; ++i)
+            Frame(page);
+    }
+    void RunUntilIdle(QQsvFile& page)
+    {
+        for (int i = 0; i < 40 && (page.GetSubState() != 0 || page.IsBusy()); ++i) {
+            Frame(page);
+            if (page.GetSubState() == 0)
+                break;
+        }
+    }
+    std::string Slot(int n) const { return SaveSlotFileName("G.", n); }
+
+    CTempFolder m_Folder;
+    CFakeSlots m_Slots{m_Folder};
+    QUserSettings m_Settings;
+    CFakeSystemCore m_Core;
+    CFixedLetterRenderer m_Renderer;
+    CFakeButtonInput m_Input;
+    QCellControl m_Cells;
+
+private:
+    QUserSettings* m_OldSettings = nullptr;
+};
+
+TEST_F(SavePageTest, SlotFileNamesTakeTheTwoLastDigitsAndNegativeNamesTheQuickSlot)
+{
+    const std::vector<std::pair<int, std::string>> cases = {
+        {0, "U.S00"}, {7, "U.S07"}, {42, "U.S42"}, {123, "U.S23"}, {-1, "U.SQK"}};
+    for (const auto& [slot, name] : cases)
+        EXPECT_EQ(SaveSlotFileName("U.", slot), name) << slot;
+}
+
+TEST_F(SavePageTest, HeaderWordsDateCellsAndTheChecksOfAReadHeader)
+{
+    const std::string bytes = SlotBytes({2003, 1, 9, 7, 5, 42}, 10);
+    const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    const std::optional<QSlotHeader> header = ParseSlotHeader(span, bytes.size(), 640, 480);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->GameOffset(), 45696u);  // 4 x (512 + 96 x 72 + 10 x 20 x 20)
+    EXPECT_EQ(bytes.substr(45696), "GAME");
+    EXPECT_EQ(header->letters.size(), 10u);
+    EXPECT_EQ(MakeDateDigits(header->date, 10, 1, 2),
+              (std::array<int, 16>{12, 10, 10, 13, 1, 10, 11, 1, 10, 19, -1, 10, 17, 2, 10, 15}));
+
+    // Damaged headers: each is refused, never read past.
+    const auto word = [](std::string text, int index, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            text[static_cast<std::size_t>(4 * index + i)] = static_cast<char>(value >> (8 * i));
+        return text;
+    };
+    const std::vector<std::pair<std::string, std::string>> broken = {
+        {"shorter than the header", bytes.substr(0, 2047)},
+        {"game offset past the end", bytes.substr(0, 45696)},
+        {"offset not the header's length", word(bytes, 0, 2048)},
+        {"81 letters", word(bytes, 9, 81)},
+        {"thumbnail wider than the screen", word(bytes, 7, 641)},
+        {"letter taller than the screen", word(bytes, 19, 0x80000000u)},
+    };
+    for (const auto& [what, text] : broken) {
+        const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+        EXPECT_FALSE(ParseSlotHeader(data, text.size(), 640, 480)) << what;
+    }
+}
+
+TEST_F(SavePageTest, NewestSlotIsTheLatestDateWithTiesToTheHigherSlotAndADeletedLatestSearches)
+{
+    QQsvFile page;
+    page.AttachCellControl(&m_Cells);
+    ASSERT_EQ(page.Load(PageFile(3, 3, 2)), 0);
+    m_Folder.Write(Slot(2), SlotBytes({2020, 5, 1, 10, 0, 0}, 0));
+    m_Folder.Write(Slot(3), SlotBytes({2021, 5, 1, 10, 0, 0}, 0));
+    m_Folder.Write(Slot(7), SlotBytes({2021, 5, 1, 10, 0, 0}, 0));
+    m_Folder.Write(Slot(8), "broken");
+    m_Folder.Write(Slot(0), SlotBytes({2030, 1, 1, 0, 0, 0}, 0));  // the quick slot is never a candidate
+    m_Settings.SaveLatest = 0;
+    EXPECT_EQ(page.FindNewestSlot(), 7);
+    m_Settings.SaveLatest = 2;
+    EXPECT_EQ(page.FindNewestSlot(), 2);
+    m_Settings.SaveLatest = 5;  // deleted
+    EXPECT_EQ(page.FindNewestSlot(), 7);
+    m_Settings.SaveLatest = -1;
+    EXPECT_EQ(page.FindNewestSlot(), -1);
+}
+
+TEST_F(SavePageTest, NineCellsOnElevenPagesShowSlots91To99OnTheLastPage)
+{
+    QQsvFile page;
+    Open(page, PageFile(3, 3, 11), 0);
+    m_Folder.Write(Slot(99), SlotBytes({2021, 1, 1, 0, 0, 0}, 2));
+    EXPECT_TRUE(page.LoadPage(10));
+    EXPECT_EQ(page.GetCurrentPage(), 10);
+    EXPECT_TRUE(page.IsCellFilled(8));   // slot 99
+    EXPECT_FALSE(page.IsCellFilled(0));  // slot 91
+}
+
+TEST_F(SavePageTest, TenCellsOnTenPagesRefuseTheTenthTabAndKeepThePage)
+{
+    QQsvFile page;
+    const std::string s00 = SlotBytes({2030, 1, 1, 0, 0, 0}, 0);
+    m_Folder.Write(Slot(0), s00);
+    m_Folder.Write(Slot(3), SlotBytes({2021, 1, 1, 0, 0, 0}, 0));
+    Open(page, PageFile(5, 2, 10), 0);
+    ASSERT_EQ(page.GetCurrentPage(), 0);
+    ASSERT_TRUE(page.IsCellFilled(2));
+    // The tenth tab is clicked: the page is refused and everything stays.
+    Click(page, 109);
+    EXPECT_EQ(g_ErrorLog.GetLastMessage(), "Err. QQsvFile::LoadPage() セーブ・ファイル数が100以上");
+    EXPECT_EQ(page.GetCurrentPage(), 0);
+    EXPECT_TRUE(m_Cells.IsButtonChecked(100));
+    EXPECT_FALSE(m_Cells.IsButtonChecked(109));
+    EXPECT_TRUE(page.IsCellFilled(2));
+    EXPECT_EQ(m_Folder.Read(Slot(0)), s00);
+    // Another tab still works.
+    Click(page, 101);
+    EXPECT_EQ(page.GetCurrentPage(), 1);
+    EXPECT_TRUE(m_Slots.m_Loads.empty());
+    EXPECT_TRUE(m_Slots.m_Saves.empty());
+}
+
+TEST_F(SavePageTest, SavingIntoAnEmptySlotWritesItsHeaderAndShowsItAndAFailedSaveChangesNothing)
+{
+    m_Core.SaveMessage[0] = "第一章";
+    m_Core.SaveMessage[1] = "森の奥";
+    QQsvFile page;
+    Open(page, PageFile(3, 3, 2), 1);
+    ASSERT_FALSE(page.IsCellFilled(4));
+
+    m_Slots.m_Fail = true;
+    Click(page, 204);
+    RunUntilIdle(page);
+    EXPECT_EQ(m_Slots.m_Saves, std::vector<int>{5});
+    EXPECT_FALSE(page.IsCellFilled(4));
+    EXPECT_EQ(m_Settings.SaveLatest, -1);  // no save yet: the page found none
+    EXPECT_TRUE(page.IsBusy());
+
+    m_Slots.m_Fail = false;
+    Click(page, 204);
+    RunUntilIdle(page);
+    EXPECT_EQ(m_Slots.m_Saves, (std::vector<int>{5, 5}));
+    EXPECT_TRUE(page.IsCellFilled(4));
+    EXPECT_EQ(m_Settings.SaveLatest, 5);
+    const std::optional<QSlotFile> slot = ReadSlotFile(m_Folder.Engine(Slot(5)), 640, 480);
+    ASSERT_TRUE(slot);
+    EXPECT_EQ(slot->header.letters.size(), 6u);  // three letters of each message
+    EXPECT_EQ(slot->header.thumbnailWidth, 96);
+    EXPECT_EQ(m_Folder.Read(Slot(5)).substr(static_cast<std::size_t>(slot->header.GameOffset())), "GAME");
+    EXPECT_GE(slot->header.letters[3].y, 60);  // the second message at its own place
+    EXPECT_NE(m_Cells.GetHandleCg(page.CellHandle(4)), nullptr);  // the new thumbnail shows
+
+    // A filled slot asks first; Cancel keeps the page open in its list.
+    Click(page, 204);
+    EXPECT_EQ(page.GetSubState(), 1);
+    Click(page, QQsvFile::kCancelButton);
+    EXPECT_EQ(page.GetSubState(), 0);
+    EXPECT_EQ(m_Slots.m_Saves.size(), 2u);
+}
+
+TEST_F(SavePageTest, LoadPageIgnoresEmptySlotsLoadsAFilledOneAndShowsABrokenOneEmpty)
+{
+    m_Folder.Write(Slot(1), SlotBytes({2021, 1, 1, 0, 0, 0}, 0).substr(0, 3000));
+    m_Folder.Write(Slot(2), SlotBytes({2021, 1, 1, 0, 0, 0}, 1));
+    QQsvFile page;
+    Open(page, PageFile(3, 3, 2), 0);
+    EXPECT_EQ(g_ErrorLog.GetLastMessage(), "エラー(1)：セーブファイルが壊れています.");
+    EXPECT_FALSE(page.IsCellFilled(0));
+    EXPECT_TRUE(page.IsCellFilled(1));
+    Click(page, 200);  // empty on the load page: nothing
+    EXPECT_EQ(page.GetSubState(), 0);
+    Click(page, 201);
+    ASSERT_EQ(page.GetSubState(), 1);
+    Click(page, QQsvFile::kOkButton);
+    RunUntilIdle(page);
+    EXPECT_EQ(m_Slots.m_Loads, std::vector<int>{2});
+    EXPECT_FALSE(page.IsBusy());
+}
+
+TEST_F(SavePageTest, ASlotGridWithoutCellsOrAboveNinetyNineIsRefusedNamingItsKey)
+{
+    for (const auto& [columns, rows] : std::vector<std::pair<int, int>>{{0, 3}, {3, -1}, {10, 10}}) {
+        QCellControl cells;
+        QQsvFile page;
+        page.AttachCellControl(&cells);
+        EXPECT_EQ(page.Load(PageFile(columns, rows, 2)), 1) << columns << "x" << rows;
+        EXPECT_EQ(g_ErrorLog.GetLastMessage(), "QSVファイルの #SVL 行が定義されていないか、誤りがあります.");
+        page.OpenPage(0);
+        EXPECT_FALSE(page.IsBusy());
+    }
+}
+
+} // namespace

@@ -96,7 +96,7 @@ def main():
     write_text("Start.qsn", [
         "; Two scenes; each starts with a save point (@LCA) before it draws, so a load comes back",
         "; to the scene's start and draws it again.",
-        ":Hill",
+        ":HL",
         '@CSM "第一幕", "丘の上", 4',
         "@LCA",
         '@LLD 0, "Saves\\Hill.bmp"',
@@ -105,7 +105,7 @@ def main():
         "@LUT 46, 16",
         "@LUD",
         "丘の上に着いた。ファイルメニューの「ｾｰﾌﾞ」で保存できる。#",
-        ":Night",
+        ":NT",
         '@CSM "第二幕", "星の夜", 4',
         "@LCA",
         '@LLD 0, "Saves\\Night.bmp"',
@@ -114,7 +114,7 @@ def main():
         "@LUT 46, 16",
         "@LUD",
         "夜になった。星がきれいだ。「ﾛｰﾄﾞ」で前の場面に戻れる。#",
-        '@CJP ":Hill"',
+        '@CJP ":HL"',
     ])
     # The page: 6 slots (3 x 2) on 2 pages. Pictures 0-11 the digits and separators, then the
     # generated pictures below; an animation number without a label shows that picture.
@@ -130,7 +130,7 @@ def main():
         "<90*32:A04040>", "<90*32:D06060>",  # 25, 26 Cancel
         "<200*50:000000:200>",  # 27 busy effect
     ]
-    cgf = ", ".join('"%s"' % name for name in [":@0,0:Saves\\Digits.bmp"] + generated)
+    cgf = ", ".join('"%s"' % name for name in [":@0,0:Digits.bmp"] + generated)
     write_text("Game.qsv", [
         "; The save/load page",
         "$CGF = " + cgf,

@@ -99,10 +99,13 @@ private:
     void Close();
     void StartBusyEffect();
     void Act();
-    // The quick modes of a page without their confirmation picture ask in a message box.
+    // The quick modes of a page without their confirmation picture ask in a message box, once
+    // the page takes input (not while the layer manager opens it).
+    bool AsksInBox() const { return m_Mode >= 2 && m_Backgrounds[static_cast<std::size_t>(m_Mode)].empty(); }
     void AskQuickInBox();
 
     bool m_Busy = false;
+    bool m_InputEnabled = false;  // from Activate until the page closes
     int m_Page = 0;
     int m_Mode = 0;
     int m_SubState = kSlotList;

@@ -60,6 +60,7 @@ void QQsvFile::Activate()
     if (!m_Usable)
         return;
     m_Busy = true;
+    m_InputEnabled = true;
     m_CellControl->EnableButtons(true);
 }
 
@@ -70,6 +71,7 @@ void QQsvFile::OpenPage(int mode)
     QCellControl& cells = *m_CellControl;
     m_Mode = mode;
     m_Busy = true;
+    m_InputEnabled = false;
     cells.SetAnime(ConfirmHandle(), -1);
     static constexpr int kBackgroundOfMode[4] = {0, 1, 2, 3};
     if (mode == 1) {
@@ -80,7 +82,8 @@ void QQsvFile::OpenPage(int mode)
     cells.SetHandleCgAt(m_FirstHandle, BackgroundCg(), 0, 0);
     ClearCells();
     if (mode >= 2) {
-        ShowConfirm(mode, 0);
+        if (!AsksInBox())
+            ShowConfirm(mode, 0);
         m_SubState = kConfirm;
         return;
     }

@@ -6,7 +6,8 @@
 
 void QQsvFile::Update()
 {
-    if (!m_Busy || !m_Usable)
+    // Nothing is chosen before the layer manager hands the page its input.
+    if (!m_Busy || !m_Usable || !m_InputEnabled)
         return;
     QCellControl& cells = *m_CellControl;
     const int decided = cells.GetButtonInputState().m_Decided;
@@ -31,8 +32,9 @@ void QQsvFile::Update()
         }
         break;
     case kConfirm:
-        if (m_Mode >= 2 && m_Backgrounds[static_cast<std::size_t>(m_Mode)].empty()) {
-            AskQuickInBox();
+        if (AsksInBox()) {
+            if (m_InputEnabled)
+                AskQuickInBox();
             break;
         }
         if (decided >= kOkButton || decided == kButtonCancel) {
@@ -110,10 +112,7 @@ void QQsvFile::Act()
 void QQsvFile::AskQuickInBox()
 {
     const bool load = m_Mode == 2;
-    const bool yes = AskYesNo("確認", load ? "クイックロードしますか？" : "クイックセーブしますか？", false);
-    m_CellControl->ClearButtons();
-    m_CellControl->SetAnime(ConfirmHandle(), -1);
-    if (yes) {
+    if (AskYesNo("確認", load ? "クイックロードしますか？" : "クイックセーブしますか？", false)) {
         m_SubState = kAct;
         Act();
     } else {
@@ -124,6 +123,7 @@ void QQsvFile::AskQuickInBox()
 void QQsvFile::Close()
 {
     m_Busy = false;
+    m_InputEnabled = false;
     m_CellControl->EnableButtons(false);
     m_SubState = kSlotList;
 }

@@ -12,6 +12,7 @@
 #include "layers/ButtonTestInput.h"
 #include "layers/LayerTestScene.h"
 #include "layers/cells/QCellControl.h"
+#include "platform/window/MessageBox.h"
 #include "script/proxy/QProxyFiles.h"
 #include "support/FakeSystemCore.h"
 #include "support/FixedLetterRenderer.h"
@@ -59,13 +60,14 @@ private:
 
 // A page definition of columns x rows cells and the given page count; animations are left out
 // (-1), so the page's logic runs on its own.
-std::string PageFile(int columns, int rows, int pages)
+std::string PageFile(int columns, int rows, int pages, bool quickPictures = true)
 {
     static int count = 0;
     const std::string name = ":page" + std::to_string(++count) + ".qsv";
     const std::int32_t file = g_ProxyFiles.AddFile(name);
     const std::vector<std::string> lines = {
-        "$SVW=\"<64*48:000000>\",\"<64*48:000000>\",\"<64*48:000000>\",\"<64*48:000000>\"",
+        quickPictures ? "$SVW=\"<64*48:000000>\",\"<64*48:000000>\",\"<64*48:000000>\",\"<64*48:000000>\""
+                      : "$SVW=\"<64*48:000000>\",\"<64*48:000000>\"",
         "#SVG=0,0,20,20,20,0," + std::to_string(pages) + ",-1,-1,-1,-1,-1",
         "#SVR=600,0,40,20,-1,-1,-1,-1,-1",
         "#SVL=10,30,120,80," + std::to_string(columns) + "," + std::to_string(rows) + ",0",
@@ -310,6 +312,44 @@ TEST_F(SavePageTest, LoadPageIgnoresEmptySlotsLoadsAFilledOneAndShowsABrokenOneE
     RunUntilIdle(page);
     EXPECT_EQ(m_Slots.m_Loads, std::vector<int>{2});
     EXPECT_FALSE(page.IsBusy());
+}
+
+TEST_F(SavePageTest, QuickModesConfirmSlotZeroOnThePageOrInABoxOnceThePageTakesInput)
+{
+    {
+        QQsvFile page;
+        Open(page, PageFile(3, 3, 2), 3);
+        ASSERT_EQ(page.GetSubState(), 1);
+        Click(page, QQsvFile::kOkButton);
+        RunUntilIdle(page);
+        EXPECT_EQ(m_Slots.m_Saves, std::vector<int>{0});
+        EXPECT_FALSE(page.IsBusy());
+    }
+    std::vector<std::string> asked;
+    int answer = kAnswerNo;
+    MessageBoxResponder previous = SetMessageBoxResponder([&](const CMessageBoxRequest& request) {
+        asked.push_back(request.text);
+        return answer;
+    });
+    for (int mode : {3, 2}) {
+        QCellControl cells;
+        QQsvFile page;
+        page.AttachCellControl(&cells);
+        ASSERT_EQ(page.Load(PageFile(3, 3, 2, false)), 0);
+        page.OpenPage(mode);
+        page.Update();  // the layer manager steps the page while it opens it
+        EXPECT_TRUE(asked.empty());
+        page.Activate();
+        answer = mode == 3 ? kAnswerYes : kAnswerNo;
+        page.Update();
+        EXPECT_FALSE(page.IsBusy());
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], mode == 3 ? "クイックセーブしますか？" : "クイックロードしますか？");
+        asked.clear();
+    }
+    SetMessageBoxResponder(previous);
+    EXPECT_EQ(m_Slots.m_Saves, (std::vector<int>{0, 0}));
+    EXPECT_TRUE(m_Slots.m_Loads.empty());
 }
 
 TEST_F(SavePageTest, ASlotGridWithoutCellsOrAboveNinetyNineIsRefusedNamingItsKey)

@@ -22,7 +22,7 @@ struct QUserSettings {
     std::string IgnoreSound;
     int MusicMaxVolume = 0;     // hundredths of a decibel
     int VoiceMaxVolume = 0;     // hundredths of a decibel
-    int SaveLatest = 0;         // the save/load page's most recent slot (1-99; 0 none)
+    int SaveLatest = 0;         // the save/load page's most recent slot: 1-99, 0 none yet, -1 none found
 
     // Milliseconds per letter; of the automatic page advance per letter.
     int GetLetterInterval() const { return TextSpeed * TextSpeed / 4; }

@@ -73,12 +73,11 @@ void QQsvFile::OpenPage(int mode)
     m_Busy = true;
     m_InputEnabled = false;
     cells.SetAnime(ConfirmHandle(), -1);
-    static constexpr int kBackgroundOfMode[4] = {0, 1, 2, 3};
     if (mode == 1) {
         const QSystemCore* core = GetSystemCore();
         cells.CaptureScreenCg(ScreenThumbnailCg(), m_Svp[2], m_Svp[3], core ? core->SaveMosaic : 0);
     }
-    cells.LoadCg(BackgroundCg(), m_Backgrounds[static_cast<std::size_t>(kBackgroundOfMode[mode])]);
+    cells.LoadCg(BackgroundCg(), m_Backgrounds[static_cast<std::size_t>(mode)]);
     cells.SetHandleCgAt(m_FirstHandle, BackgroundCg(), 0, 0);
     ClearCells();
     if (mode >= 2) {

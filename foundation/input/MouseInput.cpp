@@ -23,18 +23,18 @@ std::int32_t CMouseInput::OnMessage(WindowHandle, std::uint32_t message, std::ui
 {
     switch (message) {
     case kMessageMouseMove:
-        m_Right = (wParam & kMouseRight) != 0;
-        m_Left = (wParam & kMouseLeft) != 0;
+        m_ButtonLatch.OnKey(kLatchRight, (wParam & kMouseRight) != 0);
+        m_ButtonLatch.OnKey(kLatchLeft, (wParam & kMouseLeft) != 0);
         GetMouseDevice().OnMove(PointParamX(lParam), PointParamY(lParam));
         break;
     case kMessageLButtonDown:
     case kMessageLButtonUp:
-        m_Left = message == kMessageLButtonDown;
+        m_ButtonLatch.OnKey(kLatchLeft, message == kMessageLButtonDown);
         GetMouseDevice().OnMove(PointParamX(lParam), PointParamY(lParam));
         break;
     case kMessageRButtonDown:
     case kMessageRButtonUp:
-        m_Right = message == kMessageRButtonDown;
+        m_ButtonLatch.OnKey(kLatchRight, message == kMessageRButtonDown);
         GetMouseDevice().OnMove(PointParamX(lParam), PointParamY(lParam));
         break;
     case kMessageMouseWheel:
@@ -54,26 +54,30 @@ void CMouseInput::GetPos(int& x, int& y)
     int width = 0, height = 0;
     m_Window->GetClientSize(width, height);
     if (x < 0 || x >= width || y < 0 || y >= height)
-        m_Left = m_Right = 0;
+        m_ButtonLatch.Clear();
 }
 
-bool CMouseInput::IsRightDown() { return m_Right != 0; }
+bool CMouseInput::IsRightDown() { return m_ButtonLatch.IsDown(kLatchRight); }
 
-bool CMouseInput::IsLeftDown() { return m_Left != 0; }
+bool CMouseInput::IsLeftDown() { return m_ButtonLatch.IsDown(kLatchLeft); }
 
 void CMouseInput::GetState(int& x, int& y, int& buttons)
 {
     // The live forms: the snapshot subclass polls through this.
     CMouseInput::GetPos(x, y);
-    buttons = (m_Right ? kButtonRight : 0) | (m_Left ? kButtonLeft : 0);
+    buttons = (m_ButtonLatch.IsDown(kLatchRight) ? kButtonRight : 0) |
+              (m_ButtonLatch.IsDown(kLatchLeft) ? kButtonLeft : 0);
 }
 
 bool CMouseInput::GetPushed(bool& left, bool& right)
 {
-    left = m_Left && !m_PrevLeft;
-    right = m_Right && !m_PrevRight;
-    m_PrevLeft = m_Left;
-    m_PrevRight = m_Right;
+    const bool leftDown = m_ButtonLatch.IsDown(kLatchLeft);
+    const bool rightDown = m_ButtonLatch.IsDown(kLatchRight);
+    left = leftDown && !m_PrevLeft;
+    right = rightDown && !m_PrevRight;
+    m_PrevLeft = leftDown;
+    m_PrevRight = rightDown;
+    EndButtonLook();
     return left;
 }
 

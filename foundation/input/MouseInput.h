@@ -1,7 +1,10 @@
 #pragma once
 // The live mouse, a window hook: button flags and the wheel step from the game window's mouse
-// messages; the position (game-picture pixels) from the platform's mouse device.
+// messages; the position (game-picture pixels) from the platform's mouse device. A click whose
+// press and release both come between two reads still reads down at the next read
+// (PressLatch.h); GetPushed and the snapshot's Poll are those reads.
 #include "foundation/window/WindowHook.h"
+#include "platform/input/PressLatch.h"
 
 #include <cstdint>
 
@@ -40,8 +43,12 @@ public:
     static constexpr int kButtonLeft = 2;
 
 protected:
-    std::uint8_t m_Right = 0;
-    std::uint8_t m_Left = 0;
+    // Ends a read: clicks it saw are spent.
+    void EndButtonLook() { m_ButtonLatch.EndLook(); }
+
+    static constexpr std::size_t kLatchLeft = 0;
+    static constexpr std::size_t kLatchRight = 1;
+    CPressLatch<2> m_ButtonLatch;
     std::uint8_t m_PrevRight = 0;
     std::uint8_t m_PrevLeft = 0;
     int m_KeepButtons = 0;

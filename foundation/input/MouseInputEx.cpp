@@ -64,6 +64,7 @@ void CMouseInputEx::Poll()
     m_PrevRight = m_FrameRight;
     m_PrevLeft = m_FrameLeft;
     CMouseInput::GetState(m_X, m_Y, m_Buttons);
+    EndButtonLook();
     m_FrameRight = (m_Buttons & kButtonRight) != 0;
     m_FrameLeft = (m_Buttons & kButtonLeft) != 0;
     m_FrameWheel = CMouseInput::TakeWheel();

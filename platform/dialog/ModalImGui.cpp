@@ -10,7 +10,6 @@
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 
-#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -102,9 +101,11 @@ void CModalImGui::OnEvent(const SDL_Event& event)
         (m_Own && event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
         m_CloseRequested = true;
     if (event.type == SDL_KEYDOWN && !event.key.repeat) {
-        m_Pressed.push_back(event.key.keysym.scancode);
+        m_Keys.OnKey(static_cast<std::size_t>(event.key.keysym.scancode), true);
         m_ShiftHeld = m_ShiftHeld || (event.key.keysym.mod & KMOD_SHIFT) != 0;
     }
+    if (event.type == SDL_KEYUP)
+        m_Keys.OnKey(static_cast<std::size_t>(event.key.keysym.scancode), false);
     CImGuiContextScope scope(m_Context);
     ImGui_ImplSDL2_ProcessEvent(&event);
     m_FramesPending = kFramesAfterInput;
@@ -112,7 +113,7 @@ void CModalImGui::OnEvent(const SDL_Event& event)
 
 bool CModalImGui::WasPressed(SDL_Scancode code) const
 {
-    return std::find(m_Pressed.begin(), m_Pressed.end(), code) != m_Pressed.end();
+    return code >= 0 && m_Keys.WasPressed(static_cast<std::size_t>(code));
 }
 
 void CModalImGui::Run(const std::function<bool()>& body)
@@ -163,7 +164,7 @@ bool CModalImGui::Frame(const std::function<bool()>& body)
     ImGui::Begin(label.c_str(), nullptr, flags);
     ImGui::PopStyleVar();
     const bool goOn = body();
-    m_Pressed.clear();
+    m_Keys.EndLook();
     m_ShiftHeld = false;
     const ImVec2 size = ImGui::GetWindowSize();
     ImGui::End();

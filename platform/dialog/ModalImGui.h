@@ -4,6 +4,7 @@
 // the parent's current picture (menu band included) and takes the parent's input until it ends;
 // without one it opens a small window of its own, sized to its content. Texts are UTF-8, drawn
 // with the IPA Gothic face. Primary thread.
+#include "platform/input/PressLatch.h"
 #include "platform/window/PlatformWindow.h"
 
 #include <SDL.h>
@@ -61,7 +62,7 @@ private:
     int m_MeasuredHeight = 0;
     int m_FramesPending = 0;
     bool m_CloseRequested = false;
-    std::vector<SDL_Scancode> m_Pressed; // since the frame before
+    CPressLatch<SDL_NUM_SCANCODES> m_Keys; // presses since the frame before
     bool m_ShiftHeld = false;
 };
 

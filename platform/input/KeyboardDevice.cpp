@@ -4,8 +4,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-
 bool CKeyboardDevice::HasFocus()
 {
     std::lock_guard lock(m_Lock);
@@ -17,7 +15,9 @@ bool CKeyboardDevice::Read(std::span<std::uint8_t, kKeyCodeCount> keys)
     std::lock_guard lock(m_Lock);
     if (!m_Focus)
         return false;
-    std::copy(m_Keys.begin(), m_Keys.end(), keys.begin());
+    for (std::size_t code = 0; code < keys.size(); ++code)
+        keys[code] = m_Keys.IsDown(code) ? 0x80 : 0;
+    m_Keys.EndLook();
     return true;
 }
 
@@ -26,25 +26,25 @@ void CKeyboardDevice::OnKey(int keyCode, bool down)
     if (keyCode <= 0 || keyCode >= kKeyCodeCount)
         return;
     std::lock_guard lock(m_Lock);
-    m_Keys[static_cast<std::size_t>(keyCode)] = down ? 0x80 : 0;
+    m_Keys.OnKey(static_cast<std::size_t>(keyCode), down);
 }
 
 void CKeyboardDevice::OnFocusLost()
 {
     std::lock_guard lock(m_Lock);
     m_Focus = false;
-    m_Keys.fill(0);
+    m_Keys.Clear();
 }
 
 void CKeyboardDevice::OnFocusGained()
 {
-    std::array<std::uint8_t, kKeyCodeCount> held{};
+    CPressLatch<kKeyCodeCount> held;
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     for (int sc = 0; state != nullptr && sc < count; ++sc)
         if (state[sc] != 0)
             if (int code = KeyCodeFromScancode(sc); code != 0)
-                held[static_cast<std::size_t>(code)] = 0x80;
+                held.SetHeld(static_cast<std::size_t>(code));
     std::lock_guard lock(m_Lock);
     m_Focus = true;
     m_Keys = held;
@@ -54,7 +54,7 @@ void CKeyboardDevice::Reset()
 {
     std::lock_guard lock(m_Lock);
     m_Focus = true;
-    m_Keys.fill(0);
+    m_Keys.Clear();
 }
 
 CKeyboardDevice& GetKeyboardDevice()

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -20,13 +21,14 @@ class InputStateTest : public ::testing::Test {
 protected:
     void TearDown() override { SetFrameTime(0); }
     void Pump() { m_Window.Pump({&m_Input.GetKeyboard(), &m_Input.GetMouse()}); }
-    void Hold(int key) { PushKeyEvent(m_Window.Get(), key, true); }
-    void Release(int key) { PushKeyEvent(m_Window.Get(), key, false); }
-    void Button(bool isLeft, bool down) { PushMouseButton(m_Window.Get(), 10, 10 + kBand, isLeft, down); }
     void Move(int x, int y) { PushMouseMotion(m_Window.Get(), x, y + kBand, false, false); }
     void Wheel(int y) { PushMouseWheel(m_Window.Get(), y); }
 
 public:
+    void Hold(int key) { PushKeyEvent(m_Window.Get(), key, true); }
+    void Release(int key) { PushKeyEvent(m_Window.Get(), key, false); }
+    void Button(bool isLeft, bool down) { PushMouseButton(m_Window.Get(), 10, 10 + kBand, isLeft, down); }
+
     // One frame: the pump, then the input update.
     void Frame()
     {
@@ -99,6 +101,46 @@ TEST_F(InputStateTest, ClickAndEnterInOneFrameAreOneDecidePush)
     EXPECT_TRUE(m_Input.IsCancelPushed());
     EXPECT_TRUE(m_Input.GetSnapshot().m_KeyDecideOrCancelPushed);
     Release(kKeyZ);
+}
+
+TEST_F(InputStateTest, TapsInsideOneFrameArePushedOnceAndHeldInputIsUnchanged)
+{
+    // Per frame: what happens before it, then decide and cancel as the frame sees them.
+    struct CStep {
+        std::function<void(InputStateTest&)> events;
+        bool decidePushed, decideHeld, cancelPushed;
+    };
+    const auto none = [](InputStateTest&) {};
+    const auto enterTap = [](InputStateTest& t) { t.Hold(kKeyReturn); t.Release(kKeyReturn); };
+    const auto clickTap = [](InputStateTest& t) { t.Button(true, true); t.Button(true, false); };
+    const auto rightTap = [](InputStateTest& t) { t.Button(false, true); t.Button(false, false); };
+    const struct {
+        const char* name;
+        std::vector<CStep> steps;
+    } cases[] = {
+        {"Enter tap", {{enterTap, true, true, false}, {none, false, false, false}, {none, false, false, false}}},
+        {"left click", {{clickTap, true, true, false}, {none, false, false, false}}},
+        {"right click", {{rightTap, false, false, true}, {none, false, false, false}}},
+        {"Enter held",
+         {{[](InputStateTest& t) { t.Hold(kKeyReturn); }, true, true, false},
+          {none, false, true, false},
+          {[](InputStateTest& t) { t.Release(kKeyReturn); }, false, false, false}}},
+        {"button held",
+         {{[](InputStateTest& t) { t.Button(true, true); }, true, true, false},
+          {none, false, true, false},
+          {[](InputStateTest& t) { t.Button(true, false); }, false, false, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            SCOPED_TRACE(i);
+            c.steps[i].events(*this);
+            Frame();
+            EXPECT_EQ(m_Input.IsDecidePushed(), c.steps[i].decidePushed);
+            EXPECT_EQ(m_Input.GetSnapshot().m_DecideHeld != 0, c.steps[i].decideHeld);
+            EXPECT_EQ(m_Input.IsCancelPushed(), c.steps[i].cancelPushed);
+        }
+    }
 }
 
 TEST_F(InputStateTest, WheelReportsOnceUntilAFrameWithoutATurn)

@@ -1,21 +1,13 @@
 #include "platform/codec/MediaAudioReader.h"
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 #include "platform/codec/MediaOpen.h"
 #include "platform/codec/S16FrameSink.h"
-#include "platform/fs/HostPath.h"
 
-struct MediaAudioReader::State {
-    AVFormatContext* format = nullptr;
-    AVCodecContext* codec = nullptr;
-    AVPacket* packet = nullptr;
-    AVFrame* frame = nullptr;
-    int stream = -1;
-    AVRational timeBase {1, 1};
-    std::int64_t startTime = 0;   // stream time of frame 0
+// startTime is the stream time of frame 0.
+struct MediaAudioReader::State : MediaDecoder {
     WAVEFORMATEX output {};
     std::uint64_t length = 0;     // frames
     std::uint64_t position = 0;   // frames handed out
@@ -32,14 +24,6 @@ struct MediaAudioReader::State {
     bool draining = false;        // the demuxer has ended; the decoder is being flushed
     bool ended = false;
     std::unique_ptr<S16FrameSink> sink;
-
-    ~State()
-    {
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
-    }
 
     std::uint64_t ToFrames(std::int64_t streamTime) const
     {
@@ -199,27 +183,13 @@ MediaAudioReader::~MediaAudioReader() = default;
 
 std::unique_ptr<MediaAudioReader> MediaAudioReader::Open(std::string_view enginePath)
 {
-    std::string host;
-    if (enginePath.empty() || !EngineToHostPath(enginePath, host))
-        return nullptr;
     auto s = std::make_unique<State>();
-    s->format = OpenMediaFile(host);
-    if (!s->format)
+    if (!s->Open(enginePath, AVMEDIA_TYPE_AUDIO))
         return nullptr;
-    s->stream = OpenBestStream(s->format, AVMEDIA_TYPE_AUDIO, -1, &s->codec);
-    if (s->stream < 0)
-        return nullptr;
-    const AVStream* st = s->format->streams[s->stream];
     const int rate = s->codec->sample_rate;
     const int channels = s->codec->ch_layout.nb_channels;
     if (rate < static_cast<int>(kMinBufferFrequency) || rate > static_cast<int>(kMaxBufferFrequency) || channels <= 0)
         return nullptr;
-    s->packet = av_packet_alloc();
-    s->frame = av_frame_alloc();
-    if (!s->packet || !s->frame)
-        return nullptr;
-    s->timeBase = st->time_base;
-    s->startTime = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
     s->output = MakePcm16Format(static_cast<std::uint16_t>(std::min(channels, 2)), static_cast<std::uint32_t>(rate));
     s->sink = std::make_unique<S16FrameSink>(s->output.nChannels, rate);
     s->length = s->ScanLength();

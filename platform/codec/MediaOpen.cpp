@@ -1,6 +1,7 @@
 #include "platform/codec/MediaOpen.h"
 
 #include "platform/codec/LibavQuiet.h"
+#include "platform/fs/HostPath.h"
 
 AVFormatContext* OpenMediaFile(const std::string& hostPath)
 {
@@ -35,4 +36,33 @@ int OpenBestStream(AVFormatContext* format, AVMediaType type, int related, AVCod
         return -1;
     }
     return stream;
+}
+
+MediaDecoder::~MediaDecoder()
+{
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    avformat_close_input(&format);
+}
+
+bool MediaDecoder::Open(std::string_view enginePath, AVMediaType type, int threads)
+{
+    std::string host;
+    if (enginePath.empty() || !EngineToHostPath(enginePath, host) || host.empty())
+        return false;
+    format = OpenMediaFile(host);
+    if (!format)
+        return false;
+    stream = OpenBestStream(format, type, -1, &codec, threads);
+    if (stream < 0)
+        return false;
+    packet = av_packet_alloc();
+    frame = av_frame_alloc();
+    if (!packet || !frame)
+        return false;
+    const AVStream* st = format->streams[stream];
+    timeBase = st->time_base;
+    startTime = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
+    return true;
 }

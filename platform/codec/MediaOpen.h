@@ -6,7 +6,9 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 // Opens a local file and reads its stream information; null when it is no media file. The
 // name is a file, never a protocol, and whatever the file names stays on the file protocol.
@@ -16,3 +18,26 @@ AVFormatContext* OpenMediaFile(const std::string& hostPath);
 // decoder into *codec (threads 0: libavcodec's choice). The stream's index, or -1 (nothing
 // left open) when there is none that decodes.
 int OpenBestStream(AVFormatContext* format, AVMediaType type, int related, AVCodecContext** codec, int threads = 0);
+
+// One stream of a media file opened for decoding: the file, the stream's decoder and the packet
+// and frame it is read through, all freed at the end. The media audio reader and the movie
+// player keep their decoding state on top of it.
+struct MediaDecoder {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    int stream = -1;
+    AVRational timeBase {1, 1};
+    std::int64_t startTime = 0; // stream time of the stream's first frame
+
+    MediaDecoder() = default;
+    ~MediaDecoder();
+    MediaDecoder(const MediaDecoder&) = delete;
+    MediaDecoder& operator=(const MediaDecoder&) = delete;
+
+    // Opens the engine file's best stream of the type (threads as OpenBestStream). False when
+    // the path does not resolve, the file is no media file or has no such stream that decodes;
+    // what was opened is freed with the object.
+    bool Open(std::string_view enginePath, AVMediaType type, int threads = 0);
+};

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <deque>
-#include <string>
 #include <vector>
 
 #include "platform/codec/MediaOpen.h"
 #include "platform/codec/S16FrameSink.h"
-#include "platform/fs/HostPath.h"
 #include "platform/movie/MovieSound.h"
 
 extern "C" {
@@ -25,18 +23,12 @@ constexpr std::size_t kMaxQueuedPackets = 512;
 
 }  // namespace
 
-struct MovieStream::State {
-    AVFormatContext* format = nullptr;
-    AVCodecContext* codec = nullptr;
+// The video stream is the decoder's; its startTime is the movie's start.
+struct MovieStream::State : MediaDecoder {
     AVCodecContext* audio = nullptr;
-    AVPacket* packet = nullptr;
-    AVFrame* frame = nullptr;
     AVFrame* audioFrame = nullptr;
     SwsContext* scaler = nullptr;
-    int stream = -1;
     int audioStream = -1;
-    AVRational timeBase{1, 1};
-    std::int64_t startTime = 0;  // video stream time of the movie's start
     std::int64_t frameMs = kDefaultFrameMs;
     std::deque<AVPacket*> videoQueue;  // read ahead for the sound track, not yet decoded
     bool demuxEnded = false;
@@ -56,11 +48,7 @@ struct MovieStream::State {
         ClearQueue();
         sws_freeContext(scaler);
         av_frame_free(&audioFrame);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
         avcodec_free_context(&audio);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
     }
 
     void ClearQueue()
@@ -183,26 +171,13 @@ struct MovieStream::State {
 
 std::unique_ptr<MovieStream> MovieStream::Open(std::string_view enginePath)
 {
-    std::string host;
-    if (enginePath.empty() || !EngineToHostPath(enginePath, host) || host.empty())
-        return nullptr;
     auto s = std::make_unique<State>();
-    s->format = OpenMediaFile(host);
-    if (!s->format)
-        return nullptr;
     // The frame loop decodes one frame at a time on its own thread.
-    s->stream = OpenBestStream(s->format, AVMEDIA_TYPE_VIDEO, -1, &s->codec, 1);
-    if (s->stream < 0)
+    if (!s->Open(enginePath, AVMEDIA_TYPE_VIDEO, 1))
         return nullptr;
-    const AVStream* st = s->format->streams[s->stream];
     if (s->codec->width <= 0 || s->codec->height <= 0)
         return nullptr;
-    s->packet = av_packet_alloc();
-    s->frame = av_frame_alloc();
-    if (!s->packet || !s->frame)
-        return nullptr;
-    s->timeBase = st->time_base;
-    s->startTime = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
+    const AVStream* st = s->format->streams[s->stream];
     AVRational rate = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
     if (rate.num > 0 && rate.den > 0)
         s->frameMs = std::max<std::int64_t>(1, av_rescale_q(1, av_inv_q(rate), kMilliseconds));

@@ -7,6 +7,7 @@
 #include "foundation/log/ErrorLog.h"
 #include "platform/audio/MixerLines.h"
 #include "platform/clock/FakeClock.h"
+#include "sound/midi/NullMIDIOutput.h"
 #include "sound/mixer/AudioMixer.h"
 #include "sound/mixer/MixerLineFader.h"
 #include "sound/mixer/VolumeFader.h"
@@ -127,21 +128,9 @@ TEST_F(MixerTest, LineFaderGoesLinearlyToSilenceAndResetRestores)
     EXPECT_EQ(Channels(kMixerLineSynth), std::make_pair(0, 0));
 }
 
-// A target that records the volumes it is given.
-class VolumeProbe : public ISoundPlayer {
+// A silent target that records the volumes it is given.
+class VolumeProbe : public CNullMIDIOutput {
 public:
-    int Open(const char*) override { return 0; }
-    int Close() override { return 0; }
-    int Play() override { return 0; }
-    int Replay() override { return 0; }
-    int Stop() override { return 0; }
-    int Pause() override { return 0; }
-    bool IsPlay() override { return false; }
-    bool IsLoopPlay() override { return false; }
-    int SetLoopPlay(bool) override { return 0; }
-    int GetCurrentPos() override { return 0; }
-    int SetCurrentPos(int) override { return 0; }
-    int GetLength() override { return 0; }
     int SetVolume(int volume) override
     {
         m_Volume = volume;

@@ -1,0 +1,29 @@
+#include "platform/toolshell/ToolFont.h"
+
+#include "platform/imgui/JapaneseFont.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kProportionalGothic = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
+
+} // namespace
+
+void CToolFont::AddTo(ImFontAtlas& atlas, const std::vector<std::string>& utf8Texts)
+{
+    ImFontGlyphRangesBuilder builder;
+    builder.AddRanges(atlas.GetGlyphRangesJapanese());
+    // Full-width forms, arrows, marks and box drawing the forms and names use beside the kana.
+    static const ImWchar kMarks[] = {0x2010, 0x2312, 0x2500, 0x25FF, 0x3000, 0x30FF, 0xFF00, 0xFFEF, 0};
+    builder.AddRanges(kMarks);
+    for (const std::string& text : utf8Texts)
+        builder.AddText(text.data(), text.data() + text.size());
+    m_Ranges.clear();
+    builder.BuildRanges(&m_Ranges);
+    std::error_code error;
+    if (std::filesystem::exists(kProportionalGothic, error) &&
+        atlas.AddFontFromFileTTF(kProportionalGothic, kToolFontPixels, nullptr, m_Ranges.Data))
+        return;
+    AddJapaneseFont(atlas, kToolFontPixels, m_Ranges.Data);
+}

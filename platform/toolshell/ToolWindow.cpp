@@ -1,0 +1,231 @@
+#include "platform/toolshell/ToolWindow.h"
+
+#include "platform/fs/HostPath.h"
+#include "platform/imgui/SdlImGuiContext.h"
+#include "platform/toolshell/ToolFont.h"
+#include "platform/toolshell/ToolUiState.h"
+#include "platform/window/MessageQueue.h"
+#include "platform/window/SdlWindow.h"
+#include "platform/window/WindowSystem.h"
+#include "platform/window/WindowSystemState.h"
+
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+
+#include <chrono>
+#include <mutex>
+
+namespace {
+
+// An ImGui window needs two frames to lay itself out; one more shows it.
+constexpr int kSettleFrames = 3;
+// After input: this frame and one more, so hover and release states settle.
+constexpr int kFramesAfterInput = 2;
+// Longest sleep between looks at the queues when nothing happens (milliseconds).
+constexpr int kIdleWaitMs = 100;
+// Pump repaints at least this often while a job calls it (milliseconds).
+constexpr int kPumpRepaintMs = 100;
+
+std::mutex g_HookLock;
+std::function<void()> g_FrameHook;
+
+std::function<void()> FrameHook()
+{
+    std::lock_guard guard(g_HookLock);
+    return g_FrameHook;
+}
+
+std::string ToUtf8(const std::string& cp932)
+{
+    std::string utf8;
+    return Cp932ToUtf8(cp932, utf8) ? utf8 : cp932;
+}
+
+} // namespace
+
+void SetToolFrameHook(std::function<void()> hook)
+{
+    std::lock_guard guard(g_HookLock);
+    g_FrameHook = std::move(hook);
+}
+
+struct CToolWindow::Impl {
+    std::unique_ptr<IPlatformWindow> window;
+    SDL_Window* sdl = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ImGuiContext* context = nullptr;
+    CToolFont font;
+    CToolUi::State state;
+    int framesPending = kSettleFrames;
+    bool closeRequested = false;
+    std::chrono::steady_clock::time_point lastFrame;
+
+    void OnEvent(const SDL_Event& event)
+    {
+        if (event.type == SDL_QUIT ||
+            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
+            closeRequested = true;
+        if (event.type == SDL_KEYDOWN && !event.key.repeat)
+            state.pressed.push_back(event.key.keysym.scancode);
+        CImGuiContextScope scope(context);
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        framesPending = kFramesAfterInput;
+    }
+
+    void Serve()
+    {
+        window_system::ServePrimaryCalls();
+        window_system::ServeSentMessages();
+        window_system::PumpEvents();
+        // The window's messages are nobody's business here (the modal observer gets its
+        // input): drop them so the queue does not grow while a tool runs.
+        QWindowMessage message;
+        while (PeekWindowMessage(message)) {
+        }
+    }
+
+    // One frame; body's answer (true to go on).
+    template <typename Body>
+    bool Frame(const Body& body)
+    {
+        bool goOn = true;
+        {
+            CImGuiContextScope scope(context);
+            NewSdlImGuiFrame(sdl);
+            const ImGuiViewport* viewport = ImGui::GetMainViewport();
+            ImGui::SetNextWindowPos(viewport->Pos);
+            ImGui::SetNextWindowSize(viewport->Size);
+            const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
+            ImGui::Begin("##qls.tool", nullptr, flags);
+            CToolUi ui(state);
+            goOn = body(ui);
+            state.pressed.clear();
+            ImGui::End();
+            SDL_SetRenderDrawColor(renderer, 240, 240, 240, 255);
+            SDL_RenderClear(renderer);
+            RenderSdlImGuiFrame(renderer);
+            SDL_RenderPresent(renderer);
+            if (auto hook = FrameHook())
+                hook();
+        }
+        lastFrame = std::chrono::steady_clock::now();
+        return goOn;
+    }
+};
+
+CToolWindow::CToolWindow(const CToolWindowDesc& desc) : m_Impl(std::make_unique<Impl>())
+{
+    if (!InitWindowSystem())
+        return;
+    Impl& impl = *m_Impl;
+    RunOnPrimaryThread([&] {
+        CPlatformWindowDesc windowDesc;
+        windowDesc.caption = desc.caption;
+        windowDesc.clientWidth = desc.width;
+        windowDesc.clientHeight = desc.height;
+        windowDesc.visible = true;
+        impl.window = CreatePlatformWindow(windowDesc);
+        if (!impl.window)
+            return;
+        impl.sdl = GetSdlWindow(impl.window.get());
+        if (!impl.sdl)
+            return;
+        impl.renderer = CreateSdlRenderer(impl.window.get());
+        if (!impl.renderer)
+            return;
+        impl.context = CreateSdlImGuiContext(impl.sdl, impl.renderer, QImGuiLook::Light);
+        CImGuiContextScope scope(impl.context);
+        ImGui::GetStyle().WindowRounding = 0.0f;
+        std::vector<std::string> texts{ToUtf8(desc.caption)};
+        for (const std::string& text : desc.extraTexts)
+            texts.push_back(ToUtf8(text));
+        impl.font.AddTo(*ImGui::GetIO().Fonts, texts);
+        PushSdlModal(impl.window.get(), [&impl](const SDL_Event& event) { impl.OnEvent(event); });
+        SDL_RaiseWindow(impl.sdl);
+    });
+}
+
+CToolWindow::~CToolWindow()
+{
+    Impl& impl = *m_Impl;
+    if (!impl.window)
+        return;
+    RunOnPrimaryThread([&impl] {
+        if (impl.context) {
+            PopSdlModal(impl.window.get());
+            DestroySdlImGuiContext(impl.context);
+        }
+        if (impl.renderer)
+            SDL_DestroyRenderer(impl.renderer);
+        impl.window.reset();
+    });
+}
+
+bool CToolWindow::IsOpen() const
+{
+    return m_Impl->context != nullptr;
+}
+
+void CToolWindow::Run(const std::function<bool(CToolUi&)>& body)
+{
+    if (!IsOpen())
+        return;
+    Impl& impl = *m_Impl;
+    RunOnPrimaryThread([&] {
+        for (;;) {
+            impl.Serve();
+            if (impl.closeRequested)
+                break;
+            if (impl.framesPending > 0) {
+                --impl.framesPending;
+                if (!impl.Frame(body))
+                    break;
+            } else {
+                window_system::IdleWait(kIdleWaitMs);
+            }
+        }
+    });
+}
+
+bool CToolWindow::Pump(const std::function<void(CToolUi&)>& body)
+{
+    if (!IsOpen())
+        return false;
+    Impl& impl = *m_Impl;
+    RunOnPrimaryThread([&] {
+        impl.Serve();
+        const auto since = std::chrono::steady_clock::now() - impl.lastFrame;
+        if (impl.framesPending > 0 || since >= std::chrono::milliseconds(kPumpRepaintMs)) {
+            if (impl.framesPending > 0)
+                --impl.framesPending;
+            impl.Frame([&body](CToolUi& ui) {
+                body(ui);
+                return true;
+            });
+        }
+    });
+    return !impl.closeRequested;
+}
+
+void CToolWindow::RequestFrame()
+{
+    if (m_Impl->framesPending < kFramesAfterInput)
+        m_Impl->framesPending = kFramesAfterInput;
+}
+
+bool CToolWindow::IsCloseRequested() const
+{
+    return m_Impl->closeRequested;
+}
+
+void CToolWindow::ClearCloseRequest()
+{
+    m_Impl->closeRequested = false;
+}
+
+void CToolWindow::SetCaption(const std::string& cp932)
+{
+    if (m_Impl->window)
+        m_Impl->window->SetTitle(cp932);
+}

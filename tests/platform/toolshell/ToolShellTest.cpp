@@ -1,0 +1,102 @@
+// The tool shell: name filters, command-line paths, the picker's test answer, and a tool window
+// running frames headless (SDL's dummy driver).
+#include "platform/toolshell/ToolShell.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+TEST(ToolNameFilter, MatchesWithoutRegardToCase)
+{
+    struct Case {
+        const char* name;
+        const char* patterns;
+        bool match;
+    };
+    const Case cases[] = {
+        {"DOOR.BMP", "*.bmp", true},
+        {"doorb.Bmp", "*.BMP", true},
+        {"GAME.QLS", "Game.qls", true},
+        {"Game.qls.bak", "Game.qls", false},
+        {"door.qga", "*.bmp", false},
+        {"a.dib", "*.bmp;*.dib", true},
+        {"a.dib", "*.bmp; *.dib", true},
+        {"README", "*.*", true},
+        {"ab", "a?", true},
+        {"a", "a?", false},
+        {"x.bmp", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchToolNameFilter(c.name, c.patterns), c.match) << c.name << " / " << c.patterns;
+}
+
+TEST(ToolArguments, AbsoluteAndNormalisedAgainstTheWorkingFolder)
+{
+    const std::string cwd = std::filesystem::current_path().string();
+    const std::string parent = std::filesystem::current_path().parent_path().string();
+    EXPECT_EQ(AbsoluteHostPath("."), cwd);
+    EXPECT_EQ(AbsoluteHostPath("./"), cwd);
+    EXPECT_EQ(AbsoluteHostPath("a//b/../c/"), cwd + "/a/c");
+    EXPECT_EQ(AbsoluteHostPath(".."), parent);
+    EXPECT_EQ(AbsoluteHostPath("/"), "/");
+    EXPECT_EQ(AbsoluteHostPath("/tmp/x/./y/"), "/tmp/x/y");
+
+    std::string engine;
+    ASSERT_TRUE(ToolArgumentToEnginePath("/tmp/ゲーム/../a", engine));
+    EXPECT_EQ(engine, "Z:\\tmp\\a");
+    ASSERT_TRUE(ToolArgumentToEnginePath("/tmp/ゲーム", engine));
+    EXPECT_EQ(engine, "Z:\\tmp\\\x83\x51\x81\x5B\x83\x80"); // CP932 of the name
+    EXPECT_FALSE(ToolArgumentToEnginePath("/tmp/\xF0\x9F\x98\x80", engine)) << "an emoji has no CP932 form";
+}
+
+TEST(ToolPicker, ResponderAnswersInPlaceOfTheUser)
+{
+    CToolPickRequest seen;
+    SetToolPickResponder([&seen](const CToolPickRequest& request, std::string& path) {
+        seen = request;
+        path = "Z:\\games\\Foo";
+        return true;
+    });
+    CToolPickRequest request;
+    request.kind = QToolPickKind::Folder;
+    request.title = "pick";
+    std::string chosen;
+    EXPECT_TRUE(PickToolPath(request, chosen));
+    EXPECT_EQ(chosen, "Z:\\games\\Foo");
+    EXPECT_EQ(seen.kind, QToolPickKind::Folder);
+    SetToolPickResponder({});
+    // Headless without a responder: cancelled, never a loop that waits for nobody.
+    EXPECT_FALSE(PickToolPath(request, chosen));
+    EXPECT_TRUE(chosen.empty());
+}
+
+TEST(ToolWindow, RunsFramesHeadlessUntilTheBodyEndsOrAQuit)
+{
+    CToolWindow window({"ツール", 320, 200, {}});
+    ASSERT_TRUE(window.IsOpen());
+    int frames = 0;
+    std::string text = "5";
+    bool on = false;
+    window.Run([&](CToolUi& ui) {
+        ui.BeginGroupBox("##group", "難易度", 200, 120);
+        ui.Text("ボールの個数", kToolRed, true);
+        ui.EditText("##count", text, 2, true);
+        ui.CheckBox("第２ゲーム", on);
+        ui.EndGroupBox();
+        ui.Button("閉じる", 0, 0, true);
+        window.RequestFrame(); // frames come after input or on request
+        return ++frames < 4;
+    });
+    EXPECT_EQ(frames, 4);
+
+    EXPECT_TRUE(window.Pump([](CToolUi& ui) { ui.ProgressBar(0.5f, 100, 10); }));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT; // what Ctrl-C gives
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(window.Pump([](CToolUi&) {}));
+    EXPECT_TRUE(window.IsCloseRequested());
+    window.ClearCloseRequest();
+    EXPECT_FALSE(window.IsCloseRequested());
+}

@@ -34,14 +34,20 @@ void PutLe32(std::vector<std::uint8_t>& out, std::uint32_t v)
         out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-// Reads a whole file of size bytes; false when it cannot be opened or is not that long.
-bool ReadWholeFile(const std::string& name, std::uint32_t size, std::unique_ptr<std::uint8_t[]>& bytes)
+// Reads a whole member of size bytes; false when it cannot be opened or read, or its length
+// is not size any more.
+bool ReadMember(const std::string& name, std::uint32_t size, std::unique_ptr<std::uint8_t[]>& bytes)
 {
     std::unique_ptr<HostFile> file = HostFile::OpenRead(name);
-    if (!file)
+    std::uint64_t length = 0;
+    if (!file || !file->Size(length) || length != size)
         return false;
     bytes.reset(new (std::nothrow) std::uint8_t[size]);
-    return bytes && file->ReadExact(bytes.get(), size);
+    if (!bytes || !file->ReadExact(bytes.get(), size))
+        return false;
+    // Nothing may follow: a file that grew while it was read is not the one measured.
+    std::uint8_t extra = 0;
+    return file->Read(&extra, 1) == 0;
 }
 
 // Owns the progress dialog and the job's messages for one PackFolder call.
@@ -63,16 +69,23 @@ private:
         m_Reporter.ShowMessage(text, kErrorCaption, PackMessageKind::kWarning);
         return result;
     }
+    // A member that cannot be read, changed since the directory was built, or does not fit
+    // the archive's 32-bit sizes and offsets: no archive, the member named.
+    PackResult FailMember(PackResult result, const std::string& member)
+    {
+        return Fail(result, "フォルダの圧縮に失敗しました.\n" + member);
+    }
+    std::string MemberName(const std::string& path) const { return path.substr(m_FolderPath.size()); }
     // Opens a member and takes its size: kPacked, or the failure already shown.
     PackResult OpenMember(const std::string& path, std::unique_ptr<HostFile>& file, std::uint64_t& size)
     {
         file = HostFile::OpenRead(path);
         size = 0;
         if (!file || !file->Size(size))
-            return Fail(PackResult::kFailed, "ファイルを読み込めません.\n" + path);
-        // Sizes and offsets of the archive are 32-bit.
-        if (size > kLargest32)
-            return Fail(PackResult::kRefused, "4GB以上のファイルは圧縮できません.\n" + path);
+            return FailMember(PackResult::kFailed, MemberName(path));
+        // Sizes and offsets of the archive are 32-bit: a file of 4 GiB or more cannot be stored.
+        if (size >= kLargest32 + 1)
+            return FailMember(PackResult::kRefused, MemberName(path));
         return PackResult::kPacked;
     }
     bool CheckOverwrite();
@@ -176,7 +189,7 @@ PackResult CPackJob::TrialPass()
         if (entry.size > 0) {
             std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[entry.size]);
             if (!bytes || !file->ReadExact(bytes.get(), entry.size))
-                return Fail(PackResult::kFailed, "ファイルを読み込めません.\n" + path);
+                return FailMember(PackResult::kFailed, entry.name);
             std::unique_ptr<std::uint8_t[]> unused;
             std::uint32_t count = 0;
             const int encoded = m_Encoder.LzssEncode(bytes.get(), unused, entry.size, count, false);
@@ -187,8 +200,11 @@ PackResult CPackJob::TrialPass()
     }
     if (found == 2)
         return Fail(PackResult::kRefused, "使用できない文字を含むファイル名があります.\n" + m_FolderPath);
-    if (12 + kEntrySize * m_Entries.size() + m_DataLength > kLargest32)
-        return Fail(PackResult::kRefused, "4GB以上のアーカイブは作れません.");
+    // Every member's data must end within the 32-bit offsets of the directory.
+    const std::uint64_t dataStart = 12 + kEntrySize * m_Entries.size();
+    for (const PackEntry& entry : m_Entries)
+        if (dataStart + entry.offset + entry.packedSize > kLargest32)
+            return FailMember(PackResult::kRefused, entry.name);
     return PackResult::kPacked;
 }
 
@@ -225,19 +241,18 @@ PackResult CPackJob::WritePass()
         SetBar(running, m_DataLength);
         if (entry.size == 0)
             continue;
-        const std::string path = m_FolderPath + entry.name;
+        // The directory is written already: a member whose length or packed size differs
+        // from it now (changed since the trial) would corrupt the archive.
         std::unique_ptr<std::uint8_t[]> bytes;
-        if (!ReadWholeFile(path, entry.size, bytes))
-            return Fail(PackResult::kFailed, "ファイルを読み込めません.\n" + path);
+        if (!ReadMember(m_FolderPath + entry.name, entry.size, bytes))
+            return FailMember(PackResult::kFailed, entry.name);
         const std::uint8_t* data = bytes.get();
         std::unique_ptr<std::uint8_t[]> stream;
         if (entry.packedSize != entry.size) {
             std::uint32_t count = 0;
-            // The writing run repeats the trial; a file changed in between no longer fits
-            // the directory already written.
             if (m_Encoder.LzssEncode(bytes.get(), stream, entry.size, count, true) != 0 ||
                 count != entry.packedSize)
-                return Fail(PackResult::kFailed, "ファイルが途中で変わりました.\n" + path);
+                return FailMember(PackResult::kFailed, entry.name);
             data = stream.get();
         }
         if (std::fwrite(data, 1, entry.packedSize, m_Output) != entry.packedSize)

@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "foundation/archive/LzssEncoder.h"
 #include "foundation/files/DataFile.h"
@@ -33,7 +36,12 @@ public:
     }
     void OpenProgress() override { ++opened; }
     void SetRange(int, int high) override { rangeHigh = high; }
-    void SetStatus(const std::string& text) override { statuses.push_back(text); }
+    void SetStatus(const std::string& text) override
+    {
+        statuses.push_back(text);
+        if (onStatus)
+            onStatus(text);
+    }
     void SetPos(int pos) override { positions.push_back(pos); }
     bool CheckCancelButton() override { return cancelAfter >= 0 && checks++ >= cancelAfter; }
     void CloseProgress() override { ++closed; }
@@ -45,6 +53,7 @@ public:
     std::vector<Message> messages;
     std::vector<std::string> statuses;
     std::vector<int> positions;
+    std::function<void(const std::string&)> onStatus;  // runs at each status text
 };
 
 struct Member {
@@ -316,6 +325,62 @@ TEST_F(PackFolderTest, NamesThatCannotBeStoredRefuseTheJob)
     FakeReporter reporter;
     EXPECT_EQ(PackFolder(m_Engine + "\\sample", reporter), PackResult::kPacked);
     EXPECT_EQ(Directory(ReadHost(m_Host / "sample.dat"))[0].name.size(), 255u);
+}
+
+TEST_F(PackFolderTest, MemberChangedBetweenThePassesGivesNoArchive)
+{
+    const std::string failed = "フォルダの圧縮に失敗しました.\n";
+    struct Case {
+        const char* what;
+        Bytes before, after;
+    };
+    const Case cases[] = {
+        {"a raw member grew", Noise(500, 2), Noise(600, 2)},
+        {"a raw member shrank", Noise(500, 2), Noise(400, 2)},
+        {"a packed member packs otherwise at the same length", Compressible(4000), Noise(4000, 3)},
+    };
+    for (const Case& c : cases) {
+        Put("sample/a.txt", Compressible(300));
+        Put("sample/b.bin", c.before);
+        Put("sample.dat", Bytes{'o', 'l', 'd'});  // an existing archive stays as it was
+        FakeReporter reporter;
+        reporter.onStatus = [&](const std::string& text) {
+            if (text == "b.binを圧縮しています")
+                Put("sample/b.bin", c.after);
+        };
+        EXPECT_EQ(PackFolder(m_Engine + "\\sample", reporter), PackResult::kFailed) << c.what;
+        ASSERT_EQ(reporter.messages.size(), 2u) << c.what;  // the overwrite question, then this
+        EXPECT_EQ(reporter.messages[1].text, failed + "b.bin") << c.what;
+        EXPECT_EQ(reporter.messages[1].caption, "エラー");
+        EXPECT_EQ(reporter.messages[1].kind, PackMessageKind::kWarning);
+        EXPECT_EQ(reporter.closed, 1);
+        EXPECT_EQ(FilesInRoot(), (std::vector<std::string>{"sample", "sample.dat"})) << c.what;
+        EXPECT_EQ(ReadHost(m_Host / "sample.dat"), (Bytes{'o', 'l', 'd'})) << c.what;
+    }
+}
+
+TEST_F(PackFolderTest, UnreadableOrTooLargeMembersGiveTheFailureMessage)
+{
+    Put("sample/a.txt", Compressible(300));
+    // A sparse file of exactly 4 GiB: measured, never read.
+    Put("sample/sub/huge.bin", {});
+    fs::resize_file(m_Host / "sample/sub/huge.bin", std::uintmax_t{1} << 32);
+    FakeReporter reporter;
+    EXPECT_EQ(PackFolder(m_Engine + "\\sample", reporter), PackResult::kRefused);
+    ASSERT_EQ(reporter.messages.size(), 1u);
+    EXPECT_EQ(reporter.messages[0].text, "フォルダの圧縮に失敗しました.\nsub\\huge.bin");
+    EXPECT_EQ(FilesInRoot(), std::vector<std::string>{"sample"});
+
+    fs::remove(m_Host / "sample/sub/huge.bin");
+    if (geteuid() != 0) {  // root reads any file
+        Put("sample/locked.txt", Compressible(300));
+        fs::permissions(m_Host / "sample/locked.txt", fs::perms::none);
+        FakeReporter locked;
+        EXPECT_EQ(PackFolder(m_Engine + "\\sample", locked), PackResult::kFailed);
+        ASSERT_EQ(locked.messages.size(), 1u);
+        EXPECT_EQ(locked.messages[0].text, "フォルダの圧縮に失敗しました.\nlocked.txt");
+        EXPECT_EQ(FilesInRoot(), std::vector<std::string>{"sample"});
+    }
 }
 
 TEST(PackedSize, PacksOnlyWhenAFifthIsSaved)

@@ -35,6 +35,7 @@
 //   // repaints, then returns at once (false once the window was asked to close).
 //   while (working) { step(); window.Pump(draw); }
 #include "platform/toolshell/ToolArguments.h"
+#include "platform/toolshell/ToolInterrupt.h"
 #include "platform/toolshell/ToolMessage.h"
 #include "platform/toolshell/ToolPicker.h"
 #include "platform/toolshell/ToolUi.h"

@@ -1,0 +1,278 @@
+// AlphaPair: the pixel rule, the pair names, and whole jobs over BMP pairs written here.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "foundation/runtime/NamedMutex.h"
+#include "graphics/surface/DIBSurface32.h"
+#include "platform/fs/HostPath.h"
+#include "platform/runtime/ModulePath.h"
+#include "platform/toolshell/ToolShell.h"
+#include "tools/alphapair/AlphaPairApp.h"
+#include "tools/alphapair/PairConvert.h"
+#include "tools/alphapair/PairNames.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+std::uint32_t Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b)
+{
+    return r << 16 | g << 8 | b;
+}
+
+TEST(PairPixel, ColourAndOpacityFromBlackAndWhite)
+{
+    struct Case {
+        std::uint32_t black, white, expected; // 0xAARRGGBB
+    };
+    const Case cases[] = {
+        {Rgb(100, 100, 100), Rgb(200, 200, 200), 155u << 24 | Rgb(164, 164, 164)},
+        {Rgb(200, 0, 0), Rgb(255, 255, 255), 66u << 24 | Rgb(255, 0, 0)},
+        {Rgb(10, 20, 30), Rgb(10, 20, 30), 255u << 24 | Rgb(10, 20, 30)},  // agreeing: opaque
+        {Rgb(0, 0, 0), Rgb(255, 255, 255), 0},                             // background only
+        {0xFF000000u | Rgb(10, 20, 30), 0x12000000u | Rgb(10, 20, 30), 255u << 24 | Rgb(10, 20, 30)},  // alpha unused
+        {Rgb(255, 255, 255), Rgb(0, 0, 0), 255u << 24 | Rgb(127, 127, 127)},  // s = 1530
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConvertPairPixel(c.black, c.white), c.expected) << std::hex << c.black << " / " << c.white;
+}
+
+TEST(PairNames, FromEitherPicture)
+{
+    struct Case {
+        std::string source;
+        bool ok;
+        std::string black, white, output;
+    };
+    const Case cases[] = {
+        {"C:\\pic\\doorb.bmp", true, "C:\\pic\\doorb.bmp", "C:\\pic\\doorw.bmp", "C:\\pic\\door.QGA"},
+        {"C:\\pic\\doorw.bmp", true, "C:\\pic\\doorb.bmp", "C:\\pic\\doorw.bmp", "C:\\pic\\door.QGA"},
+        {"C:\\pic\\doorB.BMP", true, "C:\\pic\\doorb.BMP", "C:\\pic\\doorw.BMP", "C:\\pic\\door.QGA"},
+        {"\"C:\\pic\\doorw.bmp\"", true, "C:\\pic\\doorb.bmp", "C:\\pic\\doorw.bmp", "C:\\pic\\door.QGA"},
+        {"Z:\\home/a.b\\doorb.bmp", true, "Z:\\home/a.b\\doorb.bmp", "Z:\\home/a.b\\doorw.bmp", "Z:\\home/a.b\\door.QGA"},
+        {"door.xw.bmp", true, "door.xb.bmp", "door.xw.bmp", "door.x.QGA"},
+        // "表" is 95 5C: its second byte is no separator.
+        {"Z:\\表\\表b.bmp", true, "Z:\\表\\表b.bmp", "Z:\\表\\表w.bmp", "Z:\\表\\表.QGA"},
+        {"Z:\\pic\\door.bmp", false, "", "", ""},
+        {"Z:\\pic\\doorb", false, "", "", ""},   // no extension
+        {"Z:\\pic\\b.bmp", false, "", "", ""},   // nothing before the suffix
+        // "Ｃ" is 82 62 and "Ｘ" 82 77: second bytes, not the suffixes "b" and "w".
+        {"Z:\\pic\\doorＣ.bmp", false, "", "", ""},
+        {"Z:\\pic\\doorＸ.bmp", false, "", "", ""},
+    };
+    const CPairSettings settings;
+    for (const Case& c : cases) {
+        std::string black, white, output;
+        ASSERT_EQ(MakePairNames(c.source, settings, black, white, output), c.ok) << c.source;
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(black, c.black) << c.source;
+        EXPECT_EQ(white, c.white) << c.source;
+        EXPECT_EQ(output, c.output) << c.source;
+    }
+    EXPECT_EQ(GetDirPart("Z:\\表"), "Z:\\");
+    EXPECT_EQ(GetNameWithDot("Z:\\a.b\\name"), "name");
+}
+
+// A 24-bit bottom-up BMP of the pixels (0xRRGGBB, rows from the top).
+Bytes MakeBmp(int width, int height, const std::vector<std::uint32_t>& pixels)
+{
+    const int rowBytes = (width * 3 + 3) & ~3;
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(rowBytes * height);
+    Bytes out;
+    auto put = [&out](std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    out.push_back('B');
+    out.push_back('M');
+    put(54 + dataBytes, 4);
+    put(0, 4);
+    put(54, 4);
+    put(40, 4);
+    put(static_cast<std::uint32_t>(width), 4);
+    put(static_cast<std::uint32_t>(height), 4);
+    put(1, 2);
+    put(24, 2);
+    put(0, 4);
+    put(dataBytes, 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(0, 4);
+    put(0, 4);
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x)
+            put(pixels[static_cast<std::size_t>(y * width + x)], 3);
+        for (int pad = width * 3; pad < rowBytes; ++pad)
+            out.push_back(0);
+    }
+    return out;
+}
+
+Bytes ReadHost(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class AlphaPairJob : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "qls-alphapair-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_Host = pattern;
+        m_Before = fs::current_path();
+        fs::current_path(m_Host);
+        SetMessageBoxResponder([this](const CMessageBoxRequest& request) {
+            m_Messages.push_back(request);
+            return kAnswerOk;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxResponder({});
+        SetToolPickResponder({});
+        fs::current_path(m_Before);
+        fs::remove_all(m_Host);
+        ClearHostPathCache();
+    }
+    void Put(const fs::path& name, const Bytes& bytes)
+    {
+        fs::create_directories((m_Host / name).parent_path());
+        std::ofstream(m_Host / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        ClearHostPathCache();
+    }
+
+    fs::path m_Host, m_Before;
+    std::vector<CMessageBoxRequest> m_Messages;
+};
+
+TEST_F(AlphaPairJob, TwoByTwoQgaByteForByte)
+{
+    Put("pairb.bmp", MakeBmp(2, 2, {Rgb(100, 100, 100), Rgb(200, 0, 0), Rgb(0, 0, 0), Rgb(1, 2, 3)}));
+    Put("pairw.bmp", MakeBmp(2, 2, {Rgb(200, 200, 200), Rgb(255, 255, 255), Rgb(255, 255, 255), Rgb(1, 2, 3)}));
+    Put("PAIR.qga", Bytes{'o', 'l', 'd'}); // differs only in case: the one replaced
+    CAlphaPairCounts counts;
+    EXPECT_EQ(RunAlphaPair({"pairb.bmp"}, &counts), 0);
+    EXPECT_EQ(counts.converted, 1);
+    EXPECT_EQ(counts.failed, 0);
+    ASSERT_EQ(m_Messages.size(), 1u);
+    EXPECT_EQ(m_Messages[0].text, "1 個の画像ファイルをQGAファイルに変換しました. （失敗： 0 個）");
+    EXPECT_EQ(m_Messages[0].caption, "変換終了");
+    EXPECT_EQ(m_Messages[0].kind, QMessageBoxKind::Information);
+    EXPECT_FALSE(fs::exists(m_Host / "pair.QGA"));
+    const Bytes expected = {
+        'q', 'g', 'a', 0, 2, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 16, 0, 0, 0, // 16 bytes: raw
+        164, 164, 164, 155, 0, 0, 255, 66,  // top row: blue, green, red, opacity
+        0, 0, 0, 0, 3, 2, 1, 255,           // bottom row
+    };
+    EXPECT_EQ(ReadHost(m_Host / "PAIR.qga"), expected);
+}
+
+TEST_F(AlphaPairJob, LargerPicturePacksAndLoadsInTheRuntime)
+{
+    const int width = 40, height = 30;
+    std::vector<std::uint32_t> black, white;
+    for (int i = 0; i < width * height; ++i) {
+        black.push_back(Rgb(100, 100, 100));
+        white.push_back(i % 7 ? Rgb(200, 200, 200) : Rgb(100, 100, 100));
+    }
+    Put("sub/DOORB.BMP", MakeBmp(width, height, black));
+    Put("sub/DOORW.BMP", MakeBmp(width, height, white));
+    // Both pictures named: the pair is converted once for each.
+    CAlphaPairCounts counts;
+    EXPECT_EQ(RunAlphaPair({"sub/DOORB.BMP", "./sub/../sub/DOORW.BMP"}, &counts), 0);
+    EXPECT_EQ(counts.converted, 2);
+    const Bytes qga = ReadHost(m_Host / "sub/DOOR.QGA");
+    ASSERT_GT(qga.size(), 24u);
+    EXPECT_EQ(qga[12], 1); // packed
+    EXPECT_LT(qga.size(), 24u + width * height * 4);
+
+    std::string engine;
+    ASSERT_TRUE(HostToEnginePath((m_Host / "sub/door.qga").string(), engine));
+    CDIBSurface32 surface;
+    ASSERT_EQ(surface.Load(engine, false), 0);
+    const CDIBSurfaceImpl& impl = *surface.GetImpl();
+    EXPECT_EQ(impl.GetLine(0)[0], 255u << 24 | Rgb(100, 100, 100));
+    EXPECT_EQ(impl.GetLine(0)[1], 155u << 24 | Rgb(164, 164, 164));
+}
+
+TEST_F(AlphaPairJob, EachFailureIsCountedAndTheJobGoesOn)
+{
+    Put("okb.bmp", MakeBmp(1, 1, {Rgb(1, 1, 1)}));
+    Put("okw.bmp", MakeBmp(1, 1, {Rgb(1, 1, 1)}));
+    Put("sizeb.bmp", MakeBmp(1, 1, {0}));
+    Put("sizew.bmp", MakeBmp(2, 1, {0, 0}));
+    Put("lonelyb.bmp", MakeBmp(1, 1, {0}));
+    Put("brokenb.bmp", Bytes{'B', 'M', 1, 2});
+    Put("brokenw.bmp", MakeBmp(1, 1, {0}));
+    CAlphaPairCounts counts;
+    EXPECT_EQ(RunAlphaPair({"door.bmp", "sizeb.bmp", "lonelyb.bmp", "brokenw.bmp", "\xF0\x9F\x98\x80w.bmp", "okw.bmp"},
+                           &counts),
+              1);
+    EXPECT_EQ(counts.converted, 1);
+    EXPECT_EQ(counts.failed, 5);
+    std::string folder;
+    ASSERT_TRUE(HostToEnginePath(m_Host.string(), folder));
+    const std::vector<std::string> texts = {
+        "変換元ファイル " + folder + "\\door.bmp の名前が不正です.\n変換元ファイルは、ファイル名の末尾（.bmpの直前）に\n b か w が付いている必要があります.",
+        "変換元ファイル１と変換元ファイル２のＣＧの大きさが異なります.",
+        "変換元ファイル２（背景が白） " + folder + "\\lonelyw.bmp が読み込めません.",
+        "変換元ファイル１（背景が黒） " + folder + "\\brokenb.bmp が読み込めません.",
+        "変換元ファイル ?w.bmp の名前が不正です.\n変換元ファイルは、ファイル名の末尾（.bmpの直前）に\n b か w が付いている必要があります.",
+        "1 個の画像ファイルをQGAファイルに変換しました. （失敗： 5 個）",
+    };
+    ASSERT_EQ(m_Messages.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(m_Messages[i].text, texts[i]) << i;
+        EXPECT_EQ(m_Messages[i].caption, i + 1 < texts.size() ? "エラー" : "変換終了") << i;
+    }
+    EXPECT_TRUE(fs::exists(m_Host / "ok.QGA"));
+    EXPECT_FALSE(fs::exists(m_Host / "size.QGA"));
+}
+
+TEST_F(AlphaPairJob, PickerStartIsSingleAndMayBeCancelled)
+{
+    Put("Bin/AlphaPair", {});
+    SetHostModulePath((m_Host / "Bin/AlphaPair").c_str());
+    int asked = 0;
+    CToolPickRequest request;
+    SetToolPickResponder([&](const CToolPickRequest& r, std::string&) {
+        ++asked;
+        request = r;
+        return false;
+    });
+    {
+        CSingleInstanceGuard running; // a picker-mode copy already running
+        ASSERT_TRUE(running.IsFirstInstance());
+        EXPECT_EQ(RunAlphaPair({}), 0);
+        EXPECT_EQ(asked, 0);
+        EXPECT_TRUE(m_Messages.empty());
+        // Pictures on the command line are converted all the same.
+        Put("ab.bmp", MakeBmp(1, 1, {0}));
+        Put("aw.bmp", MakeBmp(1, 1, {0}));
+        EXPECT_EQ(RunAlphaPair({"ab.bmp"}), 0);
+        EXPECT_TRUE(fs::exists(m_Host / "a.QGA"));
+        m_Messages.clear();
+    }
+    EXPECT_EQ(RunAlphaPair({}), 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(request.kind, QToolPickKind::OpenFile);
+    EXPECT_EQ(request.title, "変換したいファイルを選択してください.");
+    ASSERT_EQ(request.filters.size(), 1u);
+    EXPECT_EQ(request.filters[0].pattern, "*.bmp");
+    EXPECT_TRUE(m_Messages.empty()) << "a cancelled picker ends without a word";
+    SetHostModulePath(nullptr);
+}
+
+} // namespace

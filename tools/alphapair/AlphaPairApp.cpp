@@ -1,0 +1,79 @@
+#include "tools/alphapair/AlphaPairApp.h"
+
+#include "foundation/runtime/NamedMutex.h"
+#include "platform/toolshell/ToolShell.h"
+#include "tools/alphapair/PairConvert.h"
+#include "tools/alphapair/PairNames.h"
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// One picture of a pair, named by an engine path: converts the pair once.
+bool ConvertSource(const std::string& source, const CPairSettings& settings)
+{
+    std::string black, white, output;
+    if (!MakePairNames(source, settings, black, white, output)) {
+        ShowToolMessage(MakeNameMessage(source, settings), "エラー", QMessageBoxKind::Information);
+        return false;
+    }
+    return ConvertPair(black, white, output);
+}
+
+void Count(CAlphaPairCounts& counts, bool converted)
+{
+    if (converted)
+        ++counts.converted;
+    else
+        ++counts.failed;
+}
+
+} // namespace
+
+std::string MakeSummaryText(const CAlphaPairCounts& counts)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, "%d 個の画像ファイルをQGAファイルに変換しました. （失敗： %d 個）", counts.converted,
+                  counts.failed);
+    return text;
+}
+
+int RunAlphaPair(const std::vector<std::string>& arguments, CAlphaPairCounts* countsOut)
+{
+    const CPairSettings settings;
+    CAlphaPairCounts counts;
+    // Another program's window cannot be raised reliably here, so only the picker start is
+    // kept single: a start with pictures always converts them.
+    std::optional<CSingleInstanceGuard> guard;
+    if (arguments.empty()) {
+        guard.emplace();
+        if (!guard->IsFirstInstance())
+            return 0;
+        CToolPickRequest pick;
+        pick.kind = QToolPickKind::OpenFile;
+        pick.title = "変換したいファイルを選択してください.";
+        pick.filters = {{"BMP", "*.bmp"}};
+        pick.initialName = "*.bmp";
+        std::string chosen;
+        if (!PickToolPath(pick, chosen))
+            return 0;
+        Count(counts, ConvertSource(chosen, settings));
+    } else {
+        for (const std::string& argument : arguments) {
+            std::string source;
+            if (!ToolArgumentToEnginePath(argument, source)) {
+                // No code page 932 form: the engine cannot name it.
+                ShowToolMessage(MakeNameMessage(ToolNameForMessage(argument), settings), "エラー",
+                                QMessageBoxKind::Information);
+                Count(counts, false);
+                continue;
+            }
+            Count(counts, ConvertSource(source, settings));
+        }
+    }
+    ShowToolMessage(MakeSummaryText(counts), "変換終了", QMessageBoxKind::Information);
+    if (countsOut)
+        *countsOut = counts;
+    return counts.failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// AlphaPair's one job: convert each picture pair named on the command line (host paths relative
+// to the working folder; either picture of a pair names it), or the one chosen in the picker
+// when there is no argument, and show the summary.
+#include <string>
+#include <vector>
+
+struct CAlphaPairCounts {
+    int converted = 0;
+    int failed = 0;
+};
+
+// The job over the arguments (none: the picker). A start without arguments takes the
+// program's single-instance lock first; when another picker-mode copy holds it, nothing is
+// done. A cancelled picker shows nothing. counts receives the tallies when given.
+// Returns the exit status: 0 when nothing failed, else 1.
+int RunAlphaPair(const std::vector<std::string>& arguments, CAlphaPairCounts* counts = nullptr);
+
+// The summary text of the end of a job.
+std::string MakeSummaryText(const CAlphaPairCounts& counts);

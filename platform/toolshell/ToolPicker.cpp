@@ -2,6 +2,7 @@
 
 #include "platform/fs/HostPath.h"
 #include "platform/toolshell/ToolArguments.h"
+#include "platform/toolshell/ToolText.h"
 #include "platform/toolshell/ToolUi.h"
 #include "platform/toolshell/ToolWindow.h"
 #include "platform/window/WindowSystem.h"
@@ -51,12 +52,6 @@ bool MatchOne(std::string_view name, std::string_view pattern)
     return p == pattern.size();
 }
 
-std::string ToUtf8(const std::string& cp932)
-{
-    std::string utf8;
-    return Cp932ToUtf8(cp932, utf8) ? utf8 : cp932;
-}
-
 bool SameNameIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -80,10 +75,10 @@ public:
             m_Folder = AbsoluteHostPath(host);
         else
             m_Folder = AbsoluteHostPath(".");
-        m_Prompt = ToUtf8(request.prompt);
+        m_Prompt = ToolUtf8(request.prompt);
         for (const CToolPickFilter& filter : request.filters)
-            m_FilterLabels.push_back(ToUtf8(filter.label) + " (" + ToUtf8(filter.pattern) + ")");
-        const std::string name = ToUtf8(request.initialName);
+            m_FilterLabels.push_back(ToolUtf8(filter.label) + " (" + ToolUtf8(filter.pattern) + ")");
+        const std::string name = ToolUtf8(request.initialName);
         if (name.find_first_of("*?") != std::string::npos)
             m_TypedPattern = name;
         else
@@ -177,7 +172,7 @@ private:
         if (!m_TypedPattern.empty())
             return m_TypedPattern;
         if (m_Filter >= 0 && static_cast<std::size_t>(m_Filter) < m_Request.filters.size())
-            return ToUtf8(m_Request.filters[static_cast<std::size_t>(m_Filter)].pattern);
+            return ToolUtf8(m_Request.filters[static_cast<std::size_t>(m_Filter)].pattern);
         return "*";
     }
 
@@ -323,7 +318,7 @@ bool PickToolPath(const CToolPickRequest& request, std::string& enginePath)
     if (responder)
         return responder(request, enginePath);
     if (!InitWindowSystem() || window_system::IsHeadless()) {
-        const std::string line = ToUtf8(request.title) + ": no display to choose on\n";
+        const std::string line = ToolUtf8(request.title) + ": no display to choose on\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
         return false;
     }

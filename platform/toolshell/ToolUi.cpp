@@ -1,6 +1,7 @@
 #include "platform/toolshell/ToolUi.h"
 
 #include "platform/fs/HostPath.h"
+#include "platform/toolshell/ToolText.h"
 #include "platform/toolshell/ToolUiState.h"
 
 #include <imgui.h>
@@ -10,12 +11,6 @@
 #include <functional>
 
 namespace {
-
-std::string ToUtf8(std::string_view cp932)
-{
-    std::string utf8;
-    return Cp932ToUtf8(cp932, utf8) ? utf8 : std::string(cp932);
-}
 
 ImU32 ToImColour(std::uint32_t rgb)
 {
@@ -36,7 +31,7 @@ int GrowString(ImGuiInputTextCallbackData* data)
 // has a code page 932 form within maxBytes.
 bool EditThroughUtf8(std::string& text, std::size_t maxBytes, const std::function<bool(std::string&)>& edit)
 {
-    std::string utf8 = ToUtf8(text);
+    std::string utf8 = ToolUtf8(text);
     if (!edit(utf8))
         return false;
     std::string cp932;
@@ -86,7 +81,7 @@ void CToolUi::SetNextWidth(float width)
 void CToolUi::BeginGroupBox(std::string_view id, std::string_view caption, float width, float height)
 {
     const ImVec2 origin = ImGui::GetCursorPos();
-    const std::string label = ToUtf8(caption);
+    const std::string label = ToolUtf8(caption);
     const float half = ImGui::GetTextLineHeight() * 0.5f;
     // The frame starts half a line down so that the caption sits on its top edge.
     ImGui::SetCursorPos(ImVec2(origin.x, origin.y + half));
@@ -135,7 +130,7 @@ void CToolUi::EndDisabled()
 
 void CToolUi::Text(std::string_view text, std::uint32_t colour, bool bold)
 {
-    const std::string utf8 = ToUtf8(text);
+    const std::string utf8 = ToolUtf8(text);
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::PushStyleColor(ImGuiCol_Text, colour == kToolBlack ? ImGui::GetColorU32(ImGuiCol_Text) : ToImColour(colour));
     ImGui::TextUnformatted(utf8.c_str());
@@ -146,7 +141,7 @@ void CToolUi::Text(std::string_view text, std::uint32_t colour, bool bold)
 
 void CToolUi::CentredText(std::string_view text, float width)
 {
-    const std::string utf8 = ToUtf8(text);
+    const std::string utf8 = ToolUtf8(text);
     const float textWidth = ImGui::CalcTextSize(utf8.c_str()).x;
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (width - textWidth) * 0.5f));
     ImGui::TextUnformatted(utf8.c_str());
@@ -154,7 +149,7 @@ void CToolUi::CentredText(std::string_view text, float width)
 
 bool CToolUi::Button(std::string_view label, float width, float height, bool bold)
 {
-    const std::string utf8 = ToUtf8(label);
+    const std::string utf8 = ToolUtf8(label);
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const bool pressed = ImGui::Button(utf8.c_str(), ImVec2(width, height));
     if (bold) {
@@ -170,7 +165,7 @@ bool CToolUi::Button(std::string_view label, float width, float height, bool bol
 
 bool CToolUi::CheckBox(std::string_view label, bool& on)
 {
-    return ImGui::Checkbox(ToUtf8(label).c_str(), &on);
+    return ImGui::Checkbox(ToolUtf8(label).c_str(), &on);
 }
 
 bool CToolUi::EditText(std::string_view id, std::string& text, std::size_t maxBytes, bool digitsOnly)
@@ -209,7 +204,7 @@ bool CToolUi::List(std::string_view id, const std::vector<std::string>& lines, i
             const int index = static_cast<int>(i);
             ImGui::PushID(index);
             const bool isSelected = index == selected;
-            if (ImGui::Selectable(ToUtf8(lines[i]).c_str(), isSelected, ImGuiSelectableFlags_AllowDoubleClick)) {
+            if (ImGui::Selectable(ToolUtf8(lines[i]).c_str(), isSelected, ImGuiSelectableFlags_AllowDoubleClick)) {
                 if (!isSelected) {
                     selected = index;
                     changed = true;
@@ -227,7 +222,7 @@ bool CToolUi::List(std::string_view id, const std::vector<std::string>& lines, i
 void CToolUi::Hint(std::string_view text)
 {
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        ImGui::SetTooltip("%s", ToUtf8(text).c_str());
+        ImGui::SetTooltip("%s", ToolUtf8(text).c_str());
 }
 
 void CToolUi::FocusNext()

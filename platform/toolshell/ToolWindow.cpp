@@ -3,6 +3,7 @@
 #include "platform/fs/HostPath.h"
 #include "platform/imgui/SdlImGuiContext.h"
 #include "platform/toolshell/ToolFont.h"
+#include "platform/toolshell/ToolText.h"
 #include "platform/toolshell/ToolUiState.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/SdlWindow.h"
@@ -33,12 +34,6 @@ std::function<void()> FrameHook()
 {
     std::lock_guard guard(g_HookLock);
     return g_FrameHook;
-}
-
-std::string ToUtf8(const std::string& cp932)
-{
-    std::string utf8;
-    return Cp932ToUtf8(cp932, utf8) ? utf8 : cp932;
 }
 
 } // namespace
@@ -137,9 +132,9 @@ CToolWindow::CToolWindow(const CToolWindowDesc& desc) : m_Impl(std::make_unique<
         impl.context = CreateSdlImGuiContext(impl.sdl, impl.renderer, QImGuiLook::Light);
         CImGuiContextScope scope(impl.context);
         ImGui::GetStyle().WindowRounding = 0.0f;
-        std::vector<std::string> texts{ToUtf8(desc.caption)};
+        std::vector<std::string> texts{ToolUtf8(desc.caption)};
         for (const std::string& text : desc.extraTexts)
-            texts.push_back(ToUtf8(text));
+            texts.push_back(ToolUtf8(text));
         impl.font.AddTo(*ImGui::GetIO().Fonts, texts);
         PushSdlModal(impl.window.get(), [&impl](const SDL_Event& event) { impl.OnEvent(event); });
         SDL_RaiseWindow(impl.sdl);

@@ -230,8 +230,11 @@ private:
                 Choose(m_Folder);
             return;
         }
-        if (m_Name.empty())
+        if (m_Name.empty()) { // Enter on a selected folder opens it
+            if (m_Selected >= 0 && m_Entries[static_cast<std::size_t>(m_Selected)].folder)
+                Enter((fs::path(m_Folder) / m_Entries[static_cast<std::size_t>(m_Selected)].name).string());
             return;
+        }
         if (m_Name.find_first_of("*?") != std::string::npos) {
             m_TypedPattern = m_Name;
             m_Name.clear();

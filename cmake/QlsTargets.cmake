@@ -19,6 +19,9 @@ function(qls_library folder)
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
+  # A tool keeps its main() in its own "program/" subfolder, outside its library (the program
+  # is defined in programs/<Tool>.cmake: programs/ may not include a tool's headers).
+  list(FILTER sources EXCLUDE REGEX "/program/[^/]*$")
   set(extra_cmake ${CMAKE_SOURCE_DIR}/${folder}/Target.cmake)
   if(sources)
     add_library(${name} STATIC ${sources})

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/TempFolder.h"
+#include "tools/blocktuner/lines/LineFile.h"
+#include "tools/blocktuner/lines/ProjectLines.h"
+
+namespace {
+
+TEST(ProjectLinesText, CsvFields)
+{
+    struct Case {
+        const char* value;
+        int n;
+        const char* field;
+    } const cases[] = {
+        {"5,15,80", 0, "5"},     {"5,15,80", 1, "15"},    {"5,15,80", 2, "80"}, {"5,15,80", 3, ""},
+        {"5,15\r\n", 1, "15"},   {"5,15\n", 1, "15"},     {"5,15\r\n", 2, ""},  {" 5, 15 ,", 1, " 15 "},
+        {" 5, 15 ,", 2, ""},     {"5,15", -1, ""},        {"", 0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetCsvField(c.value, c.n), c.field) << '"' << c.value << "\" n=" << c.n;
+}
+
+TEST(ProjectLinesText, KeyLines)
+{
+    struct Case {
+        const char* line;
+        const char* key;
+        bool carries;
+        const char* value;
+    } const cases[] = {
+        {"#GWS=800,600\r\n", "#GWS", true, "800,600\r\n"},
+        {"#GWS = 800,600\r\n", "#GWS", false, ""},   // blanks are part of the name
+        {"#GW=1", "#GWS", true, "1"},                // a name that is a prefix of the key
+        {"#GWSX=1", "#GWS", false, ""},
+        {"#gws=1", "#GWS", false, ""},               // case-sensitive
+        {"#GWS=a=b", "#GWS", true, "a=b"},           // the first '=' splits
+        {"=1\r\n", "#GWS", false, ""},               // an empty name carries no key
+        {"#GWS\r\n", "#GWS", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string value;
+        EXPECT_EQ(MatchKey(c.line, c.key, &value), c.carries) << c.line;
+        if (c.carries) {
+            EXPECT_EQ(value, c.value) << c.line;
+        }
+    }
+}
+
+TEST(ProjectLinesText, QuoteAndUnquote)
+{
+    const std::string three = "a\"b";
+    EXPECT_EQ(QuoteValue(three), "\"a\"\"b\"");
+    EXPECT_EQ(UnquoteValue(QuoteValue(three)), three);
+    EXPECT_EQ(QuoteValue(""), "\"\"");
+    EXPECT_EQ(QuoteValue("x\r\n"), "\"x\"");
+    EXPECT_EQ(QuoteValue("x\n"), "\"x\"");
+    EXPECT_EQ(UnquoteValue("\""), "\"");
+    EXPECT_EQ(UnquoteValue("\"x\"\r\n"), "x");
+    EXPECT_EQ(UnquoteValue("\"\""), "");
+    EXPECT_EQ(UnquoteValue("plain"), "plain");
+    // Trail bytes of code page 932 are never '"': a kanji passes unchanged.
+    EXPECT_EQ(UnquoteValue(QuoteValue("表\"示")), "表\"示");
+}
+
+// A CR LF file: a comment, a key twice, a 600-byte line, a line with only LF, a blank line
+// and a last line without a line break.
+class ProjectLinesFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Long = "$GAB=\"" + std::string(591, 'x') + "\"\r\n";
+        ASSERT_EQ(m_Long.size(), 600u);
+        m_Lines = {"; settings\r\n", "#UDN=5,15,80,15,80\r\n", m_Long, "#GWS=800,600\r\n", "#GW=1\n",
+                   "\r\n",           "#UDN=7,7,7,7,7\r\n",     "#UPM=0\r\n", "$GCP=\"Block\""};
+        Put(m_Lines);
+    }
+    void TearDown() override { SetLineFileFaultForTest(QLineFileFault::kNone); }
+
+    void Put(const std::vector<std::string>& lines) const
+    {
+        std::string bytes;
+        for (const std::string& line : lines)
+            bytes += line;
+        m_Folder.Write("Game.qls", bytes);
+    }
+    std::string Expected(const std::vector<std::string>& lines) const
+    {
+        std::string bytes;
+        for (const std::string& line : lines)
+            bytes += line;
+        return bytes;
+    }
+    std::string Path() const { return m_Folder.Host("Game.qls"); }
+    std::string Bytes() const { return m_Folder.Read("Game.qls"); }
+
+    CTempFolder m_Folder;
+    std::string m_Long;
+    std::vector<std::string> m_Lines;
+};
+
+TEST_F(ProjectLinesFile, ReadsTheFirstLineCarryingTheKey)
+{
+    std::string value;
+    ASSERT_TRUE(ReadValueKey(Path(), "#UDN", value));
+    EXPECT_EQ(value, "5,15,80,15,80");
+    ASSERT_TRUE(ReadValueKey(Path(), "#UPM", value));
+    EXPECT_EQ(value, "0");   // CR LF removed as one line break
+    ASSERT_TRUE(ReadStringKey(Path(), "$GCP", value));
+    EXPECT_EQ(value, "Block");
+    EXPECT_FALSE(ReadValueKey(Path(), "#UBS", value));
+
+    std::vector<std::string> about = {"stale"};
+    ReadLinesKey(Path(), "$GAB", about);
+    EXPECT_EQ(about, std::vector<std::string>{std::string(591, 'x')});
+    ReadLinesKey("", "$GAB", about);   // an empty path leaves the list as it was
+    EXPECT_EQ(about.size(), 1u);
+}
+
+TEST_F(ProjectLinesFile, ReplacingALineKeepsEveryOtherLineByteForByte)
+{
+    ASSERT_TRUE(WriteValueKey(Path(), "#GWS", "640,480"));
+    std::vector<std::string> expected = m_Lines;
+    expected[3] = "#GWS=640,480\r\n";
+    EXPECT_EQ(Bytes(), Expected(expected));   // the 600-byte line, the LF line and the last line unchanged
+
+    ASSERT_TRUE(WriteValueKey(Path(), "#UDN", "1,2,3,4,5"));   // only the first of two
+    expected[1] = "#UDN=1,2,3,4,5\r\n";
+    EXPECT_EQ(Bytes(), Expected(expected));
+}
+
+TEST_F(ProjectLinesFile, DeletingAndRewritingAKeyTakesEveryLineCarryingIt)
+{
+    ASSERT_TRUE(DeleteKey(Path(), "#UDN"));
+    EXPECT_EQ(Bytes(), Expected({"; settings\r\n", m_Long, "#GWS=800,600\r\n", "#GW=1\n", "\r\n", "#UPM=0\r\n",
+                                 "$GCP=\"Block\""}));
+
+    // The appended lines start on a line of their own after the last line's new line break.
+    ASSERT_TRUE(WriteLinesKey(Path(), "$GAB", {"one", "t\"wo"}));
+    EXPECT_EQ(Bytes(), Expected({"; settings\r\n", "#GWS=800,600\r\n", "#GW=1\n", "\r\n", "#UPM=0\r\n",
+                                 "$GCP=\"Block\"\r\n", "$GAB=\"one\"\r\n", "$GAB=\"t\"\"wo\"\r\n"}));
+}
+
+TEST_F(ProjectLinesFile, AKeyWithBlanksBeforeItsEqualsSignIsNotFound)
+{
+    Put({"#GWS = 800,600\r\n"});
+    std::string value;
+    EXPECT_FALSE(ReadValueKey(Path(), "#GWS", value));
+    ASSERT_TRUE(WriteValueKey(Path(), "#GWS", "640,480"));
+    EXPECT_EQ(Bytes(), "#GWS = 800,600\r\n#GWS=640,480\r\n");
+}
+
+TEST_F(ProjectLinesFile, AMissingFileReadsAsNothingAndIsCreatedByTheFirstWrite)
+{
+    const std::string path = m_Folder.Host("New.qls");
+    std::string value;
+    EXPECT_FALSE(ReadValueKey(path, "#UDN", value));
+    std::vector<std::string> about = {"stale"};
+    ReadLinesKey(path, "$GAB", about);
+    EXPECT_TRUE(about.empty());
+    ASSERT_TRUE(WriteStringKey(path, "$GCP", "ブロック"));
+    EXPECT_EQ(m_Folder.Read("New.qls"), "$GCP=\"ブロック\"\r\n");
+}
+
+TEST_F(ProjectLinesFile, LongLinesAreWrittenWholeUpToTheRuntimeLineLimit)
+{
+    const std::string longest(kMaxWrittenLineBytes - 5, '1');   // "#UDN=" + value = the limit
+    ASSERT_TRUE(WriteValueKey(Path(), "#UDN", longest));
+    std::string value;
+    ASSERT_TRUE(ReadValueKey(Path(), "#UDN", value));
+    EXPECT_EQ(value, longest);
+
+    const std::string before = Bytes();
+    EXPECT_FALSE(WriteValueKey(Path(), "#UDN", longest + "1"));
+    EXPECT_FALSE(WriteStringKey(Path(), "$GCP", std::string(kMaxWrittenLineBytes, 'a')));
+    EXPECT_FALSE(WriteLinesKey(Path(), "$GAB", {"short", std::string(kMaxWrittenLineBytes, 'a')}));
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(ProjectLinesFile, AFailingWriteLeavesTheFileIntact)
+{
+    const std::string before = Bytes();
+    for (const QLineFileFault fault : {QLineFileFault::kRead, QLineFileFault::kOpen, QLineFileFault::kWrite,
+                                       QLineFileFault::kClose, QLineFileFault::kRename}) {
+        SetLineFileFaultForTest(fault);
+        EXPECT_FALSE(WriteValueKey(Path(), "#GWS", "640,480")) << static_cast<int>(fault);
+        EXPECT_FALSE(DeleteKey(Path(), "#UDN")) << static_cast<int>(fault);
+        EXPECT_EQ(Bytes(), before) << static_cast<int>(fault);
+        // No temporary file is left behind.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_Folder.Host()), {}), 1);
+    }
+}
+
+TEST_F(ProjectLinesFile, AnUnreadableFileIsNotTreatedAsEmpty)
+{
+    SetLineFileFaultForTest(QLineFileFault::kRead);
+    std::string value;
+    EXPECT_FALSE(ReadValueKey(Path(), "#UDN", value));
+    EXPECT_FALSE(WriteValueKey(Path(), "#UBS", "20,20"));
+    SetLineFileFaultForTest(QLineFileFault::kNone);
+    EXPECT_EQ(Bytes(), Expected(m_Lines));
+
+    // A folder in the file's place cannot be read either.
+    const std::string folder = m_Folder.Host("Folder.qls");
+    std::filesystem::create_directory(folder);
+    EXPECT_FALSE(WriteValueKey(folder, "#UBS", "20,20"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_FALSE(WriteValueKey("", "#UBS", "20,20"));
+}
+
+TEST_F(ProjectLinesFile, TheRewrittenFileKeepsItsPermissionsAndLinks)
+{
+    ASSERT_EQ(::chmod(Path().c_str(), 0640), 0);
+    const std::string link = m_Folder.Host("Link.qls");
+    std::filesystem::create_symlink(Path(), link);
+    ASSERT_TRUE(WriteValueKey(link, "#UBS", "20,20"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    struct stat info {};
+    ASSERT_EQ(::stat(Path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    std::string value;
+    EXPECT_TRUE(ReadValueKey(Path(), "#UBS", value));
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include "tools/blocktuner/lines/LineFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "tools/blocktuner/lines/ProjectLines.h"
+
+namespace {
+
+QLineFileFault g_Fault = QLineFileFault::kNone;
+
+bool Fails(QLineFileFault step)
+{
+    if (g_Fault != step)
+        return false;
+    errno = EIO;
+    return true;
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Mode bits for a file that did not exist: what open(2) would give under the process's umask.
+mode_t NewFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+void SetLineFileFaultForTest(QLineFileFault fault)
+{
+    g_Fault = fault;
+}
+
+QLinesRead ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    bytes.clear();
+    if (path.empty())
+        return QLinesRead::kUnreadable;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? QLinesRead::kMissing : QLinesRead::kUnreadable;
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || Fails(QLineFileFault::kRead)) {   // a folder, an I/O error
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (!ok)
+        bytes.clear();
+    return ok ? QLinesRead::kRead : QLinesRead::kUnreadable;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes)
+{
+    if (path.empty())
+        return false;
+    std::string target = path;
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+        target = real;
+        std::free(real);
+    }
+    struct stat old {};
+    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
+
+    std::string temp = target + ".tmp-XXXXXX";
+    const int fd = Fails(QLineFileFault::kOpen) ? -1 : ::mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, mode) == 0 && !Fails(QLineFileFault::kWrite) && WriteAll(fd, bytes) &&
+              ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0 && !Fails(QLineFileFault::kClose);
+    ok = ok && closed && !Fails(QLineFileFault::kRename) && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Whole-file reads and safe rewrites of a host file for the project-file editor.
+#include <string>
+#include <string_view>
+
+enum class QLinesRead;
+
+// Reads the whole file into bytes.
+QLinesRead ReadWholeFile(const std::string& path, std::string& bytes);
+
+// Writes bytes to a new temporary file in path's folder, flushes it to the disk and renames
+// it over path (a symbolic link is followed, so the link stays). A file that existed keeps
+// its permission bits. False when any step fails; the temporary file is then removed and
+// path is untouched.
+bool ReplaceFile(const std::string& path, std::string_view bytes);
+
+// Test seam: the step that fails on purpose (kNone: none): reading an existing file, or a
+// step of ReplaceFile.
+enum class QLineFileFault { kNone, kRead, kOpen, kWrite, kClose, kRename };
+void SetLineFileFaultForTest(QLineFileFault fault);

@@ -1,5 +1,6 @@
 #include "tools/blocktuner/settings/BlockSettings.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -86,4 +87,26 @@ void SetSecondGame(QDifficulty& difficulty, bool on)
     auto& t = difficulty.m_Texts;
     t[static_cast<std::size_t>(QEdit::kSecondSpeed)] = t[static_cast<std::size_t>(QEdit::kBallSpeed)];
     t[static_cast<std::size_t>(QEdit::kSecondClearPercent)] = t[static_cast<std::size_t>(QEdit::kClearPercent)];
+}
+
+std::string MemoText(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text.append(line).append("\n");
+    return text;
+}
+
+std::vector<std::string> MemoLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        lines.emplace_back(line);
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return lines;
 }

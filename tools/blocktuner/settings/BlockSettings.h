@@ -4,6 +4,7 @@
 // edit these; loading, saving and the number checks work on them without any window.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The forms: the main form and the two difficulty dialogs.
@@ -65,6 +66,11 @@ void SetDefaults(QBlockSettings& settings);
 
 // The second-game check box: switched off, the second values follow the first ones.
 void SetSecondGame(QDifficulty& difficulty, bool on);
+
+// The about memo: its text holds each line followed by "\n"; a last line may lack it, and a
+// "\r" before a "\n" is dropped.
+std::string MemoText(const std::vector<std::string>& lines);
+std::vector<std::string> MemoLines(std::string_view text);
 
 // The form captions and the default about lines.
 constexpr const char* kMainCaption = "BlockTuner 　ブロック崩しの設定変更ツール";

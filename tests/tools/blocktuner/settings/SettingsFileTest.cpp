@@ -339,3 +339,28 @@ TEST(NumberInput, LeavingAnEditPutsBackItsTextOrLetsTheSecondGameFollow)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BlockSettingsMemo, LinesOfTheAboutMemo)
+{
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* text;
+        Lines lines;
+    } const cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\nb", {"a", "b"}},
+        {"a\n\nb\n", {"a", "", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"\n", {""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MemoLines(c.text), c.lines) << c.text;
+    EXPECT_EQ(MemoText({"一", "", "二"}), "一\n\n二\n");
+    EXPECT_EQ(MemoLines(MemoText({"一", "", "二"})), (Lines{"一", "", "二"}));
+}
+
+}  // namespace

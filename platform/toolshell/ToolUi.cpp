@@ -230,6 +230,11 @@ void CToolUi::FocusNext()
     ImGui::SetKeyboardFocusHere();
 }
 
+bool CToolUi::WasDeactivated() const
+{
+    return ImGui::IsItemDeactivated();
+}
+
 bool CToolUi::WasPressed(QToolKey key) const
 {
     const SDL_Scancode code = ScancodeOf(key);

@@ -57,6 +57,8 @@ public:
     void Hint(std::string_view text);
     // The next widget takes the keyboard focus.
     void FocusNext();
+    // The previous widget lost the keyboard focus in this frame (an edit being left).
+    bool WasDeactivated() const;
     // Keys pressed since the frame before (auto-repeat excluded).
     bool WasPressed(QToolKey key) const;
     float LineHeight() const;

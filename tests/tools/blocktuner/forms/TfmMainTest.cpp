@@ -1,0 +1,86 @@
+// BlockTuner's start: the file from the command line or the picker, and the main form drawn
+// headless (SDL's dummy driver) until a quit.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/toolshell/ToolShell.h"
+#include "support/TempFolder.h"
+#include "tools/blocktuner/forms/TfmMain.h"
+
+namespace {
+
+class BlockTunerStart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetMessageBoxResponder([this](const CMessageBoxRequest& request) {
+            m_Messages.push_back(request.caption + "|" + request.text);
+            return kAnswerOk;
+        });
+        // Each frame of a tool window counts; the first ends the window.
+        SetToolFrameHook([this] {
+            if (++m_Frames == 1) {
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            }
+        });
+    }
+    void TearDown() override
+    {
+        SetToolFrameHook({});
+        SetToolPickResponder({});
+        SetMessageBoxResponder({});
+    }
+
+    CTempFolder m_Folder;
+    std::vector<std::string> m_Messages;
+    int m_Frames = 0;
+};
+
+TEST_F(BlockTunerStart, AMissingFileOnTheCommandLineEndsTheProgram)
+{
+    const std::string path = m_Folder.Host("None.qls");
+    EXPECT_EQ(TfmMain().Execute(path), 1);
+    ASSERT_EQ(m_Messages.size(), 1u);
+    EXPECT_EQ(m_Messages[0], "エラー|指定されたファイル " + path + " が見つかりません.");
+    EXPECT_EQ(m_Frames, 0);
+}
+
+TEST_F(BlockTunerStart, TheFormOpensOnTheNamedFileFoundWithoutRegardToCase)
+{
+    const std::string bytes = "; keep\r\n#UDN=5,15,80,20,80\r\n";
+    m_Folder.Write("GAME.QLS", bytes);
+    EXPECT_EQ(TfmMain().Execute(m_Folder.Host("Game.qls")), 0);
+    EXPECT_TRUE(m_Messages.empty());
+    EXPECT_GE(m_Frames, 1);
+    EXPECT_EQ(m_Folder.Read("GAME.QLS"), bytes);   // closing does not save
+}
+
+TEST_F(BlockTunerStart, WithoutAnArgumentThePickerChoosesTheFile)
+{
+    CToolPickRequest seen;
+    SetToolPickResponder([&](const CToolPickRequest& request, std::string&) {
+        seen = request;
+        return false;   // cancelled: the program ends
+    });
+    EXPECT_EQ(TfmMain().Execute(std::nullopt), 0);
+    EXPECT_EQ(seen.kind, QToolPickKind::OpenFile);
+    ASSERT_EQ(seen.filters.size(), 1u);
+    EXPECT_EQ(seen.filters[0].pattern, "Game.qls");
+    EXPECT_EQ(seen.initialName, "Game.qls");
+    EXPECT_EQ(m_Frames, 0);
+
+    m_Folder.Write("Game.qls", "#UPM=1\r\n");
+    SetToolPickResponder([&](const CToolPickRequest&, std::string& enginePath) {
+        enginePath = m_Folder.Engine("Game.qls");
+        return true;
+    });
+    EXPECT_EQ(TfmMain().Execute(std::nullopt), 0);
+    EXPECT_GE(m_Frames, 1);
+}
+
+}  // namespace

@@ -13,11 +13,10 @@ constexpr int kClientWidth = 592;
 constexpr int kClientHeight = 403;
 constexpr const char* kWindowSizeHint = "ｳｨﾝﾄﾞｳのｻｲｽﾞは640×480か800×600を推奨";
 
-// A host path shown in a message or a caption (code page 932 where it has that form).
+// A host path shown in a message or a caption.
 std::string ShownPath(const std::string& hostPath)
 {
-    std::string cp932;
-    return Utf8ToCp932(hostPath, cp932) ? cp932 : hostPath;
+    return ToolNameForMessage(hostPath);
 }
 
 // The command-line argument as a host path: relative to the working folder, its names found

@@ -44,6 +44,13 @@ void SetToolFrameHook(std::function<void()> hook)
     g_FrameHook = std::move(hook);
 }
 
+void RequestToolWindowsClose()
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
 struct CToolWindow::Impl {
     std::unique_ptr<IPlatformWindow> window;
     SDL_Window* sdl = nullptr;

@@ -51,3 +51,6 @@ private:
 // Tests: runs after every frame of a tool window, with its ImGui context current; it may push
 // SDL events for the next frames. An empty function removes it.
 void SetToolFrameHook(std::function<void()> hook);
+// Tests: asks the tool windows to close, as a quit signal does (from a frame hook: the next
+// turn of Run ends).
+void RequestToolWindowsClose();

@@ -1,6 +1,5 @@
 // BlockTuner's start: the file from the command line or the picker, and the main form drawn
-// headless (SDL's dummy driver) until a quit.
-#include <SDL.h>
+// headless (SDL's dummy driver) until a close request.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,11 +21,8 @@ protected:
         });
         // Each frame of a tool window counts; the first ends the window.
         SetToolFrameHook([this] {
-            if (++m_Frames == 1) {
-                SDL_Event quit{};
-                quit.type = SDL_QUIT;
-                SDL_PushEvent(&quit);
-            }
+            if (++m_Frames == 1)
+                RequestToolWindowsClose();
         });
     }
     void TearDown() override

@@ -29,7 +29,7 @@ std::string ArgumentPath(const std::string& argument)
     return AbsoluteHostPath(argument);
 }
 
-// A check box whose dependent controls follow it.
+// A check box at x, y of the current group.
 bool CheckBox(CToolUi& ui, const char* label, bool& on, float x, float y)
 {
     ui.SetCursor(x, y);
@@ -46,7 +46,6 @@ int TfmMain::Execute(const std::optional<std::string>& argument)
     desc.extraTexts = m_Settings.m_About;
     desc.extraTexts.push_back(m_Settings.m_WindowCaption);
     desc.extraTexts.push_back(m_Settings.m_NextGame);
-    desc.extraTexts.push_back(ShownPath(SettingsPath));
     CToolWindow window(desc);
     if (!window.IsOpen()) {
         ShowToolMessage("ウィンドウを開けません.", "エラー", QMessageBoxKind::Error);

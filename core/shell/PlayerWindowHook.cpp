@@ -1,5 +1,6 @@
 #include "core/shell/PlayerWindowHook.h"
 
+#include "core/options/OptionDialogs.h"
 #include "core/shell/ConfirmQuit.h"
 #include "core/shell/QlsPlayerMain.h"
 #include "core/system/QGameSystem.h"
@@ -47,7 +48,8 @@ void CPlayerWindowHook::OnCommand(int command)
     case 50051: system.OpenHelp(); break;
     case 50052: system.OpenHomePage(); break;
     default:
-        // 50031, 50032, 50041, 50042, 50053, 50054 open the option dialogs once they exist.
+        // 50031, 50032, 50041, 50042, 50053, 50054: the option dialogs.
+        OpenOptionDialog(command, system);
         break;
     }
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CdDrive {
 public:
@@ -34,3 +35,10 @@ std::unique_ptr<CdDrive> OpenCdDrive(const std::string& drive);
 // Replaces the system opener (tests); an empty opener puts the system's back. Returns the
 // previous one (empty for the system's).
 CdDriveOpener SetCdDriveOpener(CdDriveOpener opener);
+
+// The lower-case letters by which the CD drives are named, in order ('a' to 'z'); none on these
+// machines. Tests list drives of their own through SetCdDriveLister.
+using CdDriveLister = std::function<std::vector<char>()>;
+std::vector<char> ListCdDrives();
+// Replaces the system lister; an empty one puts the system's back. Returns the previous one.
+CdDriveLister SetCdDriveLister(CdDriveLister lister);

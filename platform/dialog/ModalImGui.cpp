@@ -87,6 +87,9 @@ CModalImGui::CModalImGui(IPlatformWindow* parent, std::string titleUtf8, const s
 CModalImGui::~CModalImGui()
 {
     RunOnPrimaryThread([this] {
+        for (SDL_Texture* picture : m_Pictures)
+            if (picture)
+                SDL_DestroyTexture(picture);
         if (m_Context)
             DestroySdlImGuiContext(m_Context);
         if (m_Renderer && m_OwnsRenderer)
@@ -108,7 +111,8 @@ void CModalImGui::OnEvent(const SDL_Event& event)
         m_Keys.OnKey(static_cast<std::size_t>(event.key.keysym.scancode), false);
     CImGuiContextScope scope(m_Context);
     ImGui_ImplSDL2_ProcessEvent(&event);
-    m_FramesPending = kFramesAfterInput;
+    // Input during the first frames leaves the layout time to settle.
+    m_FramesPending = std::max(m_FramesPending, kFramesAfterInput);
 }
 
 bool CModalImGui::WasPressed(SDL_Scancode code) const
@@ -129,12 +133,23 @@ void CModalImGui::Run(const std::function<bool()>& body)
             window_system::ServePrimaryCalls();
             window_system::ServeSentMessages();
             window_system::PumpEvents();
+            if (m_BetweenFrames)
+                m_BetweenFrames();
+            int wait = kIdleWaitMs;
+            if (m_RefreshMs > 0) {
+                const int since = static_cast<int>(SDL_GetTicks() - m_LastFrameTicks);
+                if (since >= m_RefreshMs)
+                    m_FramesPending = std::max(m_FramesPending, 1);
+                else
+                    wait = std::min(wait, m_RefreshMs - since);
+            }
             if (m_FramesPending > 0) {
                 --m_FramesPending;
+                m_LastFrameTicks = SDL_GetTicks();
                 if (!Frame(body))
                     break;
             } else {
-                window_system::IdleWait(kIdleWaitMs);
+                window_system::IdleWait(wait);
             }
         }
         PopSdlModal(m_Window);
@@ -161,8 +176,11 @@ bool CModalImGui::Frame(const std::function<bool()>& body)
     const std::string label = m_Title + "###qls.modal";
     ImGui::SetNextWindowFocus();
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kFontPixels, kFontPixels * 0.75f));
-    ImGui::Begin(label.c_str(), nullptr, flags);
+    bool open = true;
+    ImGui::Begin(label.c_str(), m_CloseBox && m_TitleBar ? &open : nullptr, flags);
     ImGui::PopStyleVar();
+    if (!open)
+        m_CloseRequested = true;
     const bool goOn = body();
     m_Keys.EndLook();
     m_ShiftHeld = false;
@@ -180,6 +198,25 @@ bool CModalImGui::Frame(const std::function<bool()>& body)
     if (m_Own)
         FitOwnWindow(size.x, size.y);
     return goOn;
+}
+
+void* CModalImGui::UploadPicture(int slot, const std::uint32_t* pixels, int width, int height)
+{
+    if (slot < 0 || !m_Renderer || !pixels || width <= 0 || height <= 0)
+        return nullptr;
+    if (static_cast<std::size_t>(slot) >= m_Pictures.size())
+        m_Pictures.resize(static_cast<std::size_t>(slot) + 1, nullptr);
+    SDL_Texture*& picture = m_Pictures[static_cast<std::size_t>(slot)];
+    int w = 0, h = 0;
+    if (picture && (SDL_QueryTexture(picture, nullptr, nullptr, &w, &h) != 0 || w != width || h != height)) {
+        SDL_DestroyTexture(picture);
+        picture = nullptr;
+    }
+    if (!picture)
+        picture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!picture || SDL_UpdateTexture(picture, nullptr, pixels, width * 4) != 0)
+        return nullptr;
+    return picture;
 }
 
 void CModalImGui::FitOwnWindow(float width, float height)

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,20 @@ public:
     // Shift was held at one of those presses.
     bool WasShiftHeld() const { return m_ShiftHeld; }
 
+    // Before Run. Work of the owner that goes on while the dialog is open (its window's
+    // messages, its idle handlers): run once per turn of the loop, before any frame.
+    void SetBetweenFrames(std::function<void()> work) { m_BetweenFrames = std::move(work); }
+    // Before Run. A frame at least every ms milliseconds (0: only after input), for dialogs
+    // that show values changing outside them.
+    void SetRefreshInterval(int ms) { m_RefreshMs = ms; }
+    // Before Run. A close box in the dialog's title bar (drawn over a parent); clicking it
+    // counts as a close request.
+    void SetCloseBox(bool on) { m_CloseBox = on; }
+    // In body: a picture of 0xAARRGGBB pixels (alpha ignored) as a texture for ImGui::Image,
+    // owned by the dialog. The texture of the same slot is replaced on each call; null when
+    // it cannot be made.
+    void* UploadPicture(int slot, const std::uint32_t* pixels, int width, int height);
+
 private:
     void OnEvent(const SDL_Event& event);
     bool Frame(const std::function<bool()>& body);
@@ -64,6 +79,11 @@ private:
     bool m_CloseRequested = false;
     CPressLatch<SDL_NUM_SCANCODES> m_Keys; // presses since the frame before
     bool m_ShiftHeld = false;
+    std::function<void()> m_BetweenFrames;
+    int m_RefreshMs = 0;
+    Uint32 m_LastFrameTicks = 0;
+    bool m_CloseBox = false;
+    std::vector<SDL_Texture*> m_Pictures; // by slot
 };
 
 // Tests: runs after every frame of a modal loop, with its ImGui context current and the frame's

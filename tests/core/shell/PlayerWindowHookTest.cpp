@@ -70,6 +70,23 @@ TEST_F(PlayerWindowHookTest, CdUseChangesOnlyTheSavedChoiceAndWarns)
     EXPECT_EQ(m_Boxes, std::vector<std::string>{"警告|このオプションは再起動後に有効です."});
 }
 
+TEST_F(PlayerWindowHookTest, OptionCommandsOpenTheirDialogs)
+{
+    // Without a display the dialogs show nothing and change nothing.
+    m_System.Settings.TextSpeed = 5;
+    m_System.Settings.CDDrive = "e";
+    for (int command : {50031, 50032, 50041, 50042, 50053})
+        m_Hook.OnCommand(command);
+    EXPECT_EQ(m_System.Settings.TextSpeed, 5);
+    EXPECT_EQ(m_System.Settings.CDDrive, "e");
+    EXPECT_EQ(m_System.Settings.TextFontIsDefault, 1);
+    EXPECT_TRUE(m_Boxes.empty());
+    // The system's version is a message box.
+    m_Hook.OnCommand(50054);
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes[0].rfind("システムバージョン|Quillon Studio\r\n", 0), 0u) << m_Boxes[0];
+}
+
 TEST_F(PlayerWindowHookTest, TheQuitQuestionDefaultsToNo)
 {
     m_Hook.OnCommand(50015); // No: nothing else happens

@@ -54,7 +54,9 @@ void ShowDialog(int command, QGameSystem& system, const COptionDialogHost& host)
         break;
     }
     case kCommandFont: {
-        QFontDialog dialog(settings, settings.DefaultFont, ListJapaneseFontFamilies());
+        // A game that names no default font has the first of the built-in ones.
+        const std::string defaultFont = settings.DefaultFont.empty() ? DefaultFontName(0) : settings.DefaultFont;
+        QFontDialog dialog(settings, defaultFont, ListJapaneseFontFamilies());
         if (ShowFontView(host, dialog) == QDialogEnd::Ok)
             dialog.Ok();
         break;

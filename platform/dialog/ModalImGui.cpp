@@ -172,9 +172,11 @@ bool CModalImGui::Frame(const std::function<bool()>& body)
         ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     }
     // "###": the title may repeat another window's, the id stays this dialog's. Focused, so
-    // its title bar shows it active.
+    // its title bar shows it active; not while a popup of its own is open, which the focus
+    // would close.
     const std::string label = m_Title + "###qls.modal";
-    ImGui::SetNextWindowFocus();
+    if (!ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId))
+        ImGui::SetNextWindowFocus();
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kFontPixels, kFontPixels * 0.75f));
     bool open = true;
     ImGui::Begin(label.c_str(), m_CloseBox && m_TitleBar ? &open : nullptr, flags);
@@ -182,6 +184,16 @@ bool CModalImGui::Frame(const std::function<bool()>& body)
     if (!open)
         m_CloseRequested = true;
     const bool goOn = body();
+    // A control released in this frame changed the model: one more frame shows the change.
+    const bool active = ImGui::IsAnyItemActive();
+    if (m_ItemWasActive && !active)
+        m_FramesPending = std::max(m_FramesPending, 1);
+    m_ItemWasActive = active;
+    // A popup (a drop-down list) that opened or closed sizes itself over the next frames.
+    const bool popup = ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId);
+    if (popup != m_PopupWasOpen)
+        m_FramesPending = std::max(m_FramesPending, kSettleFrames);
+    m_PopupWasOpen = popup;
     m_Keys.EndLook();
     m_ShiftHeld = false;
     const ImVec2 size = ImGui::GetWindowSize();

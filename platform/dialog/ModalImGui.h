@@ -83,6 +83,8 @@ private:
     int m_RefreshMs = 0;
     Uint32 m_LastFrameTicks = 0;
     bool m_CloseBox = false;
+    bool m_ItemWasActive = false; // in the frame before
+    bool m_PopupWasOpen = false;
     std::vector<SDL_Texture*> m_Pictures; // by slot
 };
 

@@ -149,7 +149,7 @@ bool ShowVolumeView(const COptionDialogHost& host, IVolumeView& model)
         const float top = ImGui::GetCursorPosY();
         const float x0 = ImGui::GetCursorPosX();
         ImDrawList* draw = ImGui::GetWindowDrawList();
-        const ImU32 line = ImGui::GetColorU32(ImGuiCol_Separator);
+        const ImU32 line = IM_COL32(150, 150, 150, 255);
 
         for (std::size_t i = 0; i < kColumns.size(); ++i) {
             const Column& c = kColumns[i];

@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,12 @@ public:
     const std::vector<std::string>& GetEntries() const override { return entries; }
     int GetSelection() const override { return selection; }
     void Select(int index) override { selection = index; }
-    const CPreviewPicture& GetPreview() override { return preview; }
+    const CPreviewPicture& GetPreview() override
+    {
+        ++previews;
+        return preview;
+    }
+    int previews = 0;
     std::vector<std::string> entries = {Cp932("デフォルト"), Cp932("IPAゴシック"), "IPAMincho"};
     int selection = -1;
     CPreviewPicture preview{std::vector<std::uint32_t>(20 * 10, 0xFFFFFFFF), 20, 10, 1};
@@ -85,8 +91,60 @@ protected:
         });
     }
 
+    // A quick click (press and release before the next frame) on the first glyph of ch, once
+    // the dialog has settled; each later frame calls seen() until Esc, which ends the dialog
+    // five turns of its loop after done() first held (or after 50 turns, should it never hold).
+    void ClickWhenSettled(char32_t ch, const std::function<void()>& seen, const std::function<bool()>& done)
+    {
+        m_Frames = 0;
+        SetModalFrameHook([this, ch, seen] {
+            if (++m_Frames < 3) {
+                return;
+            } else if (m_Frames > 3) {
+                if (!m_Escaped)
+                    seen();
+                return;
+            }
+            ImVec2 at;
+            ASSERT_TRUE(FindGlyph(static_cast<unsigned>(ch), at)) << DrawnText();
+            const int x = static_cast<int>(at.x) + 3, y = static_cast<int>(at.y) + 3;
+            // The dummy driver moves SDL's pointer but tells no window: the move is told.
+            SDL_WarpMouseInWindow(GetSdlWindow(m_Window.get()), x, y);
+            SDL_Event move{};
+            move.type = SDL_MOUSEMOTION;
+            move.motion.windowID = m_Id;
+            move.motion.x = x;
+            move.motion.y = y;
+            SDL_PushEvent(&move);
+            for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+                SDL_Event button{};
+                button.type = type;
+                button.button.windowID = m_Id;
+                button.button.button = SDL_BUTTON_LEFT;
+                button.button.x = x;
+                button.button.y = y;
+                SDL_PushEvent(&button);
+            }
+        });
+        int turns = 0, doneTurns = 0;
+        m_Escaped = false;
+        m_Host.betweenFrames = [this, done, turns, doneTurns]() mutable {
+            ++turns;
+            doneTurns += done() ? 1 : 0;
+            if (!m_Escaped && (doneTurns == 5 || turns == 50)) {
+                m_Escaped = true;
+                SDL_Event escape{};
+                escape.type = SDL_KEYDOWN;
+                escape.key.windowID = m_Id;
+                escape.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+                SDL_PushEvent(&escape);
+            }
+        };
+    }
+
     std::unique_ptr<IPlatformWindow> m_Window;
     Uint32 m_Id = 0;
+    bool m_Escaped = false;
     COptionDialogHost m_Host;
     int m_Turns = 0;
     int m_Frames = 0;
@@ -146,6 +204,30 @@ TEST_F(OptionDialogViewsTest, TheFontListShowsJapaneseNamesAndThePreview)
     EXPECT_EQ(ShowFontView(m_Host, fonts), QDialogEnd::Cancel);
     EXPECT_EQ(m_Drawn, "フォント設定フォントの種類ｷｬﾝｾﾙOKデフォルトIPAゴシックIPAMincho");
     EXPECT_EQ(fonts.selection, -1);
+}
+
+TEST_F(OptionDialogViewsTest, AClickedEntryIsSelectedAndShown)
+{
+    // The list takes the click at its release; a frame after it draws the new preview.
+    FakeFonts fonts;
+    int previewsAfter = 0;
+    ClickWhenSettled(U'M', [&] { previewsAfter += fonts.selection == 2 ? 1 : 0; },
+                     [&] { return fonts.selection == 2; });
+    EXPECT_EQ(ShowFontView(m_Host, fonts), QDialogEnd::Cancel);
+    EXPECT_EQ(fonts.selection, 2);
+    EXPECT_GE(previewsAfter, 1);
+}
+
+TEST_F(OptionDialogViewsTest, TheDropDownListOpensOnAClick)
+{
+    FakeFonts drives;
+    drives.entries = {Cp932("デフォルト"), Cp932("D ドライブ")};
+    drives.selection = 0;
+    bool listed = false;
+    ClickWhenSettled(U'デ', [&] { listed = listed || DrawnText().find("Dドライブ") != std::string::npos; },
+                     [&] { return listed; });
+    EXPECT_EQ(ShowCdDriveView(m_Host, drives), QDialogEnd::Cancel);
+    EXPECT_TRUE(listed);
 }
 
 TEST_F(OptionDialogViewsTest, TheCdDriveListShowsTheSelectedEntry)

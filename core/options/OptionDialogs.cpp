@@ -91,7 +91,7 @@ bool OpenOptionDialog(int command, QGameSystem& system)
 {
     switch (command) {
     case kCommandSystemVersion:
-        ShowMessageBox("システムバージョン", SystemVersionText());
+        ShowMessageBoxFromPump("システムバージョン", SystemVersionText());
         return true;
     case kCommandTextSpeed:
     case kCommandFont:

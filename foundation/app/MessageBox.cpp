@@ -2,6 +2,7 @@
 
 #include "foundation/app/AppManager.h"
 #include "foundation/app/AppObject.h"
+#include "foundation/app/ModalMessagePump.h"
 #include "platform/window/MessageBox.h"
 
 namespace {
@@ -27,6 +28,16 @@ void ShowMessageBox(const std::string& caption, const std::string& text)
     CMessageBoxRequest request;
     request.caption = caption;
     request.text = text;
+    ShowOverMyWindow(std::move(request));
+}
+
+void ShowMessageBoxFromPump(const std::string& caption, const std::string& text)
+{
+    CModalMessagePump pump;
+    CMessageBoxRequest request;
+    request.caption = caption;
+    request.text = text;
+    request.betweenFrames = [&pump] { pump.Turn(); };
     ShowOverMyWindow(std::move(request));
 }
 

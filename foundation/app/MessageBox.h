@@ -4,6 +4,9 @@
 // A modal message box with OK over the calling thread's window; the cursor is shown meanwhile
 // and its visibility restored after. The answer is not returned.
 void ShowMessageBox(const std::string& caption, const std::string& text);
+// ShowMessageBox for the main application's message pump (a menu command): the window's own
+// messages and the idle handlers go on while the box is open (CModalMessagePump).
+void ShowMessageBoxFromPump(const std::string& caption, const std::string& text);
 // ShowMessageBox for an error (its icon); the text is also written to stderr.
 void ShowErrorMessage(const std::string& caption, const std::string& text);
 // A Yes/No question over the calling thread's window; true for Yes. defaultYes chooses the

@@ -109,6 +109,7 @@ bool ShowImGuiMessageBox(const CMessageBoxRequest& request, int& answer)
     CModalImGui modal(request.parent, caption, texts);
     if (!modal.IsReady())
         return false;
+    modal.SetBetweenFrames(request.betweenFrames);
 
     const int count = static_cast<int>(buttons.size());
     int focus = 0;

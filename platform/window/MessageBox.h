@@ -21,6 +21,9 @@ struct CMessageBoxRequest {
     QMessageBoxButtons buttons = QMessageBoxButtons::Ok;
     int defaultAnswer = kAnswerOk; // the button that has the focus at first (Enter presses it)
     QMessageBoxKind kind = QMessageBoxKind::Information;
+    // The owner's work that goes on while the box is open, once per turn of its loop (may be
+    // empty). Primary thread.
+    std::function<void()> betweenFrames;
 };
 
 // Shows the box (on the primary thread, blocking the caller) and returns the answer: the button

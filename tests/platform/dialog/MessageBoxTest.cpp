@@ -156,9 +156,12 @@ TEST_F(MessageBoxTest, EveryCharacterOfTheTextHasItsGlyph)
     request.caption = Cp932("警告");
     request.text = Cp932("①→☆\r\n髙﨑\nＡｂ１");
     request.kind = QMessageBoxKind::Warning;
+    int turns = 0; // the owner's work goes on meanwhile
+    request.betweenFrames = [&turns] { ++turns; };
     std::string drawn;
     EXPECT_EQ(Show(request, Press({SDL_SCANCODE_SPACE}), [&] { drawn = DrawnText(); }), kAnswerOk);
     EXPECT_EQ(drawn, "警告!①→☆髙﨑Ａｂ１OK");
+    EXPECT_GT(turns, 0);
 }
 
 TEST_F(MessageBoxTest, KeysChooseTheAnswers)

@@ -74,6 +74,35 @@ int RightButtons(std::initializer_list<const char*> labels)
     return clicked;
 }
 
+// OK and Cancel at the right edge (okFirst: OK on the left). False once the dialog ends, with
+// end set: OK (or Enter, where enterIsOk) gives Ok; Cancel, the close box and Esc give Cancel.
+bool OkCancelButtons(const CModalImGui& modal, bool okFirst, bool enterIsOk, QDialogEnd& end)
+{
+    const int clicked = okFirst ? RightButtons({"OK", "ｷｬﾝｾﾙ"}) : RightButtons({"ｷｬﾝｾﾙ", "OK"});
+    const int ok = okFirst ? 0 : 1;
+    if (clicked == ok || (enterIsOk && modal.WasPressed(SDL_SCANCODE_RETURN))) {
+        end = QDialogEnd::Ok;
+        return false;
+    }
+    end = QDialogEnd::Cancel;
+    return clicked == -1 && !Escaped(modal);
+}
+
+// The entries as selectable lines, the selected one marked; a click selects.
+void SelectableEntries(const std::vector<std::string>& entries, int selected, IChoiceView& model,
+                       bool scrollToSelected = false)
+{
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        const bool isSelected = static_cast<int>(i) == selected;
+        if (ImGui::Selectable(entries[i].c_str(), isSelected) && !isSelected)
+            model.Select(static_cast<int>(i));
+        if (isSelected && scrollToSelected)
+            ImGui::SetScrollHereY();
+        ImGui::PopID();
+    }
+}
+
 void CentredText(const std::string& utf8, float width)
 {
     const float textWidth = ImGui::CalcTextSize(utf8.c_str()).x;
@@ -217,12 +246,7 @@ QDialogEnd ShowTextSpeedView(const COptionDialogHost& host, ITextSpeedView& mode
             draw->AddLine(ImVec2(x, barEnd.y + 2.0f), ImVec2(x, barEnd.y + 6.0f), ImGui::GetColorU32(ImGuiCol_Text));
         }
         ImGui::SetCursorPosY(std::max(ImGui::GetCursorPosY(), top) + font * 0.5f);
-        const int clicked = RightButtons({"OK", "ｷｬﾝｾﾙ"});
-        if (clicked == 0 || modal.WasPressed(SDL_SCANCODE_RETURN)) {
-            end = QDialogEnd::Ok;
-            return false;
-        }
-        return clicked != 1 && !Escaped(modal);
+        return OkCancelButtons(modal, true, true, end);
     });
     return end;
 }
@@ -240,21 +264,11 @@ QDialogEnd ShowCdDriveView(const COptionDialogHost& host, IChoiceView& model)
         const bool valid = selected >= 0 && static_cast<std::size_t>(selected) < entries.size();
         ImGui::SetNextItemWidth(ImGui::GetFontSize() * 10.0f);
         if (ImGui::BeginCombo("##drive", valid ? entries[static_cast<std::size_t>(selected)].c_str() : "")) {
-            for (std::size_t i = 0; i < entries.size(); ++i) {
-                ImGui::PushID(static_cast<int>(i));
-                if (ImGui::Selectable(entries[i].c_str(), static_cast<int>(i) == selected))
-                    model.Select(static_cast<int>(i));
-                ImGui::PopID();
-            }
+            SelectableEntries(entries, selected, model);
             ImGui::EndCombo();
         }
         ImGui::Dummy(ImVec2(0.0f, ImGui::GetFontSize() * 0.25f));
-        const int clicked = RightButtons({"OK", "ｷｬﾝｾﾙ"});
-        if (clicked == 0) {
-            end = QDialogEnd::Ok;
-            return false;
-        }
-        return clicked != 1 && !Escaped(modal);
+        return OkCancelButtons(modal, true, false, end);
     });
     return end;
 }
@@ -281,17 +295,9 @@ QDialogEnd ShowFontView(const COptionDialogHost& host, IFontView& model)
         ImGui::TextUnformatted("フォントの種類");
         const int selected = model.GetSelection();
         if (ImGui::BeginListBox("##fonts", ImVec2(width, font * 8.0f))) {
-            for (std::size_t i = 0; i < entries.size(); ++i) {
-                ImGui::PushID(static_cast<int>(i));
-                const bool isSelected = static_cast<int>(i) == selected;
-                if (ImGui::Selectable(entries[i].c_str(), isSelected) && !isSelected)
-                    model.Select(static_cast<int>(i));
-                if (isSelected && scrollToSelection) {
-                    ImGui::SetScrollHereY();
-                    scrollToSelection = false;
-                }
-                ImGui::PopID();
-            }
+            // The saved face is scrolled into sight once.
+            SelectableEntries(entries, selected, model, scrollToSelection);
+            scrollToSelection = false;
             ImGui::EndListBox();
         }
         if (texture) {
@@ -300,12 +306,7 @@ QDialogEnd ShowFontView(const COptionDialogHost& host, IFontView& model)
                          ImVec2(0, 0), ImVec2(1, 1), ImVec4(1, 1, 1, 1), ImVec4(0.5f, 0.5f, 0.5f, 1));
         }
         ImGui::Dummy(ImVec2(0.0f, font * 0.25f));
-        const int clicked = RightButtons({"ｷｬﾝｾﾙ", "OK"});
-        if (clicked == 1) {
-            end = QDialogEnd::Ok;
-            return false;
-        }
-        return clicked != 0 && !Escaped(modal);
+        return OkCancelButtons(modal, false, false, end);
     });
     return end;
 }

@@ -1,7 +1,7 @@
 // Message boxes drawn as modal ImGui windows in windows of SDL's dummy driver: the text read
 // back from the frame's draw list, the picture kept under the box, the keys, the mouse and the
 // answers, the input the game does not get meanwhile, and the stderr fall-back.
-#include "platform/dialog/DrawnText.h"
+#include "platform/dialog/ModalFrameCheck.h"
 #include "platform/dialog/ImGuiMessageBox.h"
 #include "platform/dialog/ModalImGui.h"
 #include "platform/fs/HostPath.h"
@@ -276,24 +276,10 @@ TEST_F(MessageBoxTest, AClickChoosesAButtonOverTheBandAndThePicture)
         // Each click: a move there, the press, the release, one per frame.
         if (frames >= 3 && next < at.size() * 3) {
             const auto [x, y] = at[next / 3];
-            if (next % 3 == 0) {
-                // The dummy driver moves SDL's pointer but tells no window: the move is told.
-                SDL_WarpMouseInWindow(sdl, x, y);
-                SDL_Event move{};
-                move.type = SDL_MOUSEMOTION;
-                move.motion.windowID = m_Id;
-                move.motion.x = x;
-                move.motion.y = y;
-                SDL_PushEvent(&move);
-            } else {
-                SDL_Event button{};
-                button.type = next % 3 == 1 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-                button.button.windowID = m_Id;
-                button.button.button = SDL_BUTTON_LEFT;
-                button.button.x = x;
-                button.button.y = y;
-                SDL_PushEvent(&button);
-            }
+            if (next % 3 == 0)
+                PushMouseMove(sdl, x, y);
+            else
+                PushMouseButton(sdl, next % 3 == 1, x, y);
             ++next;
         }
     });

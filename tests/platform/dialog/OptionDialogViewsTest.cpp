@@ -1,7 +1,7 @@
 // The option dialogs drawn over a game window of SDL's dummy driver, with models of the test's
 // own: what they show (read back from the frame's draw lists), how they end, the refreshes of
 // the volume dialog and the owner's work between frames.
-#include "platform/dialog/DrawnText.h"
+#include "platform/dialog/ModalFrameCheck.h"
 #include "platform/dialog/ModalImGui.h"
 #include "platform/dialog/OptionDialogViews.h"
 #include "platform/window/SdlWindow.h"
@@ -108,23 +108,10 @@ protected:
             ImVec2 at;
             ASSERT_TRUE(FindGlyph(static_cast<unsigned>(ch), at)) << DrawnText();
             const int x = static_cast<int>(at.x) + 3, y = static_cast<int>(at.y) + 3;
-            // The dummy driver moves SDL's pointer but tells no window: the move is told.
-            SDL_WarpMouseInWindow(GetSdlWindow(m_Window.get()), x, y);
-            SDL_Event move{};
-            move.type = SDL_MOUSEMOTION;
-            move.motion.windowID = m_Id;
-            move.motion.x = x;
-            move.motion.y = y;
-            SDL_PushEvent(&move);
-            for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-                SDL_Event button{};
-                button.type = type;
-                button.button.windowID = m_Id;
-                button.button.button = SDL_BUTTON_LEFT;
-                button.button.x = x;
-                button.button.y = y;
-                SDL_PushEvent(&button);
-            }
+            SDL_Window* sdl = GetSdlWindow(m_Window.get());
+            PushMouseMove(sdl, x, y);
+            PushMouseButton(sdl, true, x, y);
+            PushMouseButton(sdl, false, x, y);
         });
         int turns = 0, doneTurns = 0;
         m_Escaped = false;

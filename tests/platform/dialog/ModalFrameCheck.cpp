@@ -1,4 +1,4 @@
-#include "platform/dialog/DrawnText.h"
+#include "platform/dialog/ModalFrameCheck.h"
 
 #include "platform/fs/HostPath.h"
 
@@ -68,4 +68,26 @@ bool FindGlyph(unsigned ch, ImVec2& at)
                 return true;
             }
     return false;
+}
+
+void PushMouseMove(SDL_Window* window, int x, int y)
+{
+    SDL_WarpMouseInWindow(window, x, y);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = SDL_GetWindowID(window);
+    move.motion.x = x;
+    move.motion.y = y;
+    SDL_PushEvent(&move);
+}
+
+void PushMouseButton(SDL_Window* window, bool down, int x, int y)
+{
+    SDL_Event button{};
+    button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    button.button.windowID = SDL_GetWindowID(window);
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.x = x;
+    button.button.y = y;
+    SDL_PushEvent(&button);
 }

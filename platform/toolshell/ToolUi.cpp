@@ -27,6 +27,15 @@ int GrowString(ImGuiInputTextCallbackData* data)
     return 0;
 }
 
+// GrowString that also drops every typed character but 0-9 (ImGui's decimal filter lets
+// ". + - * /" through).
+int GrowDigitString(ImGuiInputTextCallbackData* data)
+{
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackCharFilter)
+        return (data->EventChar >= '0' && data->EventChar <= '9') ? 0 : 1;
+    return GrowString(data);
+}
+
 // An edit of a code page 932 text through a UTF-8 buffer: the change is taken only when it
 // has a code page 932 form within maxBytes.
 bool EditThroughUtf8(std::string& text, std::size_t maxBytes, const std::function<bool(std::string&)>& edit)
@@ -174,8 +183,9 @@ bool CToolUi::EditText(std::string_view id, std::string& text, std::size_t maxBy
     return EditThroughUtf8(text, maxBytes, [&](std::string& utf8) {
         ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackResize;
         if (digitsOnly)
-            flags |= ImGuiInputTextFlags_CharsDecimal;
-        return ImGui::InputText(label.c_str(), utf8.data(), utf8.capacity() + 1, flags, GrowString, &utf8);
+            flags |= ImGuiInputTextFlags_CallbackCharFilter;
+        return ImGui::InputText(label.c_str(), utf8.data(), utf8.capacity() + 1, flags,
+                                digitsOnly ? GrowDigitString : GrowString, &utf8);
     });
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes samples/Saves: two scenes with their pictures and tunes, a message window and the
+"""Writes samples/Saves: three scenes with their pictures (two with tunes of their own), a message window and the
 save/load page (Game.qsv) with its pictures. Pictures are drawn here, the tunes made by sox, the
 text files written in code page 932 with CR LF line ends. Run from anywhere; the files are
 committed."""
@@ -64,6 +64,7 @@ def main():
     write_bmp("Digits.bmp", 120, 14, digits)
     write_bmp("Hill.bmp", 640, 480, scene((90, 150, 230), (210, 230, 250), (500, 110, (255, 250, 210))))
     write_bmp("Night.bmp", 640, 480, scene((10, 10, 40), (40, 40, 90), (140, 100, (240, 240, 200))))
+    write_bmp("Path.bmp", 640, 480, scene((230, 150, 90), (250, 210, 170), (120, 300, (255, 200, 120))))
     write_bmp("LoadPage.bmp", 640, 480, page((30, 60, 90)))
     write_bmp("SavePage.bmp", 640, 480, page((90, 40, 40)))
     for name, freq in (("Hill.ogg", "440"), ("Night.ogg", "330")):
@@ -94,8 +95,10 @@ def main():
         "#TIP = 1, 1",
     ])
     write_text("Start.qsn", [
-        "; Two scenes; each starts with a save point (@LCA) before it draws, so a load comes back",
-        "; to the scene's start and draws it again.",
+        "; Three scenes; each starts with a save point (@LCA) before it draws, so a load comes back",
+        "; to the scene's start and draws it again. The path plays no tune of its own: the hill's",
+        "; goes on, so a slot saved there and loaded under the night's tune brings the hill's back",
+        "; from the slot.",
         ":HL",
         '@CSM "第一幕", "丘の上", 4',
         "@LCA",
@@ -105,8 +108,16 @@ def main():
         "@LUT 46, 16",
         "@LUD",
         "丘の上に着いた。ファイルメニューの「ｾｰﾌﾞ」で保存できる。#",
+        ":PT",
+        '@CSM "第二幕", "夕暮れの道", 4',
+        "@LCA",
+        '@LLD 0, "Saves\\Path.bmp"',
+        '@LLP 1, 20, 360, "Saves\\Window.qtx"',
+        "@LUT 46, 16",
+        "@LUD",
+        "丘を下りる道。曲は丘のまま。ここで保存して夜に「ﾛｰﾄﾞ」すれば丘の曲が戻る。#",
         ":NT",
-        '@CSM "第二幕", "星の夜", 4',
+        '@CSM "第三幕", "星の夜", 4',
         "@LCA",
         '@LLD 0, "Saves\\Night.bmp"',
         '@LLP 1, 20, 360, "Saves\\Window.qtx"',

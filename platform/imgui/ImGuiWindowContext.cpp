@@ -47,6 +47,7 @@ CImGuiWindowContext::CImGuiWindowContext(IPlatformWindow* window) : m_Window(win
             ImGui_ImplSDL2_ProcessEvent(&event);
         }
         m_Window->RequestPaint();
+        return false; // a window of its own: every event is also its message
     });
 }
 

@@ -46,6 +46,7 @@ public:
             Stir();
             if (ConcernsTheBand(event))
                 RedrawSoon();
+            return OwnsEvent(event);
         });
     }
 
@@ -192,6 +193,23 @@ private:
         const bool wasInBand = m_PointerInBand;
         m_PointerInBand = y >= 0 && y < GetHeight();
         return m_PointerInBand || wasInBand || m_MenuOpen;
+    }
+
+    // Presses, moves and turns of the wheel over the band, and any of them or a key press while
+    // a menu is open, are the menus' and not the game's (a click that chooses an item or closes
+    // the menu must not also go on in the game). In full screen the band shows while the
+    // pointer is within it.
+    bool OwnsEvent(const SDL_Event& event) const
+    {
+        switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+        case SDL_KEYDOWN:
+            return m_MenuOpen || (event.type != SDL_KEYDOWN && m_PointerInBand);
+        default:
+            return false;
+        }
     }
 
     void RedrawSoon()

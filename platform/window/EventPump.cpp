@@ -93,18 +93,19 @@ void Translate(const SDL_Event& event)
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (CSdlWindow* window = WindowOf(event.key.windowID)) {
-            window->Observe(event);
+            const bool observerOwns = window->Observe(event);
             const auto code = static_cast<std::uint8_t>(KeyCodeFromScancode(event.key.keysym.scancode));
-            // A modal loop takes the presses; releases still reach the game, so nothing stays held.
-            if (code != 0 && !(window->IsModal() && event.type == SDL_KEYDOWN))
+            // A modal loop (or an open menu) takes the presses; releases still reach the game, so
+            // nothing stays held.
+            if (code != 0 && !((window->IsModal() || observerOwns) && event.type == SDL_KEYDOWN))
                 Post(window, event.type == SDL_KEYDOWN ? kMessageKeyDown : kMessageKeyUp, code,
                      event.key.repeat ? 1 : 0);
         }
         return;
     case SDL_MOUSEMOTION:
         if (CSdlWindow* window = WindowOf(event.motion.windowID)) {
-            window->Observe(event);
-            if (!window->IsModal())
+            const bool observerOwns = window->Observe(event);
+            if (!window->IsModal() && !observerOwns)
                 Post(window, kMessageMouseMove, ButtonFlags(event.motion.state),
                      MakePointParam(event.motion.x, event.motion.y - window->PictureTopNow()));
         }
@@ -112,7 +113,7 @@ void Translate(const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (CSdlWindow* window = WindowOf(event.button.windowID)) {
-            window->Observe(event);
+            const bool observerOwns = window->Observe(event);
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
             std::uint32_t message = 0;
             switch (event.button.button) {
@@ -121,7 +122,7 @@ void Translate(const SDL_Event& event)
             case SDL_BUTTON_MIDDLE: message = down ? kMessageMButtonDown : kMessageMButtonUp; break;
             default: return;
             }
-            if (window->IsModal() && down)
+            if ((window->IsModal() || observerOwns) && down)
                 return;
             Post(window, message, ButtonFlags(SDL_GetMouseState(nullptr, nullptr)),
                  MakePointParam(event.button.x, event.button.y - window->PictureTopNow()));
@@ -129,13 +130,13 @@ void Translate(const SDL_Event& event)
         return;
     case SDL_MOUSEWHEEL:
         if (CSdlWindow* window = WindowOf(event.wheel.windowID)) {
-            window->Observe(event);
+            const bool observerOwns = window->Observe(event);
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
             int notches = event.wheel.y;
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
                 notches = -notches;
-            if (notches != 0 && !window->IsModal())
+            if (notches != 0 && !window->IsModal() && !observerOwns)
                 Post(window, kMessageMouseWheel,
                      static_cast<std::uintptr_t>(static_cast<std::intptr_t>(notches * kWheelDelta)),
                      MakePointParam(x, y - window->PictureTopNow()));

@@ -249,12 +249,13 @@ void CSdlWindow::PaintIfRequested()
         m_Paint();
 }
 
-void CSdlWindow::Observe(const SDL_Event& event)
+bool CSdlWindow::Observe(const SDL_Event& event)
 {
-    if (!m_ModalObservers.empty())
+    if (!m_ModalObservers.empty()) {
         m_ModalObservers.back()(event);
-    else if (m_Observer)
-        m_Observer(event);
+        return false;
+    }
+    return m_Observer && m_Observer(event);
 }
 
 bool CSdlWindow::PaintPicture()
@@ -298,7 +299,7 @@ SDL_Window* GetSdlWindow(IPlatformWindow* window)
     return sdl ? sdl->Sdl() : nullptr;
 }
 
-void SetSdlEventObserver(IPlatformWindow* window, std::function<void(const SDL_Event&)> observer)
+void SetSdlEventObserver(IPlatformWindow* window, std::function<bool(const SDL_Event&)> observer)
 {
     if (CSdlWindow* sdl = SdlWindowOf(window))
         RunOnPrimaryThread([&] { sdl->SetObserver(std::move(observer)); });

@@ -17,8 +17,11 @@ SDL_Renderer* CreateSdlRenderer(IPlatformWindow* window);
 // (owns = true; the caller destroys it). Null when there is no SDL window or no renderer.
 SDL_Renderer* GetOrCreateSdlRenderer(IPlatformWindow* window, bool& owns);
 // Sees every SDL event addressed to the window, on the primary thread, before it is turned into
-// a message (an ImGui context feeds itself from it). An empty function removes the observer.
-void SetSdlEventObserver(IPlatformWindow* window, std::function<void(const SDL_Event&)> observer);
+// a message (an ImGui context feeds itself from it). The observer returns true when a press or
+// pointer move is its own (the menu band's, as a menu bar's clicks are not the client's): that
+// event is not turned into a message (a release still is, so nothing stays held). An empty
+// function removes the observer.
+void SetSdlEventObserver(IPlatformWindow* window, std::function<bool(const SDL_Event&)> observer);
 
 // The picture the window shows, drawn into its renderer without clearing or presenting: the
 // screen presenter sets it, and a modal window over the game draws it under itself. An empty

@@ -40,9 +40,10 @@ public:
 
     // Primary thread.
     SDL_Window* Sdl() const { return m_Window; }
-    void SetObserver(std::function<void(const SDL_Event&)> observer) { m_Observer = std::move(observer); }
-    // The innermost modal loop's observer while one runs, else the window's own.
-    void Observe(const SDL_Event& event);
+    void SetObserver(std::function<bool(const SDL_Event&)> observer) { m_Observer = std::move(observer); }
+    // The innermost modal loop's observer while one runs, else the window's own; true when the
+    // window's own observer keeps a press or move from the game.
+    bool Observe(const SDL_Event& event);
     void PaintIfRequested();
     // Rows above the game picture: the band in a window, none in full screen.
     int PictureTopNow() const { return m_FullScreen.load() ? 0 : m_TopBand.load(); }
@@ -66,7 +67,7 @@ private:
     int m_ClientWidth = 0; // the fixed size of a maximisable window, band excluded
     int m_ClientHeight = 0;
     std::function<void()> m_Paint;
-    std::function<void(const SDL_Event&)> m_Observer;
+    std::function<bool(const SDL_Event&)> m_Observer;
     std::function<void()> m_PicturePainter;
     std::vector<std::function<void(const SDL_Event&)>> m_ModalObservers;
 };

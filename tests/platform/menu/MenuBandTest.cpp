@@ -1,6 +1,8 @@
 // The ImGui menu band drawn above the picture in a window of SDL's dummy driver.
+#include "platform/input/InputInjection.h"
 #include "platform/menu/MenuBand.h"
 #include "platform/present/ScreenPresenter.h"
+#include "platform/window/MessageQueue.h"
 #include "platform/window/WindowSystem.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +73,63 @@ TEST(MenuBandTest, TheBandIsDrawnAboveThePictureAndOnlyThere)
                 ASSERT_EQ(pixels[static_cast<std::size_t>(y * width + x)], 0u) << "picture row " << y;
         presenter->SetOverlay(nullptr);
     }
+    band.reset();
+}
+
+// What the game is told of pointer input: the presses and moves in the window's messages.
+struct CPointerMessages {
+    std::vector<int> pressRows; // picture rows of left presses
+    int moves = 0;
+    int wheels = 0;
+};
+
+CPointerMessages DrainPointerMessages(WindowHandle window)
+{
+    CPointerMessages seen;
+    QWindowMessage message;
+    while (PeekWindowMessage(message)) {
+        if (message.window != window)
+            continue;
+        if (message.message == kMessageLButtonDown)
+            seen.pressRows.push_back(PointParamY(message.lParam));
+        seen.moves += message.message == kMessageMouseMove;
+        seen.wheels += message.message == kMessageMouseWheel;
+    }
+    return seen;
+}
+
+TEST(MenuBandTest, PointerInputOverTheBandIsNotTheGames)
+{
+    ASSERT_TRUE(InitWindowSystem());
+    CPlatformWindowDesc desc;
+    desc.clientWidth = kWidth;
+    desc.clientHeight = kHeight;
+    desc.topBand = kBand;
+    desc.visible = true;
+    auto window = CreatePlatformWindow(desc);
+    ASSERT_NE(window, nullptr);
+    auto band = CreateMenuBand(window.get());
+    ASSERT_NE(band, nullptr);
+    band->SetMenus({QMenuBandMenu{"File", 50000, true, {QMenuBandItem{"Quit", 50015}}}});
+    DrainPointerMessages(window.get());
+
+    // A click and a move on the band reach the menus only.
+    PushMouseMotion(window.get(), 10, 5, false, false);
+    PushMouseButton(window.get(), 10, 5, true, true);
+    PushMouseButton(window.get(), 10, 5, true, false);
+    PushMouseWheel(window.get(), 1);
+    CPointerMessages onBand = DrainPointerMessages(window.get());
+    EXPECT_TRUE(onBand.pressRows.empty());
+    EXPECT_EQ(onBand.moves, 0);
+    EXPECT_EQ(onBand.wheels, 0);
+
+    // Below the band the game has them, in picture rows.
+    PushMouseMotion(window.get(), 10, kBand + 10, false, false);
+    PushMouseButton(window.get(), 10, kBand + 10, true, true);
+    PushMouseButton(window.get(), 10, kBand + 10, true, false);
+    CPointerMessages onPicture = DrainPointerMessages(window.get());
+    EXPECT_EQ(onPicture.pressRows, std::vector<int>{10});
+    EXPECT_EQ(onPicture.moves, 1);
     band.reset();
 }
 

@@ -68,11 +68,17 @@ void RenderSdlImGuiFrame(SDL_Renderer* renderer)
 
 void DrawSdlImGuiData(SDL_Renderer* renderer)
 {
+    if (ImDrawData* data = ImGui::GetDrawData())
+        DrawSdlImGuiData(renderer, data);
+}
+
+void DrawSdlImGuiData(SDL_Renderer* renderer, ImDrawData* data)
+{
     int logicalWidth = 0, logicalHeight = 0;
     SDL_RenderGetLogicalSize(renderer, &logicalWidth, &logicalHeight);
     if (logicalWidth != 0)
         SDL_RenderSetLogicalSize(renderer, 0, 0);
-    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    ImGui_ImplSDLRenderer_RenderDrawData(data);
     if (logicalWidth != 0)
         SDL_RenderSetLogicalSize(renderer, logicalWidth, logicalHeight);
 }

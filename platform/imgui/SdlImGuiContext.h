@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 struct ImGuiContext;
+struct ImDrawData;
 
 enum class QImGuiLook { Dark, Light };
 
@@ -24,6 +25,8 @@ void NewSdlImGuiFrame(SDL_Window* window, bool pointerInput = true);
 void RenderSdlImGuiFrame(SDL_Renderer* renderer);
 // Draws what the current context's last rendered frame holds, in window pixels as above.
 void DrawSdlImGuiData(SDL_Renderer* renderer);
+// The same for draw data kept from an earlier frame of the current context (CImGuiFrameCopy).
+void DrawSdlImGuiData(SDL_Renderer* renderer, ImDrawData* data);
 
 // Makes a context current for its lifetime and restores the one before.
 class CImGuiContextScope {

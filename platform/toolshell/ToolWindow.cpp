@@ -1,6 +1,7 @@
 #include "platform/toolshell/ToolWindow.h"
 
 #include "platform/fs/HostPath.h"
+#include "platform/imgui/ImGuiFrameCopy.h"
 #include "platform/imgui/SdlImGuiContext.h"
 #include "platform/toolshell/ToolFont.h"
 #include "platform/toolshell/ToolText.h"
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -29,6 +31,45 @@ constexpr int kPumpRepaintMs = 100;
 
 std::mutex g_HookLock;
 std::function<void()> g_FrameHook;
+
+// The tool window whose own loop drains the SDL events right now; null while another loop does
+// (a dialog's, a message box's, a picker's) or none runs. Primary thread.
+CToolWindow::Impl* g_Pumping = nullptr;
+
+// A window event after which the window's picture must be drawn again (the X server keeps none
+// of a window that was covered or unmapped).
+bool IsPaintEvent(const SDL_Event& event)
+{
+    if (event.type != SDL_WINDOWEVENT)
+        return false;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Input a window that waits for another one's modal loop does not take: presses and the close
+// box. Releases still reach it, so that no key or button stays held once it runs again.
+bool IsRefusedWhileBlocked(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEWHEEL:
+        return true;
+    case SDL_WINDOWEVENT:
+        return event.window.event == SDL_WINDOWEVENT_CLOSE;
+    default:
+        return false;
+    }
+}
 
 std::function<void()> FrameHook()
 {
@@ -58,12 +99,21 @@ struct CToolWindow::Impl {
     ImGuiContext* context = nullptr;
     CToolFont font;
     CToolUi::State state;
+    CImGuiFrameCopy shown; // the last frame, drawn again while the window cannot make frames
     int framesPending = kSettleFrames;
     bool closeRequested = false;
     std::chrono::steady_clock::time_point lastFrame;
 
     void OnEvent(const SDL_Event& event)
     {
+        // Another window's loop runs: this one is blocked by that modal window. It keeps its
+        // picture on screen and takes no presses; its own loop draws afresh once it runs again.
+        if (g_Pumping != this) {
+            if (IsPaintEvent(event))
+                PresentLastFrame();
+            if (IsRefusedWhileBlocked(event))
+                return;
+        }
         if (event.type == SDL_QUIT ||
             (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
             closeRequested = true;
@@ -78,12 +128,16 @@ struct CToolWindow::Impl {
     {
         window_system::ServePrimaryCalls();
         window_system::ServeSentMessages();
+        // The events drained from here on are this window's turn (PeekWindowMessage drains
+        // them too).
+        Impl* const outer = std::exchange(g_Pumping, this);
         window_system::PumpEvents();
         // The window's messages are nobody's business here (the modal observer gets its
         // input): drop them so the queue does not grow while a tool runs.
         QWindowMessage message;
         while (PeekWindowMessage(message)) {
         }
+        g_Pumping = outer;
     }
 
     // One frame; body's answer (true to go on).
@@ -104,15 +158,32 @@ struct CToolWindow::Impl {
             goOn = body(ui);
             state.pressed.clear();
             ImGui::End();
-            SDL_SetRenderDrawColor(renderer, 240, 240, 240, 255);
-            SDL_RenderClear(renderer);
-            RenderSdlImGuiFrame(renderer);
-            SDL_RenderPresent(renderer);
+            ImGui::Render();
+            shown.Take();
+            Present();
             if (auto hook = FrameHook())
                 hook();
         }
         lastFrame = std::chrono::steady_clock::now();
         return goOn;
+    }
+
+    // Shows the last frame; the window's context is current.
+    void Present()
+    {
+        SDL_SetRenderDrawColor(renderer, 240, 240, 240, 255);
+        SDL_RenderClear(renderer);
+        shown.Draw(renderer);
+        SDL_RenderPresent(renderer);
+    }
+
+    // The last frame again, from outside the window's frames (none yet: nothing to show).
+    void PresentLastFrame()
+    {
+        if (shown.IsEmpty())
+            return;
+        CImGuiContextScope scope(context);
+        Present();
     }
 };
 
@@ -156,6 +227,7 @@ CToolWindow::~CToolWindow()
     RunOnPrimaryThread([&impl] {
         if (impl.context) {
             PopSdlModal(impl.window.get());
+            impl.shown.Clear();
             DestroySdlImGuiContext(impl.context);
         }
         if (impl.renderer)

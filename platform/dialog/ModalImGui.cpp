@@ -1,6 +1,7 @@
 #include "platform/dialog/ModalImGui.h"
 
 #include "platform/imgui/JapaneseFont.h"
+#include "platform/imgui/ImGuiFramePacing.h"
 #include "platform/imgui/SdlImGuiContext.h"
 #include "platform/window/SdlWindow.h"
 #include "platform/window/WindowSystem.h"
@@ -11,33 +12,17 @@
 #include <imgui_impl_sdl.h>
 
 #include <cmath>
-#include <mutex>
 
 namespace {
 
 constexpr float kFontPixels = 16.0f;
-// An auto-sized ImGui window needs two frames to measure itself; one more shows it.
-constexpr int kSettleFrames = 3;
-// After input: this frame and one more, so hover and release states settle.
-constexpr int kFramesAfterInput = 2;
-// Longest sleep between looks at the queues when nothing happens (milliseconds).
-constexpr int kIdleWaitMs = 100;
-
-std::mutex g_HookLock;
-std::function<void()> g_FrameHook;
-
-std::function<void()> FrameHook()
-{
-    std::lock_guard guard(g_HookLock);
-    return g_FrameHook;
-}
+CFrameHookSlot g_FrameHook;
 
 } // namespace
 
 void SetModalFrameHook(std::function<void()> hook)
 {
-    std::lock_guard guard(g_HookLock);
-    g_FrameHook = std::move(hook);
+    g_FrameHook.Set(std::move(hook));
 }
 
 CModalImGui::CModalImGui(IPlatformWindow* parent, std::string titleUtf8, const std::vector<std::string>& texts)
@@ -112,7 +97,7 @@ void CModalImGui::OnEvent(const SDL_Event& event)
     CImGuiContextScope scope(m_Context);
     ImGui_ImplSDL2_ProcessEvent(&event);
     // Input during the first frames leaves the layout time to settle.
-    m_FramesPending = std::max(m_FramesPending, kFramesAfterInput);
+    m_FramesPending = std::max(m_FramesPending, kImGuiFramesAfterInput);
 }
 
 bool CModalImGui::WasPressed(SDL_Scancode code) const
@@ -128,14 +113,14 @@ void CModalImGui::Run(const std::function<bool()>& body)
         PushSdlModal(m_Window, [this](const SDL_Event& event) { OnEvent(event); });
         if (m_Parent)
             SDL_RaiseWindow(m_Sdl);
-        m_FramesPending = kSettleFrames;
+        m_FramesPending = kImGuiSettleFrames;
         for (;;) {
             window_system::ServePrimaryCalls();
             window_system::ServeSentMessages();
             window_system::PumpEvents();
             if (m_BetweenFrames)
                 m_BetweenFrames();
-            int wait = kIdleWaitMs;
+            int wait = kImGuiIdleWaitMs;
             if (m_RefreshMs > 0) {
                 const int since = static_cast<int>(SDL_GetTicks() - m_LastFrameTicks);
                 if (since >= m_RefreshMs)
@@ -192,7 +177,7 @@ bool CModalImGui::Frame(const std::function<bool()>& body)
     // A popup (a drop-down list) that opened or closed sizes itself over the next frames.
     const bool popup = ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId);
     if (popup != m_PopupWasOpen)
-        m_FramesPending = std::max(m_FramesPending, kSettleFrames);
+        m_FramesPending = std::max(m_FramesPending, kImGuiSettleFrames);
     m_PopupWasOpen = popup;
     m_Keys.EndLook();
     m_ShiftHeld = false;
@@ -205,7 +190,7 @@ bool CModalImGui::Frame(const std::function<bool()>& body)
         PaintSdlPicture(m_Parent);
     RenderSdlImGuiFrame(m_Renderer);
     SDL_RenderPresent(m_Renderer);
-    if (auto hook = FrameHook())
+    if (auto hook = g_FrameHook.Get())
         hook();
     if (m_Own)
         FitOwnWindow(size.x, size.y);
@@ -240,7 +225,7 @@ void CModalImGui::FitOwnWindow(float width, float height)
     m_MeasuredWidth = w;
     m_MeasuredHeight = h;
     if (!settled) {
-        m_FramesPending = kFramesAfterInput;
+        m_FramesPending = kImGuiFramesAfterInput;
         return;
     }
     int currentWidth = 0, currentHeight = 0;
@@ -248,13 +233,13 @@ void CModalImGui::FitOwnWindow(float width, float height)
     if (w != currentWidth || h != currentHeight) {
         SDL_SetWindowSize(m_Sdl, w, h);
         SDL_SetWindowPosition(m_Sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        m_FramesPending = kFramesAfterInput;
+        m_FramesPending = kImGuiFramesAfterInput;
         return;
     }
     if (!m_OwnShown) {
         m_OwnShown = true;
         SDL_ShowWindow(m_Sdl);
         SDL_RaiseWindow(m_Sdl);
-        m_FramesPending = kFramesAfterInput;
+        m_FramesPending = kImGuiFramesAfterInput;
     }
 }

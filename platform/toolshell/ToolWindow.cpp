@@ -2,6 +2,7 @@
 
 #include "platform/fs/HostPath.h"
 #include "platform/imgui/ImGuiFrameCopy.h"
+#include "platform/imgui/ImGuiFramePacing.h"
 #include "platform/imgui/SdlImGuiContext.h"
 #include "platform/toolshell/ToolFont.h"
 #include "platform/toolshell/ToolText.h"
@@ -15,22 +16,14 @@
 #include <imgui_impl_sdl.h>
 
 #include <chrono>
-#include <mutex>
 #include <utility>
 
 namespace {
 
-// An ImGui window needs two frames to lay itself out; one more shows it.
-constexpr int kSettleFrames = 3;
-// After input: this frame and one more, so hover and release states settle.
-constexpr int kFramesAfterInput = 2;
-// Longest sleep between looks at the queues when nothing happens (milliseconds).
-constexpr int kIdleWaitMs = 100;
 // Pump repaints at least this often while a job calls it (milliseconds).
 constexpr int kPumpRepaintMs = 100;
 
-std::mutex g_HookLock;
-std::function<void()> g_FrameHook;
+CFrameHookSlot g_FrameHook;
 
 // The tool window whose own loop drains the SDL events right now; null while another loop does
 // (a dialog's, a message box's, a picker's) or none runs. Primary thread.
@@ -71,18 +64,11 @@ bool IsRefusedWhileBlocked(const SDL_Event& event)
     }
 }
 
-std::function<void()> FrameHook()
-{
-    std::lock_guard guard(g_HookLock);
-    return g_FrameHook;
-}
-
 } // namespace
 
 void SetToolFrameHook(std::function<void()> hook)
 {
-    std::lock_guard guard(g_HookLock);
-    g_FrameHook = std::move(hook);
+    g_FrameHook.Set(std::move(hook));
 }
 
 void RequestToolWindowsClose()
@@ -100,7 +86,7 @@ struct CToolWindow::Impl {
     CToolFont font;
     CToolUi::State state;
     CImGuiFrameCopy shown; // the last frame, drawn again while the window cannot make frames
-    int framesPending = kSettleFrames;
+    int framesPending = kImGuiSettleFrames;
     bool closeRequested = false;
     std::chrono::steady_clock::time_point lastFrame;
 
@@ -121,7 +107,7 @@ struct CToolWindow::Impl {
             state.pressed.push_back(event.key.keysym.scancode);
         CImGuiContextScope scope(context);
         ImGui_ImplSDL2_ProcessEvent(&event);
-        framesPending = kFramesAfterInput;
+        framesPending = kImGuiFramesAfterInput;
     }
 
     void Serve()
@@ -161,7 +147,7 @@ struct CToolWindow::Impl {
             ImGui::Render();
             shown.Take();
             Present();
-            if (auto hook = FrameHook())
+            if (auto hook = g_FrameHook.Get())
                 hook();
         }
         lastFrame = std::chrono::steady_clock::now();
@@ -256,7 +242,7 @@ void CToolWindow::Run(const std::function<bool(CToolUi&)>& body)
                 if (!impl.Frame(body))
                     break;
             } else {
-                window_system::IdleWait(kIdleWaitMs);
+                window_system::IdleWait(kImGuiIdleWaitMs);
             }
         }
     });
@@ -284,8 +270,8 @@ bool CToolWindow::Pump(const std::function<void(CToolUi&)>& body)
 
 void CToolWindow::RequestFrame()
 {
-    if (m_Impl->framesPending < kFramesAfterInput)
-        m_Impl->framesPending = kFramesAfterInput;
+    if (m_Impl->framesPending < kImGuiFramesAfterInput)
+        m_Impl->framesPending = kImGuiFramesAfterInput;
 }
 
 bool CToolWindow::IsCloseRequested() const

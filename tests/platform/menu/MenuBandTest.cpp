@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -17,7 +18,8 @@ constexpr int kWidth = 160;
 constexpr int kHeight = 40;
 constexpr int kBand = 20;
 
-TEST(MenuBandTest, TheBandIsDrawnAboveThePictureAndOnlyThere)
+// A shown window of kWidth x kHeight under a band of kBand rows, with its menu band.
+void OpenWindowWithBand(std::unique_ptr<IPlatformWindow>& window, std::unique_ptr<IMenuBand>& band)
 {
     ASSERT_TRUE(InitWindowSystem());
     CPlatformWindowDesc desc;
@@ -25,10 +27,17 @@ TEST(MenuBandTest, TheBandIsDrawnAboveThePictureAndOnlyThere)
     desc.clientHeight = kHeight;
     desc.topBand = kBand;
     desc.visible = true;
-    auto window = CreatePlatformWindow(desc);
+    window = CreatePlatformWindow(desc);
     ASSERT_NE(window, nullptr);
-    auto band = CreateMenuBand(window.get());
+    band = CreateMenuBand(window.get());
     ASSERT_NE(band, nullptr);
+}
+
+TEST(MenuBandTest, TheBandIsDrawnAboveThePictureAndOnlyThere)
+{
+    std::unique_ptr<IPlatformWindow> window;
+    std::unique_ptr<IMenuBand> band;
+    ASSERT_NO_FATAL_FAILURE(OpenWindowWithBand(window, band));
     EXPECT_EQ(band->GetHeight(), kBand);
     // "ﾌｧｲﾙ(&F)" with "終了(&Q)", and a title without items.
     band->SetMenus({QMenuBandMenu{"\xCC\xA7\xB2\xD9(&F)", 50000, true, {QMenuBandItem{"\x8F\x49\x97\xB9(&Q)", 50015}}},
@@ -100,16 +109,9 @@ CPointerMessages DrainPointerMessages(WindowHandle window)
 
 TEST(MenuBandTest, PointerInputOverTheBandIsNotTheGames)
 {
-    ASSERT_TRUE(InitWindowSystem());
-    CPlatformWindowDesc desc;
-    desc.clientWidth = kWidth;
-    desc.clientHeight = kHeight;
-    desc.topBand = kBand;
-    desc.visible = true;
-    auto window = CreatePlatformWindow(desc);
-    ASSERT_NE(window, nullptr);
-    auto band = CreateMenuBand(window.get());
-    ASSERT_NE(band, nullptr);
+    std::unique_ptr<IPlatformWindow> window;
+    std::unique_ptr<IMenuBand> band;
+    ASSERT_NO_FATAL_FAILURE(OpenWindowWithBand(window, band));
     band->SetMenus({QMenuBandMenu{"File", 50000, true, {QMenuBandItem{"Quit", 50015}}}});
     DrainPointerMessages(window.get());
 

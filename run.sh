@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the programs and plays a game folder: the one given (a path
-# from the folder this is called from), else the sample. The folder is checked before anything
-# is installed or built.
+# from the folder this is called from, or a game packed into a ".dat" archive), else the sample.
+# The folder is checked before anything is installed or built.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 game="$root/samples/Sample"
 if [ $# -ge 1 ]; then
   game="$(realpath -m -- "$1")"
 fi
-if [ ! -d "$game" ]; then
+if [ ! -d "$game" ] && ! { [ -f "$game" ] && [[ "${game,,}" == *.dat ]]; }; then
   echo "No game folder: $game" >&2
   exit 1
 fi

@@ -3,14 +3,19 @@
 # runtime finds its game folder beside itself, named after its own name without the last suffix,
 # so a play folder inside the build tree gets a link "Foo" to the game folder and a link
 # "Foo.x86_64" to QlsPlayer, and the game starts there (its per-user files are written there
-# too). QLS_BUILD_DIR names another build folder (build-test for the sanitized one).
+# too). A game packed into "Foo.dat" plays the same way: the play folder then links the archive
+# in place of the folder. QLS_BUILD_DIR names another build folder (build-test for the sanitized
+# one).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m -- "${QLS_BUILD_DIR:-$root/build}")"
 # QLS_PLAYER: another program of the build that plays a folder the same way (TextPageDemo).
 player="$(realpath -m -- "${QLS_PLAYER:-$build/QlsPlayer}")"
 game="$(realpath -m -- "${1:-$root/samples/Sample}")"
-if [ ! -d "$game" ]; then
+archive=0
+if [ -f "$game" ] && [[ "${game,,}" == *.dat ]]; then
+  archive=1
+elif [ ! -d "$game" ]; then
   echo "No game folder: $game" >&2
   exit 1
 fi
@@ -19,9 +24,17 @@ if [ ! -x "$player" ]; then
   exit 1
 fi
 name="$(basename "$game")"
+[ $archive -eq 1 ] && name="${name%.*}"
 play="$build/play/$name"
 mkdir -p "$play"
-ln -sfn "$game" "$play/$name"
+# The runtime takes a folder before an archive: only the one played now stays linked.
+if [ $archive -eq 1 ]; then
+  [ -L "$play/$name" ] && rm -f "$play/$name"
+  ln -sfn "$game" "$play/$name.dat"
+else
+  [ -L "$play/$name.dat" ] && rm -f "$play/$name.dat"
+  ln -sfn "$game" "$play/$name"
+fi
 ln -sfn "$player" "$play/$name.x86_64"
 cd "$play"
 exec "./$name.x86_64"

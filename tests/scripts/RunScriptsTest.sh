@@ -33,5 +33,15 @@ check "play.sh plays the folder named from the caller's folder (got '$got')" \
   $([ "$got" = "$(readlink -f "$work/Foo")" ]; echo $?)
 check "play.sh makes the play folder in the build folder" $([ -L "$work/build/play/Foo/Foo.x86_64" ]; echo $?)
 
+# play.sh with a packed game: the play folder links the archive in place of the folder.
+: >"$work/Foo.dat"
+(cd "$work/caller" && QLS_BUILD_DIR=../build "$root/scripts/play.sh" ../Foo.dat >/dev/null)
+check "play.sh links an archive as <name>.dat in the play folder" \
+  $([ "$(readlink -f "$work/build/play/Foo/Foo.dat")" = "$(readlink -f "$work/Foo.dat")" ]; echo $?)
+check "play.sh drops the folder link that would hide the archive" $([ ! -e "$work/build/play/Foo/Foo" ]; echo $?)
+(cd "$work/caller" && QLS_BUILD_DIR=../build "$root/scripts/play.sh" ../Foo >/dev/null)
+check "play.sh drops the archive link when the folder plays again" \
+  $([ ! -e "$work/build/play/Foo/Foo.dat" ] && [ -L "$work/build/play/Foo/Foo" ]; echo $?)
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

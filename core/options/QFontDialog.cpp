@@ -1,6 +1,7 @@
 #include "core/options/QFontDialog.h"
 
 #include "platform/fonts/GlyphFont.h"
+#include "platform/text/Cp932LeadByte.h"
 
 #include <algorithm>
 #include <array>
@@ -12,11 +13,23 @@ namespace {
 constexpr std::string_view kPreviewText = "あいう 漢字";
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 
+// Letter case aside for single-byte letters only: the trail byte of a double-byte character
+// may fall on 'A'-'Z' and must match exactly.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size();) {
+        const std::size_t length = Cp932CharLength(a, i);
+        if (length == 2) {
+            if (a.compare(i, 2, b, i, 2) != 0)
+                return false;
+        } else if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
 }
 
 // The system's bitmap faces and vertical-writing names are no choice for message text.

@@ -13,9 +13,6 @@
 
 namespace {
 
-// Bytes of the save/load page's header in front of the snapshot in slots 1 to 99.
-constexpr std::uint64_t kHeaderBytes = 2048;
-
 std::uint32_t FirstWord(std::span<const std::uint8_t> bytes)
 {
     return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (std::uint32_t(bytes[3]) << 24);
@@ -76,7 +73,7 @@ bool QSaveSlotArchive::SaveSlot(int slot, std::span<const std::uint8_t> header)
         return false;
     }
     const bool headerFits = slot == 0 ? header.empty()
-                                      : header.size() >= kHeaderBytes && FirstWord(header) == header.size();
+                                      : header.size() >= QSaveSlots::kHeaderBytes && FirstWord(header) == header.size();
     if (!headerFits) {
         g_ErrorLog.Printf("Err. QSaveSlots::SaveSlot(%d) ヘッダが不正です.", slot);
         return false;
@@ -100,8 +97,8 @@ bool QSaveSlotArchive::ReadValidSlot(int slot, QSerialize& into) const
         std::unique_ptr<HostFile> file = HostFile::OpenRead(name);
         std::uint64_t size = 0;
         std::uint8_t first[4] = {};
-        valid = file && file->Size(size) && size >= kHeaderBytes && file->ReadExact(first, sizeof first) &&
-                FirstWord(first) >= kHeaderBytes && FirstWord(first) < size;
+        valid = file && file->Size(size) && size >= QSaveSlots::kHeaderBytes && file->ReadExact(first, sizeof first) &&
+                FirstWord(first) >= QSaveSlots::kHeaderBytes && FirstWord(first) < size;
     }
     valid = valid && into.Load(name, slot == 0 ? 0 : -1);
     // Every group that the load reads of a subsystem that exists (the effect and motion groups

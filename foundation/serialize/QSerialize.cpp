@@ -466,13 +466,18 @@ bool QSerialize::IsStoreWritable() const
     return true;
 }
 
-bool QSerialize::Save(const std::string& name, bool append)
+bool QSerialize::CheckBeforeSave(const std::string& name) const
 {
     if (name.empty()) {
         g_ErrorLog.Printf("Err. QSerialize::Save(...)");
         return false;
     }
-    if (!IsStoreWritable())
+    return IsStoreWritable();
+}
+
+bool QSerialize::Save(const std::string& name, bool append)
+{
+    if (!CheckBeforeSave(name))
         return false;
 
     // With append the new file is the present content followed by the dump.
@@ -496,11 +501,7 @@ bool QSerialize::Save(const std::string& name, bool append)
 
 bool QSerialize::SaveAfter(const std::string& name, std::span<const std::uint8_t> prefix)
 {
-    if (name.empty()) {
-        g_ErrorLog.Printf("Err. QSerialize::Save(...)");
-        return false;
-    }
-    if (!IsStoreWritable())
+    if (!CheckBeforeSave(name))
         return false;
     return WriteDump(name, std::vector<std::uint8_t>(prefix.begin(), prefix.end()));
 }

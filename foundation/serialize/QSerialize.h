@@ -91,7 +91,9 @@ private:
     // group is short. The count word is consumed either way.
     bool TakeString(Group& group, std::string& text);
     static void PutString(Group& group, const std::string& text);
-    // Checks the store before a save (reported); appends its dump to bytes and writes them.
+    // A name and a store fit to write (each fault reported); run before a save reads or writes.
+    bool CheckBeforeSave(const std::string& name) const;
+    // Appends the store's dump to bytes and writes them.
     bool WriteDump(const std::string& name, std::vector<std::uint8_t> bytes);
     bool IsStoreWritable() const;
     // Reads an element count, then one string per element into text(element); false after

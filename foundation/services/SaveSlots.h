@@ -10,6 +10,8 @@
 class QSaveSlots {
 public:
     static constexpr int kLastSlot = 99;
+    // Slots 1 to kLastSlot start with the save page's header of this many bytes (512 words).
+    static constexpr std::size_t kHeaderBytes = 2048;
 
     virtual ~QSaveSlots() = default;
     // Writes the state of every subsystem into the in-memory snapshot that later saves write.

@@ -168,7 +168,6 @@ bool ShowVolumeView(const COptionDialogHost& host, IVolumeView& model)
         return false;
     Prepare(modal, host);
     modal.SetRefreshInterval(kVolumeRefreshMs);
-    model.Refresh();
     modal.Run([&] {
         model.Refresh();
         const float font = ImGui::GetFontSize();

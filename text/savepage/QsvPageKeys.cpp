@@ -117,7 +117,8 @@ bool QQsvFile::ReadPageKeys()
     if (!ReadNumbers(file, "#SVG", m_Svg))
         return false;
     m_TabDirection = m_Svg[5];
-    m_PageCount = std::max(0, m_Svg[6]);
+    // Pages past the last slot could hold nothing; a huge count would make a tab for each.
+    m_PageCount = std::clamp(m_Svg[6], 0, QSaveSlots::kLastSlot);
     if (!ReadNumbers(file, "#SVR", m_Svr) || !ReadGridKeys())
         return false;
     return ReadCellKeys() && ReadConfirmKeys();

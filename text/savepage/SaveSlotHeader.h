@@ -3,6 +3,8 @@
 // offset of the saved game, the date and time of the save, the thumbnail's size, the letter
 // pictures' places and sizes), then the thumbnail's pixels and the letter pictures' pixels
 // (0xAARRGGBB words, rows from the top), then the saved game at the offset of word 0.
+#include "foundation/services/SaveSlots.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -10,8 +12,8 @@
 #include <string>
 #include <vector>
 
-constexpr int kSlotHeaderWords = 512;
-constexpr std::size_t kSlotHeaderBytes = kSlotHeaderWords * 4;
+constexpr std::size_t kSlotHeaderBytes = QSaveSlots::kHeaderBytes;
+constexpr int kSlotHeaderWords = static_cast<int>(kSlotHeaderBytes / 4);
 constexpr int kMaxSaveLetters = 80;
 
 // Year, month, day, hour, minute, second.

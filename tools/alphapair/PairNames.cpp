@@ -1,5 +1,6 @@
 #include "tools/alphapair/PairNames.h"
 
+#include "foundation/files/FilePaths.h"
 #include "platform/text/Cp932LeadByte.h"
 
 #include <cctype>
@@ -47,16 +48,12 @@ bool EndsInSuffix(const std::string& stem, const std::string& suffix)
 
 std::string GetDirPart(const std::string& path)
 {
-    std::size_t end = 0;
-    for (std::size_t at : CharacterStarts(path))
-        if (path[at] == '\\' || path[at] == '/')
-            end = at + 1;
-    return path.substr(0, end);
+    return path.substr(0, AfterLastSeparator(path));
 }
 
 std::string GetNameWithDot(const std::string& path)
 {
-    const std::string name = path.substr(GetDirPart(path).size());
+    const std::string name = GetPureFileName(path);
     std::size_t end = name.size();
     for (std::size_t at : CharacterStarts(name))
         if (name[at] == '.')

@@ -206,6 +206,15 @@ TEST_F(FontDialogTest, TheSavedNameSelectsTheFirstEntryItBegins)
     EXPECT_EQ(dialog.GetSelection(), 1);
 }
 
+TEST_F(FontDialogTest, LetterCaseIsSetAsideOnlyForSingleByteLetters)
+{
+    // "ヂ" (83 61) and "ア" (83 41) differ only in a trail byte that looks like a letter's case.
+    m_Settings.TextFontIsDefault = 0;
+    m_Settings.TextFont = "ア";
+    QFontDialog dialog(m_Settings, m_Default, {"ヂ明朝", "ア明朝"});
+    EXPECT_EQ(dialog.GetSelection(), 2);
+}
+
 TEST_F(FontDialogTest, ThePreviewIsDrawnCentredInTheChosenFace)
 {
     QFontDialog dialog(m_Settings, m_Default, m_Families);

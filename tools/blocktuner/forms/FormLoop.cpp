@@ -35,8 +35,7 @@ void NumberEdit(CToolUi& ui, QBlockSettings& settings, QForm form, QEdit edit, Q
     const QEditRange& range = EditRange(edit);
     std::string& text = settings.Text(form, edit);
     ui.SetNextWidth(width);
-    if (ui.EditText(kEditIds[static_cast<int>(edit)], text, static_cast<std::size_t>(range.m_MaxLength), true))
-        std::erase_if(text, [](char c) { return !FilterDigitKey(static_cast<unsigned char>(c)); });
+    ui.EditText(kEditIds[static_cast<int>(edit)], text, static_cast<std::size_t>(range.m_MaxLength), true);
     if (ui.WasDeactivated() && requests.m_Message.empty()) {
         if (auto message = LeaveEdit(settings, form, edit)) {
             requests.m_Message = std::move(*message);

@@ -9,16 +9,23 @@ constexpr const char* kJapaneseFonts[] = {
     "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf",
     "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
 };
+constexpr const char* kProportionalJapaneseFont = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
+
+bool AddFontFile(ImFontAtlas& atlas, const char* path, float pixels, const ImWchar* ranges)
+{
+    std::error_code error;
+    return std::filesystem::exists(path, error) && atlas.AddFontFromFileTTF(path, pixels, nullptr, ranges);
+}
 
 } // namespace
 
-bool AddJapaneseFont(ImFontAtlas& atlas, float pixels, const ImWchar* ranges)
+bool AddJapaneseFont(ImFontAtlas& atlas, float pixels, const ImWchar* ranges, bool proportional)
 {
-    for (const char* path : kJapaneseFonts) {
-        std::error_code error;
-        if (std::filesystem::exists(path, error) && atlas.AddFontFromFileTTF(path, pixels, nullptr, ranges))
+    if (proportional && AddFontFile(atlas, kProportionalJapaneseFont, pixels, ranges))
+        return true;
+    for (const char* path : kJapaneseFonts)
+        if (AddFontFile(atlas, path, pixels, ranges))
             return true;
-    }
     ImFontConfig config;
     config.SizePixels = pixels;
     atlas.AddFontDefault(&config);

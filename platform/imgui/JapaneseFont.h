@@ -6,8 +6,9 @@
 #include <string_view>
 
 // Adds the face at pixels height with the given glyph ranges (kept alive by the caller until the
-// atlas is built); ImGui's own font when no Japanese face is installed. False in that case.
-bool AddJapaneseFont(ImFontAtlas& atlas, float pixels, const ImWchar* ranges);
+// atlas is built): IPA Gothic, or its proportional face first when asked; ImGui's own font when
+// no Japanese face is installed. False in that case.
+bool AddJapaneseFont(ImFontAtlas& atlas, float pixels, const ImWchar* ranges, bool proportional = false);
 
 // Glyph ranges of ImGui's Latin set plus every character of the texts added: an atlas built from
 // them is small and quick to make.

@@ -2,14 +2,6 @@
 
 #include "platform/imgui/JapaneseFont.h"
 
-#include <filesystem>
-
-namespace {
-
-constexpr const char* kProportionalGothic = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
-
-} // namespace
-
 void CToolFont::AddTo(ImFontAtlas& atlas, const std::vector<std::string>& utf8Texts)
 {
     ImFontGlyphRangesBuilder builder;
@@ -21,9 +13,5 @@ void CToolFont::AddTo(ImFontAtlas& atlas, const std::vector<std::string>& utf8Te
         builder.AddText(text.data(), text.data() + text.size());
     m_Ranges.clear();
     builder.BuildRanges(&m_Ranges);
-    std::error_code error;
-    if (std::filesystem::exists(kProportionalGothic, error) &&
-        atlas.AddFontFromFileTTF(kProportionalGothic, kToolFontPixels, nullptr, m_Ranges.Data))
-        return;
-    AddJapaneseFont(atlas, kToolFontPixels, m_Ranges.Data);
+    AddJapaneseFont(atlas, kToolFontPixels, m_Ranges.Data, /*proportional=*/true);
 }

@@ -5,8 +5,6 @@
 #include "core/options/QTextSpeedDialog.h"
 #include "core/options/QVolumeDialog.h"
 #include "core/system/QGameSystem.h"
-#include "foundation/app/AppManager.h"
-#include "foundation/app/AppObject.h"
 #include "foundation/app/MessageBox.h"
 #include "foundation/app/ModalMessagePump.h"
 #include "platform/cdaudio/CdDrive.h"
@@ -107,16 +105,9 @@ bool OpenOptionDialog(int command, QGameSystem& system)
     CModalMessagePump pump;
     COptionDialogHost host;
     host.betweenFrames = [&pump] { pump.Turn(); };
-    CAppObject* app = CAppManager::GetMyApp();
-    if (!app) {
+    RunOverMyWindow([&](WindowHandle parent) {
+        host.parent = parent;
         ShowDialog(command, system, host);
-        return true;
-    }
-    CWindow& window = app->GetWindow();
-    host.parent = window.GetHandle();
-    const bool wasShown = window.IsCursorShown();
-    window.SetCursorVisible(true);
-    ShowDialog(command, system, host);
-    window.SetCursorVisible(wasShown);
+    });
     return true;
 }

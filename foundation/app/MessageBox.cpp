@@ -5,19 +5,30 @@
 #include "foundation/app/ModalMessagePump.h"
 #include "platform/window/MessageBox.h"
 
+void RunOverMyWindow(const std::function<void(WindowHandle parent)>& show)
+{
+    CAppObject* app = CAppManager::GetMyApp();
+    if (!app) {
+        show(nullptr);
+        return;
+    }
+    CWindow& window = app->GetWindow();
+    const bool wasShown = window.IsCursorShown();
+    window.SetCursorVisible(true);
+    show(window.GetHandle());
+    window.SetCursorVisible(wasShown);
+}
+
 namespace {
 
 int ShowOverMyWindow(CMessageBoxRequest request)
 {
-    CAppObject* app = CAppManager::GetMyApp();
-    if (!app)
-        return ShowPlatformMessageBox(request);
-    CWindow& window = app->GetWindow();
-    request.parent = window.GetHandle();
-    const bool wasShown = window.IsCursorShown();
-    window.SetCursorVisible(true);
-    const int answer = ShowPlatformMessageBox(request);
-    window.SetCursorVisible(wasShown);
+    int answer = 0;
+    RunOverMyWindow([&](WindowHandle parent) {
+        if (parent)
+            request.parent = parent;
+        answer = ShowPlatformMessageBox(request);
+    });
     return answer;
 }
 

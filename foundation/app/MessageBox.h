@@ -1,5 +1,12 @@
 #pragma once
+#include "platform/window/WindowMessage.h"
+
+#include <functional>
 #include <string>
+
+// Runs show with the main application's window as the parent of what it opens (null without an
+// application), the cursor shown meanwhile and its visibility restored after.
+void RunOverMyWindow(const std::function<void(WindowHandle parent)>& show);
 
 // A modal message box with OK over the calling thread's window; the cursor is shown meanwhile
 // and its visibility restored after. The answer is not returned.

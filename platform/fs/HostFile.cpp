@@ -62,6 +62,32 @@ int CreateTempBeside(const std::string& target, std::string& temp)
     return -1;
 }
 
+// Opens a host path as a regular file only. The open itself never waits: O_NONBLOCK keeps a
+// FIFO without a writer (or a reader) from blocking for good, and anything that is not a
+// regular file (FIFO, socket, device, folder) is closed again and reported as missing.
+// Blocking mode is restored before the descriptor is handed out.
+int OpenRegularFile(const std::string& hostPath, int flags, mode_t mode = 0666)
+{
+    const int fd = ::open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0) {
+        if (errno == ENXIO)  // a FIFO opened for writing with no reader
+            errno = ENOENT;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = S_ISDIR(st.st_mode) ? EISDIR : ENOENT;
+        return -1;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 HostFile::HostFile(int descriptor) : m_Descriptor(descriptor) {}
@@ -82,20 +108,15 @@ std::unique_ptr<HostFile> HostFile::OpenRead(std::string_view enginePath)
         errno = error;
         return nullptr;
     }
-    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenRegularFile(host, O_RDONLY);
     if (fd < 0 && errno == ENOENT) {
         // The cache may name a file deleted behind its back: forget it and look again.
         NoteHostPathRemoved(host);
         if (EngineToHostPath(enginePath, host))
-            fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+            fd = OpenRegularFile(host, O_RDONLY);
     }
     if (fd < 0)
         return nullptr;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
     std::unique_ptr<HostFile> file(new HostFile(fd));
     if (fault == HostFileFault::Read)
         file->m_ReadError = error;
@@ -256,19 +277,25 @@ std::FILE* OpenHostStream(std::string_view enginePath, const char* mode)
     std::string host;
     if (!ToHostPath(enginePath, host))
         return nullptr;
-    std::string clean(1, mode[0]);
-    bool binary = false, plus = false;
-    for (const char* m = mode + 1; *m; ++m) {
-        binary |= *m == 'b';
+    bool plus = false;
+    for (const char* m = mode + 1; *m; ++m)
         plus |= *m == '+';
+    // fopen()'s own flags for the mode, opened here so that only a regular file is taken.
+    int flags = plus ? O_RDWR : (mode[0] == 'r' ? O_RDONLY : O_WRONLY);
+    if (mode[0] == 'w')
+        flags |= O_CREAT | O_TRUNC;
+    else if (mode[0] == 'a')
+        flags |= O_CREAT | O_APPEND;
+    const int fd = OpenRegularFile(host, flags);
+    if (fd < 0)
+        return nullptr;
+    const char* streamMode = mode[0] == 'r' ? (plus ? "r+" : "r") : mode[0] == 'w' ? (plus ? "w+" : "w") : (plus ? "a+" : "a");
+    std::FILE* stream = ::fdopen(fd, streamMode);
+    if (!stream) {
+        ::close(fd);
+        return nullptr;
     }
-    if (binary)
-        clean += 'b';
-    if (plus)
-        clean += '+';
-    clean += 'e';  // close-on-exec
-    std::FILE* stream = std::fopen(host.c_str(), clean.c_str());
-    if (stream && mode[0] != 'r')
+    if (mode[0] != 'r')
         NoteHostPathCreated(host);
     return stream;
 }

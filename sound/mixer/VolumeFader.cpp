@@ -1,5 +1,7 @@
 #include "sound/mixer/VolumeFader.h"
 
+#include <cstdint>
+
 #include "sound/device/Sound.h"
 
 namespace {
@@ -45,12 +47,15 @@ void CVolumeFader::OnIdle()
         CIdleHandler::Stop();
         return;
     }
+    // The fade ends when its time is up, whatever the level: a fade from silence stays at
+    // silence and must still end.
+    const std::uint32_t elapsed = m_Timer.GetElapsed();
     int volume = kSilence;
     if (m_Duration > 0) {
-        const double t = static_cast<double>(m_Timer.GetElapsed());
+        const double t = static_cast<double>(elapsed);
         volume = static_cast<int>(t / m_Duration * (-m_BaseVolume - 10000) + m_BaseVolume);
     }
-    if (volume < kSilence || m_Duration <= 0) {
+    if (m_Duration <= 0 || elapsed > static_cast<std::uint32_t>(m_Duration) || volume < kSilence) {
         volume = kSilence;
         m_Fading = false;
     }

@@ -51,7 +51,10 @@ void QSoundEffectChannel::Play(bool loop)
         } else if (buffer.sound->IsPlay()) {
             if (m_QueueLimit < 0 || m_QueuedCount < m_QueueLimit)
                 ++m_QueuedCount;
-            m_QueuedLoop = loop;
+            // Only a waiting request can be served and so clear the mark; with nothing
+            // queued (a limit of 0) the mark would hold off every later request.
+            if (m_QueuedCount > 0)
+                m_QueuedLoop = loop;
         } else {
             Start(buffer, loop);
         }
@@ -79,6 +82,12 @@ void QSoundEffectChannel::Stop()
     m_Fading = false;
     m_Looping = false;
     m_QueuedLoop = false;
+}
+
+void QSoundEffectChannel::StopAndEmptyQueue()
+{
+    Stop();
+    m_QueuedCount = 0;
 }
 
 void QSoundEffectChannel::FadeOut(int ms)

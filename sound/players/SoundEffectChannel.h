@@ -27,6 +27,8 @@ public:
     // Every buffer stops (with its pre-fade volume back); fading, looping and the queued-loop
     // mark are cleared. The queued count stays.
     void Stop();
+    // Stop, and the waiting requests are dropped too, so none starts afterwards.
+    void StopAndEmptyQueue();
     // Negative ms: the effect's fade time.
     void FadeOut(int ms);
     bool IsSounding() const;

@@ -167,8 +167,10 @@ void QSoundEffectPlayer::FadeOut(int n, int ms)
 
 void QSoundEffectPlayer::StopAll()
 {
+    // Everything falls silent (a movie starts, or the click interrupt): queued repeats of a
+    // single-buffer effect must not start a frame later.
     for (auto it = m_Channels.rbegin(); it != m_Channels.rend(); ++it)
-        (*it)->Stop();
+        (*it)->StopAndEmptyQueue();
 }
 
 void QSoundEffectPlayer::UpdateAll()

@@ -39,6 +39,7 @@ public:
     bool IsPlaying(int n);
     // Negative ms: the effect's own fade time.
     void FadeOut(int n, int ms) override;
+    // Every effect stops, and the requests waiting in the queues are dropped.
     void StopAll();
     // Once per frame.
     void UpdateAll();

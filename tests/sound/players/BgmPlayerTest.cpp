@@ -180,23 +180,27 @@ TEST_F(BgmPlayerTest, LoopFilesWithoutARangeGiveNone)
 TEST_F(BgmPlayerTest, FadeOutOnTwentyMillisecondFramesStopsInTheUpdateAfterTheFadeEnds)
 {
     PutIndexWave("long.wav", 44100);
-    QBgmPlayer player;
-    ASSERT_TRUE(player.Prepare(m_EngineDir + "long.wav"));
-    ASSERT_TRUE(player.Play(true));
-    player.FadeOut(-1);   // m_FadeSpeed: 2000 ms
-    EXPECT_TRUE(player.IsFading());
-    for (int ms = 20; ms <= 2000; ms += 20) {
+    // A maximum volume at silence fades from silence to silence, and still ends on time.
+    for (const int maxVolume : {0, -10000}) {
+        m_Settings.MusicMaxVolume = maxVolume;
+        QBgmPlayer player;
+        ASSERT_TRUE(player.Prepare(m_EngineDir + "long.wav"));
+        ASSERT_TRUE(player.Play(true));
+        player.FadeOut(-1);   // m_FadeSpeed: 2000 ms
+        EXPECT_TRUE(player.IsFading());
+        for (int ms = 20; ms <= 2000; ms += 20) {
+            Frame();
+            player.Update();
+            ASSERT_TRUE(player.IsPlaying()) << maxVolume << " " << ms;
+        }
+        EXPECT_EQ(player.GetChannel().GetVolume(), -10000) << maxVolume;   // at the end, but not beyond it
+        EXPECT_TRUE(player.IsFading()) << maxVolume;
         Frame();
         player.Update();
-        ASSERT_TRUE(player.IsPlaying()) << ms;
+        EXPECT_FALSE(player.IsPlaying()) << maxVolume;
+        EXPECT_FALSE(player.IsFading()) << maxVolume;
+        EXPECT_EQ(player.GetChannel().GetVolume(), maxVolume);   // the maximum volume again
     }
-    EXPECT_EQ(player.GetChannel().GetVolume(), -10000);   // at the end, but not beyond it
-    EXPECT_TRUE(player.IsFading());
-    Frame();
-    player.Update();
-    EXPECT_FALSE(player.IsPlaying());
-    EXPECT_FALSE(player.IsFading());
-    EXPECT_EQ(player.GetChannel().GetVolume(), 0);   // the maximum volume again
 }
 
 TEST_F(BgmPlayerTest, StreamsStartAtTheMaximumMusicVolume)

@@ -145,7 +145,8 @@ TEST_F(SoundEffectPlayerTest, ASingleBufferEffectQueuesUpToItsLimit)
         EXPECT_NEAR(frames / 4410.0, c.plays, 0.1) << c.limit;
     }
 
-    // A looped request that is queued is served looping and empties the queue.
+    // A looped request that is queued is served looping and empties the queue; once served,
+    // it no longer holds off the requests after it.
     PutDefinition("def.qse", "$SEF=\"a.wav\"\r\n#SEE=0\r\n#SES=0,5\r\n");
     QSoundEffectPlayer player;
     player.Load(Engine("def.qse"));
@@ -154,22 +155,52 @@ TEST_F(SoundEffectPlayerTest, ASingleBufferEffectQueuesUpToItsLimit)
     player.Play(0);   // ignored while the looped request waits
     FramesOfLevel(player, 30);
     EXPECT_TRUE(player.IsPlaying(0));
-    player.Stop(0);
+    player.Play(0);   // queued behind the loop
+    player.Stop(0);   // a stop keeps the queue
     EXPECT_FALSE(player.IsPlaying(0));
+    player.UpdateAll();
+    EXPECT_TRUE(player.IsPlaying(0));
+    EXPECT_NEAR(FramesOfLevel(player, 30) / 4410.0, 1, 0.1);   // once, not looping
 
-    // A looped request that the queue could not take still holds off later requests, until
-    // the effect is stopped.
+    // A looped request that the queue cannot take is dropped like any other, and the effect
+    // plays again once it has ended.
     PutDefinition("def.qse", "$SEF=\"a.wav\"\r\n#SEE=0\r\n");
     QSoundEffectPlayer single;
     single.Load(Engine("def.qse"));
     single.Play(0);
     single.PlayLoop(0);
     FramesOfLevel(single, 10);
-    single.Play(0);
     EXPECT_FALSE(single.IsPlaying(0));
-    single.Stop(0);
     single.Play(0);
     EXPECT_TRUE(single.IsPlaying(0));
+    EXPECT_NEAR(FramesOfLevel(single, 30) / 4410.0, 1, 0.1);
+}
+
+TEST_F(SoundEffectPlayerTest, StopAllDropsTheQueuedRequestsButAStopKeepsThem)
+{
+    PutLevelWave("a.wav", 100);
+    PutDefinition("def.qse", "$SEF=\"a.wav\",\"a.wav\"\r\n#SEE=0,1\r\n#SES=0,-1,1,-1\r\n");
+    QSoundEffectPlayer player;
+    player.Load(Engine("def.qse"));
+    for (int n : {0, 1}) {
+        player.Play(n);
+        player.Play(n);
+        player.PlayLoop(n);
+    }
+    player.Stop(1);
+    player.StopAll();
+    EXPECT_FALSE(player.IsPlaying(0));
+    player.UpdateAll();
+    EXPECT_FALSE(player.IsPlaying(0));
+    EXPECT_FALSE(player.IsPlaying(1));
+    EXPECT_EQ(FramesOfLevel(player, 10), 0);
+
+    // A single stop leaves the queue to be served.
+    player.Play(0);
+    player.Play(0);
+    player.Stop(0);
+    player.UpdateAll();
+    EXPECT_TRUE(player.IsPlaying(0));
 }
 
 TEST_F(SoundEffectPlayerTest, CopiesOverlapAtMostOncePerMinimumInterval)

@@ -1,10 +1,12 @@
 // The software mixer's Render of 1024 frames (23.2 ms of sound at 44100 Hz) with 1, 16 and
 // 64 looping 16-bit stereo voices, at the output rate (no resampling) and at 22050 Hz and
-// 48000 Hz (linear resampling), beside an anchor of the same run: adding 1024 stereo
-// frames of one voice by hand. Then MP3 and IMA ADPCM decoding against real time through the
-// media reader (libavformat) and the codec converters (libmpg123, libavcodec).
+// 48000 Hz (linear resampling), beside an anchor of the same run: the plain loop that adds
+// the same voices' 1024 stereo frames by hand. Then MP3 and IMA ADPCM decoding against real
+// time through the media reader (libavformat) and the codec converters (libmpg123,
+// libavcodec).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -32,20 +34,35 @@ std::vector<std::int16_t> Noise(std::size_t samples)
     return s;
 }
 
-// Anchor: one voice's worth of work without the mixer (convert and add 1024 stereo frames).
-void BM_AnchorAddOneVoice(benchmark::State& state)
+// Anchor: the plain loop over the same data without the mixer: range(0) voices, each its own
+// 1 s of frames as in BM_Render, read on from where the last block stopped (so the data
+// streams through the caches as the mixer's does), 1024 16-bit stereo frames of each
+// converted, scaled by a steady gain and added; the compiler vectorises it.
+void BM_AnchorPlainLoop(benchmark::State& state)
 {
-    const auto pcm = Noise(kFrames * 2);
+    const auto voices = static_cast<std::size_t>(state.range(0));
+    const std::vector<std::vector<std::int16_t>> pcm(voices, Noise(kRate * 2));
+    std::vector<std::size_t> frame(voices);
+    for (std::size_t v = 0; v < voices; ++v)
+        frame[v] = v * 97;
     std::vector<float> out(kFrames * 2);
+    const float gain = 0.5011872f;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < out.size(); ++i)
-            out[i] += pcm[i] * (1.0f / 32768.0f) * 0.5f;
+        std::fill(out.begin(), out.end(), 0.0f);
+        for (std::size_t v = 0; v < voices; ++v) {
+            if (frame[v] + kFrames > kRate)
+                frame[v] = 0;
+            const std::int16_t* source = pcm[v].data() + 2 * frame[v];
+            for (std::size_t i = 0; i < out.size(); ++i)
+                out[i] += source[i] * (1.0f / 32768.0f) * gain;
+            frame[v] += kFrames;
+        }
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kFrames);
 }
-BENCHMARK(BM_AnchorAddOneVoice);
+BENCHMARK(BM_AnchorPlainLoop)->Arg(1)->Arg(16)->Arg(64);
 
 // Render of 1024 frames; range(0) voices of 1 s at range(1) Hz.
 void BM_Render(benchmark::State& state)

@@ -2,24 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
-#include <mutex>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "platform/fs/HostFile.h"
 #include "platform/fs/HostFileFault.h"
 #include "platform/fs/HostPath.h"
+#include "support/FifoWatchdog.h"
 #include "support/FileSizeLimit.h"
 
 namespace {
@@ -200,49 +195,12 @@ TEST_F(HostFileTest, StreamModeAwPlusAppends)
     EXPECT_EQ(OpenHostStream(m_EngineDir + "x.txt", "q"), nullptr);
 }
 
-// Runs call, which opens the FIFO at fifo. Should the open block waiting for the other end,
-// a watchdog opens that end (without waiting itself) after a grace period so that the test
-// ends instead of hanging; the return value tells whether it had to.
-bool WatchdogHadToFreeTheOpen(const std::string& fifo, const std::function<void()>& call)
-{
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    bool freed = false;
-    std::thread watchdog([&] {
-        std::unique_lock lock(mutex);
-        if (done.wait_for(lock, std::chrono::seconds(5), [&] { return finished; }))
-            return;
-        freed = true;
-        // Both ends, so a blocked reader and a blocked writer alike get their partner.
-        while (!finished) {
-            lock.unlock();
-            const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (writer >= 0)
-                ::close(writer);
-            if (reader >= 0)
-                ::close(reader);
-            lock.lock();
-        }
-    });
-    call();
-    {
-        std::lock_guard lock(mutex);
-        finished = true;
-    }
-    done.notify_all();
-    watchdog.join();
-    return freed;
-}
-
 TEST_F(HostFileTest, AFifoIsReportedMissingWithoutWaitingForItsOtherEnd)
 {
     const std::string fifo = m_Dir + "/Window.qtx";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
 
-    const bool readWaited = WatchdogHadToFreeTheOpen(fifo, [&] {
+    const bool readWaited = WatchdogHadToFreeTheFifo(fifo, [&] {
         errno = 0;
         EXPECT_EQ(HostFile::OpenRead(m_EngineDir + "WINDOW.QTX"), nullptr);
         EXPECT_EQ(errno, ENOENT);
@@ -250,7 +208,7 @@ TEST_F(HostFileTest, AFifoIsReportedMissingWithoutWaitingForItsOtherEnd)
     EXPECT_FALSE(readWaited) << "OpenRead waited for a writer";
     for (const char* mode : {"rb", "r+", "wb", "a", "aw+"}) {
         SCOPED_TRACE(mode);
-        const bool streamWaited = WatchdogHadToFreeTheOpen(fifo, [&] {
+        const bool streamWaited = WatchdogHadToFreeTheFifo(fifo, [&] {
             std::FILE* stream = OpenHostStream(m_EngineDir + "window.qtx", mode);
             EXPECT_EQ(stream, nullptr);
             if (stream)

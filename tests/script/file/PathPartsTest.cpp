@@ -25,6 +25,7 @@ const PathCase kPathCases[] = {
     {"\x95\x5C.QSN", "", "\x95\x5C.", "qsn"},
     {"A\\\x95\x5C\\b.X\x95\x5C", "A\\\x95\x5C\\", "b.", "x\x95\x5C"},
     {"dir\\end\x95", "dir\\", "end\x95", ""},   // a lead byte cut off by the end
+    {"Menu.\x83\x41Z", "", "Menu.", "\x83\x41z"},  // a trail byte 'A' is no capital letter
 };
 
 TEST(PathParts, FolderNameAndExtensionStepOverDoubleByteCharacters)

@@ -11,6 +11,7 @@
 #include "platform/fs/HostFile.h"
 #include "tools/archivist/packer/FindFile.h"
 #include "tools/archivist/packer/PathParts.h"
+#include "tools/archivist/packer/ShownPath.h"
 
 namespace {
 
@@ -69,11 +70,17 @@ private:
         m_Reporter.ShowMessage(text, kErrorCaption, PackMessageKind::kWarning);
         return result;
     }
-    // A member that cannot be read, changed since the directory was built, or does not fit
-    // the archive's 32-bit sizes and offsets: no archive, the member named.
+    // A member that cannot be read (not a regular file among others), changed since the
+    // directory was built, or does not fit the archive's 32-bit sizes and offsets: no archive,
+    // the member named.
     PackResult FailMember(PackResult result, const std::string& member)
     {
-        return Fail(result, "フォルダの圧縮に失敗しました.\n" + member);
+        return Fail(result, "フォルダの圧縮に失敗しました.\n" + ShownMember(member));
+    }
+    // A member (its name below the folder) as the user knows it.
+    std::string ShownMember(const std::string& member) const
+    {
+        return ShownMemberPath(m_FolderPath, m_FolderPath + member);
     }
     std::string MemberName(const std::string& path) const { return path.substr(m_FolderPath.size()); }
     // Opens a member and takes its size: kPacked, or the failure already shown.
@@ -140,7 +147,7 @@ PackResult CPackJob::SizePass()
     for (;;) {
         const int found = find.Next(path);
         if (found == 2)
-            return Fail(PackResult::kRefused, "使用できない文字を含むファイル名があります.\n" + m_FolderPath);
+            return Fail(PackResult::kRefused, "使用できない文字を含むファイル名があります.\n" + ShownHostPath(m_FolderPath));
         if (found != 0)
             break;
         if (m_Reporter.CheckCancelButton())
@@ -174,7 +181,7 @@ PackResult CPackJob::TrialPass()
         PackEntry entry;
         entry.name = path.substr(m_FolderPath.size());
         if (entry.name.size() >= kNameField)
-            return Fail(PackResult::kRefused, "ファイル名が長すぎます.\n" + entry.name);
+            return Fail(PackResult::kRefused, "ファイル名が長すぎます.\n" + ShownMember(entry.name));
         std::unique_ptr<HostFile> file;
         std::uint64_t size = 0;
         if (const PackResult opened = OpenMember(path, file, size); opened != PackResult::kPacked)
@@ -199,7 +206,7 @@ PackResult CPackJob::TrialPass()
         m_Entries.push_back(std::move(entry));
     }
     if (found == 2)
-        return Fail(PackResult::kRefused, "使用できない文字を含むファイル名があります.\n" + m_FolderPath);
+        return Fail(PackResult::kRefused, "使用できない文字を含むファイル名があります.\n" + ShownHostPath(m_FolderPath));
     // Every member's data must end within the 32-bit offsets of the directory.
     const std::uint64_t dataStart = 12 + kEntrySize * m_Entries.size();
     for (const PackEntry& entry : m_Entries)
@@ -214,7 +221,7 @@ PackResult CPackJob::WritePass()
     // its name is new and unique, so no file of the user's is ever written over.
     m_Output = OpenHostTempStreamBeside(m_OutputPath, m_TempName);
     if (!m_Output) {
-        return Fail(PackResult::kFailed, "出力ファイルを作れません.\n" + m_OutputPath);
+        return Fail(PackResult::kFailed, "出力ファイルを作れません.\n" + ShownHostPath(m_OutputPath));
     }
     std::vector<std::uint8_t> table(kMagic, kMagic + sizeof kMagic);
     PutLe32(table, static_cast<std::uint32_t>(m_Entries.size()));
@@ -228,7 +235,7 @@ PackResult CPackJob::WritePass()
         PutLe32(table, entry.size);
         PutLe32(table, entry.packedSize);
     }
-    const std::string writeError = "出力ファイルに書き込めません.\n" + m_OutputPath;
+    const std::string writeError = "出力ファイルに書き込めません.\n" + ShownHostPath(m_OutputPath);
     if (std::fwrite(table.data(), 1, table.size(), m_Output) != table.size())
         return Fail(PackResult::kFailed, writeError);
 
@@ -297,9 +304,8 @@ PackResult CPackJob::Run(const std::string& folderArgument)
         result = WritePass();
     if (result != PackResult::kPacked)
         return result;
-    char text[1024];
-    std::snprintf(text, sizeof text, "フォルダの圧縮に成功しました.\n出力ファイル：%s", m_OutputPath.c_str());
-    m_Reporter.ShowMessage(text, "圧縮成功！", PackMessageKind::kInformation);
+    m_Reporter.ShowMessage("フォルダの圧縮に成功しました.\n出力ファイル：" + ShownHostPath(m_OutputPath), "圧縮成功！",
+                           PackMessageKind::kInformation);
     return PackResult::kPacked;
 }
 

@@ -10,13 +10,19 @@
 #include <string>
 #include <vector>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include "foundation/archive/LzssEncoder.h"
 #include "foundation/files/DataFile.h"
 #include "platform/fs/HostPath.h"
 #include "tools/archivist/packer/PackFolder.h"
 #include "tools/archivist/FakePackReporter.h"
+#include "support/FifoWatchdog.h"
 
 namespace {
 
@@ -118,7 +124,8 @@ TEST_F(PackFolderTest, PackedFolderReadsBackThroughDataFile)
     FakeReporter reporter;
     ASSERT_EQ(PackFolder(m_Engine + "\\sample", reporter), PackResult::kPacked);
     ASSERT_EQ(reporter.messages.size(), 1u);
-    EXPECT_EQ(reporter.messages[0].text, "フォルダの圧縮に成功しました.\n出力ファイル：" + m_Engine + "\\sample.dat");
+    // The archive by its host path, as the user knows it.
+    EXPECT_EQ(reporter.messages[0].text, "フォルダの圧縮に成功しました.\n出力ファイル：" + (m_Host / "sample.dat").string());
     EXPECT_EQ(reporter.messages[0].caption, "圧縮成功！");
     EXPECT_EQ(reporter.opened, 1);
     EXPECT_EQ(reporter.closed, 1);
@@ -335,7 +342,7 @@ TEST_F(PackFolderTest, UnreadableOrTooLargeMembersGiveTheFailureMessage)
     FakeReporter reporter;
     EXPECT_EQ(PackFolder(m_Engine + "\\sample", reporter), PackResult::kRefused);
     ASSERT_EQ(reporter.messages.size(), 1u);
-    EXPECT_EQ(reporter.messages[0].text, "フォルダの圧縮に失敗しました.\nsub\\huge.bin");
+    EXPECT_EQ(reporter.messages[0].text, "フォルダの圧縮に失敗しました.\nsub/huge.bin");
     EXPECT_EQ(FilesInRoot(), std::vector<std::string>{"sample"});
 
     fs::remove(m_Host / "sample/sub/huge.bin");
@@ -347,6 +354,46 @@ TEST_F(PackFolderTest, UnreadableOrTooLargeMembersGiveTheFailureMessage)
         ASSERT_EQ(locked.messages.size(), 1u);
         EXPECT_EQ(locked.messages[0].text, "フォルダの圧縮に失敗しました.\nlocked.txt");
         EXPECT_EQ(FilesInRoot(), std::vector<std::string>{"sample"});
+    }
+}
+
+TEST_F(PackFolderTest, OnlyRegularFilesArePackedAFifoOrSocketStopsTheJobAtOnce)
+{
+    const std::string failed = "フォルダの圧縮に失敗しました.\n";
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a FIFO with no writer", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "sub/Window.qtx"},
+        {"a socket", [](const fs::path& p) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             ASSERT_GE(fd, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(p.string().size(), sizeof address.sun_path);
+             std::strcpy(address.sun_path, p.c_str());
+             EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             ::close(fd);
+         }, "sub/Window.qtx"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(m_Host / "sample");
+        Put("sample/a.txt", Compressible(300));
+        fs::create_directories(m_Host / "sample/sub");
+        c.make(m_Host / "sample/sub/Window.qtx");
+        ClearHostPathCache();
+        FakeReporter reporter;
+        PackResult result = PackResult::kPacked;
+        const bool waited = WatchdogHadToFreeTheFifo((m_Host / "sample/sub/Window.qtx").string(),
+                                                     [&] { result = PackFolder(m_Engine + "\\sample", reporter); });
+        EXPECT_FALSE(waited) << c.what << ": the packer waited on it";
+        EXPECT_EQ(result, PackResult::kFailed) << c.what;
+        ASSERT_EQ(reporter.messages.size(), 1u) << c.what;
+        EXPECT_EQ(reporter.messages[0].text, failed + c.shown) << c.what;
+        EXPECT_EQ(reporter.messages[0].caption, "エラー");
+        EXPECT_EQ(FilesInRoot(), std::vector<std::string>{"sample"}) << c.what;
     }
 }
 

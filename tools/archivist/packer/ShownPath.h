@@ -1,0 +1,11 @@
+#pragma once
+// Paths as the packer's messages show them to the user: the host's spelling ("/home/a/Game.dat"),
+// never the engine's inner form ("Z:\home\a\Game.dat"). Message texts are code page 932, so a
+// character without a code page 932 form shows as "?".
+#include <string>
+
+// The host path of an engine path, for a message.
+std::string ShownHostPath(const std::string& enginePath);
+// A file below folder (both engine paths, folder with its trailing separator) by its host path
+// relative to the folder's ("bgm/Title.ogg").
+std::string ShownMemberPath(const std::string& engineFolder, const std::string& engineFile);

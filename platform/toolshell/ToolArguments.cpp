@@ -41,3 +41,11 @@ std::string ToolNameForMessage(std::string_view hostName)
     }
     return out;
 }
+
+std::string ToolPathForMessage(std::string_view enginePath)
+{
+    std::string host;
+    if (!EngineToHostPath(enginePath, host))
+        return std::string(enginePath);
+    return ToolNameForMessage(host);
+}

@@ -15,7 +15,12 @@ bool ConvertSource(const std::string& source, const CPairSettings& settings)
 {
     std::string black, white, output;
     if (!MakePairNames(source, settings, black, white, output)) {
-        ShowToolMessage(MakeNameMessage(source, settings), "エラー", QMessageBoxKind::Information);
+        // The name as the user knows it: its host path, without enclosing quotes.
+        std::string shown = source;
+        if (shown.size() >= 2 && shown.front() == '"' && shown.back() == '"')
+            shown = shown.substr(1, shown.size() - 2);
+        ShowToolMessage(MakeNameMessage(ToolPathForMessage(shown), settings), "エラー",
+                        QMessageBoxKind::Information);
         return false;
     }
     return ConvertPair(black, white, output);

@@ -2,6 +2,7 @@
 
 #include "graphics/picture/QgaSave.h"
 #include "graphics/surface/DIBSurface32.h"
+#include "platform/toolshell/ToolArguments.h"
 #include "platform/toolshell/ToolMessage.h"
 
 #include <algorithm>
@@ -39,11 +40,11 @@ bool ConvertPair(const std::string& blackName, const std::string& whiteName, con
 {
     CDIBSurface32 black, white, result;
     if (black.Load(blackName, false) != 0) {
-        ShowError("変換元ファイル１（背景が黒） " + blackName + " が読み込めません.");
+        ShowError("変換元ファイル１（背景が黒） " + ToolPathForMessage(blackName) + " が読み込めません.");
         return false;
     }
     if (white.Load(whiteName, false) != 0) {
-        ShowError("変換元ファイル２（背景が白） " + whiteName + " が読み込めません.");
+        ShowError("変換元ファイル２（背景が白） " + ToolPathForMessage(whiteName) + " が読み込めません.");
         return false;
     }
     int width = 0, height = 0, whiteWidth = 0, whiteHeight = 0;

@@ -27,7 +27,8 @@ std::string WithoutQuotes(const std::string& name)
 
 bool EndsInSuffix(const std::string& stem, const std::string& suffix)
 {
-    if (suffix.empty() || stem.size() <= suffix.size())
+    // The suffix may be the whole stem: "b.bmp" pairs with "w.bmp" and gives ".QGA".
+    if (suffix.empty() || stem.size() < suffix.size())
         return false;
     // The suffix must start on a character of its own, not on a double-byte character's
     // second byte: trail bytes run through the ASCII letters ("ｂ" is 82 82, "瓢" is 95 62).

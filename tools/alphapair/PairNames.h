@@ -17,7 +17,8 @@ std::string GetNameWithDot(const std::string& path);
 
 // Fills the three names from either picture of the pair (enclosing double quotes dropped).
 // False when the name before its extension ends in neither suffix (compared without regard to
-// case), or has no extension or nothing before the suffix; the caller shows the name message.
+// case), or has no extension; the caller shows the name message. A name that is the suffix alone
+// ("b.bmp") has an empty base: its output is ".QGA" in the folder.
 bool MakePairNames(const std::string& source, const CPairSettings& settings, std::string& blackName,
                    std::string& whiteName, std::string& outputName);
 

@@ -40,6 +40,7 @@ TEST(PairPixel, ColourAndOpacityFromBlackAndWhite)
         {Rgb(0, 0, 0), Rgb(255, 255, 255), 0},                             // background only
         {0xFF000000u | Rgb(10, 20, 30), 0x12000000u | Rgb(10, 20, 30), 255u << 24 | Rgb(10, 20, 30)},  // alpha unused
         {Rgb(255, 255, 255), Rgb(0, 0, 0), 255u << 24 | Rgb(127, 127, 127)},  // s = 1530
+        {Rgb(100, 100, 100), Rgb(120, 120, 125), 234u << 24 | Rgb(109, 109, 109)},  // s = 700: factor 256
     };
     for (const Case& c : cases)
         EXPECT_EQ(ConvertPairPixel(c.black, c.white), c.expected) << std::hex << c.black << " / " << c.white;
@@ -63,7 +64,8 @@ TEST(PairNames, FromEitherPicture)
         {"Z:\\表\\表b.bmp", true, "Z:\\表\\表b.bmp", "Z:\\表\\表w.bmp", "Z:\\表\\表.QGA"},
         {"Z:\\pic\\door.bmp", false, "", "", ""},
         {"Z:\\pic\\doorb", false, "", "", ""},   // no extension
-        {"Z:\\pic\\b.bmp", false, "", "", ""},   // nothing before the suffix
+        {"Z:\\pic\\b.bmp", true, "Z:\\pic\\b.bmp", "Z:\\pic\\w.bmp", "Z:\\pic\\.QGA"},  // an empty base name
+        {"Z:\\pic\\W.bmp", true, "Z:\\pic\\b.bmp", "Z:\\pic\\w.bmp", "Z:\\pic\\.QGA"},
         // "Ｃ" is 82 62 and "Ｘ" 82 77: second bytes, not the suffixes "b" and "w".
         {"Z:\\pic\\doorＣ.bmp", false, "", "", ""},
         {"Z:\\pic\\doorＸ.bmp", false, "", "", ""},
@@ -222,13 +224,13 @@ TEST_F(AlphaPairJob, EachFailureIsCountedAndTheJobGoesOn)
               1);
     EXPECT_EQ(counts.converted, 1);
     EXPECT_EQ(counts.failed, 5);
-    std::string folder;
-    ASSERT_TRUE(HostToEnginePath(m_Host.string(), folder));
+    // Every picture by its host path, as the user named it.
+    const std::string folder = m_Host.string();
     const std::vector<std::string> texts = {
-        "変換元ファイル " + folder + "\\door.bmp の名前が不正です.\n変換元ファイルは、ファイル名の末尾（.bmpの直前）に\n b か w が付いている必要があります.",
+        "変換元ファイル " + folder + "/door.bmp の名前が不正です.\n変換元ファイルは、ファイル名の末尾（.bmpの直前）に\n b か w が付いている必要があります.",
         "変換元ファイル１と変換元ファイル２のＣＧの大きさが異なります.",
-        "変換元ファイル２（背景が白） " + folder + "\\lonelyw.bmp が読み込めません.",
-        "変換元ファイル１（背景が黒） " + folder + "\\brokenb.bmp が読み込めません.",
+        "変換元ファイル２（背景が白） " + folder + "/lonelyw.bmp が読み込めません.",
+        "変換元ファイル１（背景が黒） " + folder + "/brokenb.bmp が読み込めません.",
         "変換元ファイル ?w.bmp の名前が不正です.\n変換元ファイルは、ファイル名の末尾（.bmpの直前）に\n b か w が付いている必要があります.",
         "1 個の画像ファイルをQGAファイルに変換しました. （失敗： 5 個）",
     };
@@ -239,6 +241,16 @@ TEST_F(AlphaPairJob, EachFailureIsCountedAndTheJobGoesOn)
     }
     EXPECT_TRUE(fs::exists(m_Host / "ok.QGA"));
     EXPECT_FALSE(fs::exists(m_Host / "size.QGA"));
+}
+
+TEST_F(AlphaPairJob, ThePairBAndWGivesDotQga)
+{
+    Put("b.bmp", MakeBmp(1, 1, {Rgb(1, 2, 3)}));
+    Put("w.bmp", MakeBmp(1, 1, {Rgb(1, 2, 3)}));
+    CAlphaPairCounts counts;
+    EXPECT_EQ(RunAlphaPair({"w.bmp"}, &counts), 0);
+    EXPECT_EQ(counts.converted, 1);
+    EXPECT_EQ(ReadHost(m_Host / ".QGA").size(), 24u + 4u);
 }
 
 TEST_F(AlphaPairJob, PickerStartIsSingleAndMayBeCancelled)

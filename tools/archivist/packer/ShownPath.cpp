@@ -5,10 +5,7 @@
 
 std::string ShownHostPath(const std::string& enginePath)
 {
-    std::string host;
-    if (!EngineToHostPath(enginePath, host))
-        return enginePath;
-    return ToolNameForMessage(host);
+    return ToolPathForMessage(enginePath);
 }
 
 std::string ShownMemberPath(const std::string& engineFolder, const std::string& engineFile)

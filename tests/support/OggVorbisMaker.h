@@ -1,6 +1,6 @@
 #pragma once
 // Encodes an Ogg Vorbis file with libvorbisenc (the suite links vorbisenc): a 440 Hz sine
-// of the given frames, channels and rate.
+// of the given frames, channels and rate; the first silentFrames of them are silent.
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-inline std::string MakeOggVorbis(int channels, long rate, long frames)
+inline std::string MakeOggVorbis(int channels, long rate, long frames, long silentFrames = 0)
 {
     std::string out;
     vorbis_info info;
@@ -46,7 +46,7 @@ inline std::string MakeOggVorbis(int channels, long rate, long frames)
             float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
             for (long i = 0; i < n; ++i)
                 for (int c = 0; c < channels; ++c)
-                    buffer[c][i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 440.0 * (done + i) / rate));
+                    buffer[c][i] = done + i < silentFrames ? 0.0f : 0.5f * static_cast<float>(std::sin(2 * M_PI * 440.0 * (done + i) / rate));
         }
         vorbis_analysis_wrote(&dsp, static_cast<int>(n));  // 0 ends the stream
         while (vorbis_analysis_blockout(&dsp, &block) == 1) {

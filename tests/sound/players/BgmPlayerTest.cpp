@@ -75,6 +75,33 @@ TEST_F(BgmPlayerTest, PrepareChoosesTheKindByNameAndTheTrackFilesStandInForTheCD
     }
 }
 
+TEST_F(BgmPlayerTest, ATracksLoopFileGivesItsLoopRange)
+{
+    // Half a second of silence, then a second of 440 Hz; the loop file keeps the silence.
+    std::string data(22050 * 2, '\0');
+    for (int i = 0; i < 44100; ++i) {
+        const auto sample = static_cast<std::int16_t>(std::lround(16000 * std::sin(2 * M_PI * 440.0 * i / 44100)));
+        data.append(reinterpret_cast<const char*>(&sample), 2);
+    }
+    const std::pair<const char*, std::string> files[] = {
+        {"wav", WaveFile(MakePcm16Format(1, 44100), data)},
+        {"ogg", MakeOggVorbis(1, 44100, 66150, 22050)},
+    };
+    for (const auto& [extension, bytes] : files) {
+        const std::string name = std::string("Track/007.") + extension;
+        Put(name, bytes);
+        Put(name + ".sli", "LoopStart=0\r\nLoopLength=11025\r\n");
+        QBgmPlayer player;
+        ASSERT_TRUE(player.Prepare(":7")) << extension;
+        ASSERT_TRUE(player.Play(true)) << extension;
+        const auto mix = RenderStepping(1500);
+        EXPECT_LT(ToneLevel(mix, 440), 0.01) << extension;
+        player.Stop();
+        ::unlink((m_Dir + "/" + name).c_str());
+        ::unlink((m_Dir + "/" + name + ".sli").c_str());
+    }
+}
+
 TEST_F(BgmPlayerTest, ATrackPlaysAsALoopingStreamAndAnUnknownKindChangesNothing)
 {
     Put("Track/003.wav", SineWave(440, 300));

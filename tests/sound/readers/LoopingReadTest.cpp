@@ -215,6 +215,11 @@ TEST_F(OggLoopTest, ALoopingStereoReadOffTheFrameGridDoesNotRestart)
     // 4k + 2 bytes: k whole frames are delivered, and the next read goes on from frame k.
     EXPECT_EQ(ReadSamples(reader, 4 * 1000 + 2), Slice(all, 0, 2000));
     EXPECT_EQ(ReadSamples(reader, 4 * 10), Slice(all, 2000, 2020));
+
+    // Positioning goes by whole stereo frames: 250 ms lands at 250 ms.
+    ASSERT_TRUE(reader.SetCurrentPos(reader.MillisecondsToBytes(250)));
+    EXPECT_EQ(reader.GetCurrentPos(), 250);
+    EXPECT_EQ(ReadSamples(reader, 4 * 10), Slice(all, 2 * 2000, 2 * 2010));
 }
 
 TEST_F(OggLoopTest, WhatIsNotOggVorbisFailsQuietly)

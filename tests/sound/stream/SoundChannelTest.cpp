@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sound/stream/SoundChannel.h"
+#include "support/ShortDataReaders.h"
 #include "support/SoundTestBase.h"
 
 namespace {
@@ -31,6 +32,17 @@ TEST_F(SoundChannelTest, ANonLoopingChannelEndsNearItsEndAndPlaysAgainFromZero)
     EXPECT_EQ(channel.GetCurrentPos(), 1000);  // stopped at the end
     ASSERT_EQ(channel.Play(), 0);
     EXPECT_EQ(Left(RenderStepping(40))[1500], 1500);  // past the old run's stop fade
+}
+
+TEST_F(SoundChannelTest, AChannelWhoseDataEndsBeforeItsLengthEndsWithTheData)
+{
+    CSoundChannel channel;
+    channel.SetReaderFactory(CRingPtr<CPCMReaderFactory>(new ShortDataFactory));
+    ASSERT_EQ(channel.Open(PutIndexWave("one.wav", 44100).c_str()), 0);
+    EXPECT_EQ(channel.GetLength(), 2000);
+    ASSERT_EQ(channel.Play(), 0);
+    RenderStepping(1100);
+    EXPECT_FALSE(channel.IsPlay());
 }
 
 TEST_F(SoundChannelTest, PauseAndReplayResumeFromThePausedPosition)

@@ -7,6 +7,7 @@
 
 #include "sound/readers/RawWave.h"
 #include "sound/stream/StreamSound.h"
+#include "support/ShortDataReaders.h"
 #include "support/SoundTestBase.h"
 
 namespace {
@@ -47,36 +48,25 @@ TEST_F(StreamSoundTest, ALoopingStreamsPositionWrapsAtTheFilesLength)
 
 TEST_F(StreamSoundTest, ANonLoopingStreamEndsAtTheEndOfItsData)
 {
-    CStreamSound stream;
-    ASSERT_TRUE(stream.Load(PutIndexWave("one.wav", 44100), false));
-    stream.Play();
-    auto mix = RenderStepping(990);
-    EXPECT_TRUE(stream.IsPlay());
-    EXPECT_EQ(stream.GetCurrentPos(), 990);
-    const auto tail = Left(RenderStepping(40));
-    EXPECT_FALSE(stream.IsPlay());
-    EXPECT_EQ(tail[0], Index(44100 - 441));
-    EXPECT_EQ(tail[440], Index(44099));
-    for (std::size_t i = 441; i < tail.size(); ++i)
-        ASSERT_EQ(tail[i], 0) << i;  // silence after the data, never old ring contents
-}
-
-// A reader that claims twice the length its data has (a file whose data ends early).
-class ShortDataFactory : public CPCMReaderFactory {
-public:
-    class Reader : public CrvRawWave {
-    public:
-        std::uint32_t GetPCMLength() override { return 2 * CrvRawWave::GetPCMLength(); }  // the length follows
-    };
-    CPCMReader* CreateReader(const std::string& name) override
-    {
-        CPCMReader* reader = new Reader;
-        if (reader->Open(name.c_str()))
-            return reader;
-        reader->Release();
-        return nullptr;
+    // One second fits the 4-second ring; five seconds go round it, so the ring past the end
+    // holds earlier data.
+    for (const std::uint32_t frames : {44100u, 5u * 44100}) {
+        const int ms = static_cast<int>(frames / 44100 * 1000);
+        CStreamSound stream;
+        ASSERT_TRUE(stream.Load(PutIndexWave("one.wav", frames), false));
+        stream.Play();
+        auto mix = RenderStepping(ms - 10);
+        EXPECT_TRUE(stream.IsPlay()) << frames;
+        EXPECT_EQ(stream.GetCurrentPos(), ms - 10) << frames;
+        // The end falls inside a longer turn, which plays on past it.
+        const auto tail = Left(RenderStepping(40, 40));
+        EXPECT_FALSE(stream.IsPlay()) << frames;
+        EXPECT_EQ(tail[0], Index(frames - 441)) << frames;
+        EXPECT_EQ(tail[440], Index(frames - 1)) << frames;
+        for (std::size_t i = 441; i < tail.size(); ++i)
+            ASSERT_EQ(tail[i], 0) << frames << " " << i;  // silence after the data, never old ring contents
     }
-};
+}
 
 TEST_F(StreamSoundTest, DataEndingBeforeTheStatedLengthStillEnds)
 {

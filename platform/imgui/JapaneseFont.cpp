@@ -41,6 +41,8 @@ CGlyphRanges::CGlyphRanges()
 
 void CGlyphRanges::Add(std::string_view utf8)
 {
+    // Up to a NUL byte only: code point 0 in the ranges would end the list.
+    utf8 = utf8.substr(0, utf8.find('\0'));
     m_Builder.AddText(utf8.data(), utf8.data() + utf8.size());
 }
 

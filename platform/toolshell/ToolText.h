@@ -3,5 +3,6 @@
 #include <string>
 #include <string_view>
 
-// The text in UTF-8; the bytes as they are when they are not code page 932.
+// The text in UTF-8, cut at its first NUL byte; the bytes as they are when they are not code
+// page 932.
 std::string ToolUtf8(std::string_view cp932);

@@ -1,9 +1,14 @@
-// The tool shell: name filters, command-line paths, the picker's test answer, and a tool window
-// running frames headless (SDL's dummy driver).
+// The tool shell: name filters, command-line paths, the picker's test answer, a tool window
+// running frames headless (SDL's dummy driver), and texts with a NUL byte.
 #include "platform/toolshell/ToolShell.h"
+
+#include "platform/imgui/JapaneseFont.h"
+#include "platform/toolshell/ToolFont.h"
+#include "platform/toolshell/ToolText.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <filesystem>
 #include <unistd.h>
@@ -99,4 +104,30 @@ TEST(ToolWindow, RunsFramesHeadlessUntilTheBodyEndsOrAQuit)
     EXPECT_TRUE(window.IsCloseRequested());
     window.ClearCloseRequest();
     EXPECT_FALSE(window.IsCloseRequested());
+}
+
+TEST(ToolText, ATextIsShownUpToItsFirstNulByteAndItsFontHoldsTheRest)
+{
+    using namespace std::string_literals;
+    EXPECT_EQ(ToolUtf8("a\0b"s), "a");
+    EXPECT_EQ(ToolUtf8("\x82\xA0\0"s), "\xE3\x81\x82");  // HIRAGANA A, then the NUL cut off
+
+    // A code point 0 would end the glyph ranges at once: a face without glyphs, which ImGui
+    // refuses to draw with.
+    ImGuiContext* context = ImGui::CreateContext();
+    {
+        CToolFont font;
+        font.AddTo(*ImGui::GetIO().Fonts, {"a\0b"s});
+        ASSERT_TRUE(ImGui::GetIO().Fonts->Build());
+        ImFont* face = ImGui::GetIO().Fonts->Fonts[0];
+        EXPECT_TRUE(face->IsLoaded());
+        EXPECT_NE(face->FindGlyphNoFallback(static_cast<ImWchar>('a')), nullptr);
+
+        CGlyphRanges ranges;
+        ranges.Add("x\0y"s);
+        const ImWchar* built = ranges.Build();
+        ASSERT_NE(built, nullptr);
+        EXPECT_NE(built[0], 0) << "the ranges begin with the end mark";
+    }
+    ImGui::DestroyContext(context);
 }

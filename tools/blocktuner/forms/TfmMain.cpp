@@ -41,7 +41,7 @@ bool CheckBox(CToolUi& ui, const char* label, bool& on, float x, float y)
 int TfmMain::Execute(const std::optional<std::string>& argument)
 {
     if (!FormShow(argument))
-        return argument ? 1 : 0;
+        return argument || m_LoadRefused ? 1 : 0;
     CToolWindowDesc desc{kMainCaption, kClientWidth, kClientHeight, {}};
     desc.extraTexts = m_Settings.m_About;
     desc.extraTexts.push_back(m_Settings.m_WindowCaption);
@@ -75,8 +75,7 @@ bool TfmMain::FormShow(const std::optional<std::string>& argument)
                             QMessageBoxKind::Error);
             return false;
         }
-        LoadSettings();
-        return true;
+        return LoadSettings();
     }
     CToolPickRequest pick;
     pick.kind = QToolPickKind::OpenFile;
@@ -86,14 +85,21 @@ bool TfmMain::FormShow(const std::optional<std::string>& argument)
     std::string engine;
     if (!PickToolPath(pick, engine) || !EngineToHostPath(engine, SettingsPath))
         return false;
-    LoadSettings();
-    return true;
+    return LoadSettings();
 }
 
-void TfmMain::LoadSettings()
+bool TfmMain::LoadSettings()
 {
-    ::LoadSettings(SettingsPath, m_Settings);
+    // A file that is there but cannot be read (a folder, a FIFO, a device, a file far too large
+    // for a project file) is refused before the form opens, so nothing is ever written over it.
+    if (::LoadSettings(SettingsPath, m_Settings) == QLinesRead::kUnreadable) {
+        ShowToolMessage("指定されたファイル " + ShownPath(SettingsPath) + " を読み込めません.", "エラー",
+                        QMessageBoxKind::Error);
+        m_LoadRefused = true;
+        return false;
+    }
     m_AboutText = MemoText(m_Settings.m_About);
+    return true;
 }
 
 void TfmMain::SaveSettings()

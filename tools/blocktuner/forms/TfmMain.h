@@ -13,9 +13,10 @@ public:
 
 private:
     // Chooses the file and loads it; false when the program ends instead (a file named on the
-    // command line is missing, the picker was cancelled).
+    // command line is missing, the picker was cancelled, the file cannot be read).
     bool FormShow(const std::optional<std::string>& argument);
-    void LoadSettings();
+    // Loads the file's keys; false (the refusal shown) when the file cannot be read.
+    bool LoadSettings();
     void SaveSettings();
     void Frame(CToolUi& ui);
     void DesignGroup(CToolUi& ui);
@@ -29,4 +30,5 @@ private:
     std::string m_AboutText;   // mmAbout
     QFormRequests m_Requests;
     QAction m_Action = QAction::kNone;
+    bool m_LoadRefused = false;  // the chosen file could not be read
 };

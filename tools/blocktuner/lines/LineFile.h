@@ -1,11 +1,16 @@
 #pragma once
 // Whole-file reads and safe rewrites of a host file for the project-file editor.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 enum class QLinesRead;
 
-// Reads the whole file into bytes.
+// The largest project file read: far beyond any real one, small enough to hold in memory.
+inline constexpr std::uint64_t kMaxProjectFileBytes = 64ull << 20;
+
+// Reads the whole file into bytes. Anything but a regular file of at most kMaxProjectFileBytes
+// (a folder, a FIFO, a device) is unreadable; opening it never waits.
 QLinesRead ReadWholeFile(const std::string& path, std::string& bytes);
 
 // Writes bytes to a new temporary file in path's folder, flushes it to the disk and renames

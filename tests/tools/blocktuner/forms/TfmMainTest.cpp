@@ -2,11 +2,15 @@
 // headless (SDL's dummy driver) until a close request.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/toolshell/ToolShell.h"
 #include "support/TempFolder.h"
+#include "tools/blocktuner/lines/LineFile.h"
 #include "tools/blocktuner/forms/TfmMain.h"
 
 namespace {
@@ -77,6 +81,44 @@ TEST_F(BlockTunerStart, WithoutAnArgumentThePickerChoosesTheFile)
     });
     EXPECT_EQ(TfmMain().Execute(std::nullopt), 0);
     EXPECT_GE(m_Frames, 1);
+}
+
+TEST_F(BlockTunerStart, TextsHoldingANulByteAreShownUpToIt)
+{
+    // A quoted value with a NUL inside, in the window caption, the about text and the next
+    // game's folder: each edit box and the font are given the text up to the NUL.
+    using namespace std::string_literals;
+    const std::string bytes = "$GCP=\"a\0b\"\r\n$GAB=\"c\0d\"\r\n$UNS=\"e\0\"\r\n$GOU=\"\0\"\r\n"s;
+    m_Folder.Write("Game.qls", bytes);
+    EXPECT_EQ(TfmMain().Execute(m_Folder.Host("Game.qls")), 0);
+    EXPECT_TRUE(m_Messages.empty());
+    EXPECT_GE(m_Frames, 1);
+    EXPECT_EQ(m_Folder.Read("Game.qls"), bytes);
+}
+
+TEST_F(BlockTunerStart, AFileThatCannotBeReadIsRefusedBeforeTheFormOpens)
+{
+    ASSERT_EQ(::mkfifo(m_Folder.Host("Fifo.qls").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", m_Folder.Host("Zero.qls"));
+    m_Folder.Write("Huge.qls", "#UBS=20,20\r\n");
+    std::filesystem::resize_file(m_Folder.Host("Huge.qls"), kMaxProjectFileBytes + 1);
+    for (const char* name : {"Fifo.qls", "Zero.qls", "Huge.qls"}) {
+        m_Messages.clear();
+        const std::string path = m_Folder.Host(name);
+        EXPECT_EQ(TfmMain().Execute(path), 1) << name;
+        ASSERT_EQ(m_Messages.size(), 1u) << name;
+        EXPECT_EQ(m_Messages[0], "エラー|指定されたファイル " + path + " を読み込めません.");
+        EXPECT_EQ(m_Frames, 0) << name;
+    }
+    // The picker's choice likewise.
+    SetToolPickResponder([&](const CToolPickRequest&, std::string& enginePath) {
+        enginePath = m_Folder.Engine("Huge.qls");
+        return true;
+    });
+    m_Messages.clear();
+    EXPECT_EQ(TfmMain().Execute(std::nullopt), 1);
+    EXPECT_EQ(m_Messages.size(), 1u);
+    EXPECT_EQ(m_Frames, 0);
 }
 
 }  // namespace

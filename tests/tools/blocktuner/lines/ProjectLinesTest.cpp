@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/FifoWatchdog.h"
 #include "support/TempFolder.h"
 #include "tools/blocktuner/lines/LineFile.h"
 #include "tools/blocktuner/lines/ProjectLines.h"
@@ -226,6 +228,40 @@ TEST_F(ProjectLinesFile, TheRewrittenFileKeepsItsPermissionsAndLinks)
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     std::string value;
     EXPECT_TRUE(ReadValueKey(Path(), "#UBS", value));
+}
+
+TEST_F(ProjectLinesFile, OnlyARegularFileOfAProjectFilesSizeIsReadOrWritten)
+{
+    struct Case {
+        const char* what;
+        std::string name;
+    };
+    // A FIFO without a writer, a link to a device that yields bytes without end, and a file
+    // one byte over the bound (sparse: nothing of it is ever read).
+    ASSERT_EQ(::mkfifo(m_Folder.Host("Fifo.qls").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", m_Folder.Host("Zero.qls"));
+    m_Folder.Write("Huge.qls", "#UBS=20,20\r\n");
+    std::filesystem::resize_file(m_Folder.Host("Huge.qls"), kMaxProjectFileBytes + 1);
+    const Case cases[] = {{"a FIFO", "Fifo.qls"}, {"a link to /dev/zero", "Zero.qls"}, {"a huge file", "Huge.qls"}};
+    for (const Case& c : cases) {
+        const std::string path = m_Folder.Host(c.name);
+        std::string value;
+        bool read = true, written = true;
+        const bool waited = WatchdogHadToFreeTheFifo(m_Folder.Host("Fifo.qls"), [&] {
+            read = ReadValueKey(path, "#UBS", value);
+            written = WriteValueKey(path, "#UBS", "30,30");
+        });
+        EXPECT_FALSE(waited) << c.what << ": the open waited";
+        EXPECT_FALSE(read) << c.what;
+        EXPECT_FALSE(written) << c.what;
+    }
+    // Nothing was written in their place.
+    struct stat info {};
+    ASSERT_EQ(::lstat(m_Folder.Host("Fifo.qls").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_TRUE(std::filesystem::is_symlink(m_Folder.Host("Zero.qls")));
+    EXPECT_EQ(std::filesystem::file_size(m_Folder.Host("Huge.qls")), kMaxProjectFileBytes + 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_Folder.Host()), {}), 4);
 }
 
 }  // namespace

@@ -122,7 +122,29 @@ SynthStart& GetSynthStart()
 
 std::atomic<bool> g_SequencerOpen {false};
 
+// The first General MIDI sound font there is; empty when none.
+std::string FindSoundFont()
+{
+    for (const char* candidate : kSoundFonts) {
+        if (IsSoundFont(candidate))
+            return candidate;
+    }
+    return {};
+}
+
 }  // namespace
+
+bool HasMidiSoundFont()
+{
+    return !FindSoundFont().empty();
+}
+
+bool IsMidiSynthStarting()
+{
+    SynthStart& start = GetSynthStart();
+    std::lock_guard guard(start.lock);
+    return start.tried;
+}
 
 bool StartMidiSynth(std::string* failure)
 {
@@ -130,13 +152,7 @@ bool StartMidiSynth(std::string* failure)
     std::lock_guard guard(start.lock);
     if (!start.tried) {
         start.tried = true;
-        std::string font;
-        for (const char* candidate : kSoundFonts) {
-            if (IsSoundFont(candidate)) {
-                font = candidate;
-                break;
-            }
-        }
+        const std::string font = FindSoundFont();
         if (font.empty())
             start.failure = "no General MIDI sound font in /usr/share/sounds/sf2";
         else

@@ -3,9 +3,10 @@
 // of Debian's timgm6mb-soundfont, rendered as a source of the mixer's synth line. The player's
 // clock is the rendered samples, so the song moves exactly as fast as the mix is pulled.
 //
-// The process has one synthesizer. Loading FluidSynth and the sound font takes a moment, so
-// StartMidiSynth starts it in the background and the first Open waits for it. Like a system's
-// sequencer device, one sequencer is open at a time.
+// The process has one synthesizer. Loading FluidSynth and the sound font takes about a second
+// of CPU and tens of megabytes, so nothing loads until a MIDI file is first opened:
+// StartMidiSynth starts it in the background then, and the first Open of a sequencer waits
+// for it. Like a system's sequencer device, one sequencer is open at a time.
 //
 // Positions are MIDI ticks: FluidSynth counts ticks, and the caller keeps the tempo map that
 // turns them into milliseconds.
@@ -18,6 +19,10 @@
 
 #include "platform/audio/SoundMixer.h"
 
+// Whether a General MIDI sound font is installed (reads a few bytes; loads nothing).
+bool HasMidiSoundFont();
+// Whether StartMidiSynth has been called in this process.
+bool IsMidiSynthStarting();
 // Starts loading FluidSynth and the synthesizer with the sound font in the background (once
 // per process; later calls only report). False, with the reason in failure, when there is no
 // sound font; when FluidSynth itself does not start, Open fails later.

@@ -7,20 +7,18 @@
 namespace {
 
 bool g_ProbePending = true;
-bool g_KindKnown = false;
 int g_Kind = CMIDIOutput::kKindSequencer;
 
 }  // namespace
 
 CMIDIOutput::CMIDIOutput()
 {
-    // Once per process: without a sound font there is no synthesizer to wait for.
+    // Once per process. The probe only looks for the sound font: the synthesizer starts when
+    // a MIDI file is first opened, so a game without MIDI never loads it.
     if (g_ProbePending) {
         g_ProbePending = false;
-        if (!StartMidiSynth()) {
+        if (!HasMidiSoundFont())
             g_Kind = kKindNull;
-            g_KindKnown = true;
-        }
     }
 }
 
@@ -28,19 +26,13 @@ CMIDIOutput::~CMIDIOutput() = default;
 
 int CMIDIOutput::GetKind()
 {
-    if (!g_KindKnown) {
-        // The synthesizer must start with its sound font.
-        g_KindKnown = true;
-        if (!WaitMidiSynth())
-            g_Kind = kKindNull;
-    }
     return g_Kind;
 }
 
 ISoundPlayer& CMIDIOutput::Impl()
 {
     if (!m_Impl) {
-        if (GetKind() == kKindSequencer)
+        if (g_Kind == kKindSequencer)
             m_Impl = std::make_unique<CMIDIOutputMCI>();
         else
             m_Impl = std::make_unique<CNullMIDIOutput>();

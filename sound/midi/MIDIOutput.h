@@ -1,9 +1,9 @@
 #pragma once
 // The music player's MIDI player: forwards every operation to the implementation chosen once
-// per process. When the synthesizer starts with its sound font it is the sequencer player
-// (CMIDIOutputMCI), else the null player (CNullMIDIOutput). The first MIDI player made starts
-// the synthesizer in the background (it takes about a second); the choice waits for it only
-// when a player is first used, so a game that plays no MIDI never waits.
+// per process, by the first MIDI player made. When a General MIDI sound font is installed it
+// is the sequencer player (CMIDIOutputMCI), else the null player (CNullMIDIOutput). The
+// synthesizer itself starts only when a MIDI file is first opened, so a game that plays no
+// MIDI never loads it.
 #include <memory>
 
 #include "sound/device/SoundPlayer.h"
@@ -33,11 +33,11 @@ public:
     // The implementation kinds.
     static constexpr int kKindNull = 0;
     static constexpr int kKindSequencer = 2;
-    // The kind the probe chose (waits for the synthesizer's start when still open).
+    // The kind the probe chose.
     static int GetKind();
 
 private:
-    // The implementation, made on first use.
+    // The implementation, made on first use (a sequencer player hooks the main window then).
     ISoundPlayer& Impl();
 
     std::unique_ptr<ISoundPlayer> m_Impl;

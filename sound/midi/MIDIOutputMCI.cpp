@@ -29,6 +29,8 @@ int CMIDIOutputMCI::Open(const char* name)
         return 1;
     }
     m_HasFile = true;
+    // The synthesizer loads in the background while the game goes on to its Play.
+    StartMidiSynth();
     return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "foundation/log/ErrorLog.h"
 #include "platform/audio/MixerLines.h"
+#include "platform/midi/MidiSequencer.h"
 #include "sound/midi/MIDIOutput.h"
 #include "sound/midi/MIDIOutputMCI.h"
 #include "sound/midi/NullMIDIOutput.h"
@@ -32,6 +33,35 @@ TEST_F(MidiOutputTest, TheFirstPlayerChoosesTheSequencerWhenTheSoundFontIsThere)
     EXPECT_EQ(CMIDIOutput::GetKind(), CMIDIOutput::kKindSequencer);
     EXPECT_EQ(midi.GetVolume(), 0);
     EXPECT_EQ(midi.GetLength(), -1);   // no file, no sequencer yet
+}
+
+TEST_F(MidiOutputTest, TheSynthesizerStartsOnlyWhenAMidiFileIsOpened)
+{
+    // A fresh process each, so that no earlier test has started the synthesizer.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string name = PutMidi("a.mid", OneNoteMidi(96));
+    auto useWithout = [] {
+        CMIDIOutput midi;
+        midi.SetLoopPlay(true);
+        midi.SetVolume(-100);
+        midi.GetVolume();
+        midi.Play();
+        midi.Replay();
+        midi.Stop();
+        midi.Pause();
+        midi.IsPlay();
+        midi.GetLength();
+        midi.SetCurrentPos(10);
+        midi.GetCurrentPos();
+        midi.Close();
+        std::exit(IsMidiSynthStarting() ? 1 : 0);
+    };
+    EXPECT_EXIT(useWithout(), ::testing::ExitedWithCode(0), "");
+    auto open = [&] {
+        CMIDIOutput midi;
+        std::exit(midi.Open(name.c_str()) == 0 && IsMidiSynthStarting() ? 0 : 1);
+    };
+    EXPECT_EXIT(open(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MidiOutputTest, PlaysTheNoteInTheSynthLineWithPositionsFromTheTempoMap)

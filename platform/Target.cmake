@@ -1,8 +1,11 @@
-# platform/ is the one folder that talks to SDL2, SDL2_image, Xlib, Dear ImGui, FreeType,
+# platform/ is the one folder that talks to SDL2, SDL2_image, giflib, Xlib, Dear ImGui, FreeType,
 # fontconfig and iconv. They are linked PRIVATE: no other library compiles with their include
 # folders, so a platform header included outside platform/ cannot bring them along.
 pkg_check_modules(QLS_SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image)
 target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} PkgConfig::QLS_SDL2)
+# GIF pictures: giflib, which survives hostile files (Debian ships no pkg-config file for it).
+find_package(GIF REQUIRED)
+target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} GIF::GIF)
 # Xlib for what SDL leaves to an X window manager (full screen where none runs).
 pkg_check_modules(QLS_X11 REQUIRED IMPORTED_TARGET x11)
 target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} PkgConfig::QLS_X11)

@@ -1,4 +1,5 @@
 #include "platform/picture/PictureDecoder.h"
+#include "platform/picture/GifPictureDecoder.h"
 #include "platform/picture/PictureClaims.h"
 #include "platform/picture/SdlPictureSurface.h"
 
@@ -96,6 +97,9 @@ bool DecodeSystemPicture(const std::uint8_t* bytes, std::size_t size, QDecodedPi
     std::uint32_t width = 0, height = 0;
     if (!ReadClaimedSides(bytes, size, width, height) || !FitsPictureFile(width, height, size))
         return false;
+    // SDL2_image's GIF reader frees memory it never allocated on some broken files.
+    if (size >= 3 && std::memcmp(bytes, "GIF", 3) == 0)
+        return DecodeGifPicture(bytes, size, out);
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (!stream)
         return false;

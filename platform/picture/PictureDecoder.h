@@ -6,8 +6,8 @@
 
 #include "platform/picture/DecodedPicture.h"
 
-// JPEG, PNG and GIF, decoded by SDL2_image once their claimed sides fit the file
-// (PictureClaims.h). Alpha is as decoded (0xFF where the format has none). False for any
+// JPEG and PNG decoded by SDL2_image, GIF by giflib (GifPictureDecoder.h), once their
+// claimed sides fit the file (PictureClaims.h). Alpha is as decoded (0xFF where the format has none). False for any
 // other content, a claim beyond the file, or bytes no decoder accepts.
 bool DecodeSystemPicture(const std::uint8_t* bytes, std::size_t size, QDecodedPicture& out);
 

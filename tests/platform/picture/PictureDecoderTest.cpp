@@ -1,4 +1,4 @@
-// The host decoders at the seam: BMP layout checks, SDL2_image from memory, plug-in DIBs
+// The host decoders at the seam: BMP layout checks, SDL2_image and giflib from memory, plug-in DIBs
 // and plug-in library names.
 #include "platform/fs/HostPath.h"
 #include "platform/picture/PictureClaims.h"
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -217,6 +218,147 @@ TEST(PictureClaims, DecodersRefuseWhatAFewBytesClaim)
     // Run-length bits may be short, but two bytes do not pay for 30000 x 30000.
     EXPECT_FALSE(CheckBmpLayout(Bmp(30000, 30000, 8, 1, 1, 54 + 4, 54 + 4 + 2).data(), 54 + 4 + 2));
     EXPECT_TRUE(CheckBmpLayout(Bmp(640, 480, 8, 1, 1, 54 + 4, 54 + 4 + 2).data(), 54 + 4 + 2));
+}
+
+// GIF writing for the tests: 4-colour tables, LZW codes of 3 bits kept from growing by a
+// clear code before every two pixels.
+Bytes GifScreen(int width, int height, const Bytes& globalTable)
+{
+    Bytes out{'G', 'I', 'F', '8', '9', 'a', static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8),
+              static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(height >> 8),
+              static_cast<std::uint8_t>(globalTable.empty() ? 0 : 0x81), 0, 0};
+    out.insert(out.end(), globalTable.begin(), globalTable.end());
+    return out;
+}
+
+void AddGifTransparency(Bytes& out, std::uint8_t index)
+{
+    out.insert(out.end(), {'!', 0xF9, 4, 0x01, 10, 0, index, 0});
+}
+
+void AddGifImage(Bytes& out, int left, int top, int width, int height, const Bytes& indices, bool interlaced = false,
+                 const Bytes& localTable = {})
+{
+    out.push_back(',');
+    for (const int v : {left, top, width, height}) {
+        out.push_back(static_cast<std::uint8_t>(v));
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
+    }
+    out.push_back(static_cast<std::uint8_t>((interlaced ? 0x40 : 0) | (localTable.empty() ? 0 : 0x81)));
+    out.insert(out.end(), localTable.begin(), localTable.end());
+    out.push_back(2);  // clear 4, end 5
+    std::vector<int> codes;
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        if (i % 2 == 0)
+            codes.push_back(4);
+        codes.push_back(indices[i]);
+    }
+    codes.push_back(5);
+    Bytes packed;
+    unsigned bits = 0;
+    int count = 0;
+    for (const int code : codes) {
+        bits |= static_cast<unsigned>(code) << count;
+        for (count += 3; count >= 8; count -= 8, bits >>= 8)
+            packed.push_back(static_cast<std::uint8_t>(bits));
+    }
+    if (count > 0)
+        packed.push_back(static_cast<std::uint8_t>(bits));
+    for (std::size_t at = 0; at < packed.size(); at += 255) {
+        const std::size_t n = std::min<std::size_t>(255, packed.size() - at);
+        out.push_back(static_cast<std::uint8_t>(n));
+        out.insert(out.end(), packed.begin() + static_cast<std::ptrdiff_t>(at),
+                   packed.begin() + static_cast<std::ptrdiff_t>(at + n));
+    }
+    out.push_back(0);
+}
+
+TEST(SystemDecode, GifFirstFramesComeOutAtTheirOwnSidesWithTransparency)
+{
+    const Bytes table{0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, 0x90, 0xA0, 0xB0, 0xC0};
+    const Bytes indices{0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2};  // 4 x 3
+    const std::uint32_t a = 0xFF102030, b = 0xFF405060, c = 0xFF708090, d = 0xFFA0B0C0;
+    const std::vector<std::uint32_t> opaque{a, b, c, d, d, c, b, a, b, b, c, c};
+    const std::uint32_t k = c & 0xFFFFFF;  // index 2, transparent
+    const std::vector<std::uint32_t> keyed{a, b, k, d, d, k, b, a, b, b, k, k};
+
+    Bytes plain = GifScreen(4, 3, table);
+    AddGifImage(plain, 0, 0, 4, 3, indices);
+    plain.push_back(';');
+    Bytes transparent = GifScreen(4, 3, table);
+    AddGifTransparency(transparent, 2);
+    AddGifImage(transparent, 0, 0, 4, 3, indices);
+    transparent.push_back(';');
+    Bytes animated = transparent;
+    animated.pop_back();
+    AddGifTransparency(animated, 1);
+    AddGifImage(animated, 0, 0, 4, 3, Bytes(12, 3));
+    animated.push_back(';');
+    Bytes placed = GifScreen(8, 8, table);
+    AddGifImage(placed, 2, 3, 4, 3, indices);
+    placed.push_back(';');
+    Bytes local = GifScreen(4, 3, table);
+    AddGifImage(local, 0, 0, 4, 3, indices, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    local.push_back(';');
+    // Rows 0-7 in the file land on 0, 4, 2, 6, 1, 3, 5, 7.
+    Bytes interlaced = GifScreen(1, 8, table);
+    AddGifImage(interlaced, 0, 0, 1, 8, {0, 1, 2, 3, 0, 1, 2, 3}, true);
+    interlaced.push_back(';');
+    Bytes twoColours{'G', 'I', 'F', '8', '7', 'a', 4, 0, 3, 0, 0x80, 0, 0, 1, 2, 3, 4, 5, 6};
+    AddGifImage(twoColours, 0, 0, 4, 3, indices);
+    twoColours.push_back(';');
+    Bytes endsEarly = GifScreen(4, 3, table);
+    AddGifImage(endsEarly, 0, 0, 4, 3, {0, 1, 2, 3, 3});
+    endsEarly.push_back(';');
+
+    struct Case {
+        const char* what;
+        Bytes file;
+        int width, height;
+        std::vector<std::uint32_t> pixels;
+    };
+    const std::uint32_t e = 0xFF010203, f = 0xFF040506, g = 0xFF070809, h = 0xFF0A0B0C, w = 0xFFFFFFFF;
+    const std::vector<Case> cases = {
+        {"global table", plain, 4, 3, opaque},
+        {"transparent index", transparent, 4, 3, keyed},
+        {"animated: the first frame and its control block", animated, 4, 3, keyed},
+        {"placed inside a larger screen", placed, 4, 3, opaque},
+        {"local table", local, 4, 3, {e, f, g, h, h, g, f, e, f, f, g, g}},
+        {"interlaced", interlaced, 1, 8, {a, a, c, b, b, c, d, d}},
+        {"indices past a two-colour table", twoColours, 4, 3, {e, f, w, w, w, w, f, e, f, f, w, w}},
+        {"data ending early", endsEarly, 4, 3, {a, b, c, d, d, a, a, a, a, a, a, a}},
+    };
+    for (const Case& t : cases) {
+        QDecodedPicture picture;
+        ASSERT_TRUE(DecodeSystemPicture(t.file.data(), t.file.size(), picture)) << t.what;
+        EXPECT_EQ(picture.width, t.width) << t.what;
+        EXPECT_EQ(picture.height, t.height) << t.what;
+        EXPECT_EQ(picture.pixels, t.pixels) << t.what;
+    }
+
+    QDecodedPicture picture;
+    Bytes noImage = GifScreen(4, 3, table);
+    noImage.push_back(';');
+    EXPECT_FALSE(DecodeSystemPicture(noImage.data(), noImage.size(), picture));
+    const Bytes cutHeader(plain.begin(), plain.begin() + 16);
+    EXPECT_FALSE(DecodeSystemPicture(cutHeader.data(), cutHeader.size(), picture));
+}
+
+TEST(SystemDecode, AGifWithAZeroCodeSizeIsReadSafely)
+{
+    // Found by fuzzing: a 12336 x 48 image whose LZW code size is 0.
+    const Bytes file{
+        0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x30, 0x30, 0x30, 0x00, 0x80, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30,
+        0x2c, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x00, 0x30, 0x00, 0x2c, 0x30, 0x00, 0x00, 0x02, 0x30, 0x30, 0x30,
+        0x30, 0x30, 0x30, 0x30, 0x6f, 0x94, 0xb9, 0xde, 0x03, 0x30, 0x4d, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30,
+        0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30};
+    ASSERT_EQ(file.size(), 75u);
+    QDecodedPicture picture;
+    if (DecodeSystemPicture(file.data(), file.size(), picture)) {
+        EXPECT_EQ(picture.width, 12336);
+        EXPECT_EQ(picture.height, 48);
+        EXPECT_EQ(picture.pixels.size(), 12336u * 48u);
+    }
 }
 
 TEST(PluginDib, SaneHeadersDecodeOthersAreRefused)

@@ -26,6 +26,8 @@ public:
     static constexpr int kCellBelow = 128;     // below the grid
     static constexpr int kFadeSlots = 50;
     static constexpr int kMaxSpeed = 32000;
+    // The least speed that still moves the ball: a step moves it by speed / 256.
+    static constexpr int kSlowestSpeed = 256;
 
     struct Ball {
         int x = 0, y = 0;           // 16.16, top-left relative to the stage

@@ -8,12 +8,22 @@
 #include "blockgame/links/BlockSound.h"
 #include "blockgame/play/Angles.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kProbeCount = 8;
 constexpr int kStatusNone = 0;
 constexpr int kStatusCell = 1;
 constexpr int kStatusRacket = 10;
+
+// A boost of any size or sign leaves the speed between the stage's minimum and the maximum,
+// so even a penetrating ball (which does not decay) never stops or runs backwards.
+int Boosted(int speed, int boost, int minimum, int maximum)
+{
+    const long long boosted = static_cast<long long>(speed) + boost;
+    return static_cast<int>(std::clamp<long long>(boosted, minimum, maximum));
+}
 
 int ClampAngleUpwards(int angle)
 {
@@ -110,11 +120,8 @@ void QBlockSDKGameObject::MoveBall()
             angle -= 128;
         else if (side == -1)
             angle += 128;
-        if (m_Racket.motion != 0) {
-            ball.speed += m_RacketBoost;
-            if (ball.speed > m_MaxSpeed)
-                ball.speed = m_MaxSpeed;
-        }
+        if (m_Racket.motion != 0)
+            ball.speed = Boosted(ball.speed, m_RacketBoost, m_MinSpeed, m_MaxSpeed);
         ball.angle = ClampAngleUpwards(angle);
         m_Sound.PlayEffect(1);
     } else {
@@ -234,11 +241,8 @@ void QBlockSDKGameObject::HitCell(int probe, int column, int row)
     }
     m_Sound.PlayEffect(0);
 
-    if ((code & 1) != 0 && !m_Ball.penetrating) {
-        m_Ball.speed += m_BlockBoost;
-        if (m_Ball.speed > m_MaxSpeed)
-            m_Ball.speed = m_MaxSpeed;
-    }
+    if ((code & 1) != 0 && !m_Ball.penetrating)
+        m_Ball.speed = Boosted(m_Ball.speed, m_BlockBoost, m_MinSpeed, m_MaxSpeed);
     if ((code & 2) != 0) {
         ++m_Broken;
         if (m_Total > 0 && m_Broken * 100 / m_Total >= m_ClearPercent)

@@ -229,9 +229,10 @@ bool QBlockSDKGameObject::BuildStage(int wallNumber, int backNumber, int blockNu
 
 void QBlockSDKGameObject::ReadTuning(const QFixed* values)
 {
-    // A minimum above the maximum speed would let the ball pass whole pixels in one step.
+    // A minimum above the maximum speed would let the ball pass whole pixels in one step, one
+    // below the slowest speed would let it settle where it no longer moves.
     const int minimum = WholePart(values[0]);
-    m_MinSpeed = minimum < 0 ? 0 : minimum > kMaxSpeed ? kMaxSpeed : minimum;
+    m_MinSpeed = minimum < kSlowestSpeed ? kSlowestSpeed : minimum > kMaxSpeed ? kMaxSpeed : minimum;
     // A divisor below 1 would divide by zero or make the speed grow without bound.
     const int divisor = WholePart(values[1]);
     if (divisor >= 1)

@@ -147,6 +147,24 @@ TEST_F(StageLoadTest, CellSizeAndOriginFromTheKeys)
     EXPECT_EQ(ProxyLines(":BlockCG.qan")[5], "#DIV = 2,2, 0,0, 16,8, 10,5");
 }
 
+TEST_F(StageLoadTest, WithoutAnOriginTheStageIsCentredTruncatingOddMargins)
+{
+    struct Case {
+        int width, height;
+        const char* cells;
+        int x, y;
+    };
+    // 241 / 2 and 181 / 2; past the screen, -5 / 2 and -3 / 2 (towards 0).
+    for (const Case c : {Case{399, 299, "#UBS = 21,23", 120, 90}, Case{645, 483, "#UBS = 15,21", -2, -1}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        StandardStage(c.width, c.height);
+        Settings({c.cells});
+        ASSERT_TRUE(Load());
+        EXPECT_EQ(m_Game.m_StageX, c.x);
+        EXPECT_EQ(m_Game.m_StageY, c.y);
+    }
+}
+
 TEST_F(StageLoadTest, BadCellSizesFailWithALogLineAndNoBox)
 {
     const char* cases[] = {"#UBS = 0,20", "#UBS = 20,-4", "#UBS = 20"};
@@ -171,7 +189,8 @@ TEST_F(StageLoadTest, BallTuningKeysWithTheirSafeBounds)
     const Case cases[] = {
         {"#USD = 20000,300,8000,4000,0", 20000, 300, 8000, 4000},
         {"#USD = 40000,0,1,2,0", 32000, 500, 1, 2},
-        {"#USD = -5,-7,1,2,0", 0, 500, 1, 2},
+        {"#USD = -5,-7,1,2,0", 256, 500, 1, 2},
+        {"#USD = 255,100,10000,5000,0", 256, 100, 10000, 5000},
         {"#USD = 1,2", 23000, 500, 10000, 5000},
     };
     for (const Case& c : cases) {

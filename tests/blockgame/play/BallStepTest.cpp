@@ -29,13 +29,14 @@ TEST_F(BallStepTest, RacketEndZonesSendTheBallBackSideways)
     struct Case {
         int startX, angle;
     };
-    const Case cases[] = {{67, 224}, {121, 64}};
+    // From 72 the probe lands at 76, just past the left zone: a plain bounce.
+    const Case cases[] = {{67, 224}, {121, 64}, {72, 192}};
     for (const Case& c : cases) {
         PutBall(c.startX, 170, 320, 0, 65535);
         StepToNextPixel();
         EXPECT_EQ(m_Game.m_Ball.angle, c.angle) << c.startX;
     }
-    EXPECT_EQ(Count("PlayEffect 1"), 2);
+    EXPECT_EQ(Count("PlayEffect 1"), 3);
     EXPECT_TRUE(Logged("L5 StartAnime 0,1"));
 }
 
@@ -48,6 +49,44 @@ TEST_F(BallStepTest, RacketMotionTiltsTheBounceAndAddsSpeed)
     // -400 mod 512 = 112, - 16 for the motion.
     EXPECT_EQ(m_Game.m_Ball.angle, 96);
     EXPECT_EQ(m_Game.m_Ball.speed, 23000 + 5000);   // the decay stops at the minimum first
+}
+
+TEST_F(BallStepTest, BouncesNearTheVerticalAreClampedUpwards)
+{
+    // Moving left by 10 (racket 60-120), the bottom probe at 62 in the left zone:
+    // 512 - 272 + 16 + 128 = 384 still turns to 224, one more goes round to 32.
+    struct Case {
+        int angle, bounced;
+    };
+    for (const Case c : {Case{272, 224}, Case{271, 32}}) {
+        m_Game.m_Racket.FollowMouse(100);
+        m_Game.m_Racket.FollowMouse(90);
+        PutBall(58, 170, c.angle, 0, 65535);
+        StepToNextPixel();
+        EXPECT_EQ(m_Game.m_Ball.angle, c.bounced) << c.angle;
+    }
+}
+
+TEST_F(BallStepTest, PathsWithinEightOfTheHorizontalAreSteered)
+{
+    struct Case {
+        int angle, steered;
+    };
+    for (const Case c : {Case{7, 15}, Case{8, 8}}) {
+        PutBall(100, 100, c.angle);
+        StepToNextPixel();
+        EXPECT_EQ(m_Game.m_Ball.angle, c.steered) << c.angle;
+    }
+}
+
+TEST_F(BallStepTest, TheTopWallNudgesANearlyFlatReflectionAwayFromTheHorizontal)
+{
+    // Up-left at 250 into the top wall: 512 - 250 = 262, then 10 more (with no nudge the
+    // steering would make it 270).
+    PutBall(100, 0, 250);
+    StepToNextPixel();
+    ASSERT_EQ(BallY(), -1);
+    EXPECT_EQ(m_Game.m_Ball.angle, 272);
 }
 
 TEST_F(BallStepTest, CornerHitOfTheTopLeftProbeAlone)
@@ -84,6 +123,21 @@ TEST_F(BallStepTest, CentreHitMakesAFullSpeedPenetratingBall)
     EXPECT_EQ(m_Game.m_Ball.speed, 32000);
     EXPECT_GT(m_Game.m_Broken, 0);
     EXPECT_FALSE(m_Game.IsSolidCell(5, 4));
+}
+
+TEST_F(BallStepTest, TheCentreReachesTwoPixelsRightOfTheMiddle)
+{
+    // Racket 70-130: the middle is 100 and a tenth of the ball 2 pixels.
+    struct Case {
+        int probeX;
+        bool penetrating;
+    };
+    for (const Case c : {Case{102, true}, Case{103, false}}) {
+        m_Game.m_Ball.penetrating = false;
+        PutBall(c.probeX - 6, 170, 400, 65535, 65535);
+        StepToNextPixel();
+        EXPECT_EQ(m_Game.m_Ball.penetrating, c.penetrating) << c.probeX;
+    }
 }
 
 TEST_F(BallStepTest, OffCentreRacketContactEndsPenetration)

@@ -103,18 +103,22 @@ TEST_F(ModeTest, OneShotClearReturnsZeroWithoutBonusPictures)
 {
     StandardStage();
     AddFile("Bonus.jpg");
-    Start(112);
-    ASSERT_TRUE(RunUntil(SCENE(SceneReady)));
-    Click();
-    m_Game.m_Clear = true;
-    Frame();
-    EXPECT_TRUE(Logged("PlayEffect 5"));
-    EXPECT_NE(ProxyLines(":MsgText.qst")[0].find("Game Clear!!"), std::string::npos);
-    ASSERT_TRUE(RunUntil(SCENE(SceneBonus)));
-    Click();
-    ASSERT_TRUE(RunToEnd(5));
-    EXPECT_EQ(m_Core.InnerResult, 0);
-    EXPECT_FALSE(Logged("L1 LoadFile F/Bonus.jpg"));
+    for (const int mode : {112, 111}) {
+        SCOPED_TRACE(mode);
+        m_Log.clear();
+        Start(mode);
+        ASSERT_TRUE(RunUntil(SCENE(SceneReady)));
+        Click();
+        m_Game.m_Clear = true;
+        Frame();
+        EXPECT_TRUE(Logged("PlayEffect 5"));
+        EXPECT_NE(ProxyLines(":MsgText.qst")[0].find("Game Clear!!"), std::string::npos);
+        ASSERT_TRUE(RunUntil(SCENE(SceneBonus)));
+        Click();
+        ASSERT_TRUE(RunToEnd(5));
+        EXPECT_EQ(m_Core.InnerResult, 0);
+        EXPECT_FALSE(Logged("L1 LoadFile F/Bonus.jpg"));
+    }
 }
 
 class EndFolderTest : public SceneTest {

@@ -10,6 +10,9 @@
 #include "script/proxy/QProxyFiles.h"
 #include "script/runner/QScriptRunner.h"
 #include "script/scope/QScope.h"
+#include "sound/players/BgmPlayer.h"
+#include "sound/players/SoundEffectPlayer.h"
+#include "sound/players/VoicePlayer.h"
 
 namespace {
 
@@ -116,6 +119,25 @@ bool QSaveSlotArchive::ReadValidSlot(int slot, QSerialize& into) const
     return valid;
 }
 
+bool QSaveSlotArchive::LoadsCleanly(QSerialize probe) const
+{
+    QProxyFiles().Load(probe);
+    QGameSystem::CheckSaved(probe);
+    if (m_System.Layers)
+        QLayerBase::CheckSaved(probe);
+    if (m_System.Runner)
+        QScriptRunner::CheckSaved(probe);
+    if (m_System.Scope)
+        QScope().Load(probe);
+    if (m_System.Bgm)
+        QBgmPlayer::CheckSavedState(probe);
+    if (m_System.Voice)
+        QVoicePlayer::CheckSavedState(probe);
+    if (m_System.SoundEffects)
+        QSoundEffectPlayer::CheckSavedState(probe);
+    return !probe.IsDamaged() && probe.IsReadWhole();
+}
+
 bool QSaveSlotArchive::LoadSlot(int slot)
 {
     if (!IsSlotNumber(slot))
@@ -123,6 +145,12 @@ bool QSaveSlotArchive::LoadSlot(int slot)
     QSerialize loaded;
     if (!ReadValidSlot(slot, loaded))
         return false;
+    // Nothing of the running game changes unless the whole slot reads as it was written.
+    if (!LoadsCleanly(loaded)) {
+        g_ErrorLog.Printf("Err. QSaveSlots::LoadSlot(%d) セーブファイル %s が壊れています.", slot,
+                          SaveSlotFileName(GetSlotPrefix(), slot).c_str());
+        return false;
+    }
     LoadAll(loaded);
     TakeSnapshot();
     return true;

@@ -32,6 +32,9 @@ private:
     // The whole slot file is readable and holds every group the load reads; false after one
     // engine-log line.
     bool ReadValidSlot(int slot, QSerialize& into) const;
+    // Every group the load reads, read from a copy of the store into fresh objects with their
+    // readers' checks: true when each was whole and every word of the store was read.
+    bool LoadsCleanly(QSerialize probe) const;
 
     QGameSystem& m_System;
     QSerialize m_Store;

@@ -374,27 +374,62 @@ void QGameSystem::SetCaption(const std::string& text)
         window->SetTitle(text);
 }
 
-void QGameSystem::Exchange(QSerialize& serializer)
+namespace {
+
+// The members of group "GAM", in their order: of the game system, or of a fresh record with
+// the same names.
+template <class Game>
+void ExchangeGame(QSerialize& serializer, Game& game)
 {
     serializer.Start("GAM", 0);
-    serializer.Set(SystemMode, "SystemMode");
-    serializer.Set(SystemStr, "SystemStr");
-    serializer.Set(InnerResult, "InnerResult");
-    serializer.Set(InnerResultMsg, "InnerResultMsg");
-    serializer.Set(LastSelect, "LastSelect");
-    serializer.Set(&LastOnButton, "LastOnButton");
-    serializer.Set(LastSelectX, "LastSelectX");
-    serializer.Set(LastSelectY, "LastSelectY");
-    serializer.Set(ClickInterruptFlag, "ClickInterruptFlag");
-    serializer.Set(ClickInterruptFile, "ClickInterruptFile");
-    serializer.Set(SaveMessage[0], "SaveMessage[0]");
-    serializer.Set(SaveMessage[1], "SaveMessage[1]");
-    serializer.Set(SaveMosaic, "SaveMosaic");
-    serializer.Set(CursorFileName, "CursorFileName");
-    serializer.Set(CursorVisible, "CursorVisible");
-    serializer.Set(SystemCaption, "SystemCaption");
-    serializer.Set(AbortFlag, "AbortFlag");
+    serializer.Set(game.SystemMode, "SystemMode");
+    serializer.Set(game.SystemStr, "SystemStr");
+    serializer.Set(game.InnerResult, "InnerResult");
+    serializer.Set(game.InnerResultMsg, "InnerResultMsg");
+    serializer.Set(game.LastSelect, "LastSelect");
+    serializer.Set(&game.LastOnButton, "LastOnButton");
+    serializer.Set(game.LastSelectX, "LastSelectX");
+    serializer.Set(game.LastSelectY, "LastSelectY");
+    serializer.Set(game.ClickInterruptFlag, "ClickInterruptFlag");
+    serializer.Set(game.ClickInterruptFile, "ClickInterruptFile");
+    serializer.Set(game.SaveMessage[0], "SaveMessage[0]");
+    serializer.Set(game.SaveMessage[1], "SaveMessage[1]");
+    serializer.Set(game.SaveMosaic, "SaveMosaic");
+    serializer.Set(game.CursorFileName, "CursorFileName");
+    serializer.Set(game.CursorVisible, "CursorVisible");
+    serializer.Set(game.SystemCaption, "SystemCaption");
+    serializer.Set(game.AbortFlag, "AbortFlag");
     serializer.End();
+}
+
+struct QSavedGame {
+    int SystemMode = 0;
+    std::string SystemStr;
+    int InnerResult = 0;
+    std::string InnerResultMsg;
+    int LastSelect = 0;
+    std::vector<int> LastOnButton;
+    int LastSelectX = 0;
+    int LastSelectY = 0;
+    int ClickInterruptFlag = 0;
+    std::string ClickInterruptFile;
+    std::string SaveMessage[2];
+    int SaveMosaic = 0;
+    std::string CursorFileName;
+    bool CursorVisible = true;
+    std::string SystemCaption;
+    bool AbortFlag = false;
+};
+
+}  // namespace
+
+void QGameSystem::Exchange(QSerialize& serializer) { ExchangeGame(serializer, *this); }
+
+void QGameSystem::CheckSaved(QSerialize& serializer)
+{
+    serializer.SetSaveMode(false);
+    QSavedGame fresh;
+    ExchangeGame(serializer, fresh);
 }
 
 void QGameSystem::Save(QSerialize& serializer)

@@ -82,6 +82,8 @@ public:
     void Save(QSerialize& serializer);
     void Load(QSerialize& serializer);
     void Exchange(QSerialize& serializer);
+    // Reads group "GAM" into a fresh record, so only the store learns whether it was whole.
+    static void CheckSaved(QSerialize& serializer);
     // The players' groups of a save slot, in their order: "BGM", "VOI", "SND". The load
     // stops what plays and starts the saved looping music, voice and effects.
     void SaveSounds(QSerialize& serializer);

@@ -78,6 +78,7 @@ void QSerialize::Clear()
     m_Store.clear();
     m_SaveMode = false;
     m_OpenGroup = -1;
+    m_Damaged = false;
     if (m_Trace) {
         char clock[16] = "";
         const std::time_t now = std::time(nullptr);
@@ -110,9 +111,11 @@ void QSerialize::Start(std::string_view tag, std::uint32_t id)
                 break;
             }
         }
-        if (m_OpenGroup < 0)
+        if (m_OpenGroup < 0) {
+            m_Damaged = true;
             g_ErrorLog.Printf("Err. QSerialize::Start(...) データ群(%s:%d)がありません.",
                               tagText.c_str(), static_cast<int>(id));
+        }
     }
     Trace("→→ " + tagText + "[" + std::to_string(id) + "]\n");
 }
@@ -126,6 +129,7 @@ void QSerialize::End()
         if (group.words.size() <= 2)
             g_ErrorLog.Printf("Warning. シリアライズでセーブデータがないのにセーブしようとしている.");
     } else if (group.Remaining() > 0) {
+        m_Damaged = true;
         g_ErrorLog.Printf("Warning. シリアライズでセーブしたデータと同数のロードが行われていない.");
     }
     m_OpenGroup = -1;
@@ -134,6 +138,8 @@ void QSerialize::End()
 QSerialize::Group* QSerialize::OpenGroup(const char* error)
 {
     if (m_OpenGroup < 0) {
+        if (!m_SaveMode)
+            m_Damaged = true;
         g_ErrorLog.Printf("%s", error);
         return nullptr;
     }
@@ -153,22 +159,28 @@ void QSerialize::PutString(Group& group, const std::string& text)
 bool QSerialize::TakeString(Group& group, std::string& text)
 {
     const std::uint32_t count = group.Take();
-    if (count > group.Remaining())
+    if (count > group.Remaining()) {
+        m_Damaged = true;
         return false;
-    // The text is the bytes up to the first 0 within the count's words (a count of 0, only
-    // in a damaged dump, gives the empty text).
+    }
+    // The text is the bytes up to the first 0 within the count's words. The writer ends a
+    // text in its last word, so a 0 before it, none at all or a count of 0 (the empty text)
+    // marks a damaged dump.
     text.clear();
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint32_t word = group.Take();
         for (int b = 0; b < 4; ++b) {
             const char c = static_cast<char>(word >> (8 * b));
             if (c == '\0') {
+                if (i + 1 != count)
+                    m_Damaged = true;
                 group.front += count - 1 - i;  // skip the rest of the string's words
                 return true;
             }
             text += c;
         }
     }
+    m_Damaged = true;
     return true;
 }
 
@@ -181,6 +193,7 @@ void QSerialize::Set(std::uint32_t& value, std::string_view label)
         group->words.push_back(value);
     } else if (group->Remaining() == 0) {
         value = 0;
+        m_Damaged = true;
         WarnIgnored("DWORD", label);
         return;
     } else {
@@ -198,6 +211,7 @@ void QSerialize::SetVarName(std::uint32_t& key)
         group->words.push_back(key);
     } else if (group->Remaining() == 0) {
         key = 0;
+        m_Damaged = true;
         g_ErrorLog.Printf("Warning. シリアライズで無視された変数(VAR)");
         return;
     } else {
@@ -217,6 +231,7 @@ void QSerialize::Set(int& value, std::string_view label)
         group->words.push_back(static_cast<std::uint32_t>(value));
     } else if (group->Remaining() == 0) {
         value = 0;
+        m_Damaged = true;
         WarnIgnored("int", label);
         return;
     } else {
@@ -234,6 +249,7 @@ void QSerialize::Set(std::string& value, std::string_view label)
         PutString(*group, value);
     } else if (group->Remaining() == 0) {
         value.clear();
+        m_Damaged = true;
         WarnIgnored("string", label);
         return;
     } else if (!TakeString(*group, value)) {
@@ -252,6 +268,7 @@ void QSerialize::Set(bool& value, std::string_view label)
         group->words.push_back(value ? 1 : 0);
     } else if (group->Remaining() == 0) {
         value = false;
+        m_Damaged = true;
         WarnIgnored("bool", label);
         return;
     } else {
@@ -270,10 +287,12 @@ void QSerialize::Set(RECT& value, std::string_view label)
         for (std::int32_t side : {value.left, value.top, value.right, value.bottom})
             group->words.push_back(static_cast<std::uint32_t>(side));
     } else if (group->Remaining() == 0) {
+        m_Damaged = true;
         g_ErrorLog.Printf("Warning. シリアライズ中無視された変数(RECT:%s)", LabelText(label).c_str());
         return;
     } else if (group->Remaining() < 4) {
         // A short group: nothing is taken and the rectangle stays.
+        m_Damaged = true;
         g_ErrorLog.Printf("%s", kError);
         return;
     } else {
@@ -299,12 +318,15 @@ void QSerialize::Set(std::vector<int>* value, std::string_view label)
     } else {
         value->clear();
         if (group->Remaining() == 0) {
+            m_Damaged = true;
             WarnIgnored("vector<int>", label);
             return;
         }
         const std::uint32_t count = group->Take();
-        if (count > group->Remaining())
+        if (count > group->Remaining()) {
+            m_Damaged = true;
             return;
+        }
         value->reserve(count);
         for (std::uint32_t i = 0; i < count; ++i)
             value->push_back(static_cast<std::int32_t>(group->Take()));
@@ -327,12 +349,15 @@ void QSerialize::Set(std::vector<std::int64_t>* value, std::string_view label)
     } else {
         value->clear();
         if (group->Remaining() == 0) {
+            m_Damaged = true;
             WarnIgnored("vector<__int64>", label);
             return;
         }
         const std::uint32_t count = group->Take();
-        if (std::uint64_t{count} * 2 > group->Remaining())
+        if (std::uint64_t{count} * 2 > group->Remaining()) {
+            m_Damaged = true;
             return;
+        }
         value->reserve(count);
         for (std::uint32_t i = 0; i < count; ++i)
             value->push_back(group->TakeWide());
@@ -349,12 +374,14 @@ bool QSerialize::TakeStrings(Group& group, std::vector<Element>& elements, Text 
     const std::uint32_t count = group.Take();
     // Each element takes at least its count word.
     if (count > group.Remaining()) {
+        m_Damaged = true;
         g_ErrorLog.Printf("%s", error);
         return false;
     }
     elements.resize(count);
     for (Element& element : elements) {
         if (group.Remaining() == 0 || !TakeString(group, text(element))) {
+            m_Damaged = true;
             g_ErrorLog.Printf("%s", error);
             return false;
         }
@@ -374,6 +401,7 @@ void QSerialize::Set(std::vector<std::string>* value, std::string_view label)
             PutString(*group, element);
     } else {
         if (group->Remaining() == 0) {
+            m_Damaged = true;
             WarnIgnored("vector<string>", label);
             return;
         }
@@ -400,6 +428,7 @@ void QSerialize::Set(std::vector<QValue>* value, std::string_view label)
             group->PutWide(element.number);
     } else {
         if (group->Remaining() == 0) {
+            m_Damaged = true;
             WarnIgnored("vector<QValue>", label);
             return;
         }
@@ -407,6 +436,7 @@ void QSerialize::Set(std::vector<QValue>* value, std::string_view label)
             return;
         // The numbers follow all texts; when they run short none is taken.
         if (std::uint64_t{value->size()} * 2 > group->Remaining()) {
+            m_Damaged = true;
             g_ErrorLog.Printf("%s", kError);
             return;
         }
@@ -431,12 +461,14 @@ void QSerialize::Set(QBoolArray* value, std::string_view label)
             group->words.push_back(word);
     } else {
         if (group->Remaining() == 0) {
+            m_Damaged = true;
             WarnIgnored("QBoolArray", label);
             return;
         }
         const std::uint32_t bits = group->Take();
         // A short group leaves the array as it was.
         if (QBoolArray::WordsFor(bits) > group->Remaining()) {
+            m_Damaged = true;
             g_ErrorLog.Printf("%s", kError);
             return;
         }
@@ -536,10 +568,19 @@ bool QSerialize::HasGroup(std::string_view tag, std::uint32_t id) const
     return false;
 }
 
+bool QSerialize::IsReadWhole() const
+{
+    for (const Group& group : m_Store)
+        if (group.Remaining() > 0)
+            return false;
+    return true;
+}
+
 bool QSerialize::Load(const std::string& name, int offset)
 {
     m_Store.clear();
     m_OpenGroup = -1;
+    m_Damaged = false;
     if (name.empty()) {
         g_ErrorLog.Printf("Err. QSerialize::Load(...)");
         return false;

@@ -61,6 +61,15 @@ public:
     // Whether the store holds a group of that tag and id (at its start, not yet consumed).
     bool HasGroup(std::string_view tag, std::uint32_t id = 0) const;
 
+    // Whether the loads since the last Load or Clear found the store unlike what was asked of
+    // it: a missing group, a value past a group's end, a count or string length beyond its
+    // group or unlike the writer's, words left unread at End, or a value a reader refused.
+    bool IsDamaged() const { return m_Damaged; }
+    // A reader's own check (a count, an index, a range) refused what it read.
+    void MarkDamaged() { m_Damaged = true; }
+    // Whether every group of the store was read to its end.
+    bool IsReadWhole() const;
+
     // The four-byte tag word of a tag text.
     static std::uint32_t TagWord(std::string_view tag);
 
@@ -105,4 +114,5 @@ private:
     bool m_SaveMode = false;
     std::int32_t m_OpenGroup = -1;
     bool m_Trace = false;
+    bool m_Damaged = false;
 };

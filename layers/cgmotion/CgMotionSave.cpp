@@ -22,6 +22,7 @@ void QCgMotion::Exchange(QSerialize& archive)
     archive.End();
     if (!archive.GetSaveMode()) {
         if (m_OffsetTime.size() > kMaxLoadedSegments) {
+            archive.MarkDamaged();
             g_ErrorLog.Printf("Err. QCgMotion::Load() 区間の数が不正.");
             End();
             return;
@@ -42,6 +43,13 @@ void QCgMotion::Exchange(QSerialize& archive)
 }
 
 void QCgMotion::Save(QSerialize& archive) { Exchange(archive); }
+
+void QCgMotion::CheckSaved(QSerialize& archive)
+{
+    archive.SetSaveMode(false);
+    QCgMotion fresh;
+    fresh.Exchange(archive);
+}
 
 void QCgMotion::Load(QSerialize& archive)
 {

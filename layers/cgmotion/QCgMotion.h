@@ -52,6 +52,9 @@ public:
 
     void Save(QSerialize& archive);
     void Load(QSerialize& archive);
+    // Reads the groups into a fresh motion without loading its picture; a segment count that
+    // is no motion marks the store damaged.
+    static void CheckSaved(QSerialize& archive);
 
     // Saved.
     std::string m_InterCG;

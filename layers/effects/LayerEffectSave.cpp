@@ -59,6 +59,7 @@ void QLayerEffectList::Exchange(QSerialize& archive)
         return;
     }
     if (!IsLayerList(m_Layer, m_InfoSize) || !IsLayerList(m_LayerReady, readySize)) {
+        archive.MarkDamaged();
         g_ErrorLog.Printf("Err. QLayerEffectList::Load() 画面効果の数が不正.");
         Clear();
         return;
@@ -76,6 +77,7 @@ void QLayerEffectList::Exchange(QSerialize& archive)
     const bool active = load(m_Info, m_InfoSize, 0);
     const bool pending = load(m_InfoReady, readySize, m_InfoSize);
     if (!active || !pending) {
+        archive.MarkDamaged();
         g_ErrorLog.Printf("Err. QLayerEffectList::Load() 画面効果の値が不正.");
         Clear();
         return;
@@ -87,3 +89,10 @@ void QLayerEffectList::Exchange(QSerialize& archive)
 void QLayerEffectList::Save(QSerialize& archive) { Exchange(archive); }
 
 void QLayerEffectList::Load(QSerialize& archive) { Exchange(archive); }
+
+void QLayerEffectList::CheckSaved(QSerialize& archive)
+{
+    archive.SetSaveMode(false);
+    QLayerEffectList fresh;
+    fresh.Load(archive);
+}

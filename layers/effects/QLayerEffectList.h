@@ -33,8 +33,11 @@ public:
     const QLayerEffect& GetEffect(int i) const;
 
     void Save(QSerialize& archive);
-    // Loads both sets; values that cannot be effects leave both sets empty, with a log line.
+    // Loads both sets; values that cannot be effects leave both sets empty, with a log line,
+    // and mark the store damaged.
     void Load(QSerialize& archive);
+    // Loads a fresh list, so only the store learns what was wrong.
+    static void CheckSaved(QSerialize& archive);
 
 private:
     void Exchange(QSerialize& archive);

@@ -5,15 +5,44 @@
 #include "graphics/surface/CurrentDrawTarget.h"
 #include "layers/manager/QLayerBase.h"
 
+namespace {
+
+// The members of group "LYR", in their order.
+struct QSavedLayers {
+    std::vector<int>& hide;
+    int& screenMode;
+    int& screenStep;
+    int& dialogMode;
+    int& dialogStep;
+
+    void Exchange(QSerialize& archive)
+    {
+        archive.Start("LYR", 0);
+        archive.Set(&hide, "m_SystemHideLayer");
+        archive.Set(screenMode, "m_ScreenTransMode");
+        archive.Set(screenStep, "m_ScreenTransStep");
+        archive.Set(dialogMode, "m_DialogTransMode");
+        archive.Set(dialogStep, "m_DialogTransStep");
+        archive.End();
+    }
+};
+
+}  // namespace
+
 void QLayerBase::ExchangeSaved(QSerialize& archive)
 {
-    archive.Start("LYR", 0);
-    archive.Set(&m_SystemHideLayer, "m_SystemHideLayer");
-    archive.Set(m_ScreenTransMode, "m_ScreenTransMode");
-    archive.Set(m_ScreenTransStep, "m_ScreenTransStep");
-    archive.Set(m_DialogTransMode, "m_DialogTransMode");
-    archive.Set(m_DialogTransStep, "m_DialogTransStep");
-    archive.End();
+    QSavedLayers{m_SystemHideLayer, m_ScreenTransMode, m_ScreenTransStep, m_DialogTransMode, m_DialogTransStep}
+        .Exchange(archive);
+}
+
+void QLayerBase::CheckSaved(QSerialize& archive)
+{
+    archive.SetSaveMode(false);
+    std::vector<int> hide;
+    int screenMode = 0, screenStep = 0, dialogMode = 0, dialogStep = 0;
+    QSavedLayers{hide, screenMode, screenStep, dialogMode, dialogStep}.Exchange(archive);
+    QLayerEffectList::CheckSaved(archive);
+    QCgMotion::CheckSaved(archive);
 }
 
 void QLayerBase::Save(QSerialize& archive)

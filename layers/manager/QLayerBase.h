@@ -110,6 +110,9 @@ public:
 
     void Save(QSerialize& archive);
     void Load(QSerialize& archive);
+    // Reads the groups Load reads into fresh records, with its checks, and leaves the live
+    // layers alone: a damaged store is marked so (QSerialize::IsDamaged).
+    static void CheckSaved(QSerialize& archive);
 
     // Saved: the layers that the hide request hides (written by "@LSH").
     std::vector<int> m_SystemHideLayer;

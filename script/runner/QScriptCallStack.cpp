@@ -94,12 +94,30 @@ void QScriptCallStack::Save(QSerialize& serializer)
         SaveScriptEntry(*m_Entries[i], serializer, static_cast<std::uint32_t>(i));
 }
 
-void QScriptCallStack::Load(QSerialize& serializer)
+namespace {
+
+std::uint32_t ReadEntryCount(QSerialize& serializer)
 {
     serializer.Start("SFL", 0);
     std::uint32_t size = 0;
     serializer.Set(size, "ScriptFile_size");
     serializer.End();
+    return size;
+}
+
+}  // namespace
+
+void QScriptCallStack::CheckSaved(QSerialize& serializer)
+{
+    const std::uint32_t size = ReadEntryCount(serializer);
+    QSavedScriptEntry entry;
+    for (std::uint32_t i = 0; i < size && ReadScriptEntry(serializer, i, entry); ++i) {
+    }
+}
+
+void QScriptCallStack::Load(QSerialize& serializer)
+{
+    const std::uint32_t size = ReadEntryCount(serializer);
     m_Entries.clear();
     // Entries of one file share its parsed content, as calls made them: a deep stack is not
     // read from disk once per entry.

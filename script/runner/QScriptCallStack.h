@@ -31,6 +31,8 @@ public:
     void Save(QSerialize& serializer);
     // Replaces every entry; stops at the first "SCF" group the store lacks.
     void Load(QSerialize& serializer);
+    // Reads the same groups into fresh records without reading the scripts.
+    static void CheckSaved(QSerialize& serializer);
 
 private:
     // The lowest of the first `count` entries whose file is name (case-insensitive).

@@ -19,36 +19,39 @@ void SaveScriptEntry(QScriptFile& entry, QSerialize& serializer, std::uint32_t p
     serializer.End();
 }
 
-bool RestoreScriptEntry(QScriptFile& entry, QSerialize& serializer, std::uint32_t position,
-                        const std::function<const QScriptFile*(const std::string& name)>& sameFile)
+bool ReadScriptEntry(QSerialize& serializer, std::uint32_t position, QSavedScriptEntry& saved)
 {
     // Script names come from lines that never hold a zero byte, so a name still equal
     // to this after the read means the group was missing.
     const std::string kMissing(1, '\0');
-    std::string name = kMissing;
-    std::int32_t execLine = 0;
-    std::vector<QValue> argument;
-    std::vector<QValue> subCallArg;
-    std::vector<QValue> subCallRet;
+    saved = QSavedScriptEntry{};
+    saved.name = kMissing;
     serializer.Start("SCF", position);
-    serializer.Set(name, "m_FileName");
-    serializer.Set(execLine, "m_ExecLine");
-    serializer.Set(&argument, "Argument");
-    serializer.Set(&subCallArg, "SubCallArg");
-    serializer.Set(&subCallRet, "SubCallRet");
+    serializer.Set(saved.name, "m_FileName");
+    serializer.Set(saved.execLine, "m_ExecLine");
+    serializer.Set(&saved.argument, "Argument");
+    serializer.Set(&saved.subCallArg, "SubCallArg");
+    serializer.Set(&saved.subCallRet, "SubCallRet");
     serializer.End();
-    if (name == kMissing) {
+    return saved.name != kMissing;
+}
+
+bool RestoreScriptEntry(QScriptFile& entry, QSerialize& serializer, std::uint32_t position,
+                        const std::function<const QScriptFile*(const std::string& name)>& sameFile)
+{
+    QSavedScriptEntry saved;
+    if (!ReadScriptEntry(serializer, position, saved)) {
         entry.Clear();
         return false;
     }
     // Loading clears the entry, so the lists go back only after it.
-    if (const QScriptFile* match = sameFile ? sameFile(name) : nullptr)
-        entry.CopyFrom(*match, execLine);
+    if (const QScriptFile* match = sameFile ? sameFile(saved.name) : nullptr)
+        entry.CopyFrom(*match, saved.execLine);
     else
-        entry.Load(name, execLine);
-    entry.Argument = std::move(argument);
-    entry.SubCallArg = std::move(subCallArg);
-    entry.SubCallRet = std::move(subCallRet);
+        entry.Load(saved.name, saved.execLine);
+    entry.Argument = std::move(saved.argument);
+    entry.SubCallArg = std::move(saved.subCallArg);
+    entry.SubCallRet = std::move(saved.subCallRet);
     return true;
 }
 

@@ -140,13 +140,32 @@ void QScriptRunner::ClearStack()
     m_Scope.ResetLocals();
 }
 
-void QScriptRunner::Exchange(QSerialize& serializer)
+namespace {
+
+// The members of group "QSN", in their order.
+void ExchangeDataFileState(QSerialize& serializer, std::string& name, std::int32_t& array, std::int32_t& count)
 {
     serializer.Start("QSN", 0);
-    serializer.Set(QdtFName, "QdtFName");
-    serializer.Set(QdtCallNum, "QdtCallNum");
-    serializer.Set(QdtCnt, "QdtCnt");
+    serializer.Set(name, "QdtFName");
+    serializer.Set(array, "QdtCallNum");
+    serializer.Set(count, "QdtCnt");
     serializer.End();
+}
+
+}  // namespace
+
+void QScriptRunner::Exchange(QSerialize& serializer)
+{
+    ExchangeDataFileState(serializer, QdtFName, QdtCallNum, QdtCnt);
+}
+
+void QScriptRunner::CheckSaved(QSerialize& serializer)
+{
+    serializer.SetSaveMode(false);
+    std::string name;
+    std::int32_t array = -1, count = 0;
+    ExchangeDataFileState(serializer, name, array, count);
+    QScriptCallStack::CheckSaved(serializer);
 }
 
 void QScriptRunner::Save(QSerialize& serializer)

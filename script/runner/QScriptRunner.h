@@ -65,6 +65,9 @@ public:
     void Save(QSerialize& serializer);
     // Restores them, selects the data file again and clears every wait.
     void Load(QSerialize& serializer);
+    // Reads the same groups into fresh records, reading no script, and leaves the runner
+    // alone: a damaged store is marked so (QSerialize::IsDamaged).
+    static void CheckSaved(QSerialize& serializer);
 
     // The string of argument i of the running command; "" when the line gives none.
     std::string GetStringArg(std::size_t i);

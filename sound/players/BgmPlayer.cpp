@@ -236,6 +236,12 @@ void QBgmPlayer::SaveState(QSerialize& serializer)
     state.Write(serializer, "BGM");
 }
 
+void QBgmPlayer::CheckSavedState(QSerialize& serializer)
+{
+    QPlayerSavedState fresh;
+    fresh.Read(serializer, "BGM");
+}
+
 void QBgmPlayer::LoadState(QSerialize& serializer)
 {
     // Rebuilt from an empty player, so nothing of the live music outlasts the restore.

@@ -50,6 +50,8 @@ public:
     // starts again only music that was looping and not fading.
     void SaveState(QSerialize& serializer);
     void LoadState(QSerialize& serializer);
+    // Reads the group into a fresh record, so only the store learns whether it was whole.
+    static void CheckSavedState(QSerialize& serializer);
 
     // The mixer whose lines the volume dialog sets.
     CMixerLineFader& GetLineFader() { return m_LineFader; }

@@ -195,19 +195,44 @@ void QSoundEffectPlayer::SaveState(QSerialize& serializer)
     serializer.End();
 }
 
-void QSoundEffectPlayer::LoadState(QSerialize& serializer)
-{
-    serializer.SetSaveMode(false);
-    StopAll();
+namespace {
+
+// The members of group "SND", in their order.
+struct QSavedEffects {
     bool enabled = true;
     std::string fileName;
-    std::vector<int> playing, fadeTimes;
-    serializer.Start("SND");
-    serializer.Set(enabled, "m_Enabled");
-    serializer.Set(fileName, "m_FileName");
-    serializer.Set(&playing, "IsPlayTable");
-    serializer.Set(&fadeTimes, "FadeSpeedTable");
-    serializer.End();
+    std::vector<int> playing;
+    std::vector<int> fadeTimes;
+
+    void Read(QSerialize& serializer)
+    {
+        serializer.SetSaveMode(false);
+        serializer.Start("SND");
+        serializer.Set(enabled, "m_Enabled");
+        serializer.Set(fileName, "m_FileName");
+        serializer.Set(&playing, "IsPlayTable");
+        serializer.Set(&fadeTimes, "FadeSpeedTable");
+        serializer.End();
+    }
+};
+
+}  // namespace
+
+void QSoundEffectPlayer::CheckSavedState(QSerialize& serializer)
+{
+    QSavedEffects fresh;
+    fresh.Read(serializer);
+}
+
+void QSoundEffectPlayer::LoadState(QSerialize& serializer)
+{
+    StopAll();
+    QSavedEffects saved;
+    saved.Read(serializer);
+    const bool enabled = saved.enabled;
+    const std::string& fileName = saved.fileName;
+    const std::vector<int>& playing = saved.playing;
+    const std::vector<int>& fadeTimes = saved.fadeTimes;
     // The saved definition is read again whether or not the live player is enabled; with no
     // saved definition the live effects stay.
     if (!fileName.empty() && GetLowerExtension(fileName) == "qse")

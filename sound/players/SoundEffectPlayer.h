@@ -48,6 +48,8 @@ public:
     // effects that were looping.
     void SaveState(QSerialize& serializer);
     void LoadState(QSerialize& serializer);
+    // Reads the group into a fresh record, so only the store learns whether it was whole.
+    static void CheckSavedState(QSerialize& serializer);
 
     int GetEffectCount() const { return static_cast<int>(m_Channels.size()); }
     // Effect n; null when there is none.

@@ -112,6 +112,12 @@ void QVoicePlayer::SaveState(QSerialize& serializer)
     state.Write(serializer, "VOI");
 }
 
+void QVoicePlayer::CheckSavedState(QSerialize& serializer)
+{
+    QPlayerSavedState fresh;
+    fresh.Read(serializer, "VOI");
+}
+
 void QVoicePlayer::LoadState(QSerialize& serializer)
 {
     // Rebuilt from an empty player, so nothing of the live voices outlasts the restore.

@@ -39,6 +39,8 @@ public:
     // The group "VOI" of a save slot; a looping voice plays looping again after a restore.
     void SaveState(QSerialize& serializer);
     void LoadState(QSerialize& serializer);
+    // Reads the group into a fresh record, so only the store learns whether it was whole.
+    static void CheckSavedState(QSerialize& serializer);
 
     const std::string& GetFileName() const { return m_FileName; }
     const std::string& GetFileNameReady() const { return m_FileNameReady; }

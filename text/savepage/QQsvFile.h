@@ -68,6 +68,10 @@ private:
     // Sub-states of the open page.
     enum { kSlotList = 0, kConfirm = 1, kBusyFadeIn = 2, kAct = 3 };
 
+    // What a cell's slot file holds: nothing, a header that cannot be read, or a save (shown
+    // filled only when its thumbnail has the page's size).
+    enum QSlotKind { kNoSlotFile, kUnreadableSlot, kSavedSlot };
+
     struct QConfirmWindow {
         int x = 0, y = 0, width = 0, height = 0, anime = -1;
         int digitX = 0, digitY = 0, digitDistance = 0, digitBase = -1;
@@ -92,6 +96,9 @@ private:
     void ShowCell(int cell, int slot);
     void ShowEmptyCell(int cell);
     void ClearLetters(int cell, int from);
+    // Shows letter picture j of a cell at its place relative to the cell. A letter that would
+    // not show on the screen there (a crafted place, far enough to overflow) is left out.
+    void PlaceLetter(int cell, int j, const QSaveLetterRecord& letter);
     void ShowDate(int cell, const QSaveDate& date);
     void ShowLatestMark();
     void PlayAt(int handle, int anime, int x, int y);
@@ -102,6 +109,9 @@ private:
     // The quick modes of a page without their confirmation picture ask in a message box, once
     // the page takes input (not while the layer manager opens it).
     bool AsksInBox() const { return m_Mode >= 2 && m_Backgrounds[static_cast<std::size_t>(m_Mode)].empty(); }
+    // A chosen cell asks first: a save (also one whose thumbnail size the page no longer shows)
+    // before it is loaded or overwritten, and any other file before the save page overwrites it.
+    bool AsksBeforeActing(int cell) const;
     void AskQuickInBox();
 
     bool m_Busy = false;
@@ -144,5 +154,6 @@ private:
     std::array<QButtonDef, 4> m_OkButtons;
     std::array<QButtonDef, 4> m_CancelButtons;
     std::vector<bool> m_CellFilled;
+    std::vector<QSlotKind> m_CellKinds;
     bool m_Usable = false;
 };

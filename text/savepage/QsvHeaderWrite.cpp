@@ -95,13 +95,12 @@ bool QQsvFile::WriteHeader(int slot)
     cells.SetHandleCgAt(h, ThumbnailCg(cell), px + m_Svp[0], py + m_Svp[1]);
     ShowDate(cell, header.date);
     const int count = static_cast<int>(header.letters.size());
-    for (int j = 0; j < count; ++j) {
-        const QSaveLetterRecord& letter = header.letters[static_cast<std::size_t>(j)];
-        cells.SetHandleCgAt(h + 20 + j, LetterCg(cell, j), px + letter.x, py + letter.y);
-    }
+    for (int j = 0; j < count; ++j)
+        PlaceLetter(cell, j, header.letters[static_cast<std::size_t>(j)]);
     ClearLetters(cell, count);
     cells.SetAnime(h + 3, -1);
     m_CellFilled[static_cast<std::size_t>(cell)] = true;
+    m_CellKinds[static_cast<std::size_t>(cell)] = kSavedSlot;
     if (QUserSettings* settings = GetUserSettings())
         settings->SaveLatest = slot;
     ShowLatestMark();

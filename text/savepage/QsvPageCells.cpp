@@ -47,6 +47,7 @@ int QQsvFile::Load(const std::string& fileName)
     if (m_FirstCg < 0 || m_FirstHandle < 0)
         return 1;
     m_CellFilled.assign(static_cast<std::size_t>(m_SlotCount), false);
+    m_CellKinds.assign(static_cast<std::size_t>(m_SlotCount), kNoSlotFile);
     QButtonSetDef set;
     set.m_Cancel = true;
     m_CellControl->SetButtonSetDef(set);
@@ -135,9 +136,11 @@ void QQsvFile::ShowCell(int cell, int slot)
 
     const std::string name = SaveSlotFileName(slot);
     bool filled = false;
+    QSlotKind kind = kNoSlotFile;
     if (!name.empty() && FileOpens(name)) {
         const QScreenSize screen = GetScreenSize();
         const std::optional<QSlotFile> file = ReadSlotFile(name, screen.width, screen.height);
+        kind = file ? kSavedSlot : kUnreadableSlot;
         if (file && file->header.thumbnailWidth == m_Svp[2] && file->header.thumbnailHeight == m_Svp[3]) {
             const QSlotHeader& header = file->header;
             ShowDate(cell, header.date);
@@ -151,7 +154,7 @@ void QQsvFile::ShowCell(int cell, int slot)
                 const QSaveLetterRecord& letter = header.letters[static_cast<std::size_t>(j)];
                 at += static_cast<std::size_t>(
                     cells.ReadCgPixels(LetterCg(cell, j), letter.width, letter.height, true, pixels.subspan(at)));
-                cells.SetHandleCgAt(h + 20 + j, LetterCg(cell, j), px + letter.x, py + letter.y);
+                PlaceLetter(cell, j, letter);
             }
             ClearLetters(cell, count);
             cells.SetAnime(h + 3, -1);
@@ -163,10 +166,20 @@ void QQsvFile::ShowCell(int cell, int slot)
     if (!filled)
         ShowEmptyCell(cell);
     m_CellFilled[static_cast<std::size_t>(cell)] = filled;
+    m_CellKinds[static_cast<std::size_t>(cell)] = kind;
     QButtonDef& button = m_CellButtons[static_cast<std::size_t>(cell)];
-    const bool emptyOnLoadPage = !filled && m_Mode == 0;
+    // The load page's empty pair marks the cells that pressing does nothing on.
+    const bool emptyOnLoadPage = !AsksBeforeActing(cell) && m_Mode == 0;
     button.m_Animes[kButtonPressed] = emptyOnLoadPage ? m_Svs[8] : m_Svs[5];
     button.m_Sounds[kSoundPress] = button.m_Sounds[kSoundPressChecked] = emptyOnLoadPage ? m_Svs[9] : m_Svs[7];
+}
+
+bool QQsvFile::AsksBeforeActing(int cell) const
+{
+    if (cell < 0 || cell >= int(m_CellKinds.size()))
+        return false;
+    const QSlotKind kind = m_CellKinds[static_cast<std::size_t>(cell)];
+    return kind == kSavedSlot || (kind == kUnreadableSlot && m_Mode == 1);
 }
 
 void QQsvFile::ShowEmptyCell(int cell)
@@ -189,6 +202,21 @@ void QQsvFile::ClearLetters(int cell, int from)
         cells.SetHandleCg(CellHandle(cell) + 20 + j, -1);
         cells.ReleaseCg(LetterCg(cell, j));
     }
+}
+
+void QQsvFile::PlaceLetter(int cell, int j, const QSaveLetterRecord& letter)
+{
+    QCellControl& cells = *m_CellControl;
+    const int handle = CellHandle(cell) + 20 + j;
+    const auto [px, py] = m_CellPositions[static_cast<std::size_t>(cell)];
+    const std::int64_t x = std::int64_t{px} + letter.x;
+    const std::int64_t y = std::int64_t{py} + letter.y;
+    const QScreenSize screen = GetScreenSize();
+    const std::int64_t left = x + cells.GetOriginX(), top = y + cells.GetOriginY();
+    if (left + letter.width > 0 && left < screen.width && top + letter.height > 0 && top < screen.height)
+        cells.SetHandleCgAt(handle, LetterCg(cell, j), static_cast<int>(x), static_cast<int>(y));
+    else
+        cells.SetHandleCg(handle, -1);
 }
 
 void QQsvFile::ShowDate(int cell, const QSaveDate& date)
@@ -224,6 +252,7 @@ void QQsvFile::ClearCells()
         for (int k = 1; k < 20; ++k)
             cells.SetAnime(h + k, -1);
         m_CellFilled[static_cast<std::size_t>(i)] = false;
+        m_CellKinds[static_cast<std::size_t>(i)] = kNoSlotFile;
     }
     cells.SetAnime(LatestMarkHandle(), -1);
     cells.SetAnime(ReturnHandle(), -1);

@@ -82,6 +82,7 @@ void QQsvFile::ResetPage()
     m_CellButtons.clear();
     m_CellPositions.clear();
     m_CellFilled.clear();
+    m_CellKinds.clear();
     m_PageCount = m_TabDirection = m_SlotCount = m_GridOrder = 0;
     m_Svg = {};
     m_Svr = {};

@@ -17,7 +17,7 @@ void QQsvFile::Update()
             Close();
         } else if (decided >= kFirstCellButton && decided < kFirstCellButton + m_SlotCount) {
             m_Chosen = m_Page * m_SlotCount + (decided - kFirstCellButton) + 1;
-            if (IsCellFilled(decided - kFirstCellButton)) {
+            if (AsksBeforeActing(decided - kFirstCellButton)) {
                 ShowConfirm(m_Mode, m_Chosen);
                 m_SubState = kConfirm;
             } else if (m_Mode == 1) {

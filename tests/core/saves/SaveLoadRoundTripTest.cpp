@@ -4,6 +4,8 @@
 // the point starts none of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/system/QGameSystem.h"
 #include "layers/layer/QLayer.h"
 #include "layers/manager/QLayerBase.h"
@@ -74,6 +76,57 @@ TEST_F(SaveLoadRoundTripTest, TheSavePointsSceneComesBackWithTheTuneThatPlayedTh
     EXPECT_EQ(game.Layers->GetLayer(0)->GetShownName(), "<:C08040:>");
     EXPECT_EQ(game.Bgm->GetFileName(), m_Folder.Engine("hill.wav"));
     EXPECT_TRUE(game.Bgm->IsPlaying());
+    game.Term();
+}
+
+// Each word of a whole game's slot set to a huge value in turn: a refused slot leaves the
+// running game as it was, and an accepted one was read with every length and count as written,
+// so that the game saved again has the damaged slot's size (but where the word was part of a
+// text: a file name that names no file any more is let go by its player).
+TEST_F(SaveLoadRoundTripTest, EachWordOfAWholeGameSetHugeIsRefusedOrReadWithItsLengths)
+{
+    {
+        QGameSystem game;
+        Play(game, "Path.qsn", {"@SMD " + Quoted("hill.wav"), "@LCA", "@LLD 0, \"<:C08040:>\"", "@LUD",
+                                "@CWT 100000"});
+        ASSERT_TRUE(game.SaveSlots.SaveSlot(0, {}));
+        game.Term();
+    }
+    const std::string saved = m_Folder.Read("G.S00");
+    QGameSystem game;
+    Play(game, "Night.qsn", {"@SMD " + Quoted("night.wav"), "@LLD 0, \"<:101040:>\"", "@LUD", "@CWT 100000"});
+    int refused = 0;
+    for (std::size_t at = 0; at < saved.size(); at += 4) {
+        SCOPED_TRACE(at);
+        std::string damaged = saved;
+        for (int i = 0; i < 4; ++i)
+            damaged[at + i] = static_cast<char>(0x7FFFFFFFu >> (8 * i));
+        if (damaged == saved)
+            continue;
+        m_Folder.Write("G.S00", damaged);
+        const auto running = [&game] {
+            QScriptFile* top = game.Runner->GetCallStack().Top();
+            return top ? top->GetFileName() : std::string();
+        };
+        const std::string script = running();
+        const std::string tune = game.Bgm->GetFileName();
+        const int layers = game.Layers->GetState();
+        if (!game.SaveSlots.LoadSlot(0)) {
+            ++refused;
+            EXPECT_EQ(running(), script);
+            EXPECT_EQ(game.Bgm->GetFileName(), tune);
+            EXPECT_EQ(game.Layers->GetState(), layers);
+            continue;
+        }
+        ASSERT_TRUE(game.SaveSlots.SaveSlot(0, {}));
+        const bool inText = static_cast<unsigned char>(saved[at]) >= 0x20 &&
+                            std::all_of(saved.begin() + at, saved.begin() + at + 4,
+                                        [](char c) { return c == 0 || static_cast<unsigned char>(c) >= 0x20; });
+        if (!inText) {
+            EXPECT_EQ(m_Folder.Read("G.S00").size(), damaged.size());
+        }
+    }
+    EXPECT_GT(refused, 0);
     game.Term();
 }
 

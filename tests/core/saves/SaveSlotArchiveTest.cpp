@@ -62,9 +62,13 @@ TEST_F(SaveSlotArchiveTest, NothingIsSavedBeforeASnapshotNorOutsideTheSlotNumber
     }
     EXPECT_FALSE(Exists(0));
     EXPECT_FALSE(Exists(23));
-    // Slot 0 takes no header; slots 1 to 99 need one.
+    // Slot 0 takes no header; slots 1 to 99 need one whose word 0 is its length.
     EXPECT_FALSE(m_Slots.SaveSlot(0, Header()));
     EXPECT_FALSE(m_Slots.SaveSlot(4, {}));
+    std::vector<std::uint8_t> longer = Header();
+    longer.resize(2052);
+    EXPECT_FALSE(m_Slots.SaveSlot(4, longer));
+    EXPECT_FALSE(Exists(4));
     EXPECT_FALSE(m_Slots.SlotZeroExists());
     EXPECT_TRUE(m_Slots.SaveSlot(0, {}));
     EXPECT_TRUE(m_Slots.SlotZeroExists());
@@ -132,6 +136,59 @@ TEST_F(SaveSlotArchiveTest, ADamagedSlotIsRefusedWholeAndTheSnapshotStays)
     m_Slots.TakeSnapshot();
     ASSERT_TRUE(m_Slots.SaveSlot(8, Header()));
     EXPECT_EQ(File(7), File(8));
+}
+
+// Every word of the saved game in turn set to a huge value: the load either refuses the slot
+// and the game stays as it was, or reads it word for word, so that saving it again gives the
+// same bytes but at most the damaged word (a plain number, or a value the reader mends).
+TEST_F(SaveSlotArchiveTest, EachWordOfTheGameSetHugeIsRefusedOrReadAsWritten)
+{
+    m_System.SystemStr = "a text of some length";
+    m_System.InnerResultMsg = "done";
+    m_System.LastOnButton = {3, 1, 4};
+    m_System.SaveMessage[0] = "chapter";
+    m_Slots.TakeSnapshot();
+    ASSERT_TRUE(m_Slots.SaveSlot(5, Header()));
+    const std::string saved = File(5);
+    constexpr std::size_t kGame = 2048;
+    ASSERT_EQ((saved.size() - kGame) % 4, 0u);
+    // The word in front of the text: its length in words.
+    const std::size_t textCount = saved.find("a text") - 4;
+    ASSERT_EQ((textCount - kGame) % 4, 0u);
+
+    m_System.SystemStr = "live";
+    m_System.InnerResult = 42;
+    int refused = 0;
+    for (std::size_t at = kGame; at < saved.size(); at += 4) {
+        SCOPED_TRACE(at);
+        std::string damaged = saved;
+        for (int i = 0; i < 4; ++i)
+            damaged[at + i] = static_cast<char>(0x7FFFFFFFu >> (8 * i));
+        if (damaged == saved)
+            continue;
+        m_Folder.Write(SaveSlotFileName("G.", 5), damaged);
+        if (!m_Slots.LoadSlot(5)) {
+            ++refused;
+            EXPECT_EQ(m_System.SystemStr, "live");
+            EXPECT_EQ(m_System.InnerResult, 42);
+            EXPECT_NE(g_ErrorLog.GetLastMessage().find("QSaveSlots::LoadSlot(5)"), std::string::npos);
+            continue;
+        }
+        EXPECT_NE(at, textCount) << "a text's length was taken";
+        ASSERT_TRUE(m_Slots.SaveSlot(6, Header()));
+        const std::string again = File(6);
+        ASSERT_EQ(again.size(), damaged.size());
+        EXPECT_EQ(again.substr(kGame, at - kGame), damaged.substr(kGame, at - kGame));
+        EXPECT_EQ(again.substr(at + 4), damaged.substr(at + 4));
+        m_System.SystemStr = "live";
+        m_System.InnerResult = 42;
+    }
+    EXPECT_GT(refused, 0);
+    // The slot itself still loads.
+    m_Folder.Write(SaveSlotFileName("G.", 5), saved);
+    ASSERT_TRUE(m_Slots.LoadSlot(5));
+    EXPECT_EQ(m_System.SystemStr, "a text of some length");
+    EXPECT_EQ(m_System.LastOnButton, (std::vector<int>{3, 1, 4}));
 }
 
 TEST_F(SaveSlotArchiveTest, AFailedWriteIsReportedAndLeavesWhatStoodAtTheSlot)

@@ -2,6 +2,8 @@
 // a slot with its header, the newest slot, and refused pages and definitions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -59,8 +61,10 @@ private:
 };
 
 // A page definition of columns x rows cells and the given page count; animations are left out
-// (-1), so the page's logic runs on its own.
-std::string PageFile(int columns, int rows, int pages, bool quickPictures = true)
+// (-1), so the page's logic runs on its own. Each line of changed replaces the next line of its
+// key.
+std::string PageFile(int columns, int rows, int pages, bool quickPictures = true,
+                     const std::vector<std::string>& changed = {})
 {
     static int count = 0;
     const std::string name = ":page" + std::to_string(++count) + ".qsv";
@@ -86,22 +90,49 @@ std::string PageFile(int columns, int rows, int pages, bool quickPictures = true
         "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4", "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4",
         "#SVV=0,0,-1,-1",
     };
-    for (const std::string& line : lines)
-        g_ProxyFiles.AppendLine(file, line);
+    std::vector<std::string> replacements = changed;
+    const auto key = [](const std::string& line) { return line.substr(0, line.find('=')); };
+    for (const std::string& line : lines) {
+        const auto other = std::find_if(replacements.begin(), replacements.end(),
+                                        [&](const std::string& r) { return key(r) == key(line); });
+        if (other == replacements.end()) {
+            g_ProxyFiles.AppendLine(file, line);
+        } else {
+            g_ProxyFiles.AppendLine(file, *other);
+            replacements.erase(other);
+        }
+    }
     return name;
 }
 
-// A slot file with a header of that date, a 96 x 72 thumbnail and n letters of 20 x 20.
-std::string SlotBytes(const QSaveDate& date, int letters)
+// A slot file with a header of that date, a thumbnail of that size and n letters of 20 x 20.
+std::string SlotBytes(const QSaveDate& date, int letters, int thumbnailWidth = 96, int thumbnailHeight = 72)
 {
     QSlotHeader header;
     header.date = date;
-    header.thumbnailWidth = 96;
-    header.thumbnailHeight = 72;
+    header.thumbnailWidth = thumbnailWidth;
+    header.thumbnailHeight = thumbnailHeight;
     for (int j = 0; j < letters; ++j)
         header.letters.push_back({20 * j, 0, 20, 20});
     const std::vector<std::uint8_t> bytes = MakeSlotHeaderBytes(header, {}, {});
     return std::string(bytes.begin(), bytes.end()) + "GAME";
+}
+
+// A slot file whose one letter has that record (and whose word 0 agrees with its size).
+std::string SlotWithLetter(const QSaveLetterRecord& letter)
+{
+    QSlotHeader header;
+    header.date = {2021, 1, 1, 0, 0, 0};
+    header.thumbnailWidth = 96;
+    header.thumbnailHeight = 72;
+    header.letters.push_back(letter);
+    const std::vector<std::uint8_t> bytes = MakeSlotHeaderBytes(header, {}, {});
+    return std::string(bytes.begin(), bytes.end()) + "GAME";
+}
+
+std::span<const std::uint8_t> BytesOf(const std::string& text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 class SavePageTest : public LayerScene {
@@ -132,13 +163,18 @@ protected:
         m_Input.EndFrame();
     }
     // Clicks a bound button of the page and runs frames until the page leaves its state.
-    void Click(QQsvFile& page, int button)
+    void Click(QQsvFile& page, int button) { Press(page, m_Cells, button); }
+    // The same for a page on a cell control of its own.
+    void Press(QQsvFile& page, QCellControl& cells, int button)
     {
-        const QButtonDef* record = m_Cells.GetButtonDef(button);
+        const QButtonDef* record = cells.GetButtonDef(button);
         ASSERT_NE(record, nullptr) << button;
         m_Input.Click(record->m_X + 1, record->m_Y + 1);
-        for (int i = 0; i < 4; ++i)
-            Frame(page);
+        for (int i = 0; i < 4; ++i) {
+            page.Update();
+            cells.StepAnimations();
+            m_Input.EndFrame();
+        }
     }
     void RunUntilIdle(QQsvFile& page)
     {
@@ -195,11 +231,13 @@ TEST_F(SavePageTest, HeaderWordsDateCellsAndTheChecksOfAReadHeader)
         {"81 letters", word(bytes, 9, 81)},
         {"thumbnail wider than the screen", word(bytes, 7, 641)},
         {"letter taller than the screen", word(bytes, 19, 0x80000000u)},
+        {"letter wider than the screen, word 0 agreeing", SlotWithLetter({0, 0, 641, 20})},
+        {"letter taller than the screen, word 0 agreeing", SlotWithLetter({0, 0, 20, 481})},
     };
-    for (const auto& [what, text] : broken) {
-        const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-        EXPECT_FALSE(ParseSlotHeader(data, text.size(), 640, 480)) << what;
-    }
+    for (const auto& [what, text] : broken)
+        EXPECT_FALSE(ParseSlotHeader(BytesOf(text), text.size(), 640, 480)) << what;
+    const std::string largest = SlotWithLetter({0, 0, 640, 480});
+    EXPECT_TRUE(ParseSlotHeader(BytesOf(largest), largest.size(), 640, 480));
 }
 
 TEST_F(SavePageTest, NewestSlotIsTheLatestDateWithTiesToTheHigherSlotAndADeletedLatestSearches)
@@ -231,6 +269,8 @@ TEST_F(SavePageTest, NineCellsOnElevenPagesShowSlots91To99OnTheLastPage)
     EXPECT_EQ(page.GetCurrentPage(), 10);
     EXPECT_TRUE(page.IsCellFilled(8));   // slot 99
     EXPECT_FALSE(page.IsCellFilled(0));  // slot 91
+    m_Settings.SaveLatest = 0;
+    EXPECT_EQ(page.FindNewestSlot(), 99);  // the last slot of the last page is searched
 }
 
 TEST_F(SavePageTest, TenCellsOnTenPagesRefuseTheTenthTabAndKeepThePage)
@@ -242,6 +282,9 @@ TEST_F(SavePageTest, TenCellsOnTenPagesRefuseTheTenthTabAndKeepThePage)
     Open(page, PageFile(5, 2, 10), 0);
     ASSERT_EQ(page.GetCurrentPage(), 0);
     ASSERT_TRUE(page.IsCellFilled(2));
+    // The search ends at slot 99: the quick slot's file, whose name slot 100 would give, is none.
+    m_Settings.SaveLatest = 0;
+    EXPECT_EQ(page.FindNewestSlot(), 3);
     // The tenth tab is clicked: the page is refused and everything stays.
     Click(page, 109);
     EXPECT_EQ(g_ErrorLog.GetLastMessage(), "Err. QQsvFile::LoadPage() セーブ・ファイル数が100以上");
@@ -350,6 +393,182 @@ TEST_F(SavePageTest, QuickModesConfirmSlotZeroOnThePageOrInABoxOnceThePageTakesI
     SetMessageBoxResponder(previous);
     EXPECT_EQ(m_Slots.m_Saves, (std::vector<int>{0, 0}));
     EXPECT_TRUE(m_Slots.m_Loads.empty());
+}
+
+TEST_F(SavePageTest, TheNewestSlotOpensItsOwnPage)
+{
+    for (const auto& [slot, expected] : std::vector<std::pair<int, int>>{{9, 0}, {10, 1}, {18, 1}}) {
+        SCOPED_TRACE(slot);
+        for (int n = 1; n <= 18; ++n)
+            std::filesystem::remove(m_Folder.Host(Slot(n)));
+        m_Folder.Write(Slot(slot), SlotBytes({2021, 1, 1, 0, 0, 0}, 0));
+        m_Settings.SaveLatest = 0;
+        QCellControl cells;
+        QQsvFile page;
+        page.AttachCellControl(&cells);
+        ASSERT_EQ(page.Load(PageFile(3, 3, 2)), 0);
+        page.OpenPage(0);
+        EXPECT_EQ(page.GetCurrentPage(), expected);
+    }
+}
+
+TEST_F(SavePageTest, CellsLieInTheGridOrderAndUpLeadsARowUpOrToTheTab)
+{
+    // Column by column: cell i in column i / rows, row i % rows.
+    {
+        QQsvFile page;
+        Open(page, PageFile(3, 2, 2, true, {"#SVL=10,30,120,80,3,2,1"}), 1);
+        for (int i = 0; i < 6; ++i) {
+            const QButtonDef* cell = m_Cells.GetButtonDef(QQsvFile::kFirstCellButton + i);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(std::make_pair(cell->m_X, cell->m_Y), std::make_pair(10 + i / 2 * 120, 30 + i % 2 * 80)) << i;
+        }
+    }
+    // Row by row with the tabs side by side: up from the first row is the current page's tab.
+    QQsvFile page;
+    Open(page, PageFile(3, 2, 2), 1);
+    const int ups[] = {100, 100, 100, 200, 201, 202};
+    for (int i = 0; i < 6; ++i) {
+        const QButtonDef* cell = m_Cells.GetButtonDef(QQsvFile::kFirstCellButton + i);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->m_X, 10 + i % 3 * 120) << i;
+        EXPECT_EQ(cell->m_Neighbours[8], ups[i]) << i;
+    }
+}
+
+TEST_F(SavePageTest, TheLoadPagesEmptyPressedLookMarksTheCellsThatDoNothing)
+{
+    m_Folder.Write(Slot(2), SlotBytes({2021, 1, 1, 0, 0, 0}, 0));
+    m_Folder.Write(Slot(3), SlotBytes({2021, 1, 1, 0, 0, 0}, 0, 64, 48));  // another thumbnail size
+    const std::string file = PageFile(3, 3, 2, true, {"#SVS=0,0,110,70,11,12,13,14,15,16"});
+    struct Case {
+        int mode;
+        int cell;
+        int pressed;
+        int sound;
+    };
+    const Case cases[] = {{0, 0, 15, 16}, {0, 1, 12, 14}, {0, 2, 12, 14}, {1, 0, 12, 14}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.cell));
+        QCellControl cells;
+        QQsvFile page;
+        page.AttachCellControl(&cells);
+        ASSERT_EQ(page.Load(file), 0);
+        page.OpenPage(c.mode);
+        const QButtonDef* button = cells.GetButtonDef(QQsvFile::kFirstCellButton + c.cell);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->m_Animes[kButtonPressed], c.pressed);
+        EXPECT_EQ(button->m_Sounds[kSoundPress], c.sound);
+    }
+}
+
+TEST_F(SavePageTest, EachModesConfirmationIsCentredOnTheScreenWithItsButtons)
+{
+    m_Folder.Write(Slot(1), SlotBytes({2021, 1, 1, 0, 0, 0}, 0));
+    // The window of mode 1 is wider and taller than the screen by an odd number of pixels.
+    const std::string file = PageFile(3, 3, 2, true, {"#SVQ=201,101,-1,0,0,0,-1", "#SVQ=701,481,-1,0,0,0,-1"});
+    const std::pair<int, int> okPlaces[] = {{(640 - 201) / 2 + 10, (480 - 101) / 2 + 60}, {-30 + 10, 0 + 60}};
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        QCellControl cells;
+        QQsvFile page;
+        page.AttachCellControl(&cells);
+        ASSERT_EQ(page.Load(file), 0);
+        page.OpenPage(mode);
+        page.Activate();
+        Press(page, cells, QQsvFile::kFirstCellButton);
+        ASSERT_EQ(page.GetSubState(), 1);
+        const QButtonDef* ok = cells.GetButtonDef(QQsvFile::kOkButton);
+        const QButtonDef* cancel = cells.GetButtonDef(QQsvFile::kCancelButton);
+        ASSERT_NE(ok, nullptr);
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(std::make_pair(ok->m_X, ok->m_Y), okPlaces[mode]);
+        EXPECT_EQ(std::make_pair(cancel->m_X, cancel->m_Y), std::make_pair(okPlaces[mode].first + 100, okPlaces[mode].second));
+    }
+}
+
+TEST_F(SavePageTest, TheBusyEffectFadesInAtTwiceTheMillisecondsItRan)
+{
+    QQsvFile page;
+    const int slots = 9, pages = 2;
+    Open(page, PageFile(3, 3, pages), 1);
+    // The confirmation window's handle, which carries the busy effect, follows the return button.
+    const int busy = page.LatestMarkHandle() + slots + pages + 2;
+    const QButtonDef* cell = m_Cells.GetButtonDef(QQsvFile::kFirstCellButton);
+    ASSERT_NE(cell, nullptr);
+    m_Input.Click(cell->m_X + 1, cell->m_Y + 1);
+    for (int i = 0; i < 4 && page.GetSubState() != 2; ++i)
+        Frame(page);
+    ASSERT_EQ(page.GetSubState(), 2);
+    std::vector<int> alphas;
+    for (int i = 0; i < 8; ++i) {
+        Frame(page);
+        const QDrawState* state = m_Cells.GetDrawState(busy);
+        alphas.push_back(state->m_UseAlpha ? state->m_Alpha : 255);
+    }
+    EXPECT_EQ(alphas, (std::vector<int>{40, 80, 120, 160, 200, 240, 255, 255}));
+}
+
+TEST_F(SavePageTest, SaveMessagesBeyondEightyLettersKeepToTheCellsOwnLetterPictures)
+{
+    m_Core.SaveMessage[0] = std::string(50, 'A');
+    m_Core.SaveMessage[1] = std::string(40, 'B');
+    m_Folder.Write(Slot(6), SlotBytes({2021, 1, 1, 0, 0, 0}, 1));
+    QQsvFile page;
+    Open(page, PageFile(3, 3, 2), 1);
+    const QCell* neighbour = m_Cells.GetHandleCg(page.CellHandle(5) + 20);
+    ASSERT_NE(neighbour, nullptr);
+    ASSERT_EQ(neighbour->m_Text, nullptr);  // read from its slot file
+    Click(page, QQsvFile::kFirstCellButton + 4);
+    RunUntilIdle(page);
+    ASSERT_EQ(m_Slots.m_Saves, std::vector<int>{5});
+    const std::optional<QSlotFile> slot = ReadSlotFile(m_Folder.Engine(Slot(5)), 640, 480);
+    ASSERT_TRUE(slot);
+    EXPECT_EQ(slot->header.letters.size(), 80u);
+    EXPECT_EQ(m_Cells.GetHandleCg(page.CellHandle(5) + 20), neighbour);
+    EXPECT_EQ(neighbour->m_Text, nullptr);  // no 81st letter was drawn into it
+}
+
+TEST_F(SavePageTest, ASaveOfAnotherThumbnailSizeShowsEmptyYetIsChosenAndLoadedAfterAsking)
+{
+    m_Folder.Write(Slot(2), SlotBytes({2021, 1, 1, 0, 0, 0}, 1, 64, 48));
+    std::string farLetter = SlotBytes({2021, 1, 1, 0, 0, 0}, 1);
+    for (int i = 0; i < 4; ++i)
+        farLetter[64 + i] = static_cast<char>(INT_MAX >> (8 * i));  // letter 0 at x = INT_MAX
+    m_Folder.Write(Slot(4), farLetter);
+    QQsvFile page;
+    Open(page, PageFile(3, 3, 2), 0);
+    EXPECT_FALSE(page.IsCellFilled(1));
+    EXPECT_EQ(g_ErrorLog.GetLastMessage(), "エラー(1)：セーブファイルが壊れています.");
+    // The letter that lies nowhere near its cell is left out of the save it belongs to.
+    EXPECT_TRUE(page.IsCellFilled(3));
+    EXPECT_EQ(m_Cells.GetHandleCg(page.CellHandle(3) + 20), nullptr);
+    Click(page, QQsvFile::kFirstCellButton + 1);
+    ASSERT_EQ(page.GetSubState(), 1);
+    Click(page, QQsvFile::kOkButton);
+    RunUntilIdle(page);
+    EXPECT_EQ(m_Slots.m_Loads, std::vector<int>{2});
+}
+
+TEST_F(SavePageTest, TheSavePageAsksBeforeOverwritingAnyFileOfAnotherThumbnailSizeOrBroken)
+{
+    m_Folder.Write(Slot(2), SlotBytes({2021, 1, 1, 0, 0, 0}, 1, 64, 48));
+    m_Folder.Write(Slot(3), SlotBytes({2021, 1, 1, 0, 0, 0}, 0).substr(0, 3000));  // broken
+    QQsvFile page;
+    Open(page, PageFile(3, 3, 2), 1);
+    for (int cell : {1, 2}) {
+        SCOPED_TRACE(cell);
+        Click(page, QQsvFile::kFirstCellButton + cell);
+        ASSERT_EQ(page.GetSubState(), 1);
+        EXPECT_TRUE(m_Slots.m_Saves.empty());
+        Click(page, QQsvFile::kCancelButton);
+        ASSERT_EQ(page.GetSubState(), 0);
+    }
+    Click(page, QQsvFile::kFirstCellButton + 1);
+    Click(page, QQsvFile::kOkButton);
+    RunUntilIdle(page);
+    EXPECT_EQ(m_Slots.m_Saves, std::vector<int>{2});
+    EXPECT_TRUE(page.IsCellFilled(1));
 }
 
 TEST_F(SavePageTest, ASlotGridWithoutCellsOrAboveNinetyNineIsRefusedNamingItsKey)

@@ -1,12 +1,14 @@
 // The cell control's buttons: their records on the draw handles, the state each shows, and
 // the per-frame step that follows the mouse and the keys and decides.
 #include <algorithm>
+#include <cstdint>
 
 #include "foundation/log/ErrorLog.h"
 #include "graphics/surface/DIBSurface32.h"
 #include "layers/buttons/ButtonInput.h"
 #include "layers/buttons/ButtonSoundPlayer.h"
 #include "layers/cells/QCellControl.h"
+#include "layers/keys/KeyLines.h"
 
 QButtonDef* QCellControl::ButtonOf(int handle) const
 {
@@ -121,27 +123,44 @@ void QCellControl::ButtonMapRegion(int handle, int picture)
     button->m_HitWidth = width;
     button->m_HitHeight = height;
     button->m_HitMap.clear();
+    button->m_HitMapLeft = button->m_HitMapTop = 0;
+    button->m_HitMapWidth = button->m_HitMapHeight = -1;
     const bool alpha = image.HasAlphaChannel();
     if ((!alpha && !cell->m_ColorKeyFlag) || width <= 0 || height <= 0)
         return;
-    const int left = cell->m_HasRect ? cell->m_Rect.left : 0;
-    const int top = cell->m_HasRect ? cell->m_Rect.top : 0;
+    // The source rectangle may reach past the image ("#DIV" and "#RNG" cells, of any size):
+    // pixels outside it never hit, so the map covers only the part on the image.
+    const std::int64_t left = cell->m_HasRect ? cell->m_Rect.left : 0;
+    const std::int64_t top = cell->m_HasRect ? cell->m_Rect.top : 0;
+    const std::int64_t x0 = std::max<std::int64_t>(left, 0);
+    const std::int64_t y0 = std::max<std::int64_t>(top, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(left + width, image.GetWidth());
+    const std::int64_t y1 = std::min<std::int64_t>(top + height, image.GetHeight());
+    if (x1 <= x0 || y1 <= y0) {
+        // Nothing of the rectangle lies on the image: one missing pixel, so that nothing hits.
+        button->m_HitMapWidth = button->m_HitMapHeight = 1;
+        button->m_HitMap.assign(1, 0);
+        return;
+    }
+    const int mapWidth = static_cast<int>(x1 - x0);
+    const int mapHeight = static_cast<int>(y1 - y0);
+    if (!CDIBSurfaceImpl::IsCreatableSize(mapWidth, mapHeight)) {
+        g_ErrorLog.Printf("QCellControl::ButtonMapRegion() 当たり判定の領域が大きすぎます");
+        button->m_HitMapWidth = button->m_HitMapHeight = 1;
+        button->m_HitMap.assign(1, 0);
+        return;
+    }
+    button->m_HitMapLeft = static_cast<int>(x0 - left);
+    button->m_HitMapTop = static_cast<int>(y0 - top);
+    button->m_HitMapWidth = mapWidth;
+    button->m_HitMapHeight = mapHeight;
+    button->m_HitMap.assign(static_cast<size_t>(mapWidth) * static_cast<size_t>(mapHeight), 0);
     const std::uint32_t key = image.GetColorKey();
-    button->m_HitMap.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    // The source rectangle may reach past the image ("#DIV" and "#RNG" cells): pixels outside
-    // it never hit.
-    for (int y = 0; y < height; ++y) {
-        const int iy = top + y;
-        if (iy < 0 || iy >= image.GetHeight())
-            continue;
-        const std::uint32_t* line = image.GetLine(iy);
-        for (int x = 0; x < width; ++x) {
-            const int ix = left + x;
-            if (ix < 0 || ix >= image.GetWidth())
-                continue;
-            const std::uint32_t pixel = line[ix];
-            const bool hit = alpha ? pixel > 0x7EFFFFFFu : pixel != key;
-            button->m_HitMap[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = hit;
+    for (int y = 0; y < mapHeight; ++y) {
+        const std::uint32_t* line = image.GetLine(static_cast<int>(y0) + y) + x0;
+        for (int x = 0; x < mapWidth; ++x) {
+            const bool hit = alpha ? line[x] > 0x7EFFFFFFu : line[x] != key;
+            button->m_HitMap[static_cast<size_t>(y) * static_cast<size_t>(mapWidth) + static_cast<size_t>(x)] = hit;
         }
     }
 }
@@ -182,7 +201,8 @@ void QCellControl::ShowButtonState(int handle)
     // Copies: the animation operations below may move the handle records.
     const int x = button->m_X, y = button->m_Y;
     const int clipMode = button->m_ClipMode;
-    const RECT clip{x, y, x + button->m_HitWidth, y + button->m_HitHeight};
+    const RECT clip{x, y, ClampToInt(static_cast<std::int64_t>(x) + button->m_HitWidth),
+                    ClampToInt(static_cast<std::int64_t>(y) + button->m_HitHeight)};
     const int width = button->m_HitWidth, height = button->m_HitHeight;
     SetAnime(handle, anime);
     PlayAnime(handle);
@@ -345,14 +365,12 @@ int QCellControl::ButtonAtMouse() const
         const QButtonDef* b = m_Handles[i].button.get();
         if (!b || !b->m_Enabled || !b->m_Visible)
             continue;
-        const int left = b->m_X + m_OriginX;
-        const int top = b->m_Y + m_OriginY;
+        // 64 bits: a wide hit size far right must not wrap to the left.
+        const std::int64_t left = static_cast<std::int64_t>(b->m_X) + m_OriginX;
+        const std::int64_t top = static_cast<std::int64_t>(b->m_Y) + m_OriginY;
         if (mx < left || my < top || mx >= left + b->m_HitWidth || my >= top + b->m_HitHeight)
             continue;
-        // A map of another size (left from an earlier hit area) does not apply.
-        const size_t size = static_cast<size_t>(b->m_HitWidth) * static_cast<size_t>(b->m_HitHeight);
-        if (b->m_HitMap.size() == size &&
-            !b->m_HitMap[static_cast<size_t>(my - top) * static_cast<size_t>(b->m_HitWidth) + static_cast<size_t>(mx - left)])
+        if (!b->HitsAt(static_cast<int>(mx - left), static_cast<int>(my - top)))
             continue;
         return static_cast<int>(i);
     }

@@ -67,10 +67,20 @@ struct QButtonDef {
     int m_HitWidth;
     int m_HitHeight;
     int m_HitPicture;
-    std::vector<std::uint8_t> m_HitMap;  // m_HitWidth x m_HitHeight, row by row; empty: all hits
+    std::vector<std::uint8_t> m_HitMap;  // over the map area, row by row; empty: all hits
+    // The map area within the hit rectangle (relative to the button). A width below 0 is the
+    // whole hit rectangle; a smaller area (a picture's pixels cover only part of its source
+    // rectangle) hits nowhere outside it.
+    int m_HitMapLeft;
+    int m_HitMapTop;
+    int m_HitMapWidth;
+    int m_HitMapHeight;
     int m_ClipMode;  // 0 none, 1 clipped to the hit rectangle, 2 stretched to the hit size
 
     bool IsChecking() const { return m_Type != kButtonPush && m_Checked; }
+    // Whether a point of the hit rectangle (relative to the button) hits. A map of another size
+    // than its area (left from an earlier hit area) does not apply.
+    bool HitsAt(int x, int y) const;
 };
 
 struct QButtonSetDef {

@@ -1,6 +1,7 @@
 // The cell control's draw handles: making, removing, and changing what and how they draw.
 #include <algorithm>
-#include <set>
+#include <cstdint>
+#include <iterator>
 
 #include "foundation/debug/DebugReport.h"
 #include "foundation/log/ErrorLog.h"
@@ -8,7 +9,17 @@
 
 namespace {
 constexpr int kNewHandleZ = 2147483647;  // new handles are drawn last until their z is set
+
+// The rectangle moved by (dx, dy), its sides saturated: a clip as wide as an int (a button's
+// hit size) stays one.
+RECT MovedRect(const RECT& rect, std::int64_t dx, std::int64_t dy)
+{
+    const auto moved = [](int value, std::int64_t by) {
+        return static_cast<int>(std::clamp<std::int64_t>(value + by, INT32_MIN, INT32_MAX));
+    };
+    return RECT{moved(rect.left, dx), moved(rect.top, dy), moved(rect.right, dx), moved(rect.bottom, dy)};
 }
+} // namespace
 
 QCellControl::Handle* QCellControl::Find(int handle)
 {
@@ -36,26 +47,25 @@ QCellControl::Handle* QCellControl::Grow(int handle)
     return &m_Handles[static_cast<size_t>(handle)];
 }
 
-std::set<int> QCellControl::UsedHandleIds() const
+int QCellControl::FreeHandleId(int candidate) const
 {
-    std::set<int> used;
-    for (const auto& handle : m_Handles)
-        used.insert(handle.state.m_HandleId);
-    return used;
-}
-
-namespace {
-
-// The first id from candidate on that no handle uses; it is taken at once.
-int TakeHandleId(std::set<int>& used, int candidate)
-{
-    while (used.count(candidate))
+    // Ids below the floor are all taken: the search starts there at the latest.
+    candidate = std::max(candidate, m_FreeIdFloor);
+    while (m_HandleIndexById.count(candidate))
         ++candidate;
-    used.insert(candidate);
     return candidate;
 }
 
-} // namespace
+void QCellControl::IndexHandleIds()
+{
+    m_HandleIndexById.clear();
+    m_HandleIndexById.reserve(m_Handles.size());
+    for (int i = 0; i < static_cast<int>(m_Handles.size()); ++i)
+        m_HandleIndexById[m_Handles[static_cast<size_t>(i)].state.m_HandleId] = i;
+    m_FreeIdFloor = 1;
+    while (m_HandleIndexById.count(m_FreeIdFloor))
+        ++m_FreeIdFloor;
+}
 
 QCellControl::Handle QCellControl::MakeHandle(int groupKey, int id)
 {
@@ -76,14 +86,16 @@ int QCellControl::AddHandles(int count, int groupKey)
         ReportErrorF("アニメ・ハンドルの数が上限(%d)を超えます.", kMaxHandles);
         return -1;
     }
-    std::set<int> used = UsedHandleIds();
-    m_Handles.reserve(static_cast<size_t>(first + count));
+    // No exact reserve: handles added a few at a time keep the vector's doubling growth.
     for (int i = 0, candidate = 1; i < count; ++i) {
-        candidate = TakeHandleId(used, candidate);
+        candidate = FreeHandleId(candidate);
         m_Handles.push_back(MakeHandle(groupKey, candidate));
+        m_HandleIndexById[candidate] = first + i;
         m_DrawOrder.emplace_back(kNewHandleZ, first + i);
         ++candidate;
     }
+    while (m_HandleIndexById.count(m_FreeIdFloor))
+        ++m_FreeIdFloor;
     return first;
 }
 
@@ -99,12 +111,17 @@ int QCellControl::DrawInsert(int start, int count, int groupKey)
         ReportErrorF("アニメ・ハンドルの数が上限(%d)を超えます.", kMaxHandles);
         return 0;
     }
-    std::set<int> used = UsedHandleIds();
+    std::vector<Handle> made;
     for (int i = 0, candidate = 1; i < count; ++i) {
-        candidate = TakeHandleId(used, candidate);
-        m_Handles.insert(m_Handles.begin() + start, MakeHandle(groupKey, candidate));
+        candidate = FreeHandleId(candidate);
+        made.push_back(MakeHandle(groupKey, candidate));
+        m_HandleIndexById[candidate] = -1;  // taken; its index comes below
         ++candidate;
     }
+    // Each new handle goes in at start in turn: the one made last ends first.
+    m_Handles.insert(m_Handles.begin() + start, std::make_move_iterator(made.rbegin()),
+                     std::make_move_iterator(made.rend()));
+    IndexHandleIds();
     // Order entries name handles by index: those at or after start moved up by count.
     for (auto& entry : m_DrawOrder)
         if (entry.second >= start)
@@ -126,6 +143,7 @@ void QCellControl::RemoveHandleGroup(int groupKey)
             newIndex[i] = kept++;
     }
     std::erase_if(m_Handles, [groupKey](const Handle& h) { return h.state.m_GroupKey == groupKey; });
+    IndexHandleIds();
     std::erase_if(m_DrawOrder, [&](const auto& entry) {
         return entry.second < 0 || entry.second >= static_cast<int>(newIndex.size()) || newIndex[static_cast<size_t>(entry.second)] < 0;
     });
@@ -153,10 +171,8 @@ int QCellControl::GetHandleId(int handle) const
 
 int QCellControl::FindHandleById(int id) const
 {
-    for (int i = static_cast<int>(m_Handles.size()) - 1; i >= 0; --i)
-        if (m_Handles[static_cast<size_t>(i)].state.m_HandleId == id)
-            return i;
-    return -1;
+    const auto found = m_HandleIndexById.find(id);
+    return found == m_HandleIndexById.end() ? -1 : found->second;
 }
 
 QCell* QCellControl::GetHandleCg(int handle) const
@@ -312,8 +328,7 @@ void QCellControl::SetClipRect(int handle, const RECT* rect)
     ChangeMarked(handle, [&](QDrawState& state) {
         state.m_HasClip = rect != nullptr;
         if (rect)
-            state.m_Clip = RECT{rect->left + m_OriginX, rect->top + m_OriginY, rect->right + m_OriginX,
-                                rect->bottom + m_OriginY};
+            state.m_Clip = MovedRect(*rect, m_OriginX, m_OriginY);
     });
 }
 
@@ -372,13 +387,11 @@ void QCellControl::SortDrawOrder()
 void QCellControl::SetOrigin(int x, int y)
 {
     MarkAllDirty();
-    const int dx = x - m_OriginX;
-    const int dy = y - m_OriginY;
+    const std::int64_t dx = std::int64_t{x} - m_OriginX;
+    const std::int64_t dy = std::int64_t{y} - m_OriginY;
     for (auto& handle : m_Handles) {
-        if (handle.state.m_HasClip) {
-            RECT& clip = handle.state.m_Clip;
-            clip = RECT{clip.left + dx, clip.top + dy, clip.right + dx, clip.bottom + dy};
-        }
+        if (handle.state.m_HasClip)
+            handle.state.m_Clip = MovedRect(handle.state.m_Clip, dx, dy);
     }
     m_OriginX = x;
     m_OriginY = y;
@@ -389,6 +402,7 @@ void QCellControl::ClearHandles()
 {
     MarkAllDirty();
     m_Handles.clear();
+    IndexHandleIds();
     m_Sorted = false;
     m_DrawOrder.clear();
 }

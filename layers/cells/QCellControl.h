@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -224,7 +225,10 @@ private:
     // Handles that show the picture show nothing (marked first).
     void ForgetCg(const QCell* cell);
     Handle MakeHandle(int groupKey, int id);
-    std::set<int> UsedHandleIds() const;
+    // The lowest id from candidate on that no handle uses; the caller gives it to a handle.
+    int FreeHandleId(int candidate) const;
+    // Rebuilds the id index after handles moved (insertion, removal).
+    void IndexHandleIds();
     void MarkDirty(const Handle& handle);
     // Marks the handle's area, changes its draw state, marks the area again.
     template <class Change>
@@ -246,6 +250,10 @@ private:
 
     std::vector<std::unique_ptr<QCell>> m_Cells;
     std::vector<Handle> m_Handles;
+    // Handle ids are unique: the index of each, so that a handle is found by id at once
+    // (contents with thousands of handles look them up every frame).
+    std::unordered_map<int, int> m_HandleIndexById;
+    int m_FreeIdFloor = 1;  // every id below it is in use
     int m_OriginX = 0;
     int m_OriginY = 0;
     bool m_Drawn = true;

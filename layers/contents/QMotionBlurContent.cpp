@@ -30,6 +30,8 @@ int QMotionBlurContent::CellHandle(const QMotionTrail& trail, int i) const
 int QMotionBlurContent::AddDrawHandles(int count)
 {
     int first = -1;
+    if (m_CellControl && count > static_cast<int>(m_Trails.size()))
+        m_Trails.reserve(static_cast<size_t>(std::min(count, QCellControl::kMaxHandles)));
     for (int n = static_cast<int>(m_Trails.size()); n < count; ++n) {
         SetCellTrail(n, 2, 50, 2, true);
         if (const QMotionTrail* trail = Trail(n); trail && first < 0)
@@ -61,7 +63,7 @@ void QMotionBlurContent::SetCellTrail(int drawNumber, int length, int fading, in
         return;
     trail.m_FirstHandleId = m_CellControl->GetHandleId(first);
     trail.m_Count = count;
-    trail.m_Delay = std::max(delay, 0) + 1;
+    trail.m_Delay = static_cast<std::int64_t>(std::max(delay, 0)) + 1;
     trail.m_HeadFirst = headFirst;
     std::int64_t opacity = 255;
     for (int i = 0; i < count; ++i) {

@@ -31,7 +31,7 @@ struct QMotionCommand {
 struct QMotionTrail {
     int m_FirstHandleId = -1;  // -1: no handles
     int m_Count = 0;           // cells, head included
-    int m_Delay = 1;           // frames from one copy to the next
+    std::int64_t m_Delay = 1;  // frames from one copy to the next (a delay of INT_MAX + 1 too)
     bool m_HeadFirst = true;   // the head is the group's first handle, else its last
     std::vector<int> m_Opacities;
     std::int64_t m_RingSize = 0;  // frames of history: count x delay

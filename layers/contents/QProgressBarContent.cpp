@@ -116,8 +116,8 @@ int QProgressBarContent::StepOf(const QProgressBar& bar, QFixed value)
 {
     if (bar.m_Maximum == bar.m_Minimum)
         return 0;
-    // 128 bits: a fixed-point span times the steps overflows 64.
-    const __int128 step = static_cast<__int128>(value - bar.m_Minimum) * bar.m_Steps / (static_cast<__int128>(bar.m_Maximum) - bar.m_Minimum);
+    // 128 bits: a fixed-point span, and even the distance from the minimum, overflows 64.
+    const __int128 step = (static_cast<__int128>(value) - bar.m_Minimum) * bar.m_Steps / (static_cast<__int128>(bar.m_Maximum) - bar.m_Minimum);
     return static_cast<int>(std::clamp<__int128>(step, INT32_MIN, INT32_MAX));
 }
 

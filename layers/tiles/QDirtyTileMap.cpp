@@ -35,6 +35,9 @@ void QDirtyTileMap::AddRect(int x, int y, int width, int height)
 {
     if (m_Full || m_Columns == 0 || m_Rows == 0)
         return;
+    // An empty or turned-over rectangle covers nothing (its last tile would come before its first).
+    if (width <= 0 || height <= 0)
+        return;
     if (x >= m_ScreenWidth || y >= m_ScreenHeight)
         return;
     // 64-bit ends: a far-off position plus a large size must not wrap.

@@ -19,7 +19,8 @@ public:
     void Clear();
     // The whole screen dirty.
     void MarkAll() { m_Full = true; }
-    // Marks the tiles under the rectangle; its right and bottom edges count as inside.
+    // Marks the tiles under the rectangle; its right and bottom edges count as inside. A
+    // rectangle without area (width or height 0 or less) marks nothing.
     void AddRect(int x, int y, int width, int height);
     // The bounding rectangle of the dirty tiles, within the screen; right 0 when nothing is.
     void GetDirtyBounds(RECT& out) const;

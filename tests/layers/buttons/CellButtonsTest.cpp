@@ -221,6 +221,68 @@ TEST_F(CellButtons, HitMapsDecideWhereTheyFitTheRectangle)
     EXPECT_EQ(Hover(), -1);
 }
 
+TEST_F(CellButtons, RegionsReachingPastThePictureMapOnlyItsPixels)
+{
+    struct Case {
+        RECT source;                      // on a 4 x 4 picture whose pixel (1, 1) alone misses
+        int mapLeft, mapTop, mapWidth, mapHeight;
+        std::vector<std::pair<int, int>> hits, misses;  // points relative to the button
+    };
+    const Case cases[] = {
+        // Far past the right and bottom: the map is the picture, never the rectangle.
+        {{0, 0, 2000000000, 2000000000}, 0, 0, 4, 4, {{0, 0}, {3, 3}}, {{1, 1}, {4, 0}, {0, 4}, {1999999999, 5}}},
+        // Starting left of and above the picture: the map starts inside the rectangle.
+        {{-3, -2, 3, 3}, 3, 2, 3, 3, {{3, 2}, {5, 4}}, {{4, 3}, {0, 0}, {2, 2}}},
+        // Wholly beside the picture: nothing hits.
+        {{5, 0, 9, 4}, 0, 0, 1, 1, {}, {{0, 0}, {3, 3}}},
+    };
+    m_Control.AddCgs(1, 0);
+    m_Control.CreateCg(7, 4, 4, 0x00FF00u, false);
+    m_Control.SetCgColorKey(7, 0x000000u);
+    m_Control.SetCgColorKeyFlag(7, true);
+    m_Control.SetCgPixel(7, 1, 1, 0x000000u);
+    m_Control.AddHandles(1, 0);
+    for (const auto& c : cases) {
+        m_Control.SetCgSourceRect(7, &c.source);
+        QButtonDef region = Button(1, 0, 0);
+        region.m_HitKind = 2;
+        region.m_HitPicture = 7;
+        m_Control.SetButton(0, &region);
+        const QButtonDef& made = *m_Control.GetButtonDef(1);
+        EXPECT_EQ(made.m_HitWidth, c.source.right - c.source.left);
+        EXPECT_EQ((std::vector<int>{made.m_HitMapLeft, made.m_HitMapTop, made.m_HitMapWidth, made.m_HitMapHeight}),
+                  (std::vector<int>{c.mapLeft, c.mapTop, c.mapWidth, c.mapHeight}))
+            << c.source.left;
+        EXPECT_EQ(made.m_HitMap.size(), static_cast<size_t>(c.mapWidth * c.mapHeight));
+        for (const auto& [x, y] : c.hits)
+            EXPECT_TRUE(made.HitsAt(x, y)) << c.source.left << ": " << x << "," << y;
+        for (const auto& [x, y] : c.misses)
+            EXPECT_FALSE(made.HitsAt(x, y)) << c.source.left << ": " << x << "," << y;
+        m_Control.SetButton(0, nullptr);
+    }
+}
+
+TEST_F(CellButtons, AHitRectangleAsWideAsAnIntIsHoveredAcrossIt)
+{
+    QButtonDef wide = Button(1, 100, 0);
+    wide.m_HitWidth = 2147483647;
+    wide.m_ClipMode = 1;  // clipped to the hit rectangle, which reaches the end of the ints
+    Add(wide);
+    m_Control.SetOrigin(50, 0);
+    m_Control.EnableButtons(true);
+    for (const int x : {150, 1000000, 2147483600}) {
+        m_Input.MoveTo(x, 5);
+        Frame();
+        EXPECT_EQ(Hover(), 1) << x;
+    }
+    m_Input.MoveTo(149, 5);
+    Frame();
+    EXPECT_EQ(Hover(), -1);
+    const QDrawState& state = *m_Control.GetDrawState(0);
+    EXPECT_EQ(state.m_Clip.left, 150);
+    EXPECT_EQ(state.m_Clip.right, 2147483647);
+}
+
 TEST_F(CellButtons, KeysFollowNeighboursPastDisabledButtonsAndMoveTheCursor)
 {
     for (int n = 1; n <= 3; ++n) {
@@ -316,7 +378,13 @@ TEST_F(CellButtons, RegionMapsComeFromAlphaOrColourKeyInsideTheImage)
     made = m_Control.GetButtonDef(2);
     ASSERT_EQ(made->m_HitWidth, 3);
     ASSERT_EQ(made->m_HitHeight, 2);
-    EXPECT_EQ(made->m_HitMap, (std::vector<std::uint8_t>{1, 0, 0, 0, 0, 0}));
+    // The map covers only the rectangle's part on the image: its top-left pixel.
+    EXPECT_EQ(made->m_HitMap, (std::vector<std::uint8_t>{1}));
+    EXPECT_EQ(made->m_HitMapWidth, 1);
+    EXPECT_EQ(made->m_HitMapHeight, 1);
+    EXPECT_TRUE(made->HitsAt(0, 0));
+    EXPECT_FALSE(made->HitsAt(1, 0));
+    EXPECT_FALSE(made->HitsAt(2, 1));
 
     // Hit kind 1 takes the picture's size; a picture outside the list is logged.
     QButtonDef sized = Button(3, 0, 0);

@@ -33,6 +33,9 @@ TEST(DirtyTileMap, RectanglesMarkTheTilesUnderThemEdgesIncluded)
         {600, 440, 500, 500, {600, 440, 640, 480}},
         {640, 0, 10, 10, {0, 0, 0, 0}},       // right of the screen
         {-100, 0, 50, 10, {0, 0, 0, 0}},      // wholly left of it
+        {200, 0, -150, 40, {0, 0, 0, 0}},     // turned over: no area, nothing marked
+        {200, 100, 40, -1, {0, 0, 0, 0}},
+        {200, 100, 0, 40, {0, 0, 0, 0}},      // empty
     };
     for (const auto& c : cases) {
         QDirtyTileMap map;

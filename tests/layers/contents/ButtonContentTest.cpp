@@ -142,6 +142,23 @@ TEST_F(ButtonContents, ASetWithoutButtonsHoldsNoWait)
     EXPECT_EQ(m_Core.LastSelect, 77);
 }
 
+TEST_F(ButtonContents, ARegionButtonOverAFarReachingRangeHitsOnItsPictureOnly)
+{
+    // The range's rectangle is two thousand million pixels wide and high; its picture 4 x 4.
+    Show("r.qbt", {"$CGF = \"<4*4:FF0000:255>\"", "#RNG = 0,0,0,0,2000000000,2000000000", "#BFC=0", "#BAR=0,0"});
+    ASSERT_EQ(Cells().CountButtons(), 1);
+    const QButtonDef& button = *Cells().GetButtonDef(0);
+    EXPECT_EQ(button.m_HitWidth, 2000000000);
+    EXPECT_EQ(button.m_HitMap.size(), 16u);
+    m_Layer.EnableInput();
+    m_Input.MoveTo(3, 3);
+    Frame();
+    EXPECT_EQ(Cells().GetButtonInputState().m_Hover, 0);
+    m_Input.MoveTo(4, 3);
+    Frame();
+    EXPECT_EQ(Cells().GetButtonInputState().m_Hover, -1);
+}
+
 TEST_F(ButtonContents, ButtonKeysFillTheRecords)
 {
     // Keys are read in their fixed order; a line naming no button ends the reading there.

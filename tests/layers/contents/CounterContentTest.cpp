@@ -216,6 +216,20 @@ TEST_F(ProgressBars, ValuesGiveStepsWithinTheRange)
     EXPECT_EQ(QProgressBarContent::StepOf(wide, 99999999999999999), 10);
 }
 
+TEST_F(ProgressBars, AValueFarAboveANearLimitMinimumStillGivesItsStep)
+{
+    // The minimum and maximum are near the ends of the fixed-point range: the distance of a
+    // value from the minimum alone passes 64 bits.
+    QLayerContent& content = Show("b.qpb", {"#PBD=0,0,92000000000,-92000000000,10,1,0,0,0,0"});
+    const QProgressBar& bar = static_cast<QProgressBarContent&>(content).GetBars()[0];
+    const struct {
+        QFixed value;
+        int step;
+    } cases[] = {{100000000000000000, 5}, {bar.m_Maximum, 10}, {bar.m_Minimum, 0}, {0, 5}};
+    for (const auto& c : cases)
+        EXPECT_EQ(QProgressBarContent::StepOf(bar, c.value), c.step) << static_cast<long long>(c.value);
+}
+
 TEST_F(ProgressBars, TheMaskSlidesWithTheValueAndTheMarkerFollows)
 {
     FillTarget(0x000080);

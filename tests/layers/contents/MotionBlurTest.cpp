@@ -125,6 +125,40 @@ TEST_F(MotionBlur, AFreshTrailDropsTheOldCopiesAndTheOthersKeepTheirOwn)
             EXPECT_EQ(Cells().GetAnimeNumber(Cell(n, i)), -1);
 }
 
+TEST_F(MotionBlur, TwentyThousandTrailsEachReachTheirOwnCells)
+{
+    EXPECT_EQ(Content().AddDrawHandles(20000), 0);
+    ASSERT_EQ(Content().GetTrails().size(), 20000u);
+    EXPECT_EQ(Cells().GetHandleCount(), 60000);
+    // Trail 0's fresh handles go to the end; every other trail's move down by three.
+    Content().SetCellTrail(0, 2, 50, 0, true);
+    for (int n : {0, 1, 12345, 19999}) {
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Cells().GetDrawState(Cell(n, i))->m_GroupKey, n) << n << " " << i;
+        Content().StartAnime(n, 1);
+        Content().SetCellPosition(n, 40, 0);
+    }
+    for (int frame = 0; frame < 7; ++frame)  // the second copy follows six frames later
+        Frame();
+    for (int n : {0, 1, 12345, 19999})
+        EXPECT_EQ((std::vector<int>{BaseX(Cell(n, 0)), BaseX(Cell(n, 1)), BaseX(Cell(n, 2))}), (std::vector<int>{40, 40, 40})) << n;
+    EXPECT_EQ(BaseX(Cell(2, 0)), -1);  // never started
+}
+
+TEST_F(MotionBlur, ADelayAsLongAsAnIntKeepsItsCopiesWaiting)
+{
+    Content().SetCellTrail(0, 2, 50, 2147483647, true);
+    EXPECT_EQ(Trail(0).m_Delay, 2147483648);
+    EXPECT_EQ(Trail(0).m_RingSize, 3 * std::int64_t{2147483648});
+    Content().StartAnime(0, 1);
+    Content().SetCellPosition(0, 40, 0);
+    for (int frame = 0; frame < 3; ++frame)
+        Frame();
+    // The commands wait in the history for their far-off frames.
+    EXPECT_EQ(Trail(0).m_History.size(), 2u);
+    EXPECT_EQ((std::vector<int>{BaseX(Cell(0, 0)), BaseX(Cell(0, 1))}), (std::vector<int>{40, -1}));
+}
+
 TEST_F(MotionBlur, NegativeLengthsAndDelaysAndMissingTrailsAreHarmless)
 {
     Content().SetCellTrail(1, -5, 50, -3, true);

@@ -106,6 +106,15 @@ TEST_F(Anime, AtMostTenLinesRunInAFrameAndAZeroWaitGoesOn)
     EXPECT_EQ(kFixedNone, m_Cells.GetAnimeValue(0));  // CED publishes the end value
 }
 
+TEST_F(Anime, ALineWithTooManyArgumentsWaitsNothing)
+{
+    Program({":1", "@ADR 2,0,0,40,9", "@ACS 5", "@CWT 1000"});
+    m_Cells.QueueAnime(0, 1);
+    m_Cells.StepAnimations();
+    EXPECT_EQ(2, Shown());
+    EXPECT_EQ(5 * kFixedOne, m_Cells.GetAnimeValue(0));  // the next line ran in the same frame
+}
+
 TEST_F(Anime, OriginCodesPlaceThePictureAndAPlainLineResetsThem)
 {
     Program({":1", "@ADA 0,0,0,5", "@CWT 20", "@ADR 0,0,0", "@CED"});

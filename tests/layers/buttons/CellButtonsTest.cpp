@@ -120,6 +120,47 @@ TEST_F(CellButtons, APushButtonWithoutPressedAnimationDecidesTheFrameAfterTheCli
     EXPECT_EQ(Decided(), 2);
 }
 
+TEST_F(CellButtons, APushButtonThatDoesNotDecideOnlyShowsItsPress)
+{
+    Add(Button(4, 0, 0));
+    m_Control.SetButtonDecides(4, false);
+    m_Control.EnableButtons(true);
+    m_Input.Click(5, 5);
+    Frame();
+    EXPECT_EQ(Shown(4), kButtonPressed);
+    Frame();
+    EXPECT_EQ(Shown(4), kButtonHover);
+    EXPECT_EQ(Decided(), -1);
+}
+
+TEST_F(CellButtons, CancelDecidesOnlyWhenTheSetTakesIt)
+{
+    Add(Button(1, 0, 0));
+    m_Control.EnableButtons(true);
+    m_Input.m_Cancel = true;
+    Frame();
+    EXPECT_EQ(Decided(), -1);
+    EXPECT_TRUE(CFakeButtonInput::Played().empty());
+}
+
+TEST_F(CellButtons, AStillMouseOverAButtonHoversItWhenTheHoverIsRefreshed)
+{
+    Add(Button(1, 0, 0));
+    m_Input.m_X = m_Input.m_Y = 5;  // there already; it does not move
+    m_Control.EnableButtons(true);
+    Frame();
+    EXPECT_EQ(Hover(), 1);
+    // The button moves away and back under the still mouse: a refresh finds it again.
+    m_Control.SetButtonPosition(1, 100, 0);
+    m_Control.RefreshButtonHover();
+    Frame();
+    EXPECT_EQ(Hover(), -1);
+    m_Control.SetButtonPosition(1, 0, 0);
+    m_Control.RefreshButtonHover();
+    Frame();
+    EXPECT_EQ(Hover(), 1);
+}
+
 TEST_F(CellButtons, CancelPushedWithTheClickWinsThatFrame)
 {
     Add(Button(1, 0, 0));
@@ -191,9 +232,13 @@ TEST_F(CellButtons, RadioButtonsOfAGroupCheckOneAtATime)
     EXPECT_EQ(m_Control.GetChangedInGroup(3), 2);
     EXPECT_EQ(m_Control.GetChangedInGroup(4), -1);
     EXPECT_EQ(m_Control.GetCheckedInGroup(0), 0);
-    // Unchecking a radio button changes nothing.
+    // Unchecking a radio button changes nothing; checking the checked one is no change.
     m_Control.SetButtonChecked(2, false);
     EXPECT_TRUE(m_Control.IsButtonChecked(2));
+    Frame();
+    m_Control.SetButtonChecked(2, true);
+    EXPECT_EQ(m_Control.GetButtonInputState().m_Changed, -1);
+    EXPECT_EQ(m_Control.GetChangedInGroup(3), -1);
 }
 
 TEST_F(CellButtons, HitMapsDecideWhereTheyFitTheRectangle)
@@ -281,6 +326,23 @@ TEST_F(CellButtons, AHitRectangleAsWideAsAnIntIsHoveredAcrossIt)
     const QDrawState& state = *m_Control.GetDrawState(0);
     EXPECT_EQ(state.m_Clip.left, 150);
     EXPECT_EQ(state.m_Clip.right, 2147483647);
+}
+
+TEST_F(CellButtons, KeysFollowNeighboursPastHiddenButtons)
+{
+    for (int n = 1; n <= 3; ++n) {
+        QButtonDef b = Button(n, n * 20, 0);
+        b.m_Neighbours[6] = n + 1;
+        Add(b);
+    }
+    m_Control.SetButtonVisible(2, false);
+    m_Control.EnableButtons(true);
+    m_Input.MoveTo(25, 5);
+    Frame();
+    EXPECT_EQ(Hover(), 1);
+    m_Input.m_Direction = 6;
+    Frame();
+    EXPECT_EQ(Hover(), 3);
 }
 
 TEST_F(CellButtons, KeysFollowNeighboursPastDisabledButtonsAndMoveTheCursor)

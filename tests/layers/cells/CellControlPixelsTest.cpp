@@ -101,6 +101,11 @@ TEST_F(CellPixels, ComposeShrinksByBoxAverageFromHalfSize)
     Make(2, 60, 60, [](int, int) { return 0u; });
     m_Cells.ComposeCg(0, nullptr, 2, nullptr);   // 100 < 2 x 60: bilinear
     EXPECT_EQ(At(2, 1, 0), 2u);      // column 1, weight 40 * 256 / 60 = 170: 1 - (-170 >> 8) = 2
+    // Only the width shrinks by less than half (the height by more): still bilinear, where a
+    // box average of columns 1 and 2 would give 1.
+    Make(3, 60, 40, [](int, int) { return 0u; });
+    m_Cells.ComposeCg(0, nullptr, 3, nullptr);
+    EXPECT_EQ(At(3, 1, 0), 2u);
 }
 
 TEST_F(CellPixels, ComposeClipsKeepingTheProportion)

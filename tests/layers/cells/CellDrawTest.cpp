@@ -104,6 +104,31 @@ TEST_F(CellDraw, ScreenEffectsWorkOnTheirAreaOnly)
     }
 }
 
+TEST_F(CellDraw, ATranslucentAddOrSubtractScreenPictureScalesItsColour)
+{
+    struct Case {
+        int mode;
+        std::uint32_t below, inside;
+    };
+    // 0x808080 at opacity 128: 0x80 x 0x80 / 255 = 0x40 a channel.
+    const Case cases[] = {{1, 0x000000, 0x404040}, {2, 0x808080, 0x404040}};
+    for (const auto& c : cases) {
+        QCellControl cells;
+        FillTarget(c.below);
+        cells.AddCgs(1, 0);
+        cells.SetScreenCg(0);
+        const RECT area{0, 0, 40, 40};
+        cells.SetCgSourceRect(0, &area);
+        cells.SetCgDrawMode(0, c.mode);
+        cells.SetCgEffect(0, 4, 0x808080);
+        cells.SetHandleCgAt(0, 0, 0, 0);
+        cells.SetAlpha(0, 128);
+        cells.DrawAll();
+        m_Map.Clear();
+        EXPECT_EQ(c.inside, Pixel(10, 10)) << "mode " << c.mode;
+    }
+}
+
 TEST_F(CellDraw, TheBlendedAdditiveWorkSurfaceStartsClearEveryTime)
 {
     FillTarget(0);

@@ -85,6 +85,22 @@ TEST(DirtyTileMap, RunsJoinNeighbouringTilesOfARowAndStopAtTheScreenEdge)
     EXPECT_EQ(80, bounds.bottom);
 }
 
+TEST(DirtyTileMap, ARectangleEndingOnTheScreenEdgeMarksUpToTheLastTileOnly)
+{
+    QDirtyTileMap map;
+    map.Resize(640, 480);  // 16 x 12 tiles, no partial ones
+    map.AddRect(600, 0, 40, 10);
+    map.AddRect(0, 400, 10, 80);
+    const auto runs = Runs(map);
+    ASSERT_EQ(3u, runs.size());
+    EXPECT_TRUE(runs[0] == (RECT{600, 0, 640, 40}));
+    EXPECT_TRUE(runs[1] == (RECT{0, 400, 40, 440}));
+    EXPECT_TRUE(runs[2] == (RECT{0, 440, 40, 480}));
+    map.Clear();
+    map.AddRect(0, 0, 640, 480);  // exactly the screen
+    EXPECT_TRUE(map.IsFull());
+}
+
 TEST(DirtyTileMap, FarOffRectanglesDoNotWrap)
 {
     QDirtyTileMap map;

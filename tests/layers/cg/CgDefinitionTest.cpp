@@ -96,6 +96,15 @@ TEST_F(CgDefinition, BadEntriesAreReportedAndNothingOutsideTheListIsWritten)
     m_Cells.DrawAll();
 }
 
+TEST_F(CgDefinition, TheLastPictureIndexIsTheHighestAccepted)
+{
+    CDebugLineCapture capture;
+    Load({"$CGF=\"p.bmp\"", "#ALL=65535,0", "#ALL=65536,0"});
+    ASSERT_EQ(QCellControl::kMaxPictures, m_Cells.GetCgCount());
+    EXPECT_TRUE(m_Cells.GetCg(65535)->m_Image);
+    EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"【エラー】 画像の定義に誤りがあります.(番号 65536)"}));
+}
+
 TEST_F(CgDefinition, TooFewValuesMakeNoPictures)
 {
     Load({"$CGF=\"p.bmp\"", "#ALL=0,0", "#RNG=1,0,0"});

@@ -142,6 +142,20 @@ TEST_F(CgMotion, PlaysInsteadOfTheTransitionAndShowsTheLayersAtTheEnd)
     EXPECT_EQ(QLayerBase::kTransition, m_Layers.GetState());
 }
 
+TEST_F(CgMotion, TheEndLeavesBlackWhereNoLayerCoversTheScreen)
+{
+    m_Layers.LoadCgMotion(Cg());
+    m_Layers.AddCgMotion(1, 200, {0, 0, 640, 480}, {0, 0, 640, 480}, 0);
+    m_Layers.GetLayer(0)->LoadFile("<8*8:00FF00>");
+    m_Layers.UpdateLayers();
+    m_Layers.Update();
+    EXPECT_EQ(0xFFFFFFu, Pixel(600, 400));  // the motion's picture
+    FramesToIdle();
+    EXPECT_EQ(0x00FF00u, Pixel(2, 2));
+    EXPECT_EQ(0u, Pixel(600, 400));
+    EXPECT_EQ(0u, Pixel(100, 100));
+}
+
 TEST_F(CgMotion, RectanglesOutsideThePictureAreCutAndEmptyOnesKeepTheFrame)
 {
     m_Layers.AddCgMotion(1, 200, {-640, -480, 1280, 960}, {-640, -480, 1280, 960}, 0);

@@ -97,6 +97,11 @@ TEST_F(ButtonContents, FaultyDrawNumberLinesStopTheReading)
     EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"【エラー】 定義行#BFC で、同じ値 10 のボタン番号を割り当てています."}));
     EXPECT_EQ(Cells().CountButtons(), 1);
     EXPECT_EQ(Cells().FindButton(11), -1);
+    // Below -1 is no function: not a free animation either.
+    capture.Clear();
+    Show("d.qbt", {"#BFC=10", "#BFC=-2", "#BFC=11"});
+    EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"【エラー】 定義行#BFC で、不正な機能番号 -2 を割り当てています."}));
+    EXPECT_EQ(Cells().FindButton(11), -1);
 }
 
 TEST_F(ButtonContents, APressHoldsTheWaitUntilItsDecisionReachesLastSelect)
@@ -234,7 +239,9 @@ TEST_F(ClickableMaps, RegionCodesMakeButtonsChainedInCodeOrder)
     EXPECT_EQ(blue->m_CursorX, 5);
     EXPECT_EQ(blue->m_Neighbours[2], 16);
     EXPECT_EQ(dark->m_Neighbours[8], 3);
+    EXPECT_EQ(dark->m_Neighbours[4], 3);
     EXPECT_EQ(dark->m_Neighbours[6], 48);
+    EXPECT_EQ(red->m_Neighbours[4], 16);
     EXPECT_EQ(red->m_Neighbours[6], -1);
 }
 

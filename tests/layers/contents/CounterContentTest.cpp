@@ -76,6 +76,16 @@ TEST_F(Counters, RulesChooseTheFormatByValue)
     EXPECT_EQ(digitsOf(15), 20);
 }
 
+TEST_F(Counters, AFormatReservesTheCellsOfTheFormatsItsRulesSwitchTo)
+{
+    // One digit normally, three from 100 on.
+    Show("c.qct", {"$NMF=\"D0X1\",\"D0X3\"", "#NMD=0,10,0,7,0,-1,-1", "#NMD=1,10,0,7,0,-1,-1", "#NMX=0,1,3,100,0",
+                   "#NMC=0,0,0,1"});
+    EXPECT_EQ(Cells().GetHandleCount(), 3);
+    m_Layer.GetShownContent().SetFixedCounterValueInt(0, 123);
+    EXPECT_EQ(CellsFrom(0, 3), (std::vector<std::pair<int, int>>{{1, 0}, {2, 10}, {3, 20}}));
+}
+
 TEST_F(Counters, AlignmentShiftsTheRowByItsAdvance)
 {
     const struct {
@@ -143,6 +153,42 @@ TEST_F(Counters, PositionsMoveFormattedCountersWithTheirAnimations)
     Frame();  // the animation has placed its picture again
     const QDrawState* state = Cells().GetDrawState(0);
     EXPECT_EQ(std::pair(state->m_X, state->m_Y), std::pair(30, 40));
+}
+
+TEST_F(Counters, EveryAnimatedCellFollowsTheCounterToItsNewPosition)
+{
+    m_Folder.Write("p.bmp", BmpBytes(4, 4, [](int, int) { return 0xFF0000u; }));
+    std::vector<std::string> lines{"$CGF=\"p.bmp\"", "#ALL=0,0", "$NMF=\"D0X3\"", "#NMD=0,10,0,7,0,-1,-1"};
+    for (int digit = 1; digit <= 3; ++digit)
+        lines.insert(lines.end(), {":" + std::to_string(digit), "@ADR 0,0,0,20", "@ALP"});
+    QLayerContent& content = Show("c.qct", lines);
+    content.SetCounterFormat(0, 0);
+    content.SetCounterValueInt(0, 123);
+    content.ShowCounter(0);
+    Frame();
+    content.SetCounterPosition(0, 30, 40);
+    EXPECT_EQ(CellsFrom(0, 3), (std::vector<std::pair<int, int>>{{1, 30}, {2, 40}, {3, 50}}));  // the bases
+    Frame();
+    Frame();
+    for (int i = 0; i < 3; ++i) {
+        const QDrawState* state = Cells().GetDrawState(i);
+        EXPECT_EQ(std::pair(state->m_X, state->m_Y), std::pair(30 + 10 * i, 40)) << i;
+    }
+}
+
+TEST_F(Counters, ADisplayStaysWhileAnyOfItsCellsRuns)
+{
+    // Digit 1 has no program (a still picture, stopped at once); digit 2 runs for ever.
+    QLayerContent& content = Show("c.qct", {"$NMF=\"D0X2\"", "#NMD=0,10,0,7,0,-1,-1", ":2", "@ADR 0,0,0,20", "@ALP"});
+    content.AddNumberDisplayInt(0, 0, 0, 12);
+    auto& counters = static_cast<QCounterContent&>(content);
+    Frame();
+    Frame();
+    ASSERT_FALSE(Cells().IsAnimeRunning(0));
+    EXPECT_EQ(counters.GetDisplays().size(), 1u);
+    Cells().StopAnime(1);
+    Frame();
+    EXPECT_TRUE(counters.GetDisplays().empty());
 }
 
 TEST_F(Counters, DisplaysLeaveWhenTheirAnimationsEnd)
@@ -246,6 +292,16 @@ TEST_F(ProgressBars, TheMaskSlidesWithTheValueAndTheMarkerFollows)
     content.HideBar(0);
     EXPECT_EQ(Cells().GetHandleCg(0), nullptr);
     EXPECT_EQ(Cells().GetAnimeNumber(1), -1);
+}
+
+TEST_F(ProgressBars, TheMarkerStartsAtItsMinimumOffset)
+{
+    QLayerContent& content = Show("b.qpb", {"$CGF=\"<40*10:FF0000:255>\",\"<40*10:808080:255>\"", "#ALL=0,0", "#ALL=1,1",
+                                            "#PBD=0,1,100,0,10,1,0,0,0,0", "#PBA=0,5,40,0,7,3"});
+    content.SetBarPosition(0, 100, 100);
+    const QAnimeHandle* marker = Cells().GetAnimeHandle(1);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(std::pair(marker->m_Current.m_BaseX, marker->m_Current.m_BaseY), std::pair(107, 103));
 }
 
 TEST_F(ProgressBars, BadBarsAndPicturesAreReported)

@@ -156,6 +156,43 @@ TEST_F(LayerManager, HiddenLayersWaitForInput)
     EXPECT_EQ(QLayerBase::kLayersHidden, m_Layers.GetState());
 }
 
+TEST_F(LayerManager, TheSystemPageOpenedOverHiddenLayersReturnsToThemWhenItCloses)
+{
+    CDebugLineCapture capture;  // the page's file does not exist: it is never busy
+    m_Layers.GetLayer(2)->LoadFile("<8*8:00FF00>");
+    ShowNow();
+    m_Layers.m_SystemHideLayer = {2};
+    m_Layers.CheckInputLayers();
+    m_Layers.LoadSystemLayer("x.qsv");
+    m_Layers.ShowSystemLayer(0);
+    EXPECT_EQ(QLayerBase::kTransition, m_Layers.GetState());
+    bool opened = false;
+    const auto paging = [&] {
+        return m_Layers.GetState() == QLayerBase::kTransition || m_Layers.GetState() == QLayerBase::kSystemLayerOpen;
+    };
+    for (int frame = 0; frame < 100 && paging(); ++frame) {
+        m_Layers.Update();
+        opened = opened || m_Layers.GetState() == QLayerBase::kSystemLayerOpen;
+    }
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(QLayerBase::kLayersHidden, m_Layers.GetState());
+    EXPECT_FALSE(m_Layers.GetLayer(2)->AreCellsShown());
+}
+
+TEST_F(LayerManager, TheSystemPageOpensAgainAfterALoadFromIt)
+{
+    CDebugLineCapture capture;
+    QSerialize archive;
+    m_Layers.Save(archive);
+    m_Layers.LoadSystemLayer("x.qsv");
+    m_Layers.ShowSystemLayer(0);
+    m_Layers.Update();
+    m_Layers.Load(archive);  // a slot chosen on the page
+    FramesToIdle();
+    m_Layers.ShowSystemLayer(0);
+    EXPECT_EQ(QLayerBase::kTransition, m_Layers.GetState());
+}
+
 TEST_F(LayerManager, ALoadFadesToBlackAndLeavesLayerZeroBlack)
 {
     m_Layers.SetScreenTransition(46, 16);

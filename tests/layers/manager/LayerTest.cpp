@@ -82,6 +82,19 @@ TEST_F(Layer, DiscardingThePreparedSlotClearsTheLayerAtTheSwapWithoutADanglingCo
     EXPECT_EQ(kFixedNone, m_Layer.GetAnimeValue(0));
 }
 
+TEST_F(Layer, ASwapAfterADialogFileReachesThePictureItShows)
+{
+    CDebugLineCapture capture;  // the button file does not exist
+    m_Layer.LoadFile("<64*32:FF0000>");
+    m_Layer.LoadDialogFile("x.qbt");  // commands now address the dialog's content
+    m_Layer.SwapContents();           // the picture shows; the dialog's content is freed
+    EXPECT_EQ(&m_Layer.GetShownContent(), &m_Layer.GetActiveContent());
+    int w = 0, h = 0;
+    m_Layer.GetPictureSize(&w, &h);
+    EXPECT_EQ(64, w);
+    EXPECT_EQ(32, h);
+}
+
 TEST_F(Layer, KindsWithoutAContentHereFreeWhatWasPrepared)
 {
     CDebugLineCapture capture;

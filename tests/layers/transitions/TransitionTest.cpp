@@ -2,12 +2,20 @@
 // 200-299, and which methods count as defined.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "foundation/debug/DebugLineCapture.h"
+#include "foundation/input/InputState.h"
+#include "foundation/services/InputService.h"
 #include "foundation/log/ErrorLog.h"
 #include "layers/LayerManagerScene.h"
 #include "layers/transitions/QRuleTable.h"
+#include "platform/input/InputInjection.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/window/MessageQueue.h"
+#include "platform/window/PlatformWindow.h"
+#include "platform/window/WindowSystem.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -164,6 +172,49 @@ TEST_F(Transitions, ARuleThatCannotBeLoadedChangesAtOnce)
     for (const std::string& line : capture.Lines())
         reported = reported || line.find("203") != std::string::npos;
     EXPECT_TRUE(reported);
+}
+
+// Transitions with the player's input installed: a window whose key events reach it.
+class TransitionsWithInput : public Transitions {
+protected:
+    void SetUp() override
+    {
+        Transitions::SetUp();
+        ASSERT_TRUE(InitWindowSystem()) << GetWindowSystemError();
+        m_Window = CreatePlatformWindow(CPlatformWindowDesc{});
+        m_Input = std::make_unique<QInputState>(m_Window.get());
+        m_Previous = SetInputState(m_Input.get());
+    }
+    void TearDown() override
+    {
+        SetInputState(m_Previous);
+        Transitions::TearDown();
+    }
+    void Key(int key, bool down)
+    {
+        PushKeyEvent(m_Window.get(), key, down);
+        QWindowMessage message;
+        while (PeekWindowMessage(message))
+            if (message.window == m_Window.get())
+                m_Input->GetKeyboard().OnMessage(message.window, message.message, message.wParam, message.lParam);
+        m_Input->Update();
+    }
+
+    std::unique_ptr<IPlatformWindow> m_Window;
+    std::unique_ptr<QInputState> m_Input;
+    QInputState* m_Previous = nullptr;
+};
+
+TEST_F(TransitionsWithInput, ControlHeldDownRunsATransitionFourTimesFaster)
+{
+    Start(46, 16);
+    EXPECT_EQ(16, FramesToIdle());
+    Key(kKeyLControl, true);
+    ASSERT_TRUE(m_Input->IsControlDown());
+    Start(46, 16);
+    EXPECT_EQ(4, FramesToIdle());
+    EXPECT_EQ(kNew, Pixel(320, 240));
+    Key(kKeyLControl, false);
 }
 
 TEST(RuleTable, PicturesBecomeGreyLevelsAtTheScreenSize)

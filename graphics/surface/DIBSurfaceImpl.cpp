@@ -1,7 +1,6 @@
 #include "graphics/surface/DIBSurfaceImpl.h"
 
 #include <algorithm>
-#include <new>
 
 CDIBSurfaceImpl::~CDIBSurfaceImpl() { Release(); }
 
@@ -16,7 +15,7 @@ int CDIBSurfaceImpl::CreateSurface(int width, int height)
         return 1;
     // 7 spare bytes let the first pixel start on an 8-byte boundary.
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4 + 7;
-    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[bytes]);
+    SurfaceBlock block(static_cast<uint8_t*>(SurfaceBlockPool::Take(bytes)));
     if (!block)
         return 1;
     if (!m_Lines.Resize(static_cast<size_t>(height)))

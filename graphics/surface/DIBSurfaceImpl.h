@@ -11,8 +11,8 @@
 //   quad mapping, rotation, Displace (39-46, 48)
 //                                       graphics/quad/
 //
-// Pixels: 0xAARRGGBB words on the heap, rows top-down, pitch width * 4 bytes; the
-// first pixel is 8-byte aligned, rows only 4-byte aligned.
+// Pixels: 0xAARRGGBB words in a block of the surface block pool, rows top-down, pitch
+// width * 4 bytes; the first pixel is 8-byte aligned, rows only 4-byte aligned.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,6 +21,7 @@
 #include "graphics/surface/CPULevel.h"
 #include "graphics/surface/OwnerArray.h"
 #include "graphics/surface/Rect.h"
+#include "graphics/surface/SurfaceBlockPool.h"
 #include "graphics/surface/SurfaceDC.h"
 
 class CDIBSurface32;
@@ -152,7 +153,7 @@ public:
     }
 
     // --- members, in their fixed order (the layer manager reads them directly) ---
-    std::unique_ptr<uint8_t[]> m_PixelBlock;  // heap block; null in DIB-section mode
+    SurfaceBlock m_PixelBlock;                // pooled block; null in DIB-section mode
     uint32_t* m_Pixels = nullptr;             // first pixel, 8-byte aligned; null without pixels
     RECT m_Rect{0, 0, 0, 0};                  // (0, 0, width, height)
     OwnerArray<uint32_t*> m_Lines;            // height row pointers
@@ -160,7 +161,7 @@ public:
     uint32_t m_ColorKey = 0;                  // 0x00RRGGBB; survives Release
     uint32_t m_FillColor = 0;
     bool m_UseDIBSection = false;             // next CreateSurface makes a drawing handle
-    std::unique_ptr<uint8_t[]> m_Bitmap;      // the pixel block in DIB-section mode
+    SurfaceBlock m_Bitmap;                    // the pixel block in DIB-section mode
     std::unique_ptr<CSurfaceDC> m_DC;         // drawing handle in DIB-section mode, else null
     bool m_Loaded = false;
     // Blit state, rewritten by ClipBlit / ClipBlitMirror at the start of every blit.

@@ -1,8 +1,10 @@
 #pragma once
-// An owned array (the surfaces keep their row-pointer tables in one):
-// pointer first, then the owner flag.
+// An owned array (the surfaces keep their row-pointer tables in one, from the surface
+// block pool): pointer first, then the owner flag.
 #include <cstddef>
-#include <new>
+#include <limits>
+
+#include "graphics/surface/SurfaceBlockPool.h"
 
 template <class T>
 class OwnerArray {
@@ -16,7 +18,9 @@ public:
     // Returns false when the allocation fails (the array is then empty).
     bool Resize(size_t n)
     {
-        T* array = n ? static_cast<T*>(::operator new(n * sizeof(T), std::nothrow)) : nullptr;
+        T* array = n && n <= std::numeric_limits<size_t>::max() / sizeof(T)
+                       ? static_cast<T*>(SurfaceBlockPool::Take(n * sizeof(T)))
+                       : nullptr;
         Free();
         m_Array = array;
         m_Owner = array != nullptr;
@@ -26,7 +30,7 @@ public:
     void Free()
     {
         if (m_Owner)
-            ::operator delete(m_Array);
+            SurfaceBlockPool::Give(m_Array);
         m_Array = nullptr;
         m_Owner = false;
     }

@@ -1,6 +1,10 @@
 #include "text/draw/MakeTextCg.h"
 
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <string_view>
+#include <typeinfo>
 
 #include "graphics/surface/DIBSurface32.h"
 #include "layers/cells/QCellControl.h"
@@ -8,31 +12,63 @@
 
 namespace {
 
+// A digest of some of the fields Equals compares: equal styles have equal digests, so the
+// search compares whole styles only where the digests agree.
+std::size_t StyleDigest(const QLetterStyle& style)
+{
+    std::size_t digest = std::hash<std::string_view>{}(style.Text);
+    for (const std::uint32_t value : {static_cast<std::uint32_t>(style.Size), style.Color,
+                                      static_cast<std::uint32_t>(style.Font), static_cast<std::uint32_t>(style.Bold)})
+        digest = digest * 1000003u ^ value;
+    return digest;
+}
+
 // The letter style a text picture was drawn from.
 class QLetterStyleText final : public QCellText {
 public:
-    explicit QLetterStyleText(const QLetterStyle& style) : m_Style(style) {}
+    explicit QLetterStyleText(const QLetterStyle& style) : m_Style(style), m_Digest(StyleDigest(style)) {}
     bool Equals(const QCellText& other) const override
     {
         const auto* text = dynamic_cast<const QLetterStyleText*>(&other);
         return text && m_Style.Equals(text->m_Style);
     }
-    bool Equals(const QLetterStyle& style) const { return m_Style.Equals(style); }
+    bool Equals(const QLetterStyle& style, std::size_t digest) const
+    {
+        return m_Digest == digest && m_Style.Equals(style);
+    }
 
 private:
     QLetterStyle m_Style;
+    std::size_t m_Digest;
 };
 
-// The last picture of the control drawn from an equal style, with its image.
+// The last picture of the control drawn from an equal style, with its image. Every letter of
+// a page searches the pictures before it, so each step is kept to a type and digest check.
 const QCell* FindEqualText(const QCellControl& control, const QLetterStyle& style)
 {
+    const std::size_t digest = StyleDigest(style);
     for (int i = control.GetCgCount() - 1; i >= 0; --i) {
         const QCell* cell = control.GetCg(i);
-        const auto* text = dynamic_cast<const QLetterStyleText*>(cell ? cell->m_Text.get() : nullptr);
-        if (text && cell->m_Image && text->Equals(style))
+        const QCellText* text = cell ? cell->m_Text.get() : nullptr;
+        if (text && typeid(*text) == typeid(QLetterStyleText) && cell->m_Image &&
+            static_cast<const QLetterStyleText*>(text)->Equals(style, digest))
             return cell;
     }
     return nullptr;
+}
+
+// The found picture's pixels into a new image of its size: a copy of the whole block (both
+// are rows of width pixels, one after another), as an opaque blit at (0, 0) would make.
+void CopyImage(const CDIBSurface32& from, CDIBSurface32& to)
+{
+    int width = 0;
+    int height = 0;
+    from.GetSize(&width, &height);
+    CDIBSurfaceImpl& target = *to.GetImpl();
+    if (target.CreateSurface(width, height) != 0)
+        return;
+    std::memcpy(target.GetPixels(), from.GetImpl()->GetPixels(),
+                static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
 }
 
 } // namespace
@@ -45,11 +81,7 @@ void MakeTextCg(QCellControl& control, int picture, const QLetterStyle& style)
     control.ReleaseCg(picture);   // the picture is emptied, so the search cannot find it
     auto image = std::make_shared<CDIBSurface32>();
     if (const QCell* equal = FindEqualText(control, style)) {
-        int width = 0;
-        int height = 0;
-        equal->m_Image->GetSize(&width, &height);
-        image->Create(width, height, 0);
-        image->BlitOpaque(equal->m_Image.get(), 0, 0, nullptr, nullptr, nullptr);
+        CopyImage(*equal->m_Image, *image);
     } else {
         std::int32_t width = 0;
         std::int32_t height = 0;

@@ -1,42 +1,55 @@
 #include "platform/toolshell/ToolInterrupt.h"
 
 #include <csignal>
+#include <mutex>
 
 namespace {
 
-volatile std::sig_atomic_t g_Interrupted = 0;
-struct sigaction g_OldInt;
-struct sigaction g_OldTerm;
+// Signals so far; written by the handler only (a signal-safe counter).
+volatile std::sig_atomic_t g_Signals = 0;
+std::once_flag g_Installed;
 
-extern "C" void OnToolInterrupt(int)
+extern "C" void OnToolQuitSignal(int)
 {
-    g_Interrupted = 1;
+    g_Signals = g_Signals + 1;
 }
 
 } // namespace
 
-CToolInterruptWatch::CToolInterruptWatch()
+void InstallToolQuitSignals()
 {
-    g_Interrupted = 0;
-    struct sigaction action = {};
-    action.sa_handler = OnToolInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &g_OldInt);
-    sigaction(SIGTERM, &action, &g_OldTerm);
+    std::call_once(g_Installed, [] {
+        struct sigaction action = {};
+        action.sa_handler = OnToolQuitSignal;
+        sigemptyset(&action.sa_mask);
+        // No SA_RESTART: a wait interrupted by the signal returns, and its loop looks again.
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+    });
 }
 
-CToolInterruptWatch::~CToolInterruptWatch()
+bool WasToolQuitSignalled()
 {
-    sigaction(SIGINT, &g_OldInt, nullptr);
-    sigaction(SIGTERM, &g_OldTerm, nullptr);
+    return g_Signals != 0;
+}
+
+void ResetToolQuitSignalsForTest()
+{
+    g_Signals = 0;
+}
+
+CToolInterruptWatch::CToolInterruptWatch()
+{
+    InstallToolQuitSignals();
+    m_Seen = static_cast<unsigned>(g_Signals);
 }
 
 bool CToolInterruptWatch::WasInterrupted() const
 {
-    return g_Interrupted != 0;
+    return static_cast<unsigned>(g_Signals) != m_Seen;
 }
 
 void CToolInterruptWatch::Clear()
 {
-    g_Interrupted = 0;
+    m_Seen = static_cast<unsigned>(g_Signals);
 }

@@ -5,6 +5,7 @@
 #include "platform/imgui/ImGuiFramePacing.h"
 #include "platform/imgui/SdlImGuiContext.h"
 #include "platform/toolshell/ToolFont.h"
+#include "platform/toolshell/ToolInterrupt.h"
 #include "platform/toolshell/ToolText.h"
 #include "platform/toolshell/ToolUiState.h"
 #include "platform/window/MessageQueue.h"
@@ -112,6 +113,9 @@ struct CToolWindow::Impl {
 
     void Serve()
     {
+        // Ctrl-C or SIGTERM: the window goes as on its close box, and stays asked to.
+        if (WasToolQuitSignalled())
+            closeRequested = true;
         window_system::ServePrimaryCalls();
         window_system::ServeSentMessages();
         // The events drained from here on are this window's turn (PeekWindowMessage drains
@@ -175,6 +179,7 @@ struct CToolWindow::Impl {
 
 CToolWindow::CToolWindow(const CToolWindowDesc& desc) : m_Impl(std::make_unique<Impl>())
 {
+    InstallToolQuitSignals();
     if (!InitWindowSystem())
         return;
     Impl& impl = *m_Impl;

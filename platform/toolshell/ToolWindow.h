@@ -1,8 +1,9 @@
 #pragma once
 // A tool's window and its frame loop: an SDL window of fixed size whose content is drawn with
 // Dear ImGui (light look, the IPA P Gothic face with the Japanese ranges) through CToolUi.
-// Frames are drawn after input and on request; the loop sleeps in between. The close box and
-// Ctrl-C (SIGINT) end Run and make Pump return false. While another window's loop runs (a
+// Frames are drawn after input and on request; the loop sleeps in between. The close box,
+// Ctrl-C (SIGINT) and SIGTERM end Run and make Pump return false (a signal for good:
+// ToolInterrupt.h). While another window's loop runs (a
 // dialog's tool window, a message box, a picker) the window is blocked like a desktop owner
 // window: it shows its last frame again whenever it is exposed, and refuses presses and its
 // close box (Ctrl-C still counts). Primary thread (the thread of main).

@@ -66,6 +66,8 @@ int RunAlphaPair(const std::vector<std::string>& arguments, CAlphaPairCounts* co
         Count(counts, ConvertSource(chosen, settings));
     } else {
         for (const std::string& argument : arguments) {
+            if (WasToolQuitSignalled())
+                break;  // Ctrl-C or SIGTERM: the pictures left are not converted
             std::string source;
             if (!ToolArgumentToEnginePath(argument, source)) {
                 // No code page 932 form: the engine cannot name it.
@@ -80,5 +82,5 @@ int RunAlphaPair(const std::vector<std::string>& arguments, CAlphaPairCounts* co
     ShowToolMessage(MakeSummaryText(counts), "変換終了", QMessageBoxKind::Information);
     if (countsOut)
         *countsOut = counts;
-    return counts.failed == 0 ? 0 : 1;
+    return counts.failed == 0 && !WasToolQuitSignalled() ? 0 : 1;
 }

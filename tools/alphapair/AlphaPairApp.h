@@ -13,7 +13,8 @@ struct CAlphaPairCounts {
 // The job over the arguments (none: the picker). A start without arguments takes the
 // program's single-instance lock first; when another picker-mode copy holds it, nothing is
 // done. A cancelled picker shows nothing. counts receives the tallies when given.
-// Returns the exit status: 0 when nothing failed, else 1.
+// Ctrl-C or SIGTERM stops the job before the next picture. Returns the exit status: 0 when
+// nothing failed and nothing stopped it, else 1.
 int RunAlphaPair(const std::vector<std::string>& arguments, CAlphaPairCounts* counts = nullptr);
 
 // The summary text of the end of a job.

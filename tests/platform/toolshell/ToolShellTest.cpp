@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <csignal>
 #include <filesystem>
 #include <unistd.h>
 
@@ -130,4 +131,23 @@ TEST(ToolText, ATextIsShownUpToItsFirstNulByteAndItsFontHoldsTheRest)
         EXPECT_NE(built[0], 0) << "the ranges begin with the end mark";
     }
     ImGui::DestroyContext(context);
+}
+
+TEST(ToolWindow, ASignalEndsEveryLoopForGood)
+{
+    CToolWindow window({"ツール", 320, 200, {}});
+    ASSERT_TRUE(window.IsOpen());
+    std::raise(SIGTERM);  // the window's handlers take it: the test goes on
+    ASSERT_TRUE(WasToolQuitSignalled());
+    int frames = 0;
+    window.Run([&](CToolUi&) {
+        window.RequestFrame();
+        return ++frames < 50;  // bounds the loop should the signal be missed
+    });
+    EXPECT_EQ(frames, 0) << "the loop ran on after the signal";
+    window.ClearCloseRequest();  // "the dialog stays": the signal still ends the next turn
+    EXPECT_FALSE(window.Pump([](CToolUi&) {}));
+    // Later boxes wait for nobody: they give their close answer.
+    EXPECT_EQ(ShowToolMessage("?", "q", QMessageBoxKind::Question, QMessageBoxButtons::YesNo, kAnswerYes), kAnswerNo);
+    ResetToolQuitSignalsForTest();
 }

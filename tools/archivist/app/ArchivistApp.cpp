@@ -58,7 +58,9 @@ bool CArchivistReporter::ShowMessage(const std::string& text, const std::string&
     case PackMessageKind::kWarning:
         return ShowToolMessage(text, caption, QMessageBoxKind::Warning) == kAnswerOk;
     case PackMessageKind::kQuestion:
-        return ShowToolMessage(text, caption, QMessageBoxKind::Question, QMessageBoxButtons::OkCancel) == kAnswerOk;
+        // The only question asks to replace an archive: without a display, the old one stays.
+        return AskToolConfirmation(text, caption, QMessageBoxButtons::OkCancel, kAnswerOk, kAnswerCancel,
+                                   "画面がないため確認できません. 既存のファイルはそのままにして終了します.") == kAnswerOk;
     case PackMessageKind::kInformation:
         break;
     }

@@ -10,6 +10,7 @@
 
 #include "foundation/files/DataFile.h"
 #include "platform/fs/HostPath.h"
+#include "platform/toolshell/ToolInterrupt.h"
 #include "platform/toolshell/ToolPicker.h"
 #include "tools/archivist/FakePackReporter.h"
 #include "tools/archivist/app/ArchivistApp.h"
@@ -162,10 +163,11 @@ TEST(ProgressDialog, PercentRepaintAndCancel)
     EXPECT_EQ(dialog.GetPercentText(), "100%");
     EXPECT_FALSE(dialog.CheckCancelButton());
 
-    // Ctrl-C: a cancel, seen once.
+    // Ctrl-C: a cancel, and the tool is ending: it stays one.
     std::raise(SIGINT);
     EXPECT_TRUE(dialog.CheckCancelButton());
-    EXPECT_FALSE(dialog.CheckCancelButton());
+    EXPECT_TRUE(dialog.CheckCancelButton());
+    ResetToolQuitSignalsForTest();
 }
 
 } // namespace

@@ -1,0 +1,69 @@
+// Archivist as a user meets it from a terminal: without a display a question about replacing an
+// archive takes its safe answer, and on a display Ctrl-C or SIGTERM ends it while a box waits.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/program/XvfbSession.h"
+#include "support/TempFolder.h"
+#include "tools/ToolProcess.h"
+
+namespace {
+
+// The UTF-8 bytes of a text (this file's literals are code page 932).
+std::string Utf8(const char8_t* text)
+{
+    return reinterpret_cast<const char*>(text);
+}
+
+TEST(ArchivistProgram, WithoutADisplayAnExistingArchiveIsKeptAndStderrSaysWhy)
+{
+    CTempFolder folder;
+    std::filesystem::create_directory(folder.Host("Game"));
+    folder.Write("Game/Start.qsn", "@CED\r\n");
+    folder.Write("game.DAT", "old");
+    CToolRun run;
+    run.arguments = {"Game"};
+    run.workingFolder = folder.Host();
+    run.environment = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+    run.output = folder.Host("output.txt");
+    const pid_t pid = StartTool(QLS_ARCHIVIST_PATH, run);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(WaitToolExit(pid, 120), 1);
+    EXPECT_EQ(folder.Read("game.DAT"), "old");
+    const std::string output = folder.Read("output.txt");
+    EXPECT_NE(output.find(Utf8(u8"確認: 出力ファイルと同名のファイルがあります.\n上書きして続行しますか？\n")), std::string::npos)
+        << output;
+    EXPECT_NE(output.find(Utf8(u8"確認: 画面がないため確認できません. 既存のファイルはそのままにして終了します.\n")),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Host()), {}), 3) << "no temporary left";
+}
+
+TEST(ArchivistProgram, SigtermEndsItWhileItsErrorBoxWaits)
+{
+    CXvfbSession session;
+    std::string reason;
+    ASSERT_TRUE(session.Start(reason)) << reason;
+    CTempFolder folder;
+    std::filesystem::create_directory(folder.Host("Game"));
+    folder.Write("Game/a.txt", "text");
+    ASSERT_EQ(::mkfifo(folder.Host("Game/pipe").c_str(), 0644), 0);  // stops the job with a box
+    CToolRun run;
+    run.arguments = {"Game"};
+    run.workingFolder = folder.Host();
+    run.environment = {{"DISPLAY", session.Name()}, {"SDL_VIDEODRIVER", std::nullopt}};
+    run.output = folder.Host("output.txt");
+    const pid_t pid = StartTool(QLS_ARCHIVIST_PATH, run);
+    ASSERT_GT(pid, 0);
+    const bool shown = CXvfbSession::WaitFor([&] { return session.FindWindow(Utf8(u8"エラー")) != 0; }, 120);
+    EXPECT_TRUE(shown) << "the failure box never came";
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(WaitToolExit(pid, 60), 1) << "the box held the tool: " << folder.Read("output.txt");
+    EXPECT_FALSE(std::filesystem::exists(folder.Host("Game.dat")));
+}
+
+}  // namespace

@@ -22,11 +22,14 @@ SoundBuffer::~SoundBuffer()
 
 void SoundBuffer::Play(bool loop)
 {
-    SoundMixer::Guard guard(*m_Mixer);
-    if (!m_Voice->playing)
-        m_Voice->gainKnown = false;  // a start is not a volume change: no ramp
-    m_Voice->playing = true;
-    m_Voice->looping = loop;
+    {
+        SoundMixer::Guard guard(*m_Mixer);
+        if (!m_Voice->playing)
+            m_Voice->gainKnown = false;  // a start is not a volume change: no ramp
+        m_Voice->playing = true;
+        m_Voice->looping = loop;
+    }
+    m_Mixer->Wake();
 }
 
 void SoundBuffer::Stop()

@@ -169,8 +169,11 @@ void SoundMixer::PumpLocked()
 
 void SoundMixer::AddSource(IMixerSource* source, int line)
 {
-    std::lock_guard lock(m_SourceLock);
-    m_Sources.push_back({source, line});
+    {
+        std::lock_guard lock(m_SourceLock);
+        m_Sources.push_back({source, line});
+    }
+    Wake();
 }
 
 void SoundMixer::RemoveSource(IMixerSource* source)
@@ -221,6 +224,30 @@ std::size_t SoundMixer::PlayingVoiceCount() const
     std::lock_guard lock(m_Lock);
     return static_cast<std::size_t>(
         std::count_if(m_Voices.begin(), m_Voices.end(), [](const MixVoice* v) { return v->playing; }));
+}
+
+void SoundMixer::SetWakeHook(std::function<void()> hook)
+{
+    std::lock_guard lock(m_WakeLock);
+    m_WakeHook = std::move(hook);
+}
+
+void SoundMixer::Wake()
+{
+    std::lock_guard lock(m_WakeLock);
+    if (m_WakeHook)
+        m_WakeHook();
+}
+
+bool SoundMixer::IsSilent() const
+{
+    {
+        std::lock_guard lock(m_Lock);
+        if (!m_Tails.empty() || std::any_of(m_Voices.begin(), m_Voices.end(), [](const MixVoice* v) { return v->playing; }))
+            return false;
+    }
+    std::lock_guard lock(m_SourceLock);
+    return m_Sources.empty();
 }
 
 std::size_t SoundMixer::FadingTailCount() const

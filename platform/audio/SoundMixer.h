@@ -8,6 +8,7 @@
 // or one copy. It is never held while a caller decodes or waits: data is decoded into the
 // caller's own memory and copied in with SoundBuffer::Write.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -119,6 +120,13 @@ public:
     void AddSource(IMixerSource* source, int line);
     void RemoveSource(IMixerSource* source);
 
+    // Runs (outside the mixer's locks, on the caller's thread) whenever a buffer is asked to
+    // play or a source is added, so that an output whose device sleeps while nothing sounds
+    // wakes it before the sound is due. Null removes it (waiting for a wake that runs).
+    void SetWakeHook(std::function<void()> hook);
+    // Nothing to render: no buffer playing, no stop fade sounding, no source.
+    bool IsSilent() const;
+
     // Buffers playing, and stop fades still sounding (tests).
     std::size_t PlayingVoiceCount() const;
     std::size_t FadingTailCount() const;
@@ -127,6 +135,7 @@ private:
     friend class SoundBuffer;
     class Guard;
 
+    void Wake();
     void PumpLocked();
     void AdvanceLocked(std::uint64_t frames);
     void MixLocked(float* stereo, std::uint32_t frames);
@@ -144,11 +153,13 @@ private:
     std::uint64_t m_PumpRemainder = 0;   // ms x rate not yet turned into frames
     std::uint64_t m_SourceFramesOwed = 0; // frames a pump moved the buffers on, still due to sources
 
-    std::mutex m_SourceLock;             // the source list; taken after m_Lock, never inside it
+    mutable std::mutex m_SourceLock;             // the source list; taken after m_Lock, never inside it
     struct SourceEntry {
         IMixerSource* source;
         int line;
     };
     std::vector<SourceEntry> m_Sources;
     std::vector<float> m_SourceScratch;
+    std::mutex m_WakeLock;               // the hook; taken outside the other locks
+    std::function<void()> m_WakeHook;
 };

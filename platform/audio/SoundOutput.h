@@ -1,7 +1,8 @@
 #pragma once
 // Where the mixer's sound goes. One output is open per sound device; it owns the mixer that
 // the device's buffers play on.
-// - the system output: the SDL audio device pulls the mixer from its callback;
+// - the system output: the SDL audio device pulls the mixer from its callback (closed while
+//   nothing sounds, opened again by the next start);
 // - the null output: no sound; the mixer moves on with the engine clock (used when no device
 //   opens, so games and tests run the same without a sound card);
 // - the capture output (tests): nothing pulls; the test renders the mix itself.
@@ -22,6 +23,9 @@ public:
     SoundOutput& operator=(const SoundOutput&) = delete;
 
     SoundMixer& Mixer() { return *m_Mixer; }
+    // Whether a device is open and pulling the mixer now (the system output closes its device
+    // while nothing sounds).
+    virtual bool IsDeviceOpen() const { return false; }
 
 protected:
     SoundOutput() : m_Mixer(std::make_shared<SoundMixer>(kSoundOutputRate)) {}

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,42 @@ TEST(SdlDiskOutput, ALoopingToneReachesTheDeviceAudibleAtItsFrequency)
     EXPECT_GT(StatValue(stat, "RMS     amplitude"), 0.2) << stat;
     EXPECT_NEAR(StatValue(stat, "Rough   frequency"), 441.0, 15.0) << stat;
     std::remove(file.c_str());
+}
+
+TEST(SdlSleepingOutput, TheDeviceClosesWhileNothingSoundsAndOpensForTheNextSound)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SetSoundOutputKind(SoundOutputKind::System);
+    std::string failure;
+    auto output = OpenSoundOutput(&failure);
+    ASSERT_TRUE(failure.empty()) << failure;
+    ASSERT_TRUE(output->IsDeviceOpen());
+    auto buffer = output->Mixer().CreateBuffer(MakePcm16Format(1, 44100), 44100 * 2);
+    ASSERT_NE(buffer, nullptr);
+    // Polls with a generous limit: the device's own pace decides when.
+    auto waitFor = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 500 && !done(); ++i)
+            usleep(10 * 1000);
+        return done();
+    };
+    EXPECT_TRUE(waitFor([&] { return !output->IsDeviceOpen(); }));
+
+    // A start opens it before Play returns, and the sound moves from its first frame.
+    buffer->Play(true);
+    EXPECT_TRUE(output->IsDeviceOpen());
+    std::uint32_t play = 0, write = 0;
+    EXPECT_TRUE(waitFor([&] {
+        buffer->GetCursors(play, write);
+        return play > 0;
+    }));
+    // While it sounds the device stays open; after the stop it closes again.
+    usleep(800 * 1000);
+    EXPECT_TRUE(output->IsDeviceOpen());
+    buffer->Stop();
+    EXPECT_TRUE(waitFor([&] { return !output->IsDeviceOpen(); }));
+    buffer->Play(false);
+    EXPECT_TRUE(output->IsDeviceOpen());
+    buffer->Stop();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "text/tags/TextControl.h"
 
+#include "foundation/debug/DebugReport.h"
 #include "foundation/files/FilePaths.h"
 #include "foundation/log/ErrorLog.h"
 #include "platform/text/Cp932LeadByte.h"
@@ -23,6 +24,19 @@ std::string_view UpToZero(std::string_view text)
 {
     const std::size_t zero = text.find('\0');
     return zero == std::string_view::npos ? text : text.substr(0, zero);
+}
+
+// The length of the longest prefix of whole characters within maximum bytes.
+std::size_t WholeCharactersWithin(std::string_view text, std::size_t maximum)
+{
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t next = end + Cp932CharLength(text, end);
+        if (next > maximum)
+            break;
+        end = next;
+    }
+    return end;
 }
 
 std::int64_t WholePart(std::string_view text)
@@ -227,10 +241,15 @@ std::string TextControl::ExpandValues(std::string_view text)
                 g_ErrorLog.Printf("TextControl::SearchEndOfToken() 予期せぬ終端");
             out += ConvertValue(content);
             i = position;
-            continue;
+        } else {
+            out.append(text, i, length);
+            i += length;
         }
-        out.append(text, i, length);
-        i += length;
+        if (out.size() > kMaxExpandedBytes) {
+            out.resize(WholeCharactersWithin(out, kMaxExpandedBytes));
+            ReportWarning("メッセージの展開後の長さが %zu バイトを超えたので、以降を切り捨てました.", kMaxExpandedBytes);
+            break;
+        }
     }
     return out;
 }
@@ -241,8 +260,13 @@ void TextControl::SetLetterInfo(std::string_view source, std::vector<LetterInfo>
     const std::string_view text = UpToZero(buffer);
     const std::size_t size = text.size();
     LetterInfo letter;
+    const std::size_t bound = letters.size() + kMaxLetters;
     std::size_t i = 0;
     while (i < size) {
+        if (letters.size() >= bound) {
+            ReportWarning("メッセージの文字数が %zu を超えたので、以降を切り捨てました.", kMaxLetters);
+            return;
+        }
         letter.Reset();
         const char c = text[i];
         const bool first = i == 0;

@@ -2,7 +2,9 @@
 // Message texts into letter records: values of script variables in braces are expanded,
 // then tags in angle brackets, the one-byte markers and ruby in square brackets become
 // one LetterInfo per character or tag. Texts are CP932 bytes; a zero byte ends a text.
-// Strings grow as needed: no length limit cuts a script line of any size.
+// Strings grow as needed: no length limit cuts a script line of any size, but the expanded
+// text and its records have overall bounds, far above any real page, past which the rest is
+// cut with a warning (a few short brace values can widen to millions of letters).
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -17,6 +19,10 @@ public:
     // The variables brace values are read from (not owned; null: none are declared).
     static void SetScope(QScope* scope);
     static QScope* GetScope();
+
+    // The most records one text yields, and the most bytes its expansion keeps.
+    static constexpr std::size_t kMaxLetters = 100000;
+    static constexpr std::size_t kMaxExpandedBytes = 1 << 20;
 
     // Appends the records of text to letters.
     static void SetLetterInfo(std::string_view text, std::vector<LetterInfo>& letters);

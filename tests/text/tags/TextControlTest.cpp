@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/debug/DebugLineCapture.h"
+#include "foundation/debug/DebugOutputFlag.h"
 #include "foundation/log/ErrorLog.h"
 #include "script/scope/QScope.h"
 #include "text/tags/TagCodes.h"
@@ -181,6 +183,8 @@ TEST_F(BraceValues, ExpandStringsByTheirFormat)
         {"AB", "{$name:T6}", "AB    "},
         {"AB", "{$name:T6R}", "    AB"},
         {"AB", "{$name:T6C}", "  AB  "},
+        {"AB", "{$name:T5C}", " AB  "},                // an odd fill: the smaller half before
+        {"AB", "{$name:T9CF＊}", "＊AB＊＊ "},          // three fills and the odd blank after
         {"AB", "{$name:T5F＊}", "AB＊ "},
         {"AB", "{$name:t5f＊r}", " ＊AB"},
         {"AB", "{$name:T6F.}", "AB...."},
@@ -232,6 +236,43 @@ TEST_F(BraceValues, ScriptLinesOfAnySizeExpandWhole)
     EXPECT_EQ(out.substr(0, 60000), big);
     // The number after T is capped at 99,999.
     EXPECT_EQ(Expand("", "{$name:T1234567}").size(), 99999u);
+}
+
+// A short line of brace values can widen to millions of letters: the expansion and the
+// records of one text stop at their bounds, with a warning, and no more is built.
+TEST_F(BraceValues, OneTextStopsAtItsBoundsWithAWarning)
+{
+    SetDebugOutputFlag(true);
+    CDebugLineCapture capture;
+    std::string line;
+    for (int k = 0; k < 200; ++k)
+        line += "{$name:T99999}";   // 2,800 bytes, 20 million blanks
+    const std::string expanded = Expand("", line);
+    EXPECT_EQ(expanded.size(), TextControl::kMaxExpandedBytes);
+
+    std::vector<LetterInfo> letters(1);
+    TextControl::SetLetterInfo(line, letters);
+    EXPECT_EQ(letters.size(), 1 + TextControl::kMaxLetters);
+    EXPECT_EQ(letters.back().Text(), " ");
+    // (The fixture's five-byte variable name has the script compiler report errors too.)
+    std::vector<std::string> warnings;
+    for (const std::string& line : capture.Lines())
+        if (line.rfind("【警告】", 0) == 0)
+            warnings.push_back(line);
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{"【警告】 メッセージの展開後の長さが 1048576 バイトを超えたので、以降を切り捨てました.",
+                                        "【警告】 メッセージの展開後の長さが 1048576 バイトを超えたので、以降を切り捨てました.",
+                                        "【警告】 メッセージの文字数が 100000 を超えたので、以降を切り捨てました."}));
+
+    // The cut keeps whole characters: an odd byte before double-byte fills leaves the last
+    // one that would cross the bound out.
+    std::string wide = "x";
+    for (int k = 0; k < 20; ++k)
+        wide += "{$name:T99999F＊}";
+    const std::string odd = Expand("", wide);
+    ASSERT_EQ(odd.size(), TextControl::kMaxExpandedBytes - 1);
+    EXPECT_EQ(odd.substr(odd.size() - 2), "＊");
+    SetDebugOutputFlag(false);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/fonts/GlyphFont.h"
 #include "platform/text/Cp932LeadByte.h"
+#include "text/fonts/QQftFile.h"
 
 #include <algorithm>
 #include <array>
@@ -128,4 +129,7 @@ void QFontDialog::Ok()
         m_Settings.TextFontIsDefault = 0;
         m_Settings.TextFont = m_PreviewName;
     }
+    // Letters drawn from now on take the new face, not only after a restart.
+    if (QQftFile* fonts = QQftFile::Get())
+        fonts->SetPlayerFace(m_Settings.TextFont);
 }

@@ -4,7 +4,7 @@
 // preview shows "あいう 漢字" in the chosen face, drawn by the glyph layer. OK with entry 0
 // stores TextFontIsDefault 1 and TextFont = DefaultFont, otherwise TextFontIsDefault 0 and
 // TextFont = the preview's face, so a TextFont that is no longer installed (no entry selected)
-// is kept.
+// is kept. The font manager's player face (font -1) follows at once.
 #include "foundation/services/UserSettings.h"
 #include "platform/dialog/OptionDialogViews.h"
 

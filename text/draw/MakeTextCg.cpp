@@ -3,12 +3,14 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <typeinfo>
 
 #include "graphics/surface/DIBSurface32.h"
 #include "layers/cells/QCellControl.h"
 #include "layers/cells/QCellText.h"
+#include "text/fonts/QQftFile.h"
 
 namespace {
 
@@ -23,35 +25,47 @@ std::size_t StyleDigest(const QLetterStyle& style)
     return digest;
 }
 
-// The letter style a text picture was drawn from.
+// The face a style's font number stands for now: the player's face (-1) can change while
+// letters drawn in the old one are still shown.
+std::string FaceOf(const QLetterStyle& style)
+{
+    const QQftFile* fonts = QQftFile::Get();
+    return fonts ? fonts->GetFaceName(style.Font) : std::string();
+}
+
+// The letter style a text picture was drawn from, and the face it was drawn in.
 class QLetterStyleText final : public QCellText {
 public:
-    explicit QLetterStyleText(const QLetterStyle& style) : m_Style(style), m_Digest(StyleDigest(style)) {}
+    QLetterStyleText(const QLetterStyle& style, std::string face)
+        : m_Style(style), m_Digest(StyleDigest(style)), m_Face(std::move(face))
+    {
+    }
     bool Equals(const QCellText& other) const override
     {
         const auto* text = dynamic_cast<const QLetterStyleText*>(&other);
-        return text && m_Style.Equals(text->m_Style);
+        return text && m_Style.Equals(text->m_Style) && m_Face == text->m_Face;
     }
-    bool Equals(const QLetterStyle& style, std::size_t digest) const
+    bool Equals(const QLetterStyle& style, std::size_t digest, const std::string& face) const
     {
-        return m_Digest == digest && m_Style.Equals(style);
+        return m_Digest == digest && m_Style.Equals(style) && m_Face == face;
     }
 
 private:
     QLetterStyle m_Style;
     std::size_t m_Digest;
+    std::string m_Face;
 };
 
 // The last picture of the control drawn from an equal style, with its image. Every letter of
 // a page searches the pictures before it, so each step is kept to a type and digest check.
-const QCell* FindEqualText(const QCellControl& control, const QLetterStyle& style)
+const QCell* FindEqualText(const QCellControl& control, const QLetterStyle& style, const std::string& face)
 {
     const std::size_t digest = StyleDigest(style);
     for (int i = control.GetCgCount() - 1; i >= 0; --i) {
         const QCell* cell = control.GetCg(i);
         const QCellText* text = cell ? cell->m_Text.get() : nullptr;
         if (text && typeid(*text) == typeid(QLetterStyleText) && cell->m_Image &&
-            static_cast<const QLetterStyleText*>(text)->Equals(style, digest))
+            static_cast<const QLetterStyleText*>(text)->Equals(style, digest, face))
             return cell;
     }
     return nullptr;
@@ -80,7 +94,8 @@ void MakeTextCg(QCellControl& control, int picture, const QLetterStyle& style)
         return;
     control.ReleaseCg(picture);   // the picture is emptied, so the search cannot find it
     auto image = std::make_shared<CDIBSurface32>();
-    if (const QCell* equal = FindEqualText(control, style)) {
+    std::string face = FaceOf(style);
+    if (const QCell* equal = FindEqualText(control, style, face)) {
         CopyImage(*equal->m_Image, *image);
     } else {
         std::int32_t width = 0;
@@ -89,7 +104,7 @@ void MakeTextCg(QCellControl& control, int picture, const QLetterStyle& style)
         image->Create(width, height, 0);
         if (image->GetImpl()->GetPixels())
             style.Draw(*image);
-        cell->m_Text = std::make_shared<QLetterStyleText>(style);
+        cell->m_Text = std::make_shared<QLetterStyleText>(style, std::move(face));
     }
     image->GetImpl()->SetHasAlpha(true);
     cell->m_Image = std::move(image);

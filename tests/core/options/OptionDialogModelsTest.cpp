@@ -6,6 +6,7 @@
 #include "core/options/QVolumeDialog.h"
 #include "platform/audio/MixerLines.h"
 #include "platform/cdaudio/CdDrive.h"
+#include "text/fonts/QQftFile.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,21 @@ TEST_F(FontDialogTest, AFamilyChosenStoresItsName)
     dialog.Ok();
     EXPECT_EQ(m_Settings.TextFontIsDefault, 0);
     EXPECT_EQ(m_Settings.TextFont, "IPAGothic");
+}
+
+TEST_F(FontDialogTest, OkGivesTheLettersTheNewFaceAtOnce)
+{
+    QQftFile fonts;
+    fonts.SetPlayerFace(m_Default);
+    QFontDialog dialog(m_Settings, m_Default, m_Families);
+    dialog.Select(2);
+    EXPECT_EQ(fonts.GetFaceName(-1), m_Default); // nothing before OK
+    dialog.Ok();
+    EXPECT_EQ(fonts.GetFaceName(-1), "IPAMincho");
+    QFontDialog again(m_Settings, m_Default, m_Families);
+    again.Select(0);
+    again.Ok();
+    EXPECT_EQ(fonts.GetFaceName(-1), m_Default);
 }
 
 TEST_F(FontDialogTest, AnUninstalledTextFontShowsNoSelectionAndOkKeepsIt)

@@ -76,6 +76,21 @@ TEST_F(MakeText, EqualLettersAreDrawnOnce)
     EXPECT_EQ(m_Counter.m_Draws, 2);
 }
 
+TEST_F(MakeText, ALetterInThePlayersFaceIsDrawnAgainOnceTheFaceChanged)
+{
+    m_Cells.AddCgs(3, 0);
+    QLetterStyle player = Letter("あ");
+    player.Font = -1;
+    m_Fonts.SetPlayerFace("IPAGothic");
+    MakeTextCg(m_Cells, 0, player);
+    MakeTextCg(m_Cells, 1, player);
+    EXPECT_EQ(m_Counter.m_Draws, 1);
+    // The face chosen while the first letter is still shown: the next one is not its copy.
+    m_Fonts.SetPlayerFace("IPAMincho");
+    MakeTextCg(m_Cells, 2, player);
+    EXPECT_EQ(m_Counter.m_Draws, 2);
+}
+
 TEST_F(MakeText, FadeFlagFadesThePictureIn)
 {
     m_Cells.AddCgs(1, 0);

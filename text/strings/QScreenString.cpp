@@ -86,8 +86,6 @@ void QScreenString::Update()
     Release();
     if (m_Current.empty())
         return;
-    m_PictureGroup = m_CellControl->FreeCgGroupKey();
-    m_HandleGroup = m_CellControl->FreeHandleGroupKey();
     // The layout's block lives for this update only; lines break at the screen width.
     QTextBlock block;
     const QScreenSize screen = GetScreenSize();
@@ -104,9 +102,19 @@ void QScreenString::Update()
         m_Height = std::max<std::int32_t>(m_Height, segment.Style.Y + segment.Height);
         if (segment.Kind != kSegmentLetter)
             continue;
-        const int picture = m_CellControl->AddCgs(1, m_PictureGroup);
         const int own = m_CellControl->FindHandleById(m_HandleId);
-        if (picture < 0 || own < 0)
+        if (own < 0)
+            break;
+        // The group keys are taken with the first letter: a key counts as free while no
+        // picture or handle carries it, so a string without letters must hold none, or the
+        // next string or window line would share its groups and lose its letters when this
+        // string is released.
+        if (m_PictureGroup < 0) {
+            m_PictureGroup = m_CellControl->FreeCgGroupKey();
+            m_HandleGroup = m_CellControl->FreeHandleGroupKey();
+        }
+        const int picture = m_CellControl->AddCgs(1, m_PictureGroup);
+        if (picture < 0)
             break;
         m_CellControl->DrawInsert(own, 1, m_HandleGroup);
         MakeTextCg(*m_CellControl, picture, segment.Style);

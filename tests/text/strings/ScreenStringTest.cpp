@@ -118,6 +118,30 @@ TEST_F(ScreenStrings, HiddenStringsKeepTheirTextAndComeBackLaidOut)
     EXPECT_EQ(Letters(0).size(), 2u);
 }
 
+// A string that lays out to no letter holds no group keys: the next string takes the free
+// ones, and the first string's later layouts must not remove the other's letters.
+TEST_F(ScreenStrings, AStringWithoutLettersLeavesTheOthersLetters)
+{
+    m_Scope.DefineWorld("$name", 1);
+    m_Table.SetText(0, "<COL=\"FF0000\">{$name}");
+    m_Table.SetText(1, "SCORE");
+    m_Table.AssignDrawHandles(2);
+    m_Table.UpdateAll();
+    EXPECT_TRUE(Letters(0).empty());
+    ASSERT_EQ(Letters(1).size(), 5u);
+
+    m_Scope.SetString("AB", "$name", 0);
+    m_Table.UpdateAll();
+    EXPECT_EQ(Letters(1).size(), 5u);
+    EXPECT_EQ(Letters(0).size(), 2u);
+    EXPECT_EQ(m_Cells.GetCgCount(), 7);
+
+    m_Scope.SetString("", "$name", 0);
+    m_Table.UpdateAll();
+    EXPECT_EQ(Letters(1).size(), 5u);
+    EXPECT_EQ(m_Cells.GetCgCount(), 5);
+}
+
 TEST_F(ScreenStrings, DefinitionKeysFillTheTable)
 {
     CTempFolder folder;
@@ -140,6 +164,8 @@ TEST_F(ScreenStrings, NumbersBeyondTheTableAreRefused)
     EXPECT_EQ(m_Table.Count(), 0);
     EXPECT_NE(g_ErrorLog.GetLastMessage(), "");
     m_Table.SetText(-1, "x");
+    EXPECT_EQ(m_Table.EnsureIndex(65536), nullptr);   // the first number past the table
+    EXPECT_EQ(m_Table.Count(), 0);
     EXPECT_EQ(m_Table.EnsureIndex(65535) != nullptr, true);
     EXPECT_EQ(m_Table.Count(), 65536);
 }

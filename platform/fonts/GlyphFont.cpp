@@ -182,17 +182,21 @@ void GlyphFont::Draw(std::string_view text, int scale, const GlyphTarget& target
             pitch >= 0 ? bitmap.buffer : bitmap.buffer + static_cast<std::ptrdiff_t>(bitmap.rows - 1) * -pitch;
         const std::int64_t left = origin + slot->bitmap_left;
         const std::int64_t top = std::int64_t{baseline} - slot->bitmap_top;
+        // The bitmap's columns that land inside the target, found once for every row.
+        const std::int64_t firstColumn = std::max<std::int64_t>(0, -left);
+        const std::int64_t endColumn = std::min<std::int64_t>(bitmap.width, std::int64_t{target.width} - left);
+        if (firstColumn >= endColumn)
+            continue;
         for (unsigned r = 0; r < bitmap.rows; ++r) {
             const std::int64_t y = top + r;
             if (y < 0 || y >= clipBottom)
                 continue;
-            const unsigned char* src = firstRow + static_cast<std::ptrdiff_t>(r) * pitch;
-            std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-            for (unsigned c = 0; c < bitmap.width; ++c) {
-                const std::int64_t x = left + c;
-                if (x < 0 || x >= target.width || src[c] == 0)
-                    continue;
-                row[x] = std::max<std::uint32_t>(row[x] & 0xFF, src[c]);
+            const unsigned char* src = firstRow + static_cast<std::ptrdiff_t>(r) * pitch + firstColumn;
+            std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + (left + firstColumn);
+            for (std::ptrdiff_t c = 0; c < endColumn - firstColumn; ++c) {
+                const std::uint32_t coverage = src[c];
+                const std::uint32_t old = row[c];
+                row[c] = coverage == 0 ? old : std::max(old & 0xFF, coverage);
             }
         }
     }

@@ -213,6 +213,16 @@ TEST(GlyphFont, ClipsToASmallTarget)
     font->Draw(Cp932("あいう"), 4, canvas.Target());   // nothing is written outside the buffer
     for (std::uint32_t p : canvas.pixels)
         EXPECT_EQ(p & 0xFFFFFF00u, 0u);
+
+    // Rows longer than the target's width: the columns past it are not the target's.
+    for (int width : {3, 10, 57}) {
+        const int pitch = width + 8;
+        std::vector<std::uint32_t> rows(static_cast<std::size_t>(pitch) * 40, Canvas::kUntouched);
+        font->Draw(Cp932("あjいW"), 2, GlyphTarget{rows.data(), width, 40, pitch});
+        for (int y = 0; y < 40; ++y)
+            for (int x = width; x < pitch; ++x)
+                ASSERT_EQ(rows[static_cast<std::size_t>(y) * pitch + x], Canvas::kUntouched) << width << ": " << x << ", " << y;
+    }
 }
 
 } // namespace

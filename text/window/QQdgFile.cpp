@@ -102,10 +102,10 @@ bool QQdgFile::ShowNextSegment()
     case kSegmentLineEnd:
     case kSegmentTextEnd: {
         GrowChoiceItem(m_State, m_Block);
-        m_State.LineOffset += segment.LineHeight + segment.LineSpacing;
+        m_State.LineOffset = NextLineOffset(m_State, segment);
         ++m_State.LineIndex;
         const QTextSegment& next = m_Block.GetNextSegment();
-        if (next.Kind != kSegmentFinalMark && next.LineHeight + m_State.LineOffset > m_State.AreaHeight)
+        if (next.Kind != kSegmentFinalMark && !LineFits(m_State, next))
             g_ErrorLog.Printf("行あふれした");
         return false;
     }

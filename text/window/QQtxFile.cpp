@@ -177,8 +177,8 @@ void QQtxFile::StepScroll()
     // A speed of 0 or less would divide by zero: it scrolls as fast as 1 ms per pixel.
     const int speed = std::max(1, m_Block.GetParagraphStyle().ScrollSpeed);
     if (speed <= frame) {
-        const int overflow = next.LineHeight - m_State.AreaHeight + m_State.LineOffset;
-        const int step = std::min(frame / speed, overflow);
+        const std::int64_t overflow = std::int64_t{next.LineHeight} - m_State.AreaHeight + m_State.LineOffset;
+        const int step = static_cast<int>(std::min<std::int64_t>(frame / speed, overflow));
         MoveWindowLines(*m_CellControl, m_State, -step);
         m_State.LineOffset -= step;
     } else {
@@ -191,7 +191,7 @@ void QQtxFile::StepScroll()
             m_State.TimerAction = kTimerGoOnScrolling;
         }
     }
-    if (next.LineHeight + m_State.LineOffset <= m_State.AreaHeight)
+    if (LineFits(m_State, next))
         m_State.Phase = kPhaseLetters;
 }
 

@@ -5,6 +5,7 @@
 #include "layers/cells/QCellControl.h"
 #include "layers/manager/QLayerBase.h"
 #include "script/links/MusicPlayerLink.h"
+#include "text/style/SaturateInt.h"
 #include "text/tags/TagCodes.h"
 #include "text/window/QQtxFile.h"
 #include "text/window/WindowLetters.h"
@@ -132,7 +133,9 @@ bool QQtxFile::ShowTag(const QTextSegment& segment, bool browsing)
         break;
     case kTagWait:
         m_State.Phase = kPhaseTimedWait;
-        m_State.Timer = static_cast<std::int32_t>(segment.Tag.Value1);
+        // A wait beyond the timer's range waits as long as it can, not a wrapped time; a
+        // negative one waits nothing (and leaves the countdown room to run).
+        m_State.Timer = SaturateToInt(std::max<std::int64_t>(0, segment.Tag.Value1));
         m_State.TimerAction = kTimerBackToLetters;
         break;
     case kTagEffect:
@@ -166,14 +169,14 @@ bool QQtxFile::LineStep(const QTextSegment& segment)
     if (g_LastSegmentKind == kSegmentLineEnd || g_LastSegmentKind == kSegmentTextEnd || m_State.Marker)
         return CommonEnd(segment.Kind, true);
     GrowChoiceItem(m_State, m_Block);
-    m_State.LineOffset += segment.LineHeight + segment.LineSpacing;
+    m_State.LineOffset = NextLineOffset(m_State, segment);
     ++m_State.LineIndex;
     const QTextSegment& next = m_Block.GetNextSegment();
     if (next.Kind == kSegmentFinalMark) {
         EndText();
         return true;
     }
-    if (next.LineHeight + m_State.LineOffset > m_State.AreaHeight) {
+    if (!LineFits(m_State, next)) {
         switch (m_Block.GetParagraphStyle().LineOverMode) {
         case 0:
             m_State.Phase = kPhasePageWait;
@@ -224,11 +227,12 @@ void QQtxFile::ShowWaitIcon(int which)
     int y = m_State.IconY;
     if (m_State.IconPlacement != 1) {
         const QTextSegment& segment = m_Block.GetSegment();
-        x = m_State.AreaX + segment.Style.X;
-        y = m_State.AreaY + m_State.LineOffset + segment.Style.Y;
+        x = SaturateToInt(std::int64_t{m_State.AreaX} + segment.Style.X);
+        std::int64_t top = std::int64_t{m_State.AreaY} + m_State.LineOffset + segment.Style.Y;
         if (segment.LineStart)
-            y += segment.LineHeight + segment.LineSpacing;
-        y += (segment.LineHeight - m_State.IconHeight) / 2;
+            top += std::int64_t{segment.LineHeight} + segment.LineSpacing;
+        top += (std::int64_t{segment.LineHeight} - m_State.IconHeight) / 2;
+        y = SaturateToInt(top);
     }
     control.SetAnimePosition(handle, x, y);
     control.PlayAnime(handle);

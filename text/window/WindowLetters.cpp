@@ -7,6 +7,7 @@
 #include "layers/cells/QCellControl.h"
 #include "text/block/QTextBlock.h"
 #include "text/draw/MakeTextCg.h"
+#include "text/style/SaturateInt.h"
 #include "text/tags/TagCodes.h"
 #include "text/window/QTextWindowState.h"
 #include "text/window/WindowButtons.h"
@@ -27,8 +28,8 @@ void DrawWindowLetter(QCellControl& control, QTextWindowState& state, const QTex
     if (control.DrawInsert(position, 1, state.GetLineHandleGroup(line)) < 0)
         return;
     MakeTextCg(control, picture, style);
-    control.SetHandleCgAt(position, picture, state.AreaX + segment.Style.X,
-                          state.AreaY + state.LineOffset + segment.Style.Y);
+    control.SetHandleCgAt(position, picture, SaturateToInt(std::int64_t{state.AreaX} + segment.Style.X),
+                          SaturateToInt(std::int64_t{state.AreaY} + state.LineOffset + segment.Style.Y));
     const RECT clip{state.AreaX, state.AreaY, state.AreaX + state.AreaWidth, state.AreaY + state.AreaHeight};
     control.SetClipRect(position, &clip);
 }
@@ -40,7 +41,7 @@ void MarkChoiceItem(QTextWindowState& state, const QTextSegment& segment)
             {state.AreaX, state.OpenItemTop, state.AreaWidth, state.OpenItemHeight, state.OpenItemSelectable});
         state.OpenItemHeight = 0;
     }
-    state.OpenItemTop = state.LineOffset + state.AreaY;
+    state.OpenItemTop = SaturateToInt(std::int64_t{state.LineOffset} + state.AreaY);
     state.OpenItemHeight = segment.LineHeight;
     state.OpenItemSelectable = segment.Kind == kSegmentTag && segment.Tag.Code == kTagChoiceQuestion;
 }
@@ -52,7 +53,8 @@ void GrowChoiceItem(QTextWindowState& state, const QTextBlock& block)
         return;
     if (state.OpenItemHeight > 0) {
         const QTextSegment& current = block.GetSegment();
-        state.OpenItemHeight += current.LineHeight + current.LineSpacing;
+        state.OpenItemHeight =
+            SaturateToInt(std::int64_t{state.OpenItemHeight} + current.LineHeight + current.LineSpacing);
     }
 }
 
@@ -68,6 +70,16 @@ bool StartChoiceButtons(QCellControl& control, QTextWindowState& state, std::str
         selectable = selectable || item.selectable;
     }
     return selectable;
+}
+
+std::int32_t NextLineOffset(const QTextWindowState& state, const QTextSegment& lineEnd)
+{
+    return SaturateToInt(std::int64_t{state.LineOffset} + lineEnd.LineHeight + lineEnd.LineSpacing);
+}
+
+bool LineFits(const QTextWindowState& state, const QTextSegment& line)
+{
+    return std::int64_t{line.LineHeight} + state.LineOffset <= state.AreaHeight;
 }
 
 void MoveWindowLines(QCellControl& control, const QTextWindowState& state, int dy)

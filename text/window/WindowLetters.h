@@ -28,6 +28,12 @@ void GrowChoiceItem(QTextWindowState& state, const QTextBlock& block);
 // item got its button (a choice that can be made).
 bool StartChoiceButtons(QCellControl& control, QTextWindowState& state, std::string_view owner);
 
+// The line offset after the line that lineEnd closes: its height and spacing added, held to
+// the 32-bit range however large a line feed is.
+std::int32_t NextLineOffset(const QTextWindowState& state, const QTextSegment& lineEnd);
+// Whether a line of the segment's height still fits in the text area at the line offset.
+bool LineFits(const QTextWindowState& state, const QTextSegment& line);
+
 // Moves the letters of lines 0 to the line index; lines without letters are left alone.
 void MoveWindowLines(QCellControl& control, const QTextWindowState& state, int dy);
 // Removes the letters of lines 0 to the line index, hides the choice buttons and empties the

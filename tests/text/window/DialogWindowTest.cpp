@@ -41,6 +41,16 @@ TEST_F(DialogWindowTest, TheWholeQuestionIsDrawnAtOnceWithItsTwoItems)
     EXPECT_TRUE(state.ChoiceItems[0].selectable && state.ChoiceItems[1].selectable);
 }
 
+TEST_F(DialogWindowTest, TheLastItemDoesNotGrowOverTheClosingQuestionMark)
+{
+    // The closing "?" stands on a line of its own: the item before it keeps one line.
+    Open(":TWO.qdg", "保存しますか?はい?いいえ<BR>?");
+    const QTextWindowState& state = m_Dialog.GetState();
+    ASSERT_EQ(state.ChoiceItems.size(), 2u);
+    EXPECT_EQ(state.ChoiceItems[0].height, 20);
+    EXPECT_EQ(state.ChoiceItems[1].height, 20);
+}
+
 TEST_F(DialogWindowTest, ALineBelowTheTextAreaIsLoggedAndDrawnClipped)
 {
     // 180 pixels hold 9 letters of 20 pixels a line: five lines do not fit 70 pixels.
@@ -51,6 +61,27 @@ TEST_F(DialogWindowTest, ALineBelowTheTextAreaIsLoggedAndDrawnClipped)
     EXPECT_EQ(g_ErrorLog.GetLastMessage(), "行あふれした");
     EXPECT_EQ(Letters(), 45);
     EXPECT_EQ(m_Dialog.GetState().Phase, kPhaseIdle);
+}
+
+TEST_F(DialogWindowTest, ThreeLinesFillTheAreaWithoutAReport)
+{
+    // 70 pixels hold three lines of 20: the end of the last one is no overflow.
+    g_ErrorLog.Write("");
+    Open(":TwoSel.qdg", "あ<BR>い<BR>う");
+    EXPECT_EQ(g_ErrorLog.GetLastMessage(), "");
+    EXPECT_EQ(Letters(), 3);
+}
+
+TEST_F(DialogWindowTest, AHugeFeedPutsTheNextLineBelowTheAreaWithoutWrapping)
+{
+    g_ErrorLog.Write("");
+    Open(":TwoSel.qdg", "あ<FEED=3000000000><BR>い");
+    EXPECT_EQ(g_ErrorLog.GetLastMessage(), "行あふれした");
+    ASSERT_EQ(Letters(), 2);
+    EXPECT_EQ(m_Dialog.GetState().LineOffset, 2147483647);
+    // The second letter, just before the text cell, sits as far down as a position goes.
+    const int last = m_Cells.FindHandleById(m_Dialog.GetState().TextHandleId) - 1;
+    EXPECT_EQ(m_Cells.GetDrawState(last)->m_Y, 2147483647);
 }
 
 TEST_F(DialogWindowTest, ADialogWithoutButtonsIsNotBusyOnceInputStartsAndOneWithoutChoiceWarns)

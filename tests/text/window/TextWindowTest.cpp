@@ -7,6 +7,7 @@
 
 #include "WindowScene.h"
 #include "foundation/debug/DebugLineCapture.h"
+#include "layers/anime/QAnimeHandle.h"
 #include "text/window/QQtxFile.h"
 #include "text/window/QTextWindowState.h"
 #include "text/window/WindowKeys.h"
@@ -367,6 +368,108 @@ TEST_F(TextWindowTest, AnOverflowingLinePausesBeforeScrollingAtShortIntervals)
     ASSERT_EQ(Phase(), kPhaseTimedWait);
     EXPECT_EQ(m_Qtx.GetState().TimerAction, kTimerStartScrolling);
     EXPECT_EQ(m_Qtx.GetState().Timer, 500);  // 30 ms for each of 0 letters since the wait: the minimum
+}
+
+TEST_F(TextWindowTest, AHugeWaitHoldsAtTheEndOfTheRangeInsteadOfWrapping)
+{
+    LoadWindow();
+    Show("あ<WAIT=2147483648>い");
+    Frame();
+    ASSERT_EQ(Phase(), kPhaseTimedWait);
+    EXPECT_EQ(m_Qtx.GetState().Timer, 2147483647);
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    EXPECT_EQ(Phase(), kPhaseTimedWait);
+    EXPECT_EQ(Letters(), 1);
+}
+
+TEST_F(TextWindowTest, ANegativeWaitWaitsNothing)
+{
+    LoadWindow();
+    Show("あ<WAIT=-2147483649>い");
+    Frame();
+    ASSERT_EQ(Phase(), kPhaseTimedWait);
+    EXPECT_EQ(m_Qtx.GetState().Timer, 0);
+    Frame();
+    EXPECT_EQ(Phase(), kPhaseLetters);
+}
+
+TEST_F(TextWindowTest, AHugeFeedPutsTheNextLineOnTheNextPageInsteadOfWrapping)
+{
+    // A feed far beyond the area puts the next line below it: a page wait, not a line drawn
+    // at a wrapped offset.
+    LoadWindow();
+    Show("あ<FEED=3000000000><BR>い#");
+    RunLetters();
+    EXPECT_EQ(Phase(), kPhasePageWait);
+    EXPECT_EQ(Letters(), 1);
+    EXPECT_EQ(m_Qtx.GetState().LineOffset, 2147483647);
+    Frame({.decide = true});
+    RunLetters();
+    EXPECT_EQ(Letters(), 1);
+    // Letters stand just before the text cell.
+    const int last = m_Cells.FindHandleById(m_Qtx.GetState().TextHandleId) - 1;
+    EXPECT_EQ(m_Cells.GetDrawState(last)->m_Y, 10);
+}
+
+TEST_F(TextWindowTest, AnOverflowingLineScrollsAtOnceFromFiftyMilliseconds)
+{
+    LoadWindow();
+    Show("<LINEOVERMODE=1><SPEED=50>あいうえおかきくけこさしすせそたちつてと\\\\\\\\\\\\な#");
+    for (int i = 0; i < 400; ++i) {
+        const bool letters = Phase() == kPhaseLetters ||
+                             (Phase() == kPhaseTimedWait && m_Qtx.GetState().TimerAction == kTimerBackToLetters);
+        if (!letters && Phase() != kPhaseClickWait)
+            break;
+        Frame({.decide = Phase() == kPhaseClickWait});
+    }
+    EXPECT_EQ(Phase(), kPhaseScroll);
+}
+
+TEST_F(TextWindowTest, TheWaitIconOfATagThatStartsALineStandsOnTheNextLine)
+{
+    struct Case {
+        const char* text;
+        int y;   // area top + line offset + (line height - icon height) / 2, + a line when it starts one
+    };
+    LoadWindow();
+    for (const Case& c : {Case{"<C>あ#", 10 + 20 + 10}, Case{"あ<C>い#", 10 + 10}}) {
+        SCOPED_TRACE(c.text);
+        Show(c.text);
+        Frame();
+        ASSERT_EQ(Phase(), kPhaseClickWait);
+        const QAnimeHandle* icon = m_Cells.GetAnimeHandle(m_Cells.FindHandleById(m_Qtx.GetState().IconHandleId));
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->m_Current.m_BaseY, c.y);
+        ClickToEnd();
+    }
+}
+
+TEST_F(TextWindowTest, OnlyVoiceStopModeTwoStopsTheVoiceAtAClickWait)
+{
+    LoadWindow();
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        m_Voice.m_Calls.clear();
+        Show("<AUTOVOICESTOP=" + std::to_string(mode) + "><V=\"voice01\">あ\\い#");
+        RunLetters();
+        ASSERT_EQ(Phase(), kPhaseClickWait);
+        Frame({.decide = true});
+        const bool stopped = m_Voice.m_Calls.back() == "Stop";
+        EXPECT_EQ(stopped, mode == 2);
+        ClickToEnd();
+    }
+}
+
+TEST_F(TextWindowTest, AChoicePageShowsItsLettersAtOnceWhateverTheSpeed)
+{
+    LoadWindow();
+    m_Settings.TextSpeed = 20;  // 100 ms a letter elsewhere
+    Show("どちら%はい%いいえ?");
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    EXPECT_EQ(Letters(), 8);
+    EXPECT_EQ(Phase(), kPhasePageWait);
 }
 
 TEST_F(TextWindowTest, ReadPagesAreSkippedWhileSkipReadIsOn)

@@ -79,6 +79,8 @@ TEST_F(TextBlock, SegmentsCarryTheirLineAndStyle)
     EXPECT_EQ(s[1].Style.Quality, 2);
     EXPECT_TRUE(s[0].LineStart);
     EXPECT_FALSE(s[1].LineStart);
+    // A line end carries the flag of the next line's first record (the <C> before "う").
+    EXPECT_TRUE(s[2].LineStart);
     EXPECT_EQ(s[3].Tag.Code, kTagClickWait);
     EXPECT_EQ(s[3].LineHeight, 20);   // the second line's one letter is 20 high
     EXPECT_EQ(s[5].Tag.Code, kTagWait);
@@ -88,6 +90,14 @@ TEST_F(TextBlock, SegmentsCarryTheirLineAndStyle)
     EXPECT_TRUE(block.GetParagraphStyle().Question);
     EXPECT_TRUE(block.GetParagraphStyle().AlreadyRead);
     SetProjectTextQuality(1);
+}
+
+TEST_F(TextBlock, ALineEndBeforeATabDoesNotStartALine)
+{
+    block.SetText("あ<BR>\tい", false, false);
+    const auto& s = block.GetSegments();
+    ASSERT_EQ(s[1].Kind, kSegmentLineEnd);
+    EXPECT_FALSE(s[1].LineStart);
 }
 
 TEST_F(TextBlock, ChoicesAreMarked)

@@ -203,6 +203,33 @@ TEST_F(TextDraw, RubyStandsAboveTheLetter)
     EXPECT_EQ(Measure(wide), std::make_pair(39, 41));
 }
 
+TEST_F(TextDraw, NarrowRubyIsSpreadWithAGapOfTheSpareWidthOverTwiceItsCount)
+{
+    // The first ruby character starts at the gap (W - sum) / 2n: its ink lies that far right
+    // of where the same character drawn alone has it.
+    QLetterStyle small = Style("i");
+    small.Size = 28 / 2 - 1;
+    const std::int32_t each = Measure(small).first;
+    const auto alone = Draw(small);
+    auto leftInk = [&](const CDIBSurface32& s, int rows, int columns) {
+        for (int x = 0; x < columns; ++x)
+            for (int y = 0; y < rows; ++y)
+                if (At(s, x, y) != 0)
+                    return x;
+        return -1;
+    };
+    const int bearing = leftInk(*alone, Measure(small).second, each);
+    ASSERT_GE(bearing, 0);
+
+    QLetterStyle style = Style("漢");
+    style.Ruby = {"i", "i"};
+    const std::int32_t gap = (28 - 2 * each) / 4;
+    ASSERT_GT(gap, 0);
+    ASSERT_NE(gap, (28 - 2 * each) / 2);
+    const auto picture = Draw(style);
+    EXPECT_EQ(leftInk(*picture, Measure(small).second, 14), gap + bearing);
+}
+
 TEST_F(TextDraw, EqualStylesIgnorePlaceSpeedAndFade)
 {
     QLetterStyle a = Style("あ");

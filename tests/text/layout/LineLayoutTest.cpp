@@ -88,6 +88,8 @@ TEST_F(LineLayout, BreaksWhereTheLetterPassesTheAvailableWidth)
     EXPECT_TRUE(page.letters[21].LineStart);
     EXPECT_FALSE(page.letters[20].LineStart);
     EXPECT_EQ(page.lines.back().First, 30);
+    // 588 available: the 21st letter ends exactly there and stays.
+    EXPECT_EQ(Layout(Repeat("あ", 30), 616).Row(0), Repeat("あ", 21));
 }
 
 TEST_F(LineLayout, KinsokuAtTheBreak)
@@ -162,6 +164,11 @@ TEST_F(LineLayout, AutoIndentFollowsTheOpeningMark)
     // A mark past two thirds of the width sets nothing.
     const Page late = Layout("<AUTOINDENT=\"「\">" + Repeat("あ", 15) + "「" + Repeat("う", 20), 640);
     EXPECT_EQ(late.letters[static_cast<std::size_t>(late.lines[1].First)].X, 0);
+    // 588 available: a mark ending at 392, two thirds, sets nothing; one letter sooner it does.
+    const Page atBound = Layout("<AUTOINDENT=\"「\">" + Repeat("あ", 13) + "「" + Repeat("う", 20), 616);
+    EXPECT_EQ(atBound.letters[static_cast<std::size_t>(atBound.lines[1].First)].X, 0);
+    const Page within = Layout("<AUTOINDENT=\"「\">" + Repeat("あ", 12) + "「" + Repeat("う", 20), 616);
+    EXPECT_EQ(within.letters[static_cast<std::size_t>(within.lines[1].First)].X, 13 * 28);
 }
 
 TEST_F(LineLayout, TabsTrackAndAlignment)
@@ -192,6 +199,13 @@ TEST_F(LineLayout, TabsTrackAndAlignment)
     EXPECT_EQ(Layout("<ALIGN=center>あい", 640).CharX(0), (612 - 28) / 2);
     const Page wrapped = Layout("<ALIGN=right>" + Repeat("あ", 23), 640);
     EXPECT_EQ(wrapped.CharX(20), 612);
+    // Aligned by the page style, a text may begin with its line break: the first line is
+    // that record alone.
+    QParagraphStyle rightPage;
+    rightPage.Align = 2;
+    const Page leadingBreak = Layout("<BR>あ", 640, rightPage);
+    EXPECT_EQ(leadingBreak.Rows(), (std::vector<std::string>{"", "あ"}));
+    EXPECT_EQ(leadingBreak.CharX(0), 612);
 }
 
 TEST_F(LineLayout, FeedAndBaseline)

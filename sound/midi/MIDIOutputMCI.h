@@ -1,7 +1,8 @@
 #pragma once
 // The sequencer player: a Standard MIDI file held in memory and played by the process's
 // synthesizer into the mixer's synth line (so its volume is that line's). The file is read
-// by Open; the sequencer is opened on the first Play or Replay. The end of the song reaches
+// by Open, which also starts the process's synthesizer loading in the background; the
+// sequencer is opened (waiting for that load) on the first Play or Replay. The end of the song reaches
 // this player as a window message (the player is a hook of the main window): a looping
 // player starts again from 0, any other stops.
 //

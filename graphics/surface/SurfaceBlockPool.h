@@ -16,7 +16,7 @@
 namespace SurfaceBlockPool {
 
 constexpr std::size_t kMaxPooledBytes = std::size_t {256} << 10;
-constexpr std::size_t kMaxRetainedBytes = std::size_t {32} << 20;
+constexpr std::size_t kMaxRetainedBytes = std::size_t {8} << 20;
 
 // A block of at least bytes (0 counts as 1); null when the heap fails.
 void* Take(std::size_t bytes) noexcept;

@@ -24,3 +24,9 @@ std::int32_t EntryOf(const std::vector<std::int32_t>& list, std::int32_t line)
 
 std::int32_t QTextWindowState::GetLinePictureGroup(std::int32_t line) const { return EntryOf(m_LinePictureGroups, line); }
 std::int32_t QTextWindowState::GetLineHandleGroup(std::int32_t line) const { return EntryOf(m_LineHandleGroups, line); }
+
+void QTextWindowState::ForgetLineGroups()
+{
+    m_LinePictureGroups.clear();
+    m_LineHandleGroups.clear();
+}

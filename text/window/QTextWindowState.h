@@ -70,6 +70,8 @@ struct QTextWindowState {
     // -1 when the line has no group (also beyond the lists).
     std::int32_t GetLinePictureGroup(std::int32_t line) const;
     std::int32_t GetLineHandleGroup(std::int32_t line) const;
+    // Both lists emptied: every line is without groups again.
+    void ForgetLineGroups();
 
 private:
     std::vector<std::int32_t> m_LinePictureGroups;

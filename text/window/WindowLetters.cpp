@@ -101,6 +101,9 @@ void ClearWindowLines(QCellControl& control, QTextWindowState& state)
         if (pictures >= 0)
             control.RemoveCgGroup(pictures);
     }
+    // An emptied group's key counts as free again: an on-screen string of the same cell
+    // control may take it before the next page, so that page takes keys of its own.
+    state.ForgetLineGroups();
     state.LineOffset = 0;
     state.LineIndex = 0;
     state.LettersSinceWait = 0;

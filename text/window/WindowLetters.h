@@ -37,5 +37,6 @@ bool LineFits(const QTextWindowState& state, const QTextSegment& line);
 // Moves the letters of lines 0 to the line index; lines without letters are left alone.
 void MoveWindowLines(QCellControl& control, const QTextWindowState& state, int dy);
 // Removes the letters of lines 0 to the line index, hides the choice buttons and empties the
-// item list; the line starts again at the top. The lines keep their group keys.
+// item list; the line starts again at the top. The lines give up their group keys, and the
+// next page's lines take free ones.
 void ClearWindowLines(QCellControl& control, QTextWindowState& state);

@@ -8,6 +8,7 @@
 #include "WindowScene.h"
 #include "foundation/debug/DebugLineCapture.h"
 #include "layers/anime/QAnimeHandle.h"
+#include "text/strings/QScreenStringTable.h"
 #include "text/window/QQtxFile.h"
 #include "text/window/QTextWindowState.h"
 #include "text/window/WindowKeys.h"
@@ -193,6 +194,28 @@ TEST_F(TextWindowTest, ALineOfKeptTagsOnlyLeavesTheWindowsOwnCells)
     ClickToEnd();
     ExpectOwnCells();
     EXPECT_EQ(m_Cells.GetDrawState(0)->m_Y, backgroundY);
+}
+
+TEST_F(TextWindowTest, ACleanedPageLeavesTheKeysOfItsLinesToAStringOfTheSameCells)
+{
+    LoadWindow();
+    Show("あ#");
+    ClickToEnd();
+    ASSERT_EQ(Letters(), 0);
+    // A string laid out on the window's cells meanwhile takes the free group keys.
+    QScreenStringTable strings;
+    strings.Reset(&m_Cells);
+    strings.SetText(0, "SC");
+    strings.AssignDrawHandles(1);
+    strings.UpdateAll();
+    ASSERT_EQ(Letters(), 3);   // the string's handle and its two letters
+    // The next page is drawn into groups of its own, and its removal leaves the string's.
+    Show("い#");
+    RunLetters();
+    ASSERT_EQ(Letters(), 4);
+    Frame({.decide = true});
+    EXPECT_EQ(Letters(), 3);
+    EXPECT_EQ(m_Cells.GetCgCount(), 1 + 2);   // the window's picture and the string's letters
 }
 
 TEST_F(TextWindowTest, AmpersandEndClearsAtOnceAndATextWithoutMarkerStaysAndContinuesBelow)

@@ -65,7 +65,7 @@ bool QBlockSDKGameObject::CheckPictureFile(const std::string& fileName, const st
 {
     if (QSystemCore::FileExists(fileName))
         return false;
-    ShowMessageBox("エラー", label + "がありません.");
+    ShowErrorMessage("エラー", label + "がありません.");
     return true;
 }
 

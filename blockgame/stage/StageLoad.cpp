@@ -43,7 +43,7 @@ std::uint32_t BlendOver(std::uint32_t top, std::uint32_t bottom)
 
 void Fail(const char* text)
 {
-    ShowMessageBox(kErrorCaption, text);
+    ShowErrorMessage(kErrorCaption, text);
 }
 
 } // namespace

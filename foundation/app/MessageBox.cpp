@@ -5,6 +5,8 @@
 #include "foundation/app/ModalMessagePump.h"
 #include "platform/window/MessageBox.h"
 
+#include <atomic>
+
 void RunOverMyWindow(const std::function<void(WindowHandle parent)>& show)
 {
     CAppObject* app = CAppManager::GetMyApp();
@@ -20,6 +22,8 @@ void RunOverMyWindow(const std::function<void(WindowHandle parent)>& show)
 }
 
 namespace {
+
+std::atomic<int> g_ErrorMessages{0};
 
 int ShowOverMyWindow(CMessageBoxRequest request)
 {
@@ -58,7 +62,13 @@ void ShowErrorMessage(const std::string& caption, const std::string& text)
     request.caption = caption;
     request.text = text;
     request.kind = QMessageBoxKind::Error;
+    ++g_ErrorMessages;
     ShowOverMyWindow(std::move(request));
+}
+
+int CountErrorMessages()
+{
+    return g_ErrorMessages.load();
 }
 
 bool AskYesNo(const std::string& caption, const std::string& text, bool defaultYes)

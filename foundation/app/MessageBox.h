@@ -16,6 +16,9 @@ void ShowMessageBox(const std::string& caption, const std::string& text);
 void ShowMessageBoxFromPump(const std::string& caption, const std::string& text);
 // ShowMessageBox for an error (its icon); the text is also written to stderr.
 void ShowErrorMessage(const std::string& caption, const std::string& text);
+// How many error boxes ShowErrorMessage has shown in this process: a run that showed one ends
+// with a failure status.
+int CountErrorMessages();
 // A Yes/No question over the calling thread's window; true for Yes. defaultYes chooses the
 // button that Enter presses (and the answer when no box can be shown).
 bool AskYesNo(const std::string& caption, const std::string& text, bool defaultYes);

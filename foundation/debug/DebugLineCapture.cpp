@@ -36,6 +36,7 @@ private:
 CDebugLineCapture::CDebugLineCapture() : m_State(std::make_shared<State>())
 {
     DeleteDebugWindow();
+    ClearDebugWindowHistory();
     m_Previous = SetDebugWindowFactory([state = m_State]() -> std::unique_ptr<IDebugLineSink> {
         std::lock_guard guard(state->lock);
         state->closed = false;

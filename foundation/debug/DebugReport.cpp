@@ -1,6 +1,7 @@
 #include "foundation/debug/DebugReport.h"
 
 #include "foundation/debug/ReportLineLimit.h"
+#include "platform/runtime/StderrLine.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -28,10 +29,14 @@ void AddLine(std::string line)
     AddDebugWindowLine(line);
 }
 
+// A gated line while the debug output is off is only kept for a window opened later.
 void AddGatedLine(std::string line)
 {
+    LimitReportLine(line);
     if (GetDebugOutputFlag())
-        AddLine(std::move(line));
+        AddDebugWindowLine(line);
+    else
+        KeepDebugWindowLine(line);
 }
 
 void AddErrorLine(std::string line)
@@ -59,8 +64,7 @@ std::string NumberedLine(const char* prefix, int line, std::string_view text)
 
 void ReportLoading(std::string_view name)
 {
-    if (GetDebugOutputFlag())
-        AddLine(Join(">> ", name, " を読み込んでいます."));
+    AddGatedLine(Join(">> ", name, " を読み込んでいます."));
 }
 
 void ReportMissingFile(std::string_view name)
@@ -70,19 +74,16 @@ void ReportMissingFile(std::string_view name)
 
 void ReportWarning(const char* format, ...)
 {
-    if (!GetDebugOutputFlag())
-        return;
     va_list args;
     va_start(args, format);
     std::string text = FormatV(format, args);
     va_end(args);
-    AddLine(Join("【警告】 ", text));
+    AddGatedLine(Join("【警告】 ", text));
 }
 
 void ReportScriptLine(int line, std::string_view text)
 {
-    if (GetDebugOutputFlag())
-        AddLine(NumberedLine("", line, text));
+    AddGatedLine(NumberedLine("", line, text));
 }
 
 void ReportSubCallLine(int line, std::string_view text)
@@ -93,6 +94,12 @@ void ReportSubCallLine(int line, std::string_view text)
 void ReportError(std::string_view text)
 {
     AddErrorLine(Join("【エラー】 ", text));
+}
+
+void ReportErrorAlsoOnTerminal(std::string_view text)
+{
+    WriteStderrLine(Join("エラー: ", text));
+    ReportError(text);
 }
 
 void ReportErrorF(const char* format, ...)
@@ -111,11 +118,9 @@ void ReportDebugLine(std::string_view text)
 
 void ReportDebugLineF(const char* format, ...)
 {
-    if (!GetDebugOutputFlag())
-        return;
     va_list args;
     va_start(args, format);
     std::string text = FormatV(format, args);
     va_end(args);
-    AddLine(std::move(text));
+    AddGatedLine(std::move(text));
 }

@@ -7,8 +7,10 @@
 
 // Reports about the game's own scripts and definition files, shown in the debug window.
 // Called on the primary thread. Each builds one line (at most 511 bytes) and adds it when a
-// debug window is open, else drops it. Error reports open the window first (not in full
-// screen); the gated ones add their line only while the debug-output flag is on.
+// debug window is open; every line is also kept for a window opened later (see
+// AddDebugWindowLine). Error reports open the window first (not in full screen); the gated
+// ones show their line only while the debug-output flag is on, and are only kept while it is
+// off.
 //
 // Tests capture the lines with CDebugLineCapture (foundation/debug/DebugLineCapture.h).
 
@@ -25,6 +27,9 @@ void ReportScriptLine(int line, std::string_view text);
 void ReportSubCallLine(int line, std::string_view text);
 // "【エラー】 " + text (taken as is, "%" included); always, opens the window.
 void ReportError(std::string_view text);
+// "【エラー】 " + text; always, opens the window, and the text on stderr as well: a fault a
+// newcomer meets before ever opening the debug window.
+void ReportErrorAlsoOnTerminal(std::string_view text);
 // "【エラー】 " + formatted text; always, opens the window.
 void ReportErrorF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The text as is; gated.

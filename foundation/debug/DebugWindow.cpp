@@ -5,6 +5,7 @@
 #include "foundation/window/FullScreen.h"
 
 #include <cstdlib>
+#include <deque>
 
 #include <mutex>
 #include <string>
@@ -25,6 +26,28 @@ std::unique_ptr<IDebugLineSink>& Slot()
     return slot;
 }
 
+// The reports since the start, oldest first, for a window that opens later.
+std::deque<std::string>& History()
+{
+    static std::deque<std::string> history;
+    return history;
+}
+
+std::string_view WithoutFinalLineFeed(std::string_view text)
+{
+    if (!text.empty() && text.back() == '\n')
+        text.remove_suffix(1);
+    return text;
+}
+
+void Keep(std::string_view line)
+{
+    auto& history = History();
+    if (history.size() >= kDebugWindowKeptLines)
+        history.pop_front();
+    history.emplace_back(line);
+}
+
 DebugWindowFactory& Factory()
 {
     static DebugWindowFactory factory = [] { return CreateDebugListWindow(); };
@@ -33,7 +56,9 @@ DebugWindowFactory& Factory()
 
 } // namespace
 
-void OpenDebugWindow()
+namespace {
+
+void Open(bool withHistory)
 {
     std::lock_guard guard(SlotLock());
     if (IsFullScreen())
@@ -45,6 +70,9 @@ void OpenDebugWindow()
     if (!Factory())
         return;
     slot = Factory()();
+    if (slot && withHistory)
+        for (const std::string& line : History())
+            slot->Out(line);
     // The main application's exit deletes the window once the other applications have ended;
     // one still open at process end is deleted before the window system goes away.
     static const bool handlers = [] {
@@ -52,6 +80,18 @@ void OpenDebugWindow()
         return std::atexit([] { DeleteDebugWindow(); }) == 0;
     }();
     (void)handlers;
+}
+
+} // namespace
+
+void OpenDebugWindow()
+{
+    Open(false);
+}
+
+void OpenDebugWindowWithHistory()
+{
+    Open(true);
 }
 
 bool IsDebugWindowClosed()
@@ -85,12 +125,23 @@ void DeleteDebugWindow()
 void AddDebugWindowLine(std::string_view text)
 {
     std::lock_guard guard(SlotLock());
+    text = WithoutFinalLineFeed(text);
+    Keep(text);
     auto& slot = Slot();
-    if (!slot || slot->IsClosed())
-        return;
-    if (!text.empty() && text.back() == '\n')
-        text.remove_suffix(1);
-    slot->Out(text);
+    if (slot && !slot->IsClosed())
+        slot->Out(text);
+}
+
+void KeepDebugWindowLine(std::string_view text)
+{
+    std::lock_guard guard(SlotLock());
+    Keep(WithoutFinalLineFeed(text));
+}
+
+void ClearDebugWindowHistory()
+{
+    std::lock_guard guard(SlotLock());
+    History().clear();
 }
 
 DebugWindowFactory SetDebugWindowFactory(DebugWindowFactory factory)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -21,6 +22,9 @@ using DebugWindowFactory = std::function<std::unique_ptr<IDebugLineSink>()>;
 // Opens a debug window unless the full-screen flag is set or an open one exists. A window the
 // user has closed is deleted first and a new one opened, so a later error is never lost.
 void OpenDebugWindow();
+// OpenDebugWindow for the user's own opening (Shift+F12): a window it opens shows the kept
+// reports first (see AddDebugWindowLine). A window an error opens starts with that error.
+void OpenDebugWindowWithHistory();
 // True when a debug window exists and the user has closed it.
 bool IsDebugWindowClosed();
 // The window in the slot (null when none); it stays owned by the slot.
@@ -29,8 +33,16 @@ IDebugLineSink* PeekDebugWindow();
 bool HasDebugWindow();
 // Deletes the window in the slot, if any, and clears the slot.
 void DeleteDebugWindow();
-// Adds text as one line to an open debug window (one final line feed dropped); else drops it.
+// Adds text as one line (one final line feed dropped) to an open debug window, and always to
+// the kept reports: a window the user opens later shows them first, so the reports found before
+// Shift+F12 are not lost. The newest kDebugWindowKeptLines are kept.
 void AddDebugWindowLine(std::string_view text);
+// Keeps text as AddDebugWindowLine does but shows it only in a window the user opens later (a
+// gated report while the debug output is off).
+void KeepDebugWindowLine(std::string_view text);
+inline constexpr std::size_t kDebugWindowKeptLines = 2000;
+// Forgets the kept reports (tests that start afresh).
+void ClearDebugWindowHistory();
 
 // Replaces the factory that OpenDebugWindow uses and returns the previous one. Tests install
 // one that captures lines (see DebugLineCapture.h); the default makes a CDebugListWindow.

@@ -58,6 +58,7 @@ TEST_F(DebugReportTest, GatingByFlagWindowAndFullScreen)
                                                     << " fullscreen=" << full);
                     DeleteDebugWindow();
                     m_Capture.Clear();
+                    ClearDebugWindowHistory();
                     if (open)
                         OpenDebugWindow(); // a window opened before full screen stays
                     SetFullScreenFlag(full != 0);
@@ -90,6 +91,42 @@ TEST_F(DebugReportTest, ErrorThenWarningSequence)
     ReportSubCallLine(12, "@XYZ 1");
     EXPECT_EQ(m_Capture.Lines(), (Lines{"【エラー】 first", "【警告】 shown 2", "→ [012] @XYZ 1"}));
     EXPECT_EQ(m_Capture.OpenCount(), 1);
+}
+
+TEST_F(DebugReportTest, TheUsersOpeningShowsTheKeptReportsNewestUpToTheLimit)
+{
+    // Shift+F12 late in a run: the reports since the start (gated ones too) come first.
+    const int count = static_cast<int>(kDebugWindowKeptLines) + 5;
+    for (int i = 0; i < count; ++i)
+        ReportDebugLineF("%d", i);
+    SetFullScreenFlag(true);
+    ReportMissingFile("Pic.bmp"); // no window in full screen: only kept
+    SetFullScreenFlag(false);
+    OpenDebugWindowWithHistory();
+    ReportDebugLine("after, flag off");
+    SetDebugOutputFlag(true);
+    ReportDebugLine("after, flag on");
+    const Lines lines = m_Capture.Lines();
+    ASSERT_EQ(lines.size(), kDebugWindowKeptLines + 1);
+    EXPECT_EQ(lines.front(), "6") << "the oldest six gave way";
+    EXPECT_EQ(lines[lines.size() - 3], std::to_string(count - 1));
+    EXPECT_EQ(lines[lines.size() - 2], "【エラー】 ファイル Pic.bmp が見つかりません.");
+    EXPECT_EQ(lines.back(), "after, flag on");
+
+    // Opened again, it shows all that was kept, the line hidden while the flag was off too.
+    m_Capture.CloseByUser();
+    m_Capture.Clear();
+    OpenDebugWindowWithHistory();
+    const Lines again = m_Capture.Lines();
+    ASSERT_EQ(again.size(), kDebugWindowKeptLines);
+    EXPECT_EQ(again[again.size() - 2], "after, flag off");
+    EXPECT_EQ(again.back(), "after, flag on");
+
+    // A window an error opens starts with that error.
+    m_Capture.CloseByUser();
+    m_Capture.Clear();
+    ReportError("new");
+    EXPECT_EQ(m_Capture.Lines(), Lines{"【エラー】 new"});
 }
 
 TEST_F(DebugReportTest, TextIsTakenLiterallyAndLosesOneFinalLineFeed)

@@ -1,8 +1,13 @@
 // QScriptFile::Load: turns the lines of a file into definition values, labels,
 // compiled command lines and joined text lines.
+#include <algorithm>
+#include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "foundation/debug/DebugReport.h"
+#include "platform/text/TextEncodingCheck.h"
 #include "script/compiler/CompileLine.h"
 #include "script/file/DefinitionValueParsers.h"
 #include "script/file/PathParts.h"
@@ -108,6 +113,41 @@ private:
     std::int32_t m_JoinLine = 0; // source line of the pending text's last part
 };
 
+// Watches the lines of one file for text saved in UTF-8 instead of code page 932: its letters
+// would come out garbled, its names unfound, and nothing else would say why.
+class EncodingWatch {
+public:
+    void AddLine(std::string_view line)
+    {
+        if (!m_WellFormedUtf8 || std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; }))
+            return;
+        m_NonAscii = true;
+        m_WellFormedUtf8 = IsWellFormedUtf8(line);
+        m_NotCp932 = m_NotCp932 || !IsCp932Text(line);
+    }
+
+    // One report (debug window and terminal) per file and process.
+    void ReportFor(std::string_view name) const
+    {
+        if (!m_NonAscii || !m_WellFormedUtf8 || !m_NotCp932)
+            return;
+        static std::mutex lock;
+        static std::set<std::string> reported;
+        {
+            std::lock_guard guard(lock);
+            if (!reported.emplace(name).second)
+                return;
+        }
+        ReportErrorAlsoOnTerminal(std::string(name) +
+                                  " は UTF-8 のファイルです: CP932 で保存してください (iconv -f UTF-8 -t CP932).");
+    }
+
+private:
+    bool m_NonAscii = false;
+    bool m_WellFormedUtf8 = true;
+    bool m_NotCp932 = false;
+};
+
 }  // namespace
 
 bool QScriptFile::Load(std::string_view name, std::int32_t startLine)
@@ -127,11 +167,16 @@ bool QScriptFile::Load(std::string_view name, std::int32_t startLine)
     {
         std::vector<char> buffer(kLineBufferSize);
         ScriptParser parser(*content);
+        EncodingWatch encoding;
         std::int32_t number = 0;
         // Codes 1 (end), 2 (line too long) and 3 (file gone) all end the reading.
-        while (reader.ReadLine(buffer.data(), kLineBufferSize) == 0)
-            parser.AddLine(std::string_view(buffer.data()), ++number);
+        while (reader.ReadLine(buffer.data(), kLineBufferSize) == 0) {
+            const std::string_view line(buffer.data());
+            encoding.AddLine(line);
+            parser.AddLine(line, ++number);
+        }
         parser.Finish();
+        encoding.ReportFor(name);
     }
     reader.Close();
     m_Content = std::move(content);

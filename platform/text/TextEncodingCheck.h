@@ -1,0 +1,13 @@
+#pragma once
+// Tells a game file saved in UTF-8 (the Linux editors' default) from one in code page 932, the
+// encoding every text file of a game is read in.
+#include <string_view>
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points
+// above U+10FFFF).
+bool IsWellFormedUtf8(std::string_view bytes);
+// True when every byte sequence is a character of code page 932.
+bool IsCp932Text(std::string_view bytes);
+// True for text that only a UTF-8 reading makes sense of: well-formed UTF-8 holding at least
+// one non-ASCII letter, and not code page 932 text.
+bool IsUtf8NotCp932(std::string_view bytes);

@@ -1,5 +1,7 @@
 #include "script/runner/QScriptRunner.h"
 
+#include <atomic>
+
 #include "foundation/debug/DebugReport.h"
 #include "foundation/input/InputState.h"
 #include "foundation/serialize/QSerialize.h"
@@ -71,6 +73,12 @@ void QScriptRunner::ShowTextLine(const std::string& text, bool passed)
     const int n = m_Links.layers ? m_Links.layers->FindLayerByKind(ILayerManagerLink::kKindTextWindow) : -1;
     ILayerLink* layer = n >= 0 ? m_Links.layers->GetLayer(n) : nullptr;
     if (!layer) {
+        // A game without a message window loses its text lines: the first one is told even
+        // with the debug window closed, and on the terminal.
+        static std::atomic<bool> told{false};
+        if (!told.exchange(true))
+            ReportErrorAlsoOnTerminal("文字を表示できるレイヤーが無いのに文字を表示しようとしています: " + text +
+                                      " (メッセージウィンドウの .qtx ファイルをレイヤーに読み込んでください)");
         ReportWarning("文字を表示できるレイヤーが無いのに文字を表示しようとしています.");
         return;
     }

@@ -10,6 +10,8 @@
 #include "graphics/screen/DirectDraw.h"
 #include "platform/menu/MenuBand.h"
 #include "platform/runtime/ModulePath.h"
+#include "platform/runtime/QuietLibraries.h"
+#include "platform/runtime/StderrLine.h"
 #include "platform/window/WindowSystem.h"
 
 #include <string>
@@ -59,6 +61,7 @@ int CQlsPlayerApp::OnQueryClose()
 
 int RunQlsPlayer(int argc, char** argv)
 {
+    QuietHarmlessLibraryMessages();
     SetHostModulePath(argc > 0 ? argv[0] : nullptr);
     SetWinMainParameters(nullptr, nullptr, "", 0);
     CSingleInstanceGuard guard;
@@ -66,10 +69,20 @@ int RunQlsPlayer(int argc, char** argv)
         return 0;
     QGameSystem system;
     CQlsPlayerApp app(system);
+    const int errorsBefore = CountErrorMessages();
     app.Run();
     if (!app.HasRunMain()) {
         ShowErrorMessage("エラー", "ウィンドウを開けません: " + GetWindowSystemError());
         return 1;
     }
-    return system.ExitCode;
+    if (system.ExitCode != 0)
+        return system.ExitCode;
+    // A game that stopped on an error box (the block game without its pictures) failed.
+    if (CountErrorMessages() == errorsBefore)
+        return 0;
+    if (!system.HasProjectFile)
+        WriteStderrLine("エラー: " + system.EnvPath.GameFolder +
+                        " にはプロジェクトファイル Game.qls がありません. 開始スクリプトがないので、"
+                        "組み込みのブロックゲームが始まりました.");
+    return 1;
 }

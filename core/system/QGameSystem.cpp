@@ -22,6 +22,7 @@
 #include "layers/tiles/QDirtyTileMap.h"
 #include "platform/clock/Clock.h"
 #include "platform/cursor/CursorFile.h"
+#include "platform/fs/StaleTempFiles.h"
 #include "platform/text/Cp932LeadByte.h"
 #include "script/passed/QPassedLine.h"
 #include "script/runner/QScriptRunner.h"
@@ -96,8 +97,12 @@ QGameSystem* QGameSystem::Get()
 void QGameSystem::LoadStartup()
 {
     ExeFolder = EnvPath.Resolve();
+    HasProjectFile = FileExists(EnvPath.GameQlsPath);
     m_ProjectFileUnreadable = !Settings.LoadDefinition(EnvPath, CursorFileName, SystemCaption, ScreenWidth, ScreenHeight);
     EnvPath.MakeUserFileNames();
+    // A save killed before its rename left its temporary file beside the user files.
+    if (!EnvPath.UserPrefix.empty())
+        RemoveStaleTempFiles(EnvPath.UserPrefix.substr(0, EnvPath.UserPrefix.rfind('/') + 1));
     SetReadLineFlagsPath(EnvPath.IplPath);
     if (!EnvPath.IniPath.empty()) {
         m_IniFile = std::make_unique<QUserIniFile>(EnvPath.IniPath);
@@ -152,7 +157,7 @@ void QGameSystem::Init(CDirectDraw* screen)
     for (const std::string& font : EnvPath.ImageFonts)
         Fonts->AddLoad(font);
     if (Settings.ShowWarning)
-        OpenDebugWindow();
+        OpenDebugWindowWithHistory();
     EnvPath.LoadSystemFile(Settings.SerializeLog, *Scope);
     EnvPath.Menu.EnableItem(51, !EnvPath.HelpPath.empty());
     EnvPath.Menu.EnableItem(52, !EnvPath.HomePage.empty());
@@ -227,7 +232,7 @@ bool QGameSystem::Update()
             SetShowWarning(false);
         }
     } else if (GetSystemKeyCode() == kSystemKeyDebugWindow) {
-        OpenDebugWindow();
+        OpenDebugWindowWithHistory();
         SetShowWarning(true);
     }
 

@@ -2,6 +2,7 @@
 add_dependencies(${QLS_TEST_TARGET} QlsPlayer)
 target_compile_definitions(${QLS_TEST_TARGET} PRIVATE
   QLS_PLAYER_PATH="$<TARGET_FILE:QlsPlayer>"
+  QLS_SOURCE_FOLDER="${CMAKE_SOURCE_DIR}"
   QLS_SAMPLE_FOLDER="${CMAKE_SOURCE_DIR}/samples/Sample"
   QLS_SOUND_SAMPLE_FOLDER="${CMAKE_SOURCE_DIR}/samples/Sound")
 # The real-display tests drive an X server of their own as a user would (Xlib and XTest).

@@ -20,6 +20,13 @@ FONT = {
     "/": ["..#", "..#", ".#.", "#..", "#.."], ":": ["...", ".#.", "...", ".#.", "..."],
 }
 DIGITS = "0123456789/:"
+# Letters of the page's button labels, in the same 3 x 5 cells.
+LETTERS = {
+    "A": [".#.", "#.#", "###", "#.#", "#.#"], "B": ["##.", "#.#", "##.", "#.#", "##."],
+    "C": [".##", "#..", "#..", "#..", ".##"], "E": ["###", "#..", "##.", "#..", "###"],
+    "K": ["#.#", "#.#", "##.", "#.#", "#.#"], "L": ["#..", "#..", "#..", "#..", "###"],
+    "N": ["##.", "#.#", "#.#", "#.#", "#.#"], "O": [".#.", "#.#", "#.#", "#.#", ".#."],
+}
 
 
 def write_bmp(name, width, height, pixel):
@@ -37,6 +44,22 @@ def digits(x, y):
     cx, cy = (inner - 2) // 2, (y - 2) // 2
     on = 0 <= cx < 3 and 0 <= cy < 5 and FONT[DIGITS[cell]][cy][cx] == "#"
     return (255, 240, 160) if on else (0, 0, 0)
+
+
+def label(text, width, height, back, ink=(255, 255, 255), scale=2):
+    # A button picture: the text centred in the 3 x 5 font, each dot scale x scale pixels.
+    glyphs = {**FONT, **LETTERS}
+    advance = 4 * scale
+    left = (width - (advance * len(text) - scale)) // 2
+    top = (height - 5 * scale) // 2
+
+    def pixel(x, y):
+        cell, inner = divmod(x - left, advance)
+        cx, cy = inner // scale, (y - top) // scale
+        if x >= left and 0 <= cell < len(text) and cx < 3 and 0 <= cy < 5 and glyphs[text[cell]][cy][cx] == "#":
+            return ink
+        return back
+    return pixel
 
 
 def scene(top, bottom, sun):
@@ -128,17 +151,25 @@ def main():
         '@CJP ":HL"',
     ])
     # The page: 6 slots (3 x 2) on 2 pages. Pictures 0-11 the digits and separators, then the
-    # generated pictures below; an animation number without a label shows that picture.
+    # pictures below, generated or labelled; an animation number without a label shows that
+    # picture.
+    buttons = [
+        ("BackButton.bmp", "BACK", 80, 32, (128, 96, 64)), ("BackButtonOn.bmp", "BACK", 80, 32, (192, 144, 96)),
+        ("Tab1.bmp", "1", 60, 28, (64, 80, 112)), ("Tab2.bmp", "2", 60, 28, (80, 96, 128)),
+        ("Tab1On.bmp", "1", 60, 28, (96, 128, 176)), ("Tab2On.bmp", "2", 60, 28, (112, 144, 192)),
+        ("Tab1Now.bmp", "1", 60, 28, (208, 176, 96)), ("Tab2Now.bmp", "2", 60, 28, (224, 192, 112)),
+        ("Ok.bmp", "OK", 90, 32, (64, 160, 64)), ("OkOn.bmp", "OK", 90, 32, (96, 208, 96)),
+        ("Cancel.bmp", "CANCEL", 90, 32, (160, 64, 64)), ("CancelOn.bmp", "CANCEL", 90, 32, (208, 96, 96)),
+    ]
+    for name, text, width, height, back in buttons:
+        write_bmp(name, width, height, label(text, width, height, back))
+    files = [button[0] for button in buttons]
     generated = [
         "<150*116:202838>",  # 12 empty slot
         "<12*12:FFE080>",  # 13 latest-save mark
-        "<80*32:806040>", "<80*32:C09060>",  # 14, 15 return button
-        "<60*28:405070>", "<60*28:506080>",  # 16, 17 tabs
-        "<60*28:6080B0>", "<60*28:7090C0>",  # 18, 19 hovered tabs
-        "<60*28:D0B060>", "<60*28:E0C070>",  # 20, 21 the current page's tab
+    ] + files[0:2] + files[2:4] + files[4:6] + files[6:8] + [  # 14, 15 return; 16-21 tabs
         "<260*110:304060:230>",  # 22 confirmation window
-        "<90*32:40A040>", "<90*32:60D060>",  # 23, 24 OK
-        "<90*32:A04040>", "<90*32:D06060>",  # 25, 26 Cancel
+    ] + files[8:10] + files[10:12] + [  # 23, 24 OK; 25, 26 Cancel
         "<200*50:000000:200>",  # 27 busy effect
     ]
     cgf = ", ".join('"%s"' % name for name in [":@0,0:Digits.bmp"] + generated)

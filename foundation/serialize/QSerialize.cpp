@@ -129,7 +129,6 @@ void QSerialize::End()
         if (group.words.size() <= 2)
             g_ErrorLog.Printf("Warning. シリアライズでセーブデータがないのにセーブしようとしている.");
     } else if (group.Remaining() > 0) {
-        m_Damaged = true;
         g_ErrorLog.Printf("Warning. シリアライズでセーブしたデータと同数のロードが行われていない.");
     }
     m_OpenGroup = -1;
@@ -163,17 +162,15 @@ bool QSerialize::TakeString(Group& group, std::string& text)
         m_Damaged = true;
         return false;
     }
-    // The text is the bytes up to the first 0 within the count's words. The writer ends a
-    // text in its last word, so a 0 before it, none at all or a count of 0 (the empty text)
-    // marks a damaged dump.
+    // The text is the bytes up to the first 0 within the count's words. The writer always
+    // ends a text with a 0, so none within them (or a count of 0, the empty text) marks a
+    // damaged dump: a count one off could else be evened out by the next text's.
     text.clear();
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint32_t word = group.Take();
         for (int b = 0; b < 4; ++b) {
             const char c = static_cast<char>(word >> (8 * b));
             if (c == '\0') {
-                if (i + 1 != count)
-                    m_Damaged = true;
                 group.front += count - 1 - i;  // skip the rest of the string's words
                 return true;
             }

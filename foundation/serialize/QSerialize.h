@@ -63,11 +63,13 @@ public:
 
     // Whether the loads since the last Load or Clear found the store unlike what was asked of
     // it: a missing group, a value past a group's end, a count or string length beyond its
-    // group or unlike the writer's, words left unread at End, or a value a reader refused.
+    // group or unlike the writer's, or a value a reader refused. Words a reader left are
+    // IsReadWhole's.
     bool IsDamaged() const { return m_Damaged; }
     // A reader's own check (a count, an index, a range) refused what it read.
     void MarkDamaged() { m_Damaged = true; }
-    // Whether every group of the store was read to its end.
+    // Whether every group of the store was read to its end (a count read too small leaves
+    // words, a group no reader asked for all of its words).
     bool IsReadWhole() const;
 
     // The four-byte tag word of a tag text.

@@ -7,6 +7,7 @@
 #include "core/system/QGameSystem.h"
 #include "foundation/log/ErrorLog.h"
 #include "platform/audio/SoundOutput.h"
+#include "script/scope/QScope.h"
 #include "sound/players/BgmPlayer.h"
 #include "sound/players/SoundEffectPlayer.h"
 #include "sound/players/VoicePlayer.h"
@@ -189,6 +190,86 @@ TEST_F(SaveSlotArchiveTest, EachWordOfTheGameSetHugeIsRefusedOrReadAsWritten)
     ASSERT_TRUE(m_Slots.LoadSlot(5));
     EXPECT_EQ(m_System.SystemStr, "a text of some length");
     EXPECT_EQ(m_System.LastOnButton, (std::vector<int>{3, 1, 4}));
+}
+
+// Single words whose damage keeps every count within its group: the layout no longer reads as
+// it was written, so the slot is refused and the game stays.
+TEST_F(SaveSlotArchiveTest, ALengthOrCountOffByOneIsRefusedAndTheGameStays)
+{
+    m_System.SystemStr = "a text of some length";
+    m_System.LastOnButton = {3, 1, 4};
+    m_Slots.TakeSnapshot();
+    ASSERT_TRUE(m_Slots.SaveSlot(5, Header()));
+    const std::string saved = File(5);
+    const auto wordAt = [&](std::size_t at) {
+        std::uint32_t word = 0;
+        for (int i = 0; i < 4; ++i)
+            word |= static_cast<std::uint32_t>(static_cast<unsigned char>(saved[at + i])) << (8 * i);
+        return word;
+    };
+    const auto changed = [&](std::size_t at, int by) {
+        std::string bytes = saved;
+        const std::uint32_t word = wordAt(at) + static_cast<std::uint32_t>(by);
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>(word >> (8 * i));
+        return bytes;
+    };
+    const std::size_t text = saved.find("a text") - 4;
+    const std::size_t buttons = saved.find(std::string("\x03\0\0\0\x03\0\0\0\x01\0\0\0", 12));
+    ASSERT_NE(buttons, std::string::npos);
+    const std::size_t gameLength = 2048 + 4 * 2;  // the group count, then "FPX" and "GAM"
+    ASSERT_EQ(wordAt(text), 6u);
+    const std::vector<std::pair<const char*, std::string>> damaged = {
+        {"text one word shorter", changed(text, -1)},
+        {"text one word longer", changed(text, 1)},
+        {"text of no words", changed(text, -6)},
+        {"list one shorter", changed(buttons, -1)},
+        {"list one longer", changed(buttons, 1)},
+        {"game group one word shorter", changed(gameLength, -1)},
+        {"game group one word longer", changed(gameLength, 1)},
+        {"game group of another id", changed(saved.find("GAM") + 4, 1)},
+    };
+    for (const auto& [what, bytes] : damaged) {
+        SCOPED_TRACE(what);
+        m_System.SystemStr = "live";
+        m_Folder.Write(SaveSlotFileName("G.", 5), bytes);
+        EXPECT_FALSE(m_Slots.LoadSlot(5));
+        EXPECT_EQ(m_System.SystemStr, "live");
+        EXPECT_NE(g_ErrorLog.GetLastMessage().find("QSaveSlots::LoadSlot(5)"), std::string::npos);
+    }
+}
+
+// A count read one too small leaves saved words or whole groups that no reader takes.
+TEST_F(SaveSlotArchiveTest, WordsOrGroupsThatNoReaderTakesRefuseTheSlot)
+{
+    m_System.Scope = std::make_unique<QScope>();
+    m_System.Scope->DefineWorld("$WLD", 1);
+    m_System.Scope->SetString("world text", "$WLD", 0);
+    m_System.Scope->PushLocal();
+    m_Slots.TakeSnapshot();
+    ASSERT_TRUE(m_Slots.SaveSlot(5, Header()));
+    const std::string saved = File(5);
+    const auto lessByOne = [&](std::size_t at) {
+        std::string bytes = saved;
+        EXPECT_NE(bytes[at], 0);
+        --bytes[at];
+        return bytes;
+    };
+    const std::vector<std::pair<const char*, std::string>> damaged = {
+        {"the world text list one shorter", lessByOne(saved.find("world text") - 8)},
+        {"one local scope fewer", lessByOne(saved.find(std::string("VAR\0\0\0\0\0", 8)) + 8)},
+    };
+    m_System.Scope->SetString("live", "$WLD", 0);
+    for (const auto& [what, bytes] : damaged) {
+        SCOPED_TRACE(what);
+        m_Folder.Write(SaveSlotFileName("G.", 5), bytes);
+        EXPECT_FALSE(m_Slots.LoadSlot(5));
+        EXPECT_EQ(m_System.Scope->GetString(QValue{0, "$WLD"}), "live");
+        EXPECT_EQ(m_System.Scope->LocalScope.size(), 2u);
+    }
+    m_Folder.Write(SaveSlotFileName("G.", 5), saved);
+    ASSERT_TRUE(m_Slots.LoadSlot(5));
+    EXPECT_EQ(m_System.Scope->GetString(QValue{0, "$WLD"}), "world text");
 }
 
 TEST_F(SaveSlotArchiveTest, AFailedWriteIsReportedAndLeavesWhatStoodAtTheSlot)

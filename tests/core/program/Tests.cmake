@@ -4,6 +4,7 @@ target_compile_definitions(${QLS_TEST_TARGET} PRIVATE
   QLS_PLAYER_PATH="$<TARGET_FILE:QlsPlayer>"
   QLS_SOURCE_FOLDER="${CMAKE_SOURCE_DIR}"
   QLS_SAMPLE_FOLDER="${CMAKE_SOURCE_DIR}/samples/Sample"
+  QLS_NOVEL_SAMPLE_FOLDER="${CMAKE_SOURCE_DIR}/samples/Novel"
   QLS_SOUND_SAMPLE_FOLDER="${CMAKE_SOURCE_DIR}/samples/Sound")
 # The real-display tests drive an X server of their own as a user would (Xlib and XTest).
 pkg_check_modules(QLS_TEST_X11 REQUIRED IMPORTED_TARGET x11 xtst)

@@ -1,0 +1,108 @@
+// The novel sample as a player meets it: at a wait for a click, the cancel input (Space or a
+// right click) hides the message window until the next click.
+#include "core/shell/QlsPlayerApp.h"
+#include "core/system/QGameSystem.h"
+
+#include "core/program/PlayerProcess.h"
+#include "support/TempFolder.h"
+#include "foundation/app/IdleHandler.h"
+#include "foundation/app/WinMain.h"
+#include "layers/layer/QLayer.h"
+#include "layers/manager/QLayerBase.h"
+#include "platform/clock/FakeClock.h"
+#include "platform/input/InputInjection.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/runtime/ModulePath.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/MessageQueue.h"
+#include "text/window/QQtxFile.h"
+#include "text/window/QTextWindowState.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+// Waits for the first click wait of the message window on layer 1, gives one input, notes
+// whether the window shows some turns later, then gives the next input, and so on.
+class CCancelAtAWait : public CIdleHandler {
+public:
+    // Each step: push (down, then up two turns later) and then look.
+    std::vector<std::function<void(WindowHandle, bool down)>> m_Steps;
+    std::vector<bool> m_Shown;
+    int m_Turns = 0;
+
+    void OnIdle() override
+    {
+        ++m_Turns;
+        QGameSystem* system = QGameSystem::Get();
+        QLayerBase* layers = system ? system->Layers.get() : nullptr;
+        WindowHandle window = GetMainWindowHandle();
+        if (m_Turns == 3000 || (layers && m_Step >= m_Steps.size() && m_Since == 20)) {
+            PostWindowMessage(window, kMessageQuitRequest, 0, 0);
+            return;
+        }
+        ++m_Since;
+        if (!layers || m_Step >= m_Steps.size() || layers->FindLayerByKind(kContentTextWindow) != 1)
+            return;
+        QLayer& layer = *layers->GetLayer(1);
+        if (m_Step == 0 && m_Since < 1000) {
+            const auto& window1 = static_cast<const QQtxFile&>(layer.GetShownContent());
+            if (window1.GetState().Phase != kPhaseClickWait && window1.GetState().Phase != kPhasePageWait)
+                return;
+            m_Since = 1000; // at the wait: start
+        }
+        if (m_Since == 1001)
+            m_Steps[m_Step](window, true);
+        else if (m_Since == 1003)
+            m_Steps[m_Step](window, false);
+        else if (m_Since == 1010) {
+            m_Shown.push_back(layer.AreCellsShown());
+            ++m_Step;
+            m_Since = m_Step < m_Steps.size() ? 1000 : 0;
+        }
+    }
+
+private:
+    std::size_t m_Step = 0;
+    int m_Since = 0;
+};
+
+TEST(NovelSampleTest, CancelAtAClickWaitHidesTheMessageWindowUntilTheNextClick)
+{
+    const auto key = [](int code) {
+        return [code](WindowHandle window, bool down) { PushKeyEvent(window, code, down); };
+    };
+    const auto rightClick = [](WindowHandle window, bool down) { PushMouseButton(window, 300, 200, false, down); };
+    const struct {
+        const char* what;
+        std::function<void(WindowHandle, bool)> cancel;
+    } ways[] = {{"Space", key(kKeySpace)}, {"a right click", rightClick}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        CTempFolder folder;
+        const std::string program = MakePlayFolder(folder, QLS_NOVEL_SAMPLE_FOLDER, "Novel");
+        const std::filesystem::path previous = std::filesystem::current_path();
+        SetHostModulePath(program.c_str());
+        std::filesystem::current_path(folder.Host());
+        FakeClock clock;
+        ScopedClock useClock(clock);
+        MessageBoxResponder old = SetMessageBoxResponder([](const CMessageBoxRequest&) { return kAnswerYes; });
+        CCancelAtAWait player;
+        player.m_Steps = {way.cancel, key(kKeyReturn)};
+        player.Start();
+        {
+            QGameSystem system;
+            CQlsPlayerApp app(system);
+            app.Run();
+        }
+        player.Stop();
+        SetMessageBoxResponder(old);
+        std::filesystem::current_path(previous);
+        EXPECT_EQ(player.m_Shown, (std::vector<bool>{false, true})) << "hidden by the cancel, back at the click";
+    }
+}
+
+} // namespace

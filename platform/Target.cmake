@@ -31,10 +31,15 @@ target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} qls_imgui)
 
 # Sound and movie decoding: libavformat/libavcodec/libswresample (media files and codec data),
 # libswscale (movie frames) and libmpg123 (MPEG audio). Only platform/ includes their headers.
-pkg_check_modules(QLS_AUDIO_CODECS REQUIRED IMPORTED_TARGET libavformat libavcodec libswresample libswscale libavutil libmpg123)
+# The libav libraries are not linked: they and the hundred-odd libraries behind them are opened
+# with dlopen when a media file, a compressed WAVE codec or a movie is first used
+# (platform/codec/LibavApi), so a game without movies starts without them.
+pkg_check_modules(QLS_LIBAV REQUIRED libavformat libavcodec libswresample libswscale libavutil)
+target_include_directories(${QLS_TARGET} SYSTEM PRIVATE ${QLS_LIBAV_INCLUDE_DIRS})
+pkg_check_modules(QLS_AUDIO_CODECS REQUIRED IMPORTED_TARGET libmpg123)
 target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} PkgConfig::QLS_AUDIO_CODECS)
-# A program loads the codec libraries (and the many libraries they bring) only when it uses
-# the code that calls them: most tests and tools do not.
+# A program loads the codec library only when it uses the code that calls it: most tests and
+# tools do not.
 target_link_options(${QLS_TARGET} INTERFACE "LINKER:--as-needed")
 
 # MIDI: FluidSynth renders Standard MIDI files with a General MIDI sound font. Only its header

@@ -6,14 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/codec/LibavQuiet.h"
+#include "platform/codec/LibavApi.h"
 #include "platform/codec/PcmConverter.h"
 #include "platform/codec/S16FrameSink.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
 
 namespace {
 
@@ -22,10 +17,10 @@ class AvDecodeState {
 public:
     ~AvDecodeState()
     {
-        av_parser_close(m_Parser);
-        av_frame_free(&m_Frame);
-        av_packet_free(&m_Packet);
-        avcodec_free_context(&m_Codec);
+        Libav().av_parser_close(m_Parser);
+        Libav().av_frame_free(&m_Frame);
+        Libav().av_packet_free(&m_Packet);
+        Libav().avcodec_free_context(&m_Codec);
     }
 
     bool Open(const AVCodec* codec, const WAVEFORMATEX& record, const std::uint8_t* extra, const WAVEFORMATEX& output)
@@ -40,33 +35,33 @@ public:
     // A fresh codec context, parser and queue.
     bool Restart()
     {
-        av_parser_close(m_Parser);
+        Libav().av_parser_close(m_Parser);
         m_Parser = nullptr;
-        avcodec_free_context(&m_Codec);
+        Libav().avcodec_free_context(&m_Codec);
         m_Input.clear();
-        m_Codec = avcodec_alloc_context3(m_Decoder);
+        m_Codec = Libav().avcodec_alloc_context3(m_Decoder);
         if (!m_Codec)
             return false;
         m_Codec->sample_rate = static_cast<int>(m_Record.nSamplesPerSec);
-        av_channel_layout_default(&m_Codec->ch_layout, m_Record.nChannels);
+        Libav().av_channel_layout_default(&m_Codec->ch_layout, m_Record.nChannels);
         m_Codec->block_align = m_Record.nBlockAlign;
         m_Codec->bit_rate = static_cast<std::int64_t>(m_Record.nAvgBytesPerSec) * 8;
         m_Codec->bits_per_coded_sample = m_Record.wBitsPerSample;
         if (!m_Extra.empty()) {
-            m_Codec->extradata = static_cast<std::uint8_t*>(av_mallocz(m_Extra.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+            m_Codec->extradata = static_cast<std::uint8_t*>(Libav().av_mallocz(m_Extra.size() + AV_INPUT_BUFFER_PADDING_SIZE));
             if (!m_Codec->extradata)
                 return false;
             std::memcpy(m_Codec->extradata, m_Extra.data(), m_Extra.size());
             m_Codec->extradata_size = static_cast<int>(m_Extra.size());
         }
-        if (avcodec_open2(m_Codec, m_Decoder, nullptr) < 0)
+        if (Libav().avcodec_open2(m_Codec, m_Decoder, nullptr) < 0)
             return false;
-        m_Parser = av_parser_init(m_Decoder->id);
+        m_Parser = Libav().av_parser_init(m_Decoder->id);
         if (!m_Parser && m_Record.nBlockAlign == 0)
             return false;  // nothing tells where packets end
-        if (!m_Packet && !(m_Packet = av_packet_alloc()))
+        if (!m_Packet && !(m_Packet = Libav().av_packet_alloc()))
             return false;
-        if (!m_Frame && !(m_Frame = av_frame_alloc()))
+        if (!m_Frame && !(m_Frame = Libav().av_frame_alloc()))
             return false;
         m_Sink = std::make_unique<S16FrameSink>(m_Output.nChannels, static_cast<int>(m_Output.nSamplesPerSec));
         m_DecodedFrames = 0;
@@ -82,7 +77,7 @@ public:
             while (used < m_Input.size()) {
                 std::uint8_t* data = nullptr;
                 int size = 0;
-                const int taken = av_parser_parse2(m_Parser, m_Codec, &data, &size, m_Input.data() + used,
+                const int taken = Libav().av_parser_parse2(m_Parser, m_Codec, &data, &size, m_Input.data() + used,
                                                    static_cast<int>(m_Input.size() - used), AV_NOPTS_VALUE,
                                                    AV_NOPTS_VALUE, 0);
                 if (taken < 0)
@@ -110,7 +105,7 @@ public:
             return;
         std::uint8_t* data = nullptr;
         int size = 0;
-        av_parser_parse2(m_Parser, m_Codec, &data, &size, nullptr, 0, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
+        Libav().av_parser_parse2(m_Parser, m_Codec, &data, &size, nullptr, 0, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
         if (size > 0)
             DecodePacket(data, size);
     }
@@ -122,16 +117,16 @@ private:
     void DecodePacket(const std::uint8_t* data, int size)
     {
         // The packet needs zeroed padding after its bytes.
-        if (av_new_packet(m_Packet, size) < 0)
+        if (Libav().av_new_packet(m_Packet, size) < 0)
             return;
         std::memcpy(m_Packet->data, data, static_cast<std::size_t>(size));
-        avcodec_send_packet(m_Codec, m_Packet);  // a packet the decoder refuses is skipped
-        av_packet_unref(m_Packet);
-        while (avcodec_receive_frame(m_Codec, m_Frame) == 0) {
+        Libav().avcodec_send_packet(m_Codec, m_Packet);  // a packet the decoder refuses is skipped
+        Libav().av_packet_unref(m_Packet);
+        while (Libav().avcodec_receive_frame(m_Codec, m_Frame) == 0) {
             const std::uint64_t before = m_Sink->QueuedFrames();
             m_Sink->Push(m_Frame);
             m_DecodedFrames += m_Sink->QueuedFrames() - before;
-            av_frame_unref(m_Frame);
+            Libav().av_frame_unref(m_Frame);
         }
     }
 
@@ -209,12 +204,13 @@ private:
 
 int OpenAvCodecConverter(const std::uint8_t* format, std::size_t size, std::unique_ptr<PcmConverter>& out)
 {
-    QuietLibav();
+    if (!LoadLibav())
+        return PcmConverter::kNoCodec;
     WAVEFORMATEX record {};
     std::memcpy(&record, format, sizeof record);
-    const AVCodecTag* const tables[] = {avformat_get_riff_audio_tags(), nullptr};
-    const AVCodecID id = av_codec_get_id(tables, record.wFormatTag);
-    const AVCodec* codec = id == AV_CODEC_ID_NONE ? nullptr : avcodec_find_decoder(id);
+    const AVCodecTag* const tables[] = {Libav().avformat_get_riff_audio_tags(), nullptr};
+    const AVCodecID id = Libav().av_codec_get_id(tables, record.wFormatTag);
+    const AVCodec* codec = id == AV_CODEC_ID_NONE ? nullptr : Libav().avcodec_find_decoder(id);
     if (!codec)
         return PcmConverter::kNoCodec;
     if (record.nSamplesPerSec < kMinBufferFrequency || record.nSamplesPerSec > kMaxBufferFrequency)

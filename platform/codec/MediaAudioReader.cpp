@@ -28,14 +28,14 @@ struct MediaAudioReader::State : MediaDecoder {
     std::uint64_t ToFrames(std::int64_t streamTime) const
     {
         return static_cast<std::uint64_t>(
-            av_rescale_q(streamTime, timeBase, AVRational {1, static_cast<int>(output.nSamplesPerSec)}));
+            Libav().av_rescale_q(streamTime, timeBase, AVRational {1, static_cast<int>(output.nSamplesPerSec)}));
     }
 
     // Receives every frame the decoder has ready into the sink.
     bool Receive()
     {
         for (;;) {
-            const int got = avcodec_receive_frame(codec, frame);
+            const int got = Libav().avcodec_receive_frame(codec, frame);
             if (got == AVERROR(EAGAIN))
                 return true;
             if (got == AVERROR_EOF) {
@@ -49,7 +49,7 @@ struct MediaAudioReader::State : MediaDecoder {
             const bool pushed = sink->Push(frame);
             if (pushed && aligning)
                 CutBeforeTarget(sink->QueuedFrames() - queuedBefore);
-            av_frame_unref(frame);
+            Libav().av_frame_unref(frame);
             if (!pushed)
                 return false;
         }
@@ -82,18 +82,18 @@ struct MediaAudioReader::State : MediaDecoder {
                     ended = true;
                 continue;
             }
-            const int read = av_read_frame(format, packet);
+            const int read = Libav().av_read_frame(format, packet);
             if (read < 0) {
                 draining = true;
-                avcodec_send_packet(codec, nullptr);
+                Libav().avcodec_send_packet(codec, nullptr);
                 continue;
             }
             if (packet->stream_index != stream) {
-                av_packet_unref(packet);
+                Libav().av_packet_unref(packet);
                 continue;
             }
-            avcodec_send_packet(codec, packet);  // a packet the decoder refuses is skipped
-            av_packet_unref(packet);
+            Libav().avcodec_send_packet(codec, packet);  // a packet the decoder refuses is skipped
+            Libav().av_packet_unref(packet);
             if (!Receive())
                 ended = true;
         }
@@ -105,7 +105,7 @@ struct MediaAudioReader::State : MediaDecoder {
     {
         std::int64_t total = 0;
         bool timed = true;
-        while (av_read_frame(format, packet) >= 0) {
+        while (Libav().av_read_frame(format, packet) >= 0) {
             if (packet->stream_index == stream) {
                 index.push_back({packet->pos, ToFrames(total)});
                 if (packet->duration > 0)
@@ -113,7 +113,7 @@ struct MediaAudioReader::State : MediaDecoder {
                 else
                     timed = false;
             }
-            av_packet_unref(packet);
+            Libav().av_packet_unref(packet);
         }
         if (timed)
             return ToFrames(total);
@@ -157,15 +157,15 @@ struct MediaAudioReader::State : MediaDecoder {
             const auto back = std::min<std::ptrdiff_t>(kPreroll + 1, at - index.begin());
             at -= back;
             if (at != index.begin() && at->pos >= 0 &&
-                av_seek_frame(format, stream, at->pos, AVSEEK_FLAG_BYTE) >= 0) {
+                Libav().av_seek_frame(format, stream, at->pos, AVSEEK_FLAG_BYTE) >= 0) {
                 from = at->start;
                 moved = true;
             }
         }
-        if (!moved && av_seek_frame(format, stream, startTime, AVSEEK_FLAG_BACKWARD) < 0 &&
-            avformat_seek_file(format, stream, INT64_MIN, startTime, startTime, 0) < 0)
+        if (!moved && Libav().av_seek_frame(format, stream, startTime, AVSEEK_FLAG_BACKWARD) < 0 &&
+            Libav().avformat_seek_file(format, stream, INT64_MIN, startTime, startTime, 0) < 0)
             return false;
-        avcodec_flush_buffers(codec);
+        Libav().avcodec_flush_buffers(codec);
         sink->Clear();
         draining = false;
         ended = false;

@@ -1,20 +1,20 @@
 #include "platform/codec/MediaOpen.h"
 
-#include "platform/codec/LibavQuiet.h"
 #include "platform/fs/HostPath.h"
 
 AVFormatContext* OpenMediaFile(const std::string& hostPath)
 {
-    QuietLibav();
+    if (!LoadLibav())
+        return nullptr;
     AVFormatContext* format = nullptr;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    const int opened = avformat_open_input(&format, ("file:" + hostPath).c_str(), nullptr, &options);
-    av_dict_free(&options);
+    Libav().av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const int opened = Libav().avformat_open_input(&format, ("file:" + hostPath).c_str(), nullptr, &options);
+    Libav().av_dict_free(&options);
     if (opened < 0)
         return nullptr;
-    if (avformat_find_stream_info(format, nullptr) < 0) {
-        avformat_close_input(&format);
+    if (Libav().avformat_find_stream_info(format, nullptr) < 0) {
+        Libav().avformat_close_input(&format);
         return nullptr;
     }
     return format;
@@ -23,16 +23,16 @@ AVFormatContext* OpenMediaFile(const std::string& hostPath)
 int OpenBestStream(AVFormatContext* format, AVMediaType type, int related, AVCodecContext** codec, int threads)
 {
     const AVCodec* decoder = nullptr;
-    const int stream = av_find_best_stream(format, type, -1, related, &decoder, 0);
+    const int stream = Libav().av_find_best_stream(format, type, -1, related, &decoder, 0);
     if (stream < 0 || !decoder)
         return -1;
-    *codec = avcodec_alloc_context3(decoder);
+    *codec = Libav().avcodec_alloc_context3(decoder);
     if (!*codec)
         return -1;
     (*codec)->thread_count = threads;
-    if (avcodec_parameters_to_context(*codec, format->streams[stream]->codecpar) < 0 ||
-        avcodec_open2(*codec, decoder, nullptr) < 0) {
-        avcodec_free_context(codec);
+    if (Libav().avcodec_parameters_to_context(*codec, format->streams[stream]->codecpar) < 0 ||
+        Libav().avcodec_open2(*codec, decoder, nullptr) < 0) {
+        Libav().avcodec_free_context(codec);
         return -1;
     }
     return stream;
@@ -40,10 +40,13 @@ int OpenBestStream(AVFormatContext* format, AVMediaType type, int related, AVCod
 
 MediaDecoder::~MediaDecoder()
 {
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
+    // Nothing is open (and libav may not be loaded) unless the file is.
+    if (!format)
+        return;
+    Libav().av_frame_free(&frame);
+    Libav().av_packet_free(&packet);
+    Libav().avcodec_free_context(&codec);
+    Libav().avformat_close_input(&format);
 }
 
 bool MediaDecoder::Open(std::string_view enginePath, AVMediaType type, int threads)
@@ -57,8 +60,8 @@ bool MediaDecoder::Open(std::string_view enginePath, AVMediaType type, int threa
     stream = OpenBestStream(format, type, -1, &codec, threads);
     if (stream < 0)
         return false;
-    packet = av_packet_alloc();
-    frame = av_frame_alloc();
+    packet = Libav().av_packet_alloc();
+    frame = Libav().av_frame_alloc();
     if (!packet || !frame)
         return false;
     const AVStream* st = format->streams[stream];

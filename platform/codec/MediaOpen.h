@@ -1,17 +1,15 @@
 #pragma once
 // Opening media files with libavformat and their streams' decoders with libavcodec, for the
 // media audio reader and the movie player. Internal to platform/.
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
+#include "platform/codec/LibavApi.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// Opens a local file and reads its stream information; null when it is no media file. The
-// name is a file, never a protocol, and whatever the file names stays on the file protocol.
+// Opens a local file and reads its stream information; null when it is no media file or the
+// libav libraries do not load. The name is a file, never a protocol, and whatever the file
+// names stays on the file protocol.
 AVFormatContext* OpenMediaFile(const std::string& hostPath);
 
 // Finds the best stream of the type (related to stream `related`, -1 for any) and opens its

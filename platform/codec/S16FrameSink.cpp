@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-extern "C" {
-#include <libavutil/channel_layout.h>
-#include <libavutil/frame.h>
-#include <libavutil/samplefmt.h>
-#include <libswresample/swresample.h>
-}
+#include "platform/codec/LibavApi.h"
 
 S16FrameSink::S16FrameSink(int channels, int rate) : m_Channels(channels), m_Rate(rate) {}
 
 S16FrameSink::~S16FrameSink()
 {
-    swr_free(&m_Swr);
+    Libav().swr_free(&m_Swr);
 }
 
 bool S16FrameSink::Prepare(const AVFrame* frame)
@@ -22,20 +17,20 @@ bool S16FrameSink::Prepare(const AVFrame* frame)
     const int channels = frame->ch_layout.nb_channels;
     if (m_Swr && frame->format == m_InFormat && frame->sample_rate == m_InRate && channels == m_InChannels)
         return true;
-    swr_free(&m_Swr);
+    Libav().swr_free(&m_Swr);
     AVChannelLayout in {};
-    if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_check(&frame->ch_layout) == 0)
-        av_channel_layout_default(&in, channels);
-    else if (av_channel_layout_copy(&in, &frame->ch_layout) < 0)
+    if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || Libav().av_channel_layout_check(&frame->ch_layout) == 0)
+        Libav().av_channel_layout_default(&in, channels);
+    else if (Libav().av_channel_layout_copy(&in, &frame->ch_layout) < 0)
         return false;
     AVChannelLayout out {};
-    av_channel_layout_default(&out, m_Channels);
-    const int made = swr_alloc_set_opts2(&m_Swr, &out, AV_SAMPLE_FMT_S16, m_Rate, &in,
+    Libav().av_channel_layout_default(&out, m_Channels);
+    const int made = Libav().swr_alloc_set_opts2(&m_Swr, &out, AV_SAMPLE_FMT_S16, m_Rate, &in,
                                          static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
-    av_channel_layout_uninit(&in);
-    av_channel_layout_uninit(&out);
-    if (made < 0 || swr_init(m_Swr) < 0) {
-        swr_free(&m_Swr);
+    Libav().av_channel_layout_uninit(&in);
+    Libav().av_channel_layout_uninit(&out);
+    if (made < 0 || Libav().swr_init(m_Swr) < 0) {
+        Libav().swr_free(&m_Swr);
         return false;
     }
     m_InFormat = frame->format;
@@ -51,13 +46,13 @@ bool S16FrameSink::Push(const AVFrame* frame)
     if (!Prepare(frame))
         return false;
     Compact();
-    const int room = swr_get_out_samples(m_Swr, frame->nb_samples);
+    const int room = Libav().swr_get_out_samples(m_Swr, frame->nb_samples);
     if (room < 0)
         return false;
     const std::size_t start = m_Bytes.size();
     m_Bytes.resize(start + static_cast<std::size_t>(room) * BlockAlign());
     std::uint8_t* out = m_Bytes.data() + start;
-    const int made = swr_convert(m_Swr, &out, room, const_cast<const std::uint8_t**>(frame->extended_data),
+    const int made = Libav().swr_convert(m_Swr, &out, room, const_cast<const std::uint8_t**>(frame->extended_data),
                                  frame->nb_samples);
     m_Bytes.resize(start + static_cast<std::size_t>(std::max(made, 0)) * BlockAlign());
     return made >= 0;
@@ -67,13 +62,13 @@ void S16FrameSink::Drain()
 {
     if (!m_Swr)
         return;
-    const int room = swr_get_out_samples(m_Swr, 0);
+    const int room = Libav().swr_get_out_samples(m_Swr, 0);
     if (room <= 0)
         return;
     const std::size_t start = m_Bytes.size();
     m_Bytes.resize(start + static_cast<std::size_t>(room) * BlockAlign());
     std::uint8_t* out = m_Bytes.data() + start;
-    const int made = swr_convert(m_Swr, &out, room, nullptr, 0);
+    const int made = Libav().swr_convert(m_Swr, &out, room, nullptr, 0);
     m_Bytes.resize(start + static_cast<std::size_t>(std::max(made, 0)) * BlockAlign());
 }
 
@@ -97,7 +92,7 @@ void S16FrameSink::Clear()
 {
     m_Bytes.clear();
     m_ReadOffset = 0;
-    swr_free(&m_Swr);
+    Libav().swr_free(&m_Swr);
     m_InFormat = -1;
 }
 

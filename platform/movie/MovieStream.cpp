@@ -8,10 +8,6 @@
 #include "platform/codec/S16FrameSink.h"
 #include "platform/movie/MovieSound.h"
 
-extern "C" {
-#include <libswscale/swscale.h>
-}
-
 namespace {
 
 constexpr AVRational kMilliseconds{1, 1000};
@@ -45,16 +41,18 @@ struct MovieStream::State : MediaDecoder {
 
     ~State()
     {
+        if (!format)
+            return;  // nothing was opened
         ClearQueue();
-        sws_freeContext(scaler);
-        av_frame_free(&audioFrame);
-        avcodec_free_context(&audio);
+        Libav().sws_freeContext(scaler);
+        Libav().av_frame_free(&audioFrame);
+        Libav().avcodec_free_context(&audio);
     }
 
     void ClearQueue()
     {
         for (AVPacket* queued : videoQueue)
-            av_packet_free(&queued);
+            Libav().av_packet_free(&queued);
         videoQueue.clear();
     }
 
@@ -62,20 +60,20 @@ struct MovieStream::State : MediaDecoder {
     std::int64_t MovieMs(std::int64_t stamp, int st) const
     {
         const AVStream* s = format->streams[st];
-        return av_rescale_q(stamp, s->time_base, kMilliseconds) - av_rescale_q(startTime, timeBase, kMilliseconds);
+        return Libav().av_rescale_q(stamp, s->time_base, kMilliseconds) - Libav().av_rescale_q(startTime, timeBase, kMilliseconds);
     }
 
     // Moves every frame the sound decoder has ready into the sound track.
     void ReceiveSound()
     {
-        while (avcodec_receive_frame(audio, audioFrame) == 0) {
+        while (Libav().avcodec_receive_frame(audio, audioFrame) == 0) {
             const std::int64_t stamp = audioFrame->best_effort_timestamp;
             const std::int64_t at = stamp == AV_NOPTS_VALUE ? -1 : MovieMs(stamp, audioStream);
             const std::int64_t length = audioFrame->sample_rate > 0
                                             ? std::int64_t{audioFrame->nb_samples} * 1000 / audioFrame->sample_rate
                                             : 0;
             if (at >= 0 && skipBefore >= 0 && at + length <= skipBefore) {
-                av_frame_unref(audioFrame);
+                Libav().av_frame_unref(audioFrame);
                 continue;
             }
             if (!soundStarted) {
@@ -83,7 +81,7 @@ struct MovieStream::State : MediaDecoder {
                 soundStarted = true;
             }
             sink->Push(audioFrame);
-            av_frame_unref(audioFrame);
+            Libav().av_frame_unref(audioFrame);
             MoveSound();
         }
     }
@@ -104,10 +102,10 @@ struct MovieStream::State : MediaDecoder {
     {
         if (demuxEnded)
             return false;
-        if (av_read_frame(format, packet) < 0) {
+        if (Libav().av_read_frame(format, packet) < 0) {
             demuxEnded = true;
             if (sound) {
-                avcodec_send_packet(audio, nullptr);
+                Libav().avcodec_send_packet(audio, nullptr);
                 ReceiveSound();
                 sink->Drain();
                 MoveSound();
@@ -115,15 +113,15 @@ struct MovieStream::State : MediaDecoder {
             return false;
         }
         if (packet->stream_index == audioStream && sound) {
-            avcodec_send_packet(audio, packet);  // a packet the decoder refuses is skipped
+            Libav().avcodec_send_packet(audio, packet);  // a packet the decoder refuses is skipped
             ReceiveSound();
         } else if (packet->stream_index == stream) {
             if (queueVideo)
-                videoQueue.push_back(av_packet_clone(packet));
+                videoQueue.push_back(Libav().av_packet_clone(packet));
             else
-                avcodec_send_packet(codec, packet);
+                Libav().avcodec_send_packet(codec, packet);
         }
-        av_packet_unref(packet);
+        Libav().av_packet_unref(packet);
         return true;
     }
 
@@ -131,7 +129,7 @@ struct MovieStream::State : MediaDecoder {
     bool Decode()
     {
         for (;;) {
-            const int got = avcodec_receive_frame(codec, frame);
+            const int got = Libav().avcodec_receive_frame(codec, frame);
             if (got == 0)
                 return true;
             if (got != AVERROR(EAGAIN) || draining)
@@ -139,11 +137,11 @@ struct MovieStream::State : MediaDecoder {
             if (!videoQueue.empty()) {
                 AVPacket* queued = videoQueue.front();
                 videoQueue.pop_front();
-                avcodec_send_packet(codec, queued);
-                av_packet_free(&queued);
+                Libav().avcodec_send_packet(codec, queued);
+                Libav().av_packet_free(&queued);
             } else if (!ReadPacket(false)) {
                 draining = true;
-                avcodec_send_packet(codec, nullptr);
+                Libav().avcodec_send_packet(codec, nullptr);
             }
         }
     }
@@ -151,10 +149,10 @@ struct MovieStream::State : MediaDecoder {
     void TakeTimes()
     {
         const std::int64_t stamp = frame->best_effort_timestamp;
-        timeMs = stamp == AV_NOPTS_VALUE ? nextTimeMs : av_rescale_q(stamp - startTime, timeBase, kMilliseconds);
+        timeMs = stamp == AV_NOPTS_VALUE ? nextTimeMs : Libav().av_rescale_q(stamp - startTime, timeBase, kMilliseconds);
         std::int64_t length = frameMs;
         if (frame->pkt_duration > 0)
-            length = std::max<std::int64_t>(1, av_rescale_q(frame->pkt_duration, timeBase, kMilliseconds));
+            length = std::max<std::int64_t>(1, Libav().av_rescale_q(frame->pkt_duration, timeBase, kMilliseconds));
         nextTimeMs = timeMs + length;
     }
 
@@ -163,9 +161,9 @@ struct MovieStream::State : MediaDecoder {
     {
         audioStream = OpenBestStream(format, AVMEDIA_TYPE_AUDIO, stream, &audio);
         if (audioStream >= 0)
-            audioFrame = av_frame_alloc();
+            audioFrame = Libav().av_frame_alloc();
         if (!audioFrame)
-            avcodec_free_context(&audio);
+            Libav().avcodec_free_context(&audio);
     }
 };
 
@@ -180,7 +178,7 @@ std::unique_ptr<MovieStream> MovieStream::Open(std::string_view enginePath)
     const AVStream* st = s->format->streams[s->stream];
     AVRational rate = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
     if (rate.num > 0 && rate.den > 0)
-        s->frameMs = std::max<std::int64_t>(1, av_rescale_q(1, av_inv_q(rate), kMilliseconds));
+        s->frameMs = std::max<std::int64_t>(1, Libav().av_rescale_q(1, av_inv_q(rate), kMilliseconds));
     s->OpenSoundStream();
     return std::unique_ptr<MovieStream>(new MovieStream(std::move(s)));
 }
@@ -197,9 +195,9 @@ std::int64_t MovieStream::DurationMs() const
 {
     const AVStream* st = m_State->format->streams[m_State->stream];
     if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
-        return av_rescale_q(st->duration, st->time_base, kMilliseconds);
+        return Libav().av_rescale_q(st->duration, st->time_base, kMilliseconds);
     if (m_State->format->duration != AV_NOPTS_VALUE && m_State->format->duration > 0)
-        return av_rescale_q(m_State->format->duration, AV_TIME_BASE_Q, kMilliseconds);
+        return Libav().av_rescale_q(m_State->format->duration, AV_TIME_BASE_Q, kMilliseconds);
     return -1;
 }
 
@@ -230,7 +228,7 @@ bool MovieStream::NextFrame()
     if (s.ended)
         return false;
     for (;;) {
-        av_frame_unref(s.frame);
+        Libav().av_frame_unref(s.frame);
         if (!s.Decode()) {
             s.ended = true;
             s.hasFrame = false;
@@ -256,7 +254,7 @@ bool MovieStream::DrawFrame(std::uint32_t* pixels, int pitch, int width, int hei
     State& s = *m_State;
     if (!s.hasFrame || !pixels || width <= 0 || height <= 0 || pitch < width)
         return false;
-    s.scaler = sws_getCachedContext(s.scaler, s.frame->width, s.frame->height,
+    s.scaler = Libav().sws_getCachedContext(s.scaler, s.frame->width, s.frame->height,
                                     static_cast<AVPixelFormat>(s.frame->format), width, height, AV_PIX_FMT_BGRA,
                                     SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!s.scaler)
@@ -264,7 +262,7 @@ bool MovieStream::DrawFrame(std::uint32_t* pixels, int pitch, int width, int hei
     // BGRA bytes in memory are the engine's 0xAARRGGBB words on this little-endian machine.
     std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(pixels), nullptr, nullptr, nullptr};
     const int strides[4] = {pitch * 4, 0, 0, 0};
-    return sws_scale(s.scaler, s.frame->data, s.frame->linesize, 0, s.frame->height, planes, strides) > 0;
+    return Libav().sws_scale(s.scaler, s.frame->data, s.frame->linesize, 0, s.frame->height, planes, strides) > 0;
 }
 
 bool MovieStream::SeekMs(std::int64_t ms)
@@ -272,14 +270,14 @@ bool MovieStream::SeekMs(std::int64_t ms)
     State& s = *m_State;
     if (ms < 0)
         ms = 0;
-    const std::int64_t target = s.startTime + av_rescale_q(ms, kMilliseconds, s.timeBase);
-    if (av_seek_frame(s.format, s.stream, target, AVSEEK_FLAG_BACKWARD) < 0)
+    const std::int64_t target = s.startTime + Libav().av_rescale_q(ms, kMilliseconds, s.timeBase);
+    if (Libav().av_seek_frame(s.format, s.stream, target, AVSEEK_FLAG_BACKWARD) < 0)
         return false;
-    avcodec_flush_buffers(s.codec);
-    av_frame_unref(s.frame);
+    Libav().avcodec_flush_buffers(s.codec);
+    Libav().av_frame_unref(s.frame);
     s.ClearQueue();
     if (s.audio)
-        avcodec_flush_buffers(s.audio);
+        Libav().avcodec_flush_buffers(s.audio);
     if (s.sound) {
         s.sink->Clear();
         s.sound->Restart(ms);

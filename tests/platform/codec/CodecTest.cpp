@@ -7,8 +7,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
+#include "platform/codec/LibavApi.h"
 #include "platform/codec/MediaAudioReader.h"
 #include "platform/codec/PcmConverter.h"
 #include "platform/fs/HostPath.h"
@@ -228,6 +230,92 @@ TEST(PcmConverter, CodecDataClaimedBeyondTheRecordIsCut)
     ASSERT_EQ(PcmConverter::Open(format.data(), format.size(), converter), PcmConverter::kOpened);
     std::int16_t room[100];
     EXPECT_EQ(converter->Convert(data.data(), 1024, room, sizeof room), sizeof room);
+}
+
+// Whether the process has mapped a shared library whose file name holds name.
+bool Mapped(const char* name)
+{
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(name) != std::string::npos)
+            return true;
+    return false;
+}
+
+// An MPEG audio record, decoded by libmpg123 without libav.
+std::vector<std::uint8_t> Mp3Record()
+{
+    WAVEFORMATEX format = MakePcm16Format(1, 22050);
+    format.wFormatTag = kWaveFormatMpegLayer3;
+    format.nBlockAlign = 1;
+    format.wBitsPerSample = 0;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&format);
+    return {bytes, bytes + sizeof format};
+}
+
+// Each case runs in a fresh process, so that no earlier test has loaded libav.
+TEST(LibavLoading, TheLibrariesLoadOnlyWhenAMediaFileOrACompressedWaveCodecIsOpened)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::vector<std::uint8_t> adpcm, data;
+    SplitWave(FixtureBytes("tone-adpcm.wav"), adpcm, data);
+    auto withoutMedia = [] {
+        std::unique_ptr<PcmConverter> converter;
+        const WAVEFORMATEX pcm = MakePcm16Format(2, 44100);
+        const bool refused = PcmConverter::Open(reinterpret_cast<const std::uint8_t*>(&pcm), sizeof pcm, converter) ==
+                             PcmConverter::kNoCodec;
+        const auto mp3 = Mp3Record();
+        const bool mpeg = PcmConverter::Open(mp3.data(), mp3.size(), converter) == PcmConverter::kOpened;
+        const bool noPath = !MediaAudioReader::Open("");
+        std::exit(refused && mpeg && noPath && !Mapped("libavcodec") && !Mapped("libavformat") ? 0 : 1);
+    };
+    EXPECT_EXIT(withoutMedia(), ::testing::ExitedWithCode(0), "");
+    auto reader = [] {
+        auto opened = MediaAudioReader::Open(Fixture("tone-adpcm.wav"));
+        std::exit(opened && opened->LengthFrames() >= 8000 && Mapped("libavcodec") ? 0 : 1);
+    };
+    EXPECT_EXIT(reader(), ::testing::ExitedWithCode(0), "");
+    auto codec = [&] {
+        std::unique_ptr<PcmConverter> converter;
+        const bool opened = PcmConverter::Open(adpcm.data(), adpcm.size(), converter) == PcmConverter::kOpened;
+        std::int16_t room[100];
+        const bool decodes = opened && converter->Convert(data.data(), 1024, room, sizeof room) == sizeof room;
+        std::exit(decodes && Mapped("libavcodec") ? 0 : 1);
+    };
+    EXPECT_EXIT(codec(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(LibavLoading, WithoutTheLibrariesMediaFailsAsAnUndecodableFileDoes)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::vector<std::uint8_t> adpcm, data;
+    SplitWave(FixtureBytes("tone-adpcm.wav"), adpcm, data);
+    auto missing = [&] {
+        FailLibavLoadForTesting();
+        std::unique_ptr<PcmConverter> converter;
+        const bool noCodec = PcmConverter::Open(adpcm.data(), adpcm.size(), converter) == PcmConverter::kNoCodec;
+        const bool noReader = !MediaAudioReader::Open(Fixture("tone-adpcm.wav")) && !MediaAudioReader::Open(Fixture("tone.mp3"));
+        const auto mp3 = Mp3Record();
+        const bool mpeg = PcmConverter::Open(mp3.data(), mp3.size(), converter) == PcmConverter::kOpened;
+        std::exit(noCodec && noReader && mpeg && !Mapped("libavcodec") ? 0 : 1);
+    };
+    // Told once, on the first use.
+    EXPECT_EXIT(missing(), ::testing::ExitedWithCode(0),
+                "^Movies and compressed sounds are unavailable: libqls-absent.so.0: cannot open [^M]*$");
+}
+
+TEST(LibavLoading, AMissingLibraryOrFunctionIsNamed)
+{
+    LibavApi api;
+    std::string failure;
+    const char* const format = "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR);
+    const char* noLibrary[] = {format, "libqls-no-such-library.so.1"};
+    EXPECT_FALSE(LoadLibavFrom(noLibrary, api, &failure));
+    EXPECT_NE(failure.find("libqls-no-such-library.so.1"), std::string::npos) << failure;
+    // libswscale's functions are not behind libavformat.
+    const char* withoutScaler[] = {format};
+    EXPECT_FALSE(LoadLibavFrom(withoutScaler, api, &failure));
+    EXPECT_EQ(failure, "no function sws_getContext");
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "platform/clock/FakeClock.h"
+#include "platform/codec/LibavApi.h"
 #include "platform/movie/MovieEncoder.h"
 #include "platform/movie/MovieSound.h"
 #include "platform/movie/MovieStream.h"
@@ -146,6 +148,23 @@ TEST_F(MovieStreamTest, FilesThatAreNoMovieDoNotOpen)
     EXPECT_FALSE(MovieStream::Open(""));
     // A name is a file, never a protocol.
     EXPECT_FALSE(MovieStream::Open("concat:" + m_Folder.Host("clip.mpg")));
+}
+
+TEST(MovieWithoutLibav, MoviesNeitherOpenNorAreWrittenWhenTheLibrariesAreMissing)
+{
+    // A fresh process, so that no earlier test has loaded libav.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto missing = [] {
+        FailLibavLoadForTesting();
+        CTempFolder folder;
+        folder.Write("noise.mpg", std::string(4096, '\x5A'));
+        const bool refused = !MovieStream::Open(folder.Engine("noise.mpg")) && !MovieStream::Open(folder.Engine("missing.mpg"));
+        MovieClipShape shape;
+        const bool unwritten = !WriteMovieClip(folder.Host("out.mpg"), shape, [](int, std::uint32_t*) {}) &&
+                               !std::filesystem::exists(folder.Host("out.mpg"));
+        std::exit(refused && unwritten ? 0 : 1);
+    };
+    EXPECT_EXIT(missing(), ::testing::ExitedWithCode(0), "unavailable");
 }
 
 TEST_F(MovieStreamTest, ATruncatedClipEndsEarlyWithoutFault)

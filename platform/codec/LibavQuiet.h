@@ -1,3 +1,0 @@
-#pragma once
-// libav writes its notes to stderr unless told otherwise; the engine reports its own failures.
-void QuietLibav();

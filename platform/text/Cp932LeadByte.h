@@ -17,3 +17,17 @@ constexpr std::size_t Cp932CharLength(std::string_view text, std::size_t pos)
 {
     return (IsCp932LeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size()) ? 2 : 1;
 }
+
+// The length of the longest prefix of whole characters within maximum bytes: a cut there
+// never splits a double-byte character.
+constexpr std::size_t Cp932WholeCharsWithin(std::string_view text, std::size_t maximum)
+{
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t next = end + Cp932CharLength(text, end);
+        if (next > maximum)
+            break;
+        end = next;
+    }
+    return end;
+}

@@ -28,19 +28,6 @@ std::int32_t ReadCount(std::string_view text, std::size_t& i)
     return value;
 }
 
-// The length of the longest prefix of whole characters within maximum bytes.
-std::size_t CutLength(std::string_view text, std::size_t maximum)
-{
-    std::size_t end = 0;
-    while (end < text.size()) {
-        const std::size_t next = end + Cp932CharLength(text, end);
-        if (next > maximum)
-            break;
-        end = next;
-    }
-    return end;
-}
-
 } // namespace
 
 void QStrConvertFormat::Reset()
@@ -106,7 +93,7 @@ std::string StrToStr(std::string_view source, const QStrConvertFormat* options)
         }
     }
     if (f.m_Maximum > 0 && static_cast<std::size_t>(f.m_Maximum) < text.size())
-        text.resize(CutLength(text, static_cast<std::size_t>(f.m_Maximum)));
+        text.resize(Cp932WholeCharsWithin(text, static_cast<std::size_t>(f.m_Maximum)));
 
     if (f.m_Width > 0 && text.size() < static_cast<std::size_t>(f.m_Width)) {
         const std::size_t n = static_cast<std::size_t>(f.m_Width) - text.size();

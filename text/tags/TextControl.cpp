@@ -26,19 +26,6 @@ std::string_view UpToZero(std::string_view text)
     return zero == std::string_view::npos ? text : text.substr(0, zero);
 }
 
-// The length of the longest prefix of whole characters within maximum bytes.
-std::size_t WholeCharactersWithin(std::string_view text, std::size_t maximum)
-{
-    std::size_t end = 0;
-    while (end < text.size()) {
-        const std::size_t next = end + Cp932CharLength(text, end);
-        if (next > maximum)
-            break;
-        end = next;
-    }
-    return end;
-}
-
 std::int64_t WholePart(std::string_view text)
 {
     return ParseFixedPoint(text) / kFixedOne;
@@ -246,7 +233,7 @@ std::string TextControl::ExpandValues(std::string_view text)
             i += length;
         }
         if (out.size() > kMaxExpandedBytes) {
-            out.resize(WholeCharactersWithin(out, kMaxExpandedBytes));
+            out.resize(Cp932WholeCharsWithin(out, kMaxExpandedBytes));
             ReportWarning("メッセージの展開後の長さが %zu バイトを超えたので、以降を切り捨てました.", kMaxExpandedBytes);
             break;
         }

@@ -179,34 +179,19 @@ void QSoundEffectPlayer::UpdateAll()
         (*it)->Update();
 }
 
-void QSoundEffectPlayer::SaveState(QSerialize& serializer)
-{
-    serializer.SetSaveMode(true);
-    std::vector<int> playing, fadeTimes;
-    for (const auto& effect : m_Channels) {
-        playing.push_back(effect->CountsAsPlaying() ? 1 : 0);
-        fadeTimes.push_back(effect->m_FadeTime);
-    }
-    serializer.Start("SND");
-    serializer.Set(m_Enabled, "m_Enabled");
-    serializer.Set(m_FileName, "m_FileName");
-    serializer.Set(&playing, "IsPlayTable");
-    serializer.Set(&fadeTimes, "FadeSpeedTable");
-    serializer.End();
-}
-
 namespace {
 
-// The members of group "SND", in their order.
+// The members of group "SND", in their order: one layout for writing a save and reading it.
 struct QSavedEffects {
     bool enabled = true;
     std::string fileName;
     std::vector<int> playing;
     std::vector<int> fadeTimes;
 
-    void Read(QSerialize& serializer)
+    // Writes the group when saving, else reads it into the members.
+    void Exchange(QSerialize& serializer, bool saving)
     {
-        serializer.SetSaveMode(false);
+        serializer.SetSaveMode(saving);
         serializer.Start("SND");
         serializer.Set(enabled, "m_Enabled");
         serializer.Set(fileName, "m_FileName");
@@ -218,17 +203,27 @@ struct QSavedEffects {
 
 }  // namespace
 
+void QSoundEffectPlayer::SaveState(QSerialize& serializer)
+{
+    QSavedEffects saved{m_Enabled, m_FileName, {}, {}};
+    for (const auto& effect : m_Channels) {
+        saved.playing.push_back(effect->CountsAsPlaying() ? 1 : 0);
+        saved.fadeTimes.push_back(effect->m_FadeTime);
+    }
+    saved.Exchange(serializer, true);
+}
+
 void QSoundEffectPlayer::CheckSavedState(QSerialize& serializer)
 {
     QSavedEffects fresh;
-    fresh.Read(serializer);
+    fresh.Exchange(serializer, false);
 }
 
 void QSoundEffectPlayer::LoadState(QSerialize& serializer)
 {
     StopAll();
     QSavedEffects saved;
-    saved.Read(serializer);
+    saved.Exchange(serializer, false);
     const bool enabled = saved.enabled;
     const std::string& fileName = saved.fileName;
     const std::vector<int>& playing = saved.playing;

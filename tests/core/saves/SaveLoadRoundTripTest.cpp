@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/saves/HugeWord.h"
 #include "core/system/QGameSystem.h"
 #include "layers/layer/QLayer.h"
 #include "layers/manager/QLayerBase.h"
@@ -98,9 +99,7 @@ TEST_F(SaveLoadRoundTripTest, EachWordOfAWholeGameSetHugeIsRefusedOrReadWithItsL
     int refused = 0;
     for (std::size_t at = 0; at < saved.size(); at += 4) {
         SCOPED_TRACE(at);
-        std::string damaged = saved;
-        for (int i = 0; i < 4; ++i)
-            damaged[at + i] = static_cast<char>(0x7FFFFFFFu >> (8 * i));
+        const std::string damaged = WithHugeWordAt(saved, at);
         if (damaged == saved)
             continue;
         m_Folder.Write("G.S00", damaged);

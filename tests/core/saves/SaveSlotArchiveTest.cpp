@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/saves/HugeWord.h"
 #include "core/system/QGameSystem.h"
 #include "foundation/log/ErrorLog.h"
 #include "platform/audio/SoundOutput.h"
@@ -162,9 +163,7 @@ TEST_F(SaveSlotArchiveTest, EachWordOfTheGameSetHugeIsRefusedOrReadAsWritten)
     int refused = 0;
     for (std::size_t at = kGame; at < saved.size(); at += 4) {
         SCOPED_TRACE(at);
-        std::string damaged = saved;
-        for (int i = 0; i < 4; ++i)
-            damaged[at + i] = static_cast<char>(0x7FFFFFFFu >> (8 * i));
+        const std::string damaged = WithHugeWordAt(saved, at);
         if (damaged == saved)
             continue;
         m_Folder.Write(SaveSlotFileName("G.", 5), damaged);

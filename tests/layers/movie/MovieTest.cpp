@@ -10,6 +10,7 @@
 #include "foundation/services/InputService.h"
 #include "foundation/services/LayerHost.h"
 #include "layers/LayerManagerScene.h"
+#include "layers/WindowKeys.h"
 #include "layers/movie/MovieFit.h"
 #include "platform/audio/SoundOutput.h"
 #include "platform/clock/FakeClock.h"
@@ -204,35 +205,26 @@ protected:
     void SetUp() override
     {
         MoviePlayback::SetUp();
-        ASSERT_TRUE(InitWindowSystem()) << GetWindowSystemError();
-        m_Window = CreatePlatformWindow(CPlatformWindowDesc{});
-        m_Input = std::make_unique<QInputState>(m_Window.get());
-        m_Previous = SetInputState(m_Input.get());
+        m_Keys.Open();
     }
     void TearDown() override
     {
-        SetInputState(m_Previous);
+        m_Keys.Close();
         MoviePlayback::TearDown();
     }
     // One frame: the key goes down in it (0: none) and up before the next, then the manager.
     void Frame(int key)
     {
         if (m_Held)
-            PushKeyEvent(m_Window.get(), m_Held, false);
+            m_Keys.Push(m_Held, false);
         if (key)
-            PushKeyEvent(m_Window.get(), key, true);
+            m_Keys.Push(key, true);
         m_Held = key;
-        QWindowMessage message;
-        while (PeekWindowMessage(message))
-            if (message.window == m_Window.get())
-                m_Input->GetKeyboard().OnMessage(message.window, message.message, message.wParam, message.lParam);
-        m_Input->Update();
+        m_Keys.Deliver();
         m_Layers.Update();
     }
 
-    std::unique_ptr<IPlatformWindow> m_Window;
-    std::unique_ptr<QInputState> m_Input;
-    QInputState* m_Previous = nullptr;
+    CWindowKeys m_Keys;
     int m_Held = 0;
 };
 
@@ -249,7 +241,7 @@ TEST_F(MovieSkip, CancelEndsOnlyASkippableMovie)
     };
     for (const auto& c : cases) {
         m_Layers.PlayMovie(m_Folder.Engine("clip.mpg"), 1, c.skippable);
-        EXPECT_TRUE(m_Input->IsCursorAutoHide());
+        EXPECT_TRUE(m_Keys.Input().IsCursorAutoHide());
         Frame(0);
         Frame(0);
         Frame(c.key);
@@ -257,7 +249,7 @@ TEST_F(MovieSkip, CancelEndsOnlyASkippableMovie)
         Frame(0);
         while (!m_Layers.IsIdle())
             Frame(0);
-        EXPECT_FALSE(m_Input->IsCursorAutoHide());
+        EXPECT_FALSE(m_Keys.Input().IsCursorAutoHide());
     }
 }
 

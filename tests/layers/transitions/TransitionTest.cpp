@@ -10,6 +10,7 @@
 #include "foundation/services/InputService.h"
 #include "foundation/log/ErrorLog.h"
 #include "layers/LayerManagerScene.h"
+#include "layers/WindowKeys.h"
 #include "layers/transitions/QRuleTable.h"
 #include "platform/input/InputInjection.h"
 #include "platform/input/KeyCodes.h"
@@ -180,29 +181,20 @@ protected:
     void SetUp() override
     {
         Transitions::SetUp();
-        ASSERT_TRUE(InitWindowSystem()) << GetWindowSystemError();
-        m_Window = CreatePlatformWindow(CPlatformWindowDesc{});
-        m_Input = std::make_unique<QInputState>(m_Window.get());
-        m_Previous = SetInputState(m_Input.get());
+        m_Keys.Open();
     }
     void TearDown() override
     {
-        SetInputState(m_Previous);
+        m_Keys.Close();
         Transitions::TearDown();
     }
     void Key(int key, bool down)
     {
-        PushKeyEvent(m_Window.get(), key, down);
-        QWindowMessage message;
-        while (PeekWindowMessage(message))
-            if (message.window == m_Window.get())
-                m_Input->GetKeyboard().OnMessage(message.window, message.message, message.wParam, message.lParam);
-        m_Input->Update();
+        m_Keys.Push(key, down);
+        m_Keys.Deliver();
     }
 
-    std::unique_ptr<IPlatformWindow> m_Window;
-    std::unique_ptr<QInputState> m_Input;
-    QInputState* m_Previous = nullptr;
+    CWindowKeys m_Keys;
 };
 
 TEST_F(TransitionsWithInput, ControlHeldDownRunsATransitionFourTimesFaster)
@@ -210,7 +202,7 @@ TEST_F(TransitionsWithInput, ControlHeldDownRunsATransitionFourTimesFaster)
     Start(46, 16);
     EXPECT_EQ(16, FramesToIdle());
     Key(kKeyLControl, true);
-    ASSERT_TRUE(m_Input->IsControlDown());
+    ASSERT_TRUE(m_Keys.Input().IsControlDown());
     Start(46, 16);
     EXPECT_EQ(4, FramesToIdle());
     EXPECT_EQ(kNew, Pixel(320, 240));

@@ -51,6 +51,25 @@ protected:
         m_Control.StepAnimations();
         m_Input.EndFrame();
     }
+    // Buttons 1 to 3 in a row, each one's right neighbour the next; the third's is lastRight.
+    void AddRowOfThree(int lastRight)
+    {
+        for (int n = 1; n <= 3; ++n) {
+            QButtonDef b = Button(n, n * 20, 0);
+            b.m_Neighbours[6] = n == 3 ? lastRight : n + 1;
+            Add(b);
+        }
+    }
+    // The hover after the mouse rests on button 1 (which takes the hover) and a key steps right.
+    int HoverAfterAStepRightFromTheFirst()
+    {
+        m_Input.MoveTo(25, 5);
+        Frame();
+        EXPECT_EQ(Hover(), 1);
+        m_Input.m_Direction = 6;
+        Frame();
+        return Hover();
+    }
     // The state a button shows: its handle's animation, -1 for none.
     int Shown(int number) { return m_Control.GetAnimeNumber(m_Control.FindButton(number)); }
     int Decided() const { return m_Control.GetButtonInputState().m_Decided; }
@@ -330,19 +349,10 @@ TEST_F(CellButtons, AHitRectangleAsWideAsAnIntIsHoveredAcrossIt)
 
 TEST_F(CellButtons, KeysFollowNeighboursPastHiddenButtons)
 {
-    for (int n = 1; n <= 3; ++n) {
-        QButtonDef b = Button(n, n * 20, 0);
-        b.m_Neighbours[6] = n + 1;
-        Add(b);
-    }
+    AddRowOfThree(4);
     m_Control.SetButtonVisible(2, false);
     m_Control.EnableButtons(true);
-    m_Input.MoveTo(25, 5);
-    Frame();
-    EXPECT_EQ(Hover(), 1);
-    m_Input.m_Direction = 6;
-    Frame();
-    EXPECT_EQ(Hover(), 3);
+    EXPECT_EQ(HoverAfterAStepRightFromTheFirst(), 3);
 }
 
 TEST_F(CellButtons, KeysFollowNeighboursPastDisabledButtonsAndMoveTheCursor)
@@ -374,20 +384,11 @@ TEST_F(CellButtons, KeysFollowNeighboursPastDisabledButtonsAndMoveTheCursor)
 
 TEST_F(CellButtons, ARingOfDisabledNeighboursEndsWithTheHoverUnchanged)
 {
-    for (int n = 1; n <= 3; ++n) {
-        QButtonDef b = Button(n, n * 20, 0);
-        b.m_Neighbours[6] = n == 3 ? 2 : n + 1;
-        Add(b);
-    }
+    AddRowOfThree(2);
     m_Control.SetButtonEnabled(2, false);
     m_Control.SetButtonEnabled(3, false);
     m_Control.EnableButtons(true);
-    m_Input.MoveTo(25, 5);
-    Frame();
-    EXPECT_EQ(Hover(), 1);
-    m_Input.m_Direction = 6;
-    Frame();
-    EXPECT_EQ(Hover(), 1);
+    EXPECT_EQ(HoverAfterAStepRightFromTheFirst(), 1);
 }
 
 TEST_F(CellButtons, APressInProgressTakesNoOtherInput)

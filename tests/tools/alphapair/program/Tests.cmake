@@ -1,9 +1,2 @@
-# AlphaPair runs as a child process, headless or on an X server of the test's own: build it first
-# and tell the tests where it is.
-add_dependencies(${QLS_TEST_TARGET} AlphaPair)
-target_compile_definitions(${QLS_TEST_TARGET} PRIVATE QLS_ALPHAPAIR_PATH="$<TARGET_FILE:AlphaPair>")
-target_sources(${QLS_TEST_TARGET} PRIVATE ${CMAKE_SOURCE_DIR}/tests/core/program/XvfbSession.cpp)
-if(NOT TARGET PkgConfig::QLS_TEST_X11)
-  pkg_check_modules(QLS_TEST_X11 REQUIRED IMPORTED_TARGET x11 xtst)
-endif()
-target_link_libraries(${QLS_TEST_TARGET} PRIVATE PkgConfig::QLS_TEST_X11)
+# AlphaPair runs as a child process, headless or on an X server of the test's own.
+qls_test_starts_tool(${QLS_TEST_TARGET} AlphaPair QLS_ALPHAPAIR_PATH)

@@ -7,14 +7,9 @@
 
 #include "core/program/XvfbSession.h"
 #include "support/TempFolder.h"
-#include "tools/ToolProcess.h"
+#include "tools/ToolFailureBox.h"
 
 namespace {
-
-std::string Utf8(const char8_t* text)
-{
-    return reinterpret_cast<const char*>(text);
-}
 
 TEST(AlphaPairProgram, SigtermWhileAFailureBoxWaitsEndsTheJob)
 {
@@ -27,18 +22,9 @@ TEST(AlphaPairProgram, SigtermWhileAFailureBoxWaitsEndsTheJob)
                           "\0\0\0\0\x04\0\0\0\x13\x0B\0\0\x13\x0B\0\0\0\0\0\0\0\0\0\0\x10\x20\x30\0", 58);
     folder.Write("pairb.bmp", bmp);
     folder.Write("pairw.bmp", bmp);
-    CToolRun run;
     // A name without the b/w letter fails with a box; a good pair, another failure follow.
-    run.arguments = {"one.bmp", "pairb.bmp", "two.bmp"};
-    run.workingFolder = folder.Host();
-    run.environment = {{"DISPLAY", session.Name()}, {"SDL_VIDEODRIVER", std::nullopt}};
-    run.output = folder.Host("output.txt");
-    const pid_t pid = StartTool(QLS_ALPHAPAIR_PATH, run);
-    ASSERT_GT(pid, 0);
-    const bool shown = CXvfbSession::WaitFor([&] { return session.FindWindow(Utf8(u8"エラー")) != 0; }, 120);
-    EXPECT_TRUE(shown) << "the first failure box never came";
-    ::kill(pid, SIGTERM);
-    EXPECT_EQ(WaitToolExit(pid, 60), 1) << "a box held the tool: " << folder.Read("output.txt");
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectSigtermEndsTheToolAtItsFailureBox(QLS_ALPHAPAIR_PATH, session, folder, {"one.bmp", "pairb.bmp", "two.bmp"}));
     EXPECT_FALSE(std::filesystem::exists(folder.Host("pair.QGA"))) << "the job went on after the signal";
 }
 

@@ -9,7 +9,7 @@
 
 #include "core/program/XvfbSession.h"
 #include "support/TempFolder.h"
-#include "tools/ToolProcess.h"
+#include "tools/ToolFailureBox.h"
 
 namespace {
 
@@ -52,17 +52,7 @@ TEST(ArchivistProgram, SigtermEndsItWhileItsErrorBoxWaits)
     std::filesystem::create_directory(folder.Host("Game"));
     folder.Write("Game/a.txt", "text");
     ASSERT_EQ(::mkfifo(folder.Host("Game/pipe").c_str(), 0644), 0);  // stops the job with a box
-    CToolRun run;
-    run.arguments = {"Game"};
-    run.workingFolder = folder.Host();
-    run.environment = {{"DISPLAY", session.Name()}, {"SDL_VIDEODRIVER", std::nullopt}};
-    run.output = folder.Host("output.txt");
-    const pid_t pid = StartTool(QLS_ARCHIVIST_PATH, run);
-    ASSERT_GT(pid, 0);
-    const bool shown = CXvfbSession::WaitFor([&] { return session.FindWindow(Utf8(u8"エラー")) != 0; }, 120);
-    EXPECT_TRUE(shown) << "the failure box never came";
-    ::kill(pid, SIGTERM);
-    EXPECT_EQ(WaitToolExit(pid, 60), 1) << "the box held the tool: " << folder.Read("output.txt");
+    ASSERT_NO_FATAL_FAILURE(ExpectSigtermEndsTheToolAtItsFailureBox(QLS_ARCHIVIST_PATH, session, folder, {"Game"}));
     EXPECT_FALSE(std::filesystem::exists(folder.Host("Game.dat")));
 }
 

@@ -1,2 +1,3 @@
-# The exhaustive checks loop over millions of pixels: optimise the test code itself.
-target_compile_options(${QLS_TEST_TARGET} PRIVATE -O2)
+# The exhaustive checks loop over millions of pixels: optimise the blit test code itself.
+file(GLOB _blit_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+set_property(SOURCE ${_blit_test_sources} APPEND PROPERTY COMPILE_OPTIONS -O2)

@@ -8,14 +8,16 @@ bool CDIBSurfaceImpl::HasAlphaChannel() const { return m_HasAlpha != 0; }
 uint8_t* CDIBSurfaceImpl::AlphaChannelFlag() { return &m_HasAlpha; }
 int CDIBSurfaceImpl::Reserved(int, int, int, int, int, int) { return 0; }
 
-int CDIBSurfaceImpl::CreateSurface(int width, int height)
+int CDIBSurfaceImpl::CreateSurface(int width, int height) { return CreateSurfaceBlock(width, height, false); }
+
+int CDIBSurfaceImpl::CreateSurfaceBlock(int width, int height, bool zeroed)
 {
     Release();
     if (!IsCreatableSize(width, height))
         return 1;
     // 7 spare bytes let the first pixel start on an 8-byte boundary.
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4 + 7;
-    SurfaceBlock block(static_cast<uint8_t*>(SurfaceBlockPool::Take(bytes)));
+    SurfaceBlock block(static_cast<uint8_t*>(zeroed ? SurfaceBlockPool::TakeZeroed(bytes) : SurfaceBlockPool::Take(bytes)));
     if (!block)
         return 1;
     if (!m_Lines.Resize(static_cast<size_t>(height)))
@@ -35,18 +37,14 @@ int CDIBSurfaceImpl::CreateSurface(int width, int height)
     return 0;
 }
 
-int CDIBSurfaceImpl::CreateAndClear(int width, int height)
-{
-    if (const int result = CreateSurface(width, height))
-        return result;
-    return Clear(0xFFFFFFFFu, nullptr);
-}
+int CDIBSurfaceImpl::CreateAndClear(int width, int height) { return CreateAndFill(width, height, m_FillColor); }
 
 int CDIBSurfaceImpl::CreateAndFill(int width, int height, uint32_t color)
 {
-    if (const int result = CreateSurface(width, height))
+    // Black comes with the memory: a zeroed block needs no clearing pass over its pixels.
+    if (const int result = CreateSurfaceBlock(width, height, color == 0))
         return result;
-    return Clear(color, nullptr);
+    return color == 0 ? 0 : Clear(color, nullptr);
 }
 
 int CDIBSurfaceImpl::Resize(int width, int height)

@@ -111,6 +111,8 @@ public:
     // 0, or 1 for a non-positive or too large size (a side above kMaxSide, a block
     // above kMaxBlockBytes) or a failed allocation; pixels are left as allocated.
     int CreateSurface(int width, int height);
+    // CreateSurface from a block that is all 0 when zeroed.
+    int CreateSurfaceBlock(int width, int height, bool zeroed);
     int Create(int width, int height) { return CreateSurface(width, height); }
     int CreateAndClear(int width, int height);
     int CreateAndFill(int width, int height, uint32_t color);

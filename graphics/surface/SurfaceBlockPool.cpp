@@ -1,6 +1,8 @@
 #include "graphics/surface/SurfaceBlockPool.h"
 
 #include <bit>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -23,7 +25,8 @@ struct alignas(16) Header {
 };
 static_assert(sizeof(Header) == 16);
 
-constexpr std::uint32_t kUnpooled = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t kUnpooled = std::numeric_limits<std::uint32_t>::max();        // operator new
+constexpr std::uint32_t kUnpooledZeroed = std::numeric_limits<std::uint32_t>::max() - 1;  // calloc
 constexpr std::size_t kSmallestClass = 64;  // header included
 constexpr int kSmallestClassBits = 6;       // log2 of kSmallestClass
 constexpr int kClassesPerDoubling = 4;
@@ -118,12 +121,34 @@ void* Take(std::size_t bytes) noexcept
     return HandOut(header, bytes, sizeClass.size);
 }
 
+void* TakeZeroed(std::size_t bytes) noexcept
+{
+    bytes = bytes ? bytes : 1;
+    if (bytes <= kMaxPooledBytes) {
+        void* block = Take(bytes);
+        if (block)
+            std::memset(block, 0, bytes);
+        return block;
+    }
+    if (bytes > std::numeric_limits<std::size_t>::max() - sizeof(Header))
+        return nullptr;
+    auto* header = static_cast<Header*>(std::calloc(1, bytes + sizeof(Header)));
+    if (!header)
+        return nullptr;
+    header->sizeClass = kUnpooledZeroed;
+    return HandOut(header, bytes, bytes + sizeof(Header));
+}
+
 void Give(void* block) noexcept
 {
     if (!block)
         return;
     auto* header = reinterpret_cast<Header*>(static_cast<std::uint8_t*>(block) - sizeof(Header));
     QLS_UNPOISON(header, sizeof(Header));
+    if (header->sizeClass == kUnpooledZeroed) {
+        std::free(header);
+        return;
+    }
     if (header->sizeClass != kUnpooled) {
         const std::size_t size = ClassSize(header->sizeClass);
         std::lock_guard guard(g_Pool.lock);

@@ -20,7 +20,10 @@ constexpr std::size_t kMaxRetainedBytes = std::size_t {8} << 20;
 
 // A block of at least bytes (0 counts as 1); null when the heap fails.
 void* Take(std::size_t bytes) noexcept;
-// Gives a block of Take back; null is ignored.
+// The same, with every byte 0. A large block comes zeroed from the system (its pages are only
+// touched when drawn), so a new black surface costs no clearing pass.
+void* TakeZeroed(std::size_t bytes) noexcept;
+// Gives a block of Take or TakeZeroed back; null is ignored.
 void Give(void* block) noexcept;
 
 // The bytes the kept blocks hold, and (for tests) freeing them all.

@@ -45,6 +45,35 @@ TEST_F(SurfaceBlocks, AReleasedBlockServesTheNextRequestOfItsClass)
     SurfaceBlockPool::Give(nullptr);
 }
 
+// A new black surface skips its clearing pass: its block must come zeroed, whether it is a
+// kept block that an earlier surface drew on or a large one straight from the system.
+TEST_F(SurfaceBlocks, BlackSurfacesAreAllZeroWhetherTheirBlockIsKeptOrLarge)
+{
+    for (const int side : {40, 400}) {  // 6.4 KB from the pool, 640 KB past it
+        SCOPED_TRACE(side);
+        CDIBSurface32 dirty;
+        ASSERT_EQ(dirty.Create(side, side, 0), 0);
+        std::uint32_t* pixels = dirty.GetImpl()->GetPixels();
+        std::memset(pixels, 0xA5, static_cast<std::size_t>(side) * side * 4);
+        dirty.Release();
+
+        CDIBSurface32 black;
+        ASSERT_EQ(black.Create(side, side, 0), 0);
+        const std::uint32_t* fresh = black.GetImpl()->GetPixels();
+        std::uint32_t any = 0;
+        for (int i = 0; i < side * side; ++i)
+            any |= fresh[i];
+        EXPECT_EQ(any, 0u);
+
+        void* raw = SurfaceBlockPool::TakeZeroed(static_cast<std::size_t>(side) * side * 4);
+        ASSERT_NE(raw, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(raw) % 16, 0u);
+        const auto* bytes = static_cast<const std::uint8_t*>(raw);
+        EXPECT_EQ(bytes[0] | bytes[side * side * 4 - 1], 0);
+        SurfaceBlockPool::Give(raw);
+    }
+}
+
 TEST_F(SurfaceBlocks, ASurfaceMadeAgainTakesTheMemoryOfOneReleased)
 {
     CDIBSurface32 first;

@@ -7,6 +7,7 @@
 #include "graphics/surface/DIBSurface32.h"
 #include "layers/cells/QCellControl.h"
 #include "platform/fonts/GlyphFont.h"
+#include "platform/reference/FreeTypeReferencePage.h"
 #include "platform/text/Cp932CodePoints.h"
 #include "platform/text/Cp932LeadByte.h"
 #include "text/block/QTextBlock.h"
@@ -15,18 +16,10 @@
 #include "text/draw/QTextDraw.h"
 #include "text/fonts/QQftFile.h"
 
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
-
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -65,16 +58,11 @@ void BM_Anchor_GlyphLayerLetter(benchmark::State& state)
 BENCHMARK(BM_Anchor_GlyphLayerLetter);
 
 // The letters of the page as a plain program sees them: code point and weight.
-struct PageLetter {
-    char32_t code = 0;
-    bool bold = false;
-};
-
-std::vector<PageLetter> PageLetters()
+std::vector<ReferenceLetter> PageLetters()
 {
     TextSystem text;
     text.block.SetText(SamplePage(), false, false);
-    std::vector<PageLetter> letters;
+    std::vector<ReferenceLetter> letters;
     for (const QTextSegment& s : text.block.GetSegments()) {
         if (s.Kind != kSegmentLetter)
             continue;
@@ -86,24 +74,6 @@ std::vector<PageLetter> PageLetters()
     return letters;
 }
 
-// The file fontconfig gives for the family the engine's default face falls back to.
-std::string FontFile(const char* family)
-{
-    std::string path;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
-            path = reinterpret_cast<const char*>(file);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return path;
-}
-
 // Anchor: the page's letters rendered with FreeType alone at size 28 x the quality's scale
 // (the pixel size the engine draws at: ascent plus descent is the letter size), each distinct
 // letter once per page (a glyph cache emptied per page), every letter's coverage copied into
@@ -111,75 +81,17 @@ std::string FontFile(const char* family)
 void BM_Anchor_FreeTypePage(benchmark::State& state)
 {
     const int scale = state.range(0) == 0 ? 1 : state.range(0) == 1 ? 2 : 4;
-    const std::vector<PageLetter> letters = PageLetters();
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    const std::string file = FontFile("IPAGothic");
-    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, file.c_str(), 0, &face) != 0) {
+    const std::vector<ReferenceLetter> letters = PageLetters();
+    CFreeTypeReferencePage page("IPAGothic", scale);
+    if (!page.IsOpen()) {
         state.SkipWithError("IPAGothic did not open");
         return;
     }
-    const long cellUnits = face->ascender - face->descender;
-    FT_Set_Char_Size(face, 0, 64L * 28 * scale * face->units_per_EM / cellUnits, 72, 72);
-    const int cell = 28 * scale;
-    const int width = 600 * scale;
-    const int ascent = static_cast<int>(28L * scale * face->ascender / cellUnits);
-    std::vector<std::uint8_t> page(static_cast<std::size_t>(width) * cell * 12);  // ten lines and a margin
-    const int rows = static_cast<int>(page.size() / static_cast<std::size_t>(width));
-    const FT_Pos embolden = 64L * scale * 28 / 24;
-
-    struct Glyph {
-        int left = 0, top = 0, width = 0, rows = 0, advance = 0;
-        std::vector<std::uint8_t> coverage;
-    };
-    std::unordered_map<std::uint32_t, Glyph> cache;
     for (auto _ : state) {
-        cache.clear();
-        int penX = 0;
-        int penY = 0;
-        for (const PageLetter& letter : letters) {
-            const std::uint32_t key = static_cast<std::uint32_t>(letter.code) << 1 | (letter.bold ? 1 : 0);
-            auto found = cache.find(key);
-            if (found == cache.end()) {
-                Glyph glyph;
-                if (FT_Load_Char(face, letter.code, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0) {
-                    FT_GlyphSlot slot = face->glyph;
-                    if (letter.bold)
-                        FT_Outline_EmboldenXY(&slot->outline, embolden, embolden);
-                    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
-                        const FT_Bitmap& b = slot->bitmap;
-                        glyph = {slot->bitmap_left, slot->bitmap_top, static_cast<int>(b.width),
-                                 static_cast<int>(b.rows), static_cast<int>(slot->advance.x >> 6), {}};
-                        glyph.coverage.resize(static_cast<std::size_t>(b.width) * b.rows);
-                        for (unsigned r = 0; r < b.rows; ++r)
-                            std::memcpy(&glyph.coverage[static_cast<std::size_t>(r) * b.width],
-                                        b.buffer + static_cast<std::ptrdiff_t>(r) * b.pitch, b.width);
-                    }
-                }
-                found = cache.emplace(key, std::move(glyph)).first;
-            }
-            const Glyph& g = found->second;
-            if (penX + g.advance > width) {
-                penX = 0;
-                penY = (penY + cell) % (rows - cell);
-            }
-            for (int r = 0; r < g.rows; ++r) {
-                const int y = penY + ascent - g.top + r;
-                const int x = penX + g.left;
-                if (y < 0 || y >= rows || x < 0 || x + g.width > width)
-                    continue;
-                std::uint8_t* row = &page[static_cast<std::size_t>(y) * width + x];
-                const std::uint8_t* src = &g.coverage[static_cast<std::size_t>(r) * g.width];
-                for (int c = 0; c < g.width; ++c)
-                    row[c] = std::max(row[c], src[c]);
-            }
-            penX += g.advance;
-        }
-        benchmark::DoNotOptimize(page.data());
+        page.RenderPage(letters);
+        benchmark::DoNotOptimize(page.Page().data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(letters.size()));
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
 }
 BENCHMARK(BM_Anchor_FreeTypePage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

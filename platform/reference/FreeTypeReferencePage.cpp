@@ -1,34 +1,16 @@
 #include "platform/reference/FreeTypeReferencePage.h"
 
-#include <fontconfig/fontconfig.h>
+#include "platform/fonts/FaceMatch.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 #include <unordered_map>
 
 namespace {
-
-// The file fontconfig gives for the family.
-std::string FontFile(const char* family)
-{
-    std::string path;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
-            path = reinterpret_cast<const char*>(file);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return path;
-}
 
 struct Glyph {
     int left = 0, top = 0, width = 0, rows = 0, advance = 0;
@@ -54,10 +36,10 @@ struct CFreeTypeReferencePage::State {
 CFreeTypeReferencePage::CFreeTypeReferencePage(const char* family, int scale) : m_State(std::make_unique<State>())
 {
     State& s = *m_State;
-    const std::string file = FontFile(family);
-    if (FT_Init_FreeType(&s.library) != 0)
+    const std::optional<FaceFile> file = MatchFace(family);
+    if (!file || FT_Init_FreeType(&s.library) != 0)
         return;
-    if (FT_New_Face(s.library, file.c_str(), 0, &s.face) != 0) {
+    if (FT_New_Face(s.library, file->path.c_str(), file->index, &s.face) != 0) {
         s.face = nullptr;
         return;
     }

@@ -13,7 +13,7 @@ struct ReferenceLetter {
 
 class CFreeTypeReferencePage {
 public:
-    // The face fontconfig gives for family, at letter cells of 28 x scale pixels (ascent plus
+    // The face the engine's font matching gives for family, at letter cells of 28 x scale pixels (ascent plus
     // descent) on lines 600 x scale wide.
     CFreeTypeReferencePage(const char* family, int scale);
     ~CFreeTypeReferencePage();

@@ -3,7 +3,7 @@
 // SDL's software renderer.
 #include "bench/ScratchFolder.h"
 #include "foundation/archive/LzssEncoder.h"
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "graphics/surface/DIBSurface32.h"
 #include "platform/fs/HostPath.h"
 #include "platform/picture/PictureEncoder.h"

@@ -3,8 +3,8 @@
 // SystemStr); while SystemMode is above 0 the frame loop calls OnFrame in place of the script.
 // A scene machine runs the title, difficulty choice, play, miss, clear and bonus scenes on
 // layers 0-6, and the game hands back by setting SystemMode to 0 with its result in
-// InnerResult. The ball, grid and racket state (play/) and the stage load (stage/) are members
-// of the same object.
+// InnerResult. Its members are defined beside it (BallMotion.cpp, Scenes.cpp, StageLoad.cpp,
+// StageFiles.cpp); play/ and stage/ hold the racket, particles and stage definitions it uses.
 #include <array>
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "core/paths/QEnvPath.h"
 
 #include "foundation/debug/DebugReport.h"
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "foundation/log/ErrorLog.h"
 #include "foundation/serialize/QSerialize.h"
 #include "foundation/services/SystemCore.h"
@@ -10,8 +10,8 @@
 #include "platform/fs/HostPath.h"
 #include "platform/runtime/ModulePath.h"
 #include "platform/shell/DesktopOpen.h"
+#include "platform/text/Cp932Text.h"
 #include "script/compiler/QCommandTable.h"
-#include "script/file/PathParts.h"
 #include "script/file/QScriptFile.h"
 #include "script/scope/QScope.h"
 

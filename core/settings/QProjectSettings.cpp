@@ -1,8 +1,8 @@
 #include "core/settings/QProjectSettings.h"
 
 #include "core/paths/QEnvPath.h"
-#include "script/file/QIniFileOps.h"
 #include "foundation/debug/DebugReport.h"
+#include "foundation/files/QIniFileOps.h"
 #include "script/file/QScriptFile.h"
 
 namespace {

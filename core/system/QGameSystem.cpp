@@ -9,7 +9,7 @@
 #include "foundation/debug/DebugOutputFlag.h"
 #include "foundation/debug/DebugWindow.h"
 #include "foundation/files/DataFile.h"
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "foundation/input/InputState.h"
 #include "foundation/serialize/QSerialize.h"
 #include "foundation/services/EnvPath.h"

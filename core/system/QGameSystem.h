@@ -11,7 +11,7 @@
 #include "core/frame/QFrameRate.h"
 #include "core/saves/QSaveSlotArchive.h"
 #include "core/paths/QEnvPath.h"
-#include "script/file/QIniFileOps.h"
+#include "core/settings/UserIniFile.h"
 #include "core/settings/QProjectSettings.h"
 #include "foundation/services/LayerHost.h"
 #include "foundation/services/MTRandomHolder.h"

@@ -3,7 +3,7 @@
 #include "foundation/app/AppManager.h"
 #include "foundation/app/AppObject.h"
 #include "foundation/app/ModalMessagePump.h"
-#include "platform/window/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 
 #include <atomic>
 

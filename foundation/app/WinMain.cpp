@@ -2,7 +2,7 @@
 
 #include "foundation/app/AppManager.h"
 #include "foundation/app/AppObject.h"
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/archive/Lzss.h"
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "foundation/log/ErrorLog.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include "foundation/debug/DebugOutputFlag.h"
 #include "foundation/debug/DebugWindow.h"
-#include "foundation/debug/FormatFixed.h"
+#include "foundation/types/FormatFixed.h"
 
 #include <string_view>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 
 class IDataFile {
 public:

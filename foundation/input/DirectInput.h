@@ -1,5 +1,5 @@
 #pragma once
-// The keyboard key device. Its codes are the engine's keyboard codes (platform/input/KeyCodes.h)
+// The keyboard key device. Its codes are the engine's keyboard codes (platform/keys/KeyCodes.h)
 // and a key counts as pressed while bit 7 of its byte is set. It hooks the game window: key
 // messages write the platform's keyboard array, focus messages acquire and lose it. Without
 // focus the buffer reads empty.

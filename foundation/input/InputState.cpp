@@ -3,7 +3,7 @@
 #include "foundation/app/WinMain.h"
 #include "foundation/services/FrameTime.h"
 #include "foundation/services/SystemCore.h"
-#include "platform/input/KeyCodes.h"
+#include "platform/keys/KeyCodes.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "foundation/files/DataFile.h"
+#include "foundation/paths/FilePaths.h"
+#include "platform/fs/HostFile.h"
 #include "platform/text/Cp932LeadByte.h"
 
 // Constant-initialised, so static constructors of other files may log before any code runs.
@@ -74,12 +75,14 @@ int CErrorLog::Write(const std::string& text)
     m_LastMessage = text;
     if (m_Mode != 1)
         return 0;
-    CDataFile file;
-    if (file.Open("ErrorLog.txt", "aw+") != 0)
+    // Opened the way the file layer opens a file for writing (the name resolved against the
+    // base folder), straight on the host stream: the file layer reports its own failures here.
+    std::FILE* file = OpenHostStream(MakeFullPath("ErrorLog.txt"), "aw+");
+    if (!file)
         return 1;
-    int printed = file.Print(line.c_str());
-    int closed = file.Close();
-    return (printed != 0 || closed != 0) ? 1 : 0;
+    const bool printed = std::fputs(line.c_str(), file) >= 0;
+    const bool closed = std::fclose(file) == 0;
+    return (printed && closed) ? 0 : 1;
 }
 
 int CErrorLog::SetMode(int mode)

@@ -6,9 +6,9 @@
 #include <set>
 #include <utility>
 
-#include "foundation/debug/FormatFixed.h"
 #include "foundation/files/DataFile.h"
 #include "foundation/log/ErrorLog.h"
+#include "foundation/types/FormatFixed.h"
 #include "platform/fs/HostFile.h"
 
 namespace {

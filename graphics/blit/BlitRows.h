@@ -5,7 +5,7 @@
 // Rows may start on any 4-byte boundary.
 #include <cstdint>
 
-#include "graphics/surface/CPULevel.h"
+#include "graphics/blit/CPULevel.h"
 
 enum class EBlitOp : uint8_t {
     BlitKeyed,

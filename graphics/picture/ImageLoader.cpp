@@ -1,7 +1,7 @@
 #include "graphics/picture/ImageLoader.h"
 
 #include "foundation/files/DataFile.h"
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "graphics/surface/DIBSurfaceImpl.h"
 #include "graphics/surface/OwnerPtr.h"
 #include "platform/picture/PictureDecoder.h"

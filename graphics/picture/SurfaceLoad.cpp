@@ -3,7 +3,7 @@
 
 #include "foundation/app/AppManager.h"
 #include "foundation/files/DataFile.h"
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "graphics/picture/DIBSectionImage.h"
 #include "graphics/picture/ImageLoader.h"
 #include "graphics/picture/QgaPicture.h"

@@ -1,6 +1,6 @@
 #include "graphics/surface/DIBBlitter.h"
 
-#include "graphics/blit/BlitWalk.h"
+#include "graphics/surface/BlitWalk.h"
 
 #define QLS_BLIT_DEF(name, op, mirror)                                                               \
     template <EBlitterSet Set>                                                                       \

@@ -3,7 +3,8 @@
 // their blit routines (see CPULevel.h) and in AddColor / SubColor.
 #include "graphics/surface/DIBSurfaceImpl.h"
 
-// Operations 1-32 for one routine set; the walk and pixel rows live in graphics/blit/.
+// Operations 1-32 for one routine set; the walk is BlitWalk beside it, the pixel rows live
+// in graphics/blit/.
 template <EBlitterSet Set>
 class TDIBBlitter : public CDIBSurfaceImpl {
 public:
@@ -55,14 +56,14 @@ extern template class TDIBBlitter<EBlitterSet::MMX>;
 
 class CDIBBlitterPlain final : public TDIBBlitter<EBlitterSet::Plain> {
 public:
-    // 49-50, plain set (graphics/effects/).
+    // 49-50, plain set (graphics/surface/effects/).
     int AddColor(uint32_t color, const RECT* rect) override;
     int SubColor(uint32_t color, const RECT* rect) override;
 };
 
 class CDIBBlitterMMX final : public TDIBBlitter<EBlitterSet::MMX> {
 public:
-    // 49-50, MMX set (graphics/effects/).
+    // 49-50, MMX set (graphics/surface/effects/).
     int AddColor(uint32_t color, const RECT* rect) override;
     int SubColor(uint32_t color, const RECT* rect) override;
 };

@@ -43,7 +43,7 @@ public:
     int SetColorKeyAt(int x, int y) override;                                       // 25
     int Create(int width, int height, int unused) override;                         // 26
     int GetAlphaAt(int x, int y) override;                                          // 27
-    // 28-34: the alpha tools (defined by the implementation, graphics/effects/).
+    // 28-34: the alpha tools (defined by the implementation, graphics/surface/effects/).
     virtual int AlphaFromRule(const CDIBSurface32* rule, int from, int to, int startValue,
                               int endValue, const RECT* rect);
     virtual int FadeAlpha(int level, const RECT* rect);

@@ -7,9 +7,9 @@
 //   creation, clearing and clipping     graphics/surface/, graphics/blit/
 //   Load (0)                            the picture-loading code (graphics/picture/)
 //   BlendAuto, BlitAuto, the alpha tools, AddColor ... GetAlphaAt (33-38, 49-59)
-//                                       graphics/effects/
+//                                       graphics/surface/effects/
 //   quad mapping, rotation, Displace (39-46, 48)
-//                                       graphics/quad/
+//                                       graphics/surface/quad/
 //
 // Pixels: 0xAARRGGBB words in a block of the surface block pool, rows top-down, pitch
 // width * 4 bytes; the first pixel is 8-byte aligned, rows only 4-byte aligned.
@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "graphics/surface/CPULevel.h"
+#include "graphics/blit/CPULevel.h"
 #include "graphics/surface/OwnerArray.h"
 #include "graphics/surface/Rect.h"
 #include "graphics/surface/SurfaceBlockPool.h"
@@ -73,15 +73,15 @@ public:
     virtual int BlitKeyedKeepAlphaMirror(const CDIBSurface32* source, int x, int y, const RECT* sourceRect, const int* size, RECT* clip) = 0;
     virtual int BlitOpaqueKeepAlphaMirror(const CDIBSurface32* source, int x, int y, const RECT* sourceRect, const int* size, RECT* clip) = 0;
 
-    // 33-34 (graphics/effects/): level 0 to 256.
+    // 33-34 (graphics/surface/effects/): level 0 to 256.
     virtual int BlendAuto(const CDIBSurface32* source, int x, int y, int level, const RECT* sourceRect, const int* size, RECT* clip);
     virtual int BlitAuto(const CDIBSurface32* source, int x, int y, const RECT* sourceRect, const int* size, RECT* clip);
     virtual bool HasAlphaChannel() const;    // 35: m_HasAlpha
     virtual uint8_t* AlphaChannelFlag();  // 36: where the layer manager sets or clears m_HasAlpha
-    // 37-38 (graphics/effects/)
+    // 37-38 (graphics/surface/effects/)
     virtual int AlphaFromRule(const CDIBSurface32* rule, int from, int to, int startValue, int endValue, const RECT* rect);
     virtual int CopyFadeAlpha(const CDIBSurface32* source, int level, const RECT* rect);
-    // 39-46, 48 (graphics/quad/): quads are four points (top-left, top-right, bottom-left, bottom-right).
+    // 39-46, 48 (graphics/surface/quad/): quads are four points (top-left, top-right, bottom-left, bottom-right).
     virtual int QuadMapKeyed(const CDIBSurface32* source, const POINT* sourceQuad, const POINT* destQuad, const RECT* clip, int mode);
     virtual int QuadMapKeyedFromRect(const CDIBSurface32* source, const RECT* sourceRect, const POINT* destQuad, const RECT* clip);
     virtual int QuadMapKeyedToRect(const CDIBSurface32* source, const POINT* sourceQuad, const RECT* destRect, const RECT* clip);
@@ -95,7 +95,7 @@ public:
     // 49-50: one per routine set.
     virtual int AddColor(uint32_t color, const RECT* rect) = 0;
     virtual int SubColor(uint32_t color, const RECT* rect) = 0;
-    // 51-59 (graphics/effects/)
+    // 51-59 (graphics/surface/effects/)
     virtual int Blur(const RECT* rect);
     virtual int Mosaic(int blockSize, const RECT* rect);
     virtual int Negate(const RECT* rect);

@@ -51,7 +51,7 @@ public:
                           const RECT* sourceRect, const int* size, RECT* clip);     // 18
     virtual int BlitAuto(const CDIBSurface32* source, int x, int y, const RECT* sourceRect,
                          const int* size, RECT* clip);                              // 19
-    // Defined with the pixel effects (graphics/effects/).
+    // Defined with the pixel effects (graphics/surface/effects/).
     virtual int BlitAnchored(IDrawSurface* source, int x, int y, int anchor, int level);  // 20
     virtual int Load(std::string fileName, bool paletteFlag) = 0;                   // 21
     virtual int LoadPair(std::string fileName, std::string alphaFileName, int flag) = 0;  // 22

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "foundation/debug/DebugReport.h"
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "layers/contents/QAnimationContent.h"
 #include "layers/contents/QButtonContent.h"
 #include "layers/contents/QClickableMapContent.h"

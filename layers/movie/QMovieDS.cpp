@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "foundation/log/ErrorLog.h"
 #include "graphics/screen/DirectDraw.h"
 #include "graphics/surface/CurrentDrawTarget.h"

@@ -1,7 +1,7 @@
 #include "platform/dialog/ImGuiMessageBox.h"
 
 #include "platform/dialog/ModalImGui.h"
-#include "platform/fs/HostPath.h"
+#include "platform/text/Cp932Text.h"
 
 #include <SDL.h>
 #include <imgui.h>

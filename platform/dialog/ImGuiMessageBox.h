@@ -1,6 +1,6 @@
 #pragma once
 // Platform-internal: the message box drawn as a modal Dear ImGui window (ModalImGui).
-#include "platform/window/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 
 // The answer Esc and a close request give: Cancel, else No, else OK.
 int EscapeAnswer(QMessageBoxButtons buttons);

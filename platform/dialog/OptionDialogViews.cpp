@@ -1,7 +1,7 @@
 #include "platform/dialog/OptionDialogViews.h"
 
 #include "platform/dialog/ModalImGui.h"
-#include "platform/fs/HostPath.h"
+#include "platform/text/Cp932Text.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/WindowSystemState.h"
 

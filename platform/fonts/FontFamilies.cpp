@@ -1,6 +1,6 @@
 #include "platform/fonts/FontFamilies.h"
+#include "platform/text/Cp932Text.h"
 
-#include "platform/fs/HostPath.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/fs/HostPath.h"
+#include "platform/text/Cp932Text.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/text/Cp932LeadByte.h"
+#include "platform/text/Cp932Text.h"
 
 namespace {
 

@@ -22,10 +22,6 @@ bool EngineToHostPath(std::string_view enginePath, std::string& hostPath);
 // stays relative. Returns false when a name has no CP932 form.
 bool HostToEnginePath(std::string_view hostPath, std::string& enginePath);
 
-// Text conversions at the seam (iconv "CP932"). False when a character has no counterpart.
-bool Cp932ToUtf8(std::string_view cp932, std::string& utf8);
-bool Utf8ToCp932(std::string_view utf8, std::string& cp932);
-
 // Cache upkeep for the engine's own writes (HostFile calls these; others rarely need to).
 void NoteHostPathCreated(const std::string& hostPath);
 void NoteHostPathRemoved(const std::string& hostPath);

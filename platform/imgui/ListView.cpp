@@ -1,7 +1,7 @@
 #include "platform/imgui/ListView.h"
 
-#include "platform/fs/HostPath.h"
 #include "platform/imgui/ImGuiWindowContext.h"
+#include "platform/text/Cp932Text.h"
 #include "platform/window/WindowSystem.h"
 
 #include <imgui.h>

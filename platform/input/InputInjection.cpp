@@ -1,6 +1,6 @@
 #include "platform/input/InputInjection.h"
 
-#include "platform/input/ScanCodeTable.h"
+#include "platform/keys/ScanCodeTable.h"
 #include "platform/window/SdlWindow.h"
 
 #include <SDL.h>

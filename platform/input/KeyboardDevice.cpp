@@ -1,6 +1,6 @@
 #include "platform/input/KeyboardDevice.h"
 
-#include "platform/input/ScanCodeTable.h"
+#include "platform/keys/ScanCodeTable.h"
 
 #include <SDL.h>
 

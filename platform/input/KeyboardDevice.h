@@ -4,7 +4,7 @@
 // reads still reads 0x80 once (PressLatch.h). The device counts as acquired while the window
 // has keyboard focus; losing focus clears the array, gaining it seeds the array with the keys
 // already held.
-#include "platform/input/KeyCodes.h"
+#include "platform/keys/KeyCodes.h"
 #include "platform/input/PressLatch.h"
 
 #include <cstdint>

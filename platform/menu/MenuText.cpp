@@ -1,6 +1,6 @@
 #include "platform/menu/MenuText.h"
+#include "platform/text/Cp932Text.h"
 
-#include "platform/fs/HostPath.h"
 
 std::string MenuTextToUtf8(std::string_view cp932)
 {

@@ -1,5 +1,6 @@
 // Named locks as flock'ed files in the user's runtime folder.
 #include "platform/runtime/InstanceLock.h"
+#include "platform/text/Cp932Text.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/fs/HostPath.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "platform/runtime/StderrLine.h"
 
-#include "platform/fs/HostPath.h"
 #include "platform/text/Cp932LeadByte.h"
+#include "platform/text/Cp932Text.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
 #include "platform/text/TextEncodingCheck.h"
+#include "platform/text/Cp932Text.h"
 
-#include "platform/fs/HostPath.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,7 @@
 #include "platform/toolshell/ToolArguments.h"
 
 #include "platform/fs/HostPath.h"
+#include "platform/text/Cp932Text.h"
 
 #include <algorithm>
 #include <filesystem>

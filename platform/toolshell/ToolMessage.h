@@ -3,8 +3,8 @@
 // face in a window of their own; on stderr (taking the default answer) when there is no display.
 // Ctrl-C or SIGTERM closes an open box with its Cancel (else No, else OK) answer, and after one
 // a box only goes to stderr with that answer (ToolInterrupt.h).
-// Tests answer them with SetMessageBoxResponder (platform/window/MessageBox.h).
-#include "platform/window/MessageBox.h"
+// Tests answer them with SetMessageBoxResponder (platform/dialog/MessageBox.h).
+#include "platform/dialog/MessageBox.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #include "platform/toolshell/ToolText.h"
+#include "platform/text/Cp932Text.h"
 
-#include "platform/fs/HostPath.h"
 
 std::string ToolUtf8(std::string_view cp932)
 {

@@ -1,6 +1,6 @@
 #include "platform/toolshell/ToolUi.h"
 
-#include "platform/fs/HostPath.h"
+#include "platform/text/Cp932Text.h"
 #include "platform/toolshell/ToolText.h"
 #include "platform/toolshell/ToolUiState.h"
 

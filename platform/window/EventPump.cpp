@@ -1,7 +1,7 @@
 // The primary thread's SDL event drain: events become our messages, posted to the queue of the
 // window's owner thread.
 #include "platform/window/MessageQueue.h"
-#include "platform/input/ScanCodeTable.h"
+#include "platform/keys/ScanCodeTable.h"
 #include "platform/window/SdlWindowImpl.h"
 #include "platform/window/WindowSystemState.h"
 

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/fs/HostPath.h"
+#include "platform/text/Cp932Text.h"
 #include "platform/window/SdlWindowImpl.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/WindowSystemState.h"

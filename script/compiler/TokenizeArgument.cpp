@@ -1,9 +1,9 @@
 #include "script/compiler/TokenizeArgument.h"
 
+#include "foundation/types/FixedPointText.h"
 #include "platform/text/Cp932LeadByte.h"
 #include "script/compiler/CompileReports.h"
 #include "script/compiler/QCommandTable.h"
-#include "script/value/FixedPointText.h"
 
 namespace {
 

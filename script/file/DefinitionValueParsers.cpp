@@ -1,6 +1,6 @@
 #include "script/file/DefinitionValueParsers.h"
 
-#include "script/value/FixedPointText.h"
+#include "foundation/types/FixedPointText.h"
 #include "script/value/ValueParsers.h"
 
 std::size_t ParseStringValue(std::string_view text, std::string& out)

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "foundation/debug/DebugReport.h"
+#include "foundation/paths/FilePaths.h"
 #include "platform/text/TextEncodingCheck.h"
 #include "script/compiler/CompileLine.h"
 #include "script/file/DefinitionValueParsers.h"
-#include "script/file/PathParts.h"
 #include "script/file/QScriptFile.h"
 #include "script/passed/QPassedLine.h"
 #include "script/proxy/QProxyReader.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "foundation/log/ErrorLog.h"
+#include "foundation/types/FixedPointText.h"
 #include "platform/text/Cp932LeadByte.h"
-#include "script/value/ValueParsers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "script/passed/QPassedLine.h"
 
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "foundation/log/ErrorLog.h"
 #include "foundation/serialize/QSerialize.h"
 #include "foundation/services/EnvPath.h"

@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 
 QProxyFiles g_ProxyFiles;
 

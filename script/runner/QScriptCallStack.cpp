@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "foundation/debug/DebugReport.h"
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "foundation/serialize/QSerialize.h"
 #include "script/runner/ScriptEntryState.h"
 

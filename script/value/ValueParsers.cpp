@@ -1,35 +1,12 @@
 #include "script/value/ValueParsers.h"
 
 #include "platform/text/Cp932LeadByte.h"
-#include "script/value/FixedPointText.h"
 
 namespace {
 
-constexpr std::size_t kNumberTextLimit = 127;   // bytes looked at by the number parsers
 constexpr std::size_t kUnquoteLimit = 999;      // bytes of content UnquoteString keeps
 
 } // namespace
-
-QFixed ParseFixedPoint(std::string_view text)
-{
-    return ScanFixedPoint(text.substr(0, kNumberTextLimit)).value;
-}
-
-std::int32_t ParseInteger(std::string_view text)
-{
-    text = text.substr(0, kNumberTextLimit);
-    std::uint32_t v = 0;
-    bool minus = false;
-    for (const char c : text) {
-        if (c == ',' || c == '.')
-            break;
-        if (c == '-')
-            minus = true;
-        else if (c >= '0' && c <= '9')
-            v = v * 10 + static_cast<std::uint32_t>(c - '0');
-    }
-    return static_cast<std::int32_t>(minus ? 0 - v : v);
-}
 
 std::string UnquoteString(std::string_view text)
 {

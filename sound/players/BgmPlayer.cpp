@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "foundation/serialize/QSerialize.h"
 #include "foundation/services/UserSettings.h"
 #include "platform/audio/MixerLines.h"
 #include "platform/cdaudio/CdDrive.h"
-#include "script/file/PathParts.h"
 #include "sound/players/LoopFile.h"
 #include "sound/players/TrackNames.h"
 

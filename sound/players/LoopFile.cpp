@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "script/file/QIniFileOps.h"
+#include "foundation/files/QIniFileOps.h"
 
 bool ReadLoopFile(const std::string& file, std::int32_t& start, std::int32_t& end)
 {

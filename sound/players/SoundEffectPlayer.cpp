@@ -4,9 +4,9 @@
 #include <climits>
 #include <functional>
 
+#include "foundation/paths/FilePaths.h"
 #include "foundation/serialize/QSerialize.h"
 #include "foundation/types/QValue.h"
-#include "script/file/PathParts.h"
 #include "script/file/QScriptFile.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "foundation/serialize/QSerialize.h"
 #include "foundation/services/SystemCore.h"
 #include "foundation/services/UserSettings.h"

@@ -1,6 +1,6 @@
 #include "sound/readers/PCMDirectShowReader.h"
 
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 
 bool CPCMDirectShowReader::Open(const char* name)
 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "foundation/log/ErrorLog.h"
 
 namespace {

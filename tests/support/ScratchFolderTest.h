@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "platform/fs/HostPath.h"
 
 class ScratchFolderTest : public ::testing::Test {

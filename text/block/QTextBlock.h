@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "text/block/QTextSegment.h"
 #include "text/layout/LineLayout.h"
 #include "text/layout/QParagraphStyle.h"
+#include "text/layout/QTextSegment.h"
 #include "text/style/QLetterStyle.h"
 
 class QTextBlock {

@@ -6,8 +6,8 @@
 #include <deque>
 #include <vector>
 
-#include "text/block/QTextSegment.h"
 #include "text/layout/QParagraphStyle.h"
+#include "text/layout/QTextSegment.h"
 
 struct QTextHistoryEntry {
     std::vector<QTextSegment> Segments;

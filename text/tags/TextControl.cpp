@@ -1,8 +1,9 @@
 #include "text/tags/TextControl.h"
 
 #include "foundation/debug/DebugReport.h"
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "foundation/log/ErrorLog.h"
+#include "foundation/types/FixedPointText.h"
 #include "platform/text/Cp932LeadByte.h"
 #include "script/eval/Evaluator.h"
 #include "script/format/QNumConvert.h"

@@ -1,6 +1,6 @@
 #include "tools/alphapair/PairNames.h"
 
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "platform/text/Cp932LeadByte.h"
 
 #include <cctype>

@@ -2,7 +2,7 @@
 // Runs the block game frame by frame on the fakes, with a frame time of 20 ms.
 #include "blockgame/StageFixture.h"
 #include "foundation/services/FrameTime.h"
-#include "platform/window/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 
 class SceneTest : public StageTest {
 protected:

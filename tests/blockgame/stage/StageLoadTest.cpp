@@ -1,7 +1,7 @@
 #include "blockgame/StageFixture.h"
 
 #include "foundation/log/ErrorLog.h"
-#include "platform/window/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "core/shell/QlsPlayerApp.h"
 #include "core/system/QGameSystem.h"
 
+#include "platform/text/Cp932Text.h"
 #include "support/TempFolder.h"
 #include "foundation/app/IdleHandler.h"
 #include "foundation/app/WinMain.h"
@@ -12,11 +13,10 @@
 #include "layers/manager/QLayerBase.h"
 #include "layers/layer/QLayer.h"
 #include "platform/clock/FakeClock.h"
-#include "platform/fs/HostPath.h"
 #include "platform/input/InputInjection.h"
-#include "platform/input/KeyCodes.h"
+#include "platform/keys/KeyCodes.h"
 #include "platform/runtime/ModulePath.h"
-#include "platform/window/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 #include "platform/window/MessageQueue.h"
 #include "text/window/QQdgFile.h"
 

@@ -11,9 +11,9 @@
 #include "platform/clock/Clock.h"
 #include "platform/clock/FakeClock.h"
 #include "platform/input/InputInjection.h"
-#include "platform/input/KeyCodes.h"
+#include "platform/keys/KeyCodes.h"
 #include "platform/runtime/ModulePath.h"
-#include "platform/window/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 #include "platform/window/MessageQueue.h"
 
 #include <gtest/gtest.h>

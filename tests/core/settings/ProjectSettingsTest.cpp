@@ -1,5 +1,5 @@
 #include "core/paths/QEnvPath.h"
-#include "script/file/QIniFileOps.h"
+#include "foundation/files/QIniFileOps.h"
 #include "core/settings/QProjectSettings.h"
 
 #include "support/TempFolder.h"

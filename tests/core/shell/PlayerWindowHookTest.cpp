@@ -4,7 +4,7 @@
 #include "core/shell/ConfirmQuit.h"
 #include "core/shell/PlayerWindowHook.h"
 #include "core/shell/QlsPlayerMain.h"
-#include "platform/window/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "foundation/app/AppObject.h"
 #include "foundation/app/MessageBox.h"
 #include "foundation/app/WinMain.h"
-#include "platform/window/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 
 #include <gtest/gtest.h>
 

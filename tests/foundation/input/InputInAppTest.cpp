@@ -4,7 +4,7 @@
 #include "foundation/app/WinMain.h"
 #include "foundation/input/InputState.h"
 #include "platform/input/InputInjection.h"
-#include "platform/input/KeyCodes.h"
+#include "platform/keys/KeyCodes.h"
 #include "platform/window/MessageQueue.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "support/FakeSystemCore.h"
 #include "foundation/services/FrameTime.h"
 #include "platform/input/InputInjection.h"
-#include "platform/input/KeyCodes.h"
+#include "platform/keys/KeyCodes.h"
 
 #include "TestWindow.h"
 

@@ -4,11 +4,11 @@
 #include "foundation/input/JoyStick.h"
 #include "foundation/input/JoyStickDevice.h"
 #include "foundation/input/VirtualKeyMap.h"
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "foundation/log/ErrorLog.h"
 #include "platform/input/InputInjection.h"
 #include "platform/input/JoystickPort.h"
-#include "platform/input/KeyCodes.h"
+#include "platform/keys/KeyCodes.h"
 #include "platform/fs/HostPath.h"
 #include "TestWindow.h"
 

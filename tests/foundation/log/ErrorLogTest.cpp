@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "foundation/log/ErrorLog.h"
 #include "platform/fs/HostPath.h"
 #include "support/ScratchFolderTest.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "foundation/log/ErrorLog.h"
 #include "foundation/serialize/QSerialize.h"
 #include "platform/fs/HostFileFault.h"

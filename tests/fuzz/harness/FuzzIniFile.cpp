@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "script/file/QIniFileOps.h"
+#include "foundation/files/QIniFileOps.h"
 #include "harness/FuzzSupport.h"
 
 namespace {

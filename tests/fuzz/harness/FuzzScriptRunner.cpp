@@ -10,7 +10,7 @@
 #include <string>
 
 #include "../../script/runner/RecordingServices.h"
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "foundation/serialize/QSerialize.h"
 #include "foundation/services/FrameTime.h"
 #include "foundation/services/SystemCore.h"

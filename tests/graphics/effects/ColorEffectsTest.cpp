@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "EffectsTestSupport.h"
-#include "graphics/effects/BlurWorkRow.h"
+#include "graphics/surface/effects/BlurWorkRow.h"
 
 namespace {
 

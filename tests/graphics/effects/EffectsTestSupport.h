@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/surface/CPULevel.h"
+#include "graphics/blit/CPULevel.h"
 #include "graphics/surface/DIBSurface32.h"
 #include "support/FilledSurface.h"
 

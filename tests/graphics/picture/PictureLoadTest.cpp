@@ -1,7 +1,7 @@
 // Loading pictures into surfaces: .qga raw and LZSS, BMPs (direct 24-bit copy and the
 // decoder path), system formats, a plug-in, a member of a pack archive, and hostile files.
 #include "foundation/archive/LzssEncoder.h"
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "graphics/surface/DIBSurface32.h"
 #include "platform/fs/HostPath.h"
 #include "platform/picture/PictureEncoder.h"

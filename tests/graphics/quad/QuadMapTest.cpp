@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/quad/DisplacementMap.h"
+#include "graphics/surface/quad/DisplacementMap.h"
 #include "graphics/surface/DIBSurface32.h"
 #include "support/FilledSurface.h"
 

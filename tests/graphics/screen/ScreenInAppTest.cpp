@@ -6,7 +6,7 @@
 #include "foundation/app/WinMain.h"
 #include "foundation/window/FullScreen.h"
 #include "graphics/screen/DirectDraw.h"
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "platform/clock/Clock.h"
 #include "platform/clock/FakeClock.h"
 #include "platform/fs/HostPath.h"

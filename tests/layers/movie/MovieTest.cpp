@@ -15,7 +15,7 @@
 #include "platform/audio/SoundOutput.h"
 #include "platform/clock/FakeClock.h"
 #include "platform/input/InputInjection.h"
-#include "platform/input/KeyCodes.h"
+#include "platform/keys/KeyCodes.h"
 #include "platform/movie/MovieEncoder.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/PlatformWindow.h"

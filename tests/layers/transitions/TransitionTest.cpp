@@ -13,7 +13,7 @@
 #include "layers/WindowKeys.h"
 #include "layers/transitions/QRuleTable.h"
 #include "platform/input/InputInjection.h"
-#include "platform/input/KeyCodes.h"
+#include "platform/keys/KeyCodes.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/PlatformWindow.h"
 #include "platform/window/WindowSystem.h"

@@ -1,6 +1,6 @@
 #include "platform/dialog/ModalFrameCheck.h"
+#include "platform/text/Cp932Text.h"
 
-#include "platform/fs/HostPath.h"
 
 #include <gtest/gtest.h>
 

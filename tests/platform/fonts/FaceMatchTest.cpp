@@ -1,5 +1,5 @@
 #include "platform/fonts/GlyphFont.h"
-#include "platform/fs/HostPath.h"
+#include "platform/text/Cp932Text.h"
 
 #include <gtest/gtest.h>
 

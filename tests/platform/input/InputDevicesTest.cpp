@@ -1,6 +1,6 @@
 #include "platform/input/InputDevices.h"
 #include "platform/input/InputInjection.h"
-#include "platform/input/KeyCodes.h"
+#include "platform/keys/KeyCodes.h"
 #include "platform/input/KeyboardDevice.h"
 #include "platform/input/MouseDevice.h"
 #include "platform/window/MessageQueue.h"

@@ -1,6 +1,6 @@
+#include "platform/text/Cp932Text.h"
 #include "platform/text/TextEncodingCheck.h"
 
-#include "platform/fs/HostPath.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "foundation/debug/DebugOutputFlag.h"
 #include "foundation/serialize/QSerialize.h"
 #include "support/FakeIniFile.h"
-#include "platform/window/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/types/FixedPointText.h"
 #include "script/file/DefinitionValueParsers.h"
-#include "script/value/ValueParsers.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "RunnerHarness.h"
 #include "foundation/input/InputState.h"
 #include "platform/input/InputInjection.h"
-#include "platform/input/KeyCodes.h"
+#include "platform/keys/KeyCodes.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/PlatformWindow.h"
 #include "platform/window/WindowSystem.h"

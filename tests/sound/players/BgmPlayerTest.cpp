@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "foundation/log/ErrorLog.h"
 #include "sound/players/BgmPlayer.h"
 #include "sound/players/LoopFile.h"

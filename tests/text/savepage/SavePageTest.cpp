@@ -14,7 +14,7 @@
 #include "layers/ButtonTestInput.h"
 #include "layers/LayerTestScene.h"
 #include "layers/cells/QCellControl.h"
-#include "platform/window/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 #include "script/proxy/QProxyFiles.h"
 #include "support/FakeSystemCore.h"
 #include "support/FixedLetterRenderer.h"

@@ -17,7 +17,7 @@
 #include "layers/LayerTestScene.h"
 #include "layers/cells/QCellControl.h"
 #include "platform/input/InputInjection.h"
-#include "platform/input/KeyCodes.h"
+#include "platform/keys/KeyCodes.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/PlatformWindow.h"
 #include "platform/window/WindowSystem.h"

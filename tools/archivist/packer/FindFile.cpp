@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "foundation/paths/FilePaths.h"
 #include "platform/fs/HostFolders.h"
-#include "tools/archivist/packer/PathParts.h"
+#include "tools/archivist/packer/Wildcard.h"
 
 void CFindFile::SetFolder(const std::string& folder)
 {

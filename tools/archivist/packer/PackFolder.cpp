@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "foundation/archive/LzssEncoder.h"
-#include "foundation/files/FilePaths.h"
+#include "foundation/paths/FilePaths.h"
 #include "platform/fs/HostFile.h"
 #include "tools/archivist/packer/FindFile.h"
-#include "tools/archivist/packer/PathParts.h"
 #include "tools/archivist/packer/ShownPath.h"
 
 namespace {

@@ -1,0 +1,179 @@
+#include "foundation/files/QIniFileOps.h"
+
+#include "support/TempFolder.h"
+#include "foundation/log/ErrorLog.h"
+#include "platform/fs/HostFileFault.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    std::string File() const { return m_Folder.Engine("User.INI"); }
+    CTempFolder m_Folder;
+};
+
+TEST_F(IniFileTest, KeysMatchTheWholeTextBeforeTheFirstEquals)
+{
+    m_Folder.Write("User.INI", "System.TextFontIsDefault=0\r\nSystem.TextFont=A=B\r\nnoequals\r\nDup=1\r\nDup=2\r\n");
+    struct Case {
+        const char* key;
+        bool found;
+        const char* value;
+    };
+    for (const Case& c : {Case{"System.TextFont", true, "A=B"}, Case{"System.TextFontIsDefault", true, "0"},
+                          Case{"System.Text", false, ""}, Case{"noequals", false, ""}, Case{"Dup", true, "1"}}) {
+        std::string value = "untouched";
+        EXPECT_EQ(QIniFileOps::ReadString(File(), c.key, value), c.found) << c.key;
+        EXPECT_EQ(value, c.found ? c.value : "untouched") << c.key;
+    }
+}
+
+TEST_F(IniFileTest, WritesReplaceTheFirstLineInPlaceAndAppendNewKeys)
+{
+    m_Folder.Write("User.INI", "A=1\r\nDup=1\r\nB=2\r\nDup=2\r\n");
+    QIniFileOps::WriteNumber(File(), "Dup", 8 * 100000000LL);
+    QIniFileOps::WriteString(File(), "New", "text");
+    QIniFileOps::WriteString(File(), "A", "x");
+    EXPECT_EQ(m_Folder.Read("User.INI"), "A=x\r\nDup=8\r\nB=2\r\nDup=2\r\nNew=text\r\n");
+    std::int64_t number = 0;
+    ASSERT_TRUE(QIniFileOps::ReadNumber(File(), "Dup", number));
+    EXPECT_EQ(number, 8 * 100000000LL);
+    QIniFileOps::DeleteKey(File(), "Dup");
+    EXPECT_EQ(m_Folder.Read("User.INI"), "A=x\r\nB=2\r\nNew=text\r\n");
+}
+
+TEST_F(IniFileTest, ALineHoldingAZeroByteSurvivesARewriteWhole)
+{
+    const std::string line("Game.Name=a\0b", 13);
+    m_Folder.Write("User.INI", line + "\r\nX=1\r\n");
+    QIniFileOps::WriteString(File(), "X", "2");
+    EXPECT_EQ(m_Folder.Read("User.INI"), line + "\r\nX=2\r\n");
+}
+
+TEST_F(IniFileTest, OrDeleteRemovesTheKeyAtItsDefault)
+{
+    QIniFileOps::WriteNumberOrDelete(File(), "System.TextSpeed", 5 * 100000000LL, 8 * 100000000LL);
+    QIniFileOps::WriteStringOrDelete(File(), "System.CDDrive", "D:", "");
+    EXPECT_EQ(m_Folder.Read("User.INI"), "System.TextSpeed=5\r\nSystem.CDDrive=D:\r\n");
+    QIniFileOps::WriteNumberOrDelete(File(), "System.TextSpeed", 8 * 100000000LL, 8 * 100000000LL);
+    QIniFileOps::WriteStringOrDelete(File(), "System.CDDrive", "", "");
+    EXPECT_EQ(m_Folder.Read("User.INI"), "");
+}
+
+TEST_F(IniFileTest, LongLinesSurviveRewritesWhole)
+{
+    const std::string longValue(600, 'v');
+    m_Folder.Write("User.INI", "Long=" + longValue + "\r\nAfter=1\r\n");
+    std::string value;
+    ASSERT_TRUE(QIniFileOps::ReadString(File(), "Long", value));
+    EXPECT_EQ(value, longValue);
+    QIniFileOps::WriteString(File(), "After", "2");
+    EXPECT_EQ(m_Folder.Read("User.INI"), "Long=" + longValue + "\r\nAfter=2\r\n");
+}
+
+TEST_F(IniFileTest, BadKeysAreRefusedAndLineBreaksLeaveValues)
+{
+    m_Folder.Write("User.INI", "A=1\r\n");
+    QIniFileOps::WriteString(File(), "B=C", "x");
+    QIniFileOps::WriteString(File(), "D\r\nE", "x");
+    QIniFileOps::WriteString(File(), "Game.Name", "one\r\nInjected=1\rtwo\n");
+    EXPECT_EQ(m_Folder.Read("User.INI"), "A=1\r\nGame.Name=oneInjected=1two\r\n");
+    // Writing the refused key again does not grow the file.
+    QIniFileOps::WriteString(File(), "B=C", "x");
+    EXPECT_EQ(m_Folder.Read("User.INI"), "A=1\r\nGame.Name=oneInjected=1two\r\n");
+}
+
+TEST_F(IniFileTest, MissingFilesReadAsAbsentAndAreCreatedByWrites)
+{
+    std::int64_t number = 7;
+    EXPECT_FALSE(QIniFileOps::ReadNumber(File(), "A", number));
+    EXPECT_EQ(number, 7);
+    QIniFileOps::DeleteKey(File(), "A");
+    EXPECT_FALSE(std::filesystem::exists(m_Folder.Host("User.INI")));
+    QIniFileOps::WriteNumber(File(), "A", -1200 * 100000000LL);
+    EXPECT_EQ(m_Folder.Read("User.INI"), "A=-1200\r\n");
+}
+
+TEST_F(IniFileTest, NumbersAreWrittenAsDecimalTextSaturatingBeyondNineWholeDigits)
+{
+    struct Case {
+        std::int64_t value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {150000000, "1.5"},
+        {-1, "-0.00000001"},
+        {0, "0"},
+        {99999999999999999LL, "999999999.99999999"},
+        {100000000000000000LL, "999999999.99999999"},
+        {INT64_MAX, "999999999.99999999"},
+        {-100000000000000000LL, "-999999999.99999999"},
+        {INT64_MIN, "-999999999.99999999"},
+    };
+    for (const Case& c : cases) {
+        QIniFileOps::WriteNumber(File(), "N", c.value);
+        EXPECT_EQ(m_Folder.Read("User.INI"), std::string("N=") + c.text + "\r\n") << c.value;
+    }
+}
+
+TEST_F(IniFileTest, AnUnreadableFileIsNeverWiped)
+{
+    struct Case {
+        const char* what;
+        HostFileFault fault;
+        int error;
+    };
+    const Case cases[] = {
+        {"permission denied on open", HostFileFault::Open, EACCES},
+        {"an I/O error while reading", HostFileFault::Read, EIO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Folder.Write("User.INI", "Keep=1\r\n");
+        {
+            CScopedHostFileFault fault(File(), c.fault, c.error);
+            g_ErrorLog.Write("");
+            QIniFileOps::WriteString(File(), "A", "1");
+            EXPECT_EQ(g_ErrorLog.GetLastMessage(), "QIniFile::" + File() + " を読み込めない.");
+            // Reported once: the next operations on the file add nothing.
+            g_ErrorLog.Write("");
+            QIniFileOps::WriteNumber(File(), "B", 100000000);
+            QIniFileOps::DeleteKey(File(), "Keep");
+            std::string value;
+            EXPECT_FALSE(QIniFileOps::ReadString(File(), "Keep", value));
+            EXPECT_EQ(g_ErrorLog.GetLastMessage(), "");
+        }
+        EXPECT_EQ(m_Folder.Read("User.INI"), "Keep=1\r\n");
+        // Once it reads again a later failure is reported again.
+        std::string value;
+        EXPECT_TRUE(QIniFileOps::ReadString(File(), "Keep", value));
+    }
+    // A folder in place of the file cannot be read either.
+    std::filesystem::remove(m_Folder.Host("User.INI"));
+    std::filesystem::create_directory(m_Folder.Host("User.INI"));
+    QIniFileOps::WriteString(File(), "A", "1");
+    EXPECT_TRUE(std::filesystem::is_directory(m_Folder.Host("User.INI")));
+}
+
+TEST_F(IniFileTest, EmptyFileNameIsLogged)
+{
+    std::string value;
+    EXPECT_FALSE(QIniFileOps::ReadString("", "A", value));
+    EXPECT_EQ(g_ErrorLog.GetLastMessage(), "QIniFile::ファイル名が指定されていない.");
+}
+
+TEST_F(IniFileTest, LoneLineFeedFilesAreReadLineByLine)
+{
+    m_Folder.Write("User.INI", "A=1\nB=2\n");
+    std::string value;
+    ASSERT_TRUE(QIniFileOps::ReadString(File(), "B", value));
+    EXPECT_EQ(value, "2");
+}
+
+} // namespace

@@ -1,33 +1,23 @@
 #include "graphics/screen/DirectDrawBase.h"
 
 #include "foundation/log/ErrorLog.h"
-#include "foundation/runtime/ComInitializer.h"
 
 std::unique_ptr<IDisplayDevice> CDirectDrawBase::s_DirectDraw;
 int CDirectDrawBase::s_InstanceCount = 0;
 CDirectDrawBase::DeviceFactory CDirectDrawBase::s_Factory;
-bool CDirectDrawBase::s_ComAcquired = false;
 
 void CDirectDrawBase::SetDeviceFactory(DeviceFactory factory) { s_Factory = std::move(factory); }
 
 CDirectDrawBase::CDirectDrawBase(bool emulationOnly)
 {
-    if (++s_InstanceCount != 1)
-        return;
-    if (g_ComInitializer.Acquire() != 0)
-        return;
-    s_ComAcquired = true;
-    Initialize(emulationOnly);
+    if (++s_InstanceCount == 1)
+        Initialize(emulationOnly);
 }
 
 CDirectDrawBase::~CDirectDrawBase()
 {
-    if (--s_InstanceCount != 0)
-        return;
-    ReleaseDirectDraw();
-    if (s_ComAcquired)
-        g_ComInitializer.Release();
-    s_ComAcquired = false;
+    if (--s_InstanceCount == 0)
+        ReleaseDirectDraw();
 }
 
 int CDirectDrawBase::Initialize(bool)

@@ -27,5 +27,4 @@ private:
     static std::unique_ptr<IDisplayDevice> s_DirectDraw;
     static int s_InstanceCount;
     static DeviceFactory s_Factory;
-    static bool s_ComAcquired;  // by the first instance, released by the last
 };

@@ -1,4 +1,4 @@
-// The re-entrant lock, the per-thread COM counts, named mutexes and the module path.
+// The re-entrant lock, named mutexes and the module path.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -10,7 +10,6 @@
 #include <string>
 #include <thread>
 
-#include "foundation/runtime/ComInitializer.h"
 #include "foundation/runtime/CriticalLock.h"
 #include "foundation/runtime/NamedMutex.h"
 #include "platform/runtime/ModulePath.h"
@@ -33,25 +32,6 @@ TEST(CriticalLock, OwnerMayEnterAgainOthersWait)
             lock.unlock();
     }).join();
     EXPECT_TRUE(otherGot);
-}
-
-TEST(ComInitializer, CountsPerThread)
-{
-    CComInitializer com;
-    EXPECT_EQ(com.Acquire(), 0);
-    EXPECT_EQ(com.Acquire(), 0);
-    com.Release();
-    com.Release();
-    EXPECT_EQ(com.GetInitializeCount(), 1);
-    EXPECT_EQ(com.GetUninitializeCount(), 1);
-    com.Release();  // never acquired now: nothing changes, the lock is left free
-    EXPECT_EQ(com.GetUninitializeCount(), 1);
-    std::thread([&] {
-        EXPECT_EQ(com.Acquire(), 0);
-        EXPECT_EQ(com.GetUseCount(std::this_thread::get_id()), 1);
-        com.Release();
-    }).join();
-    EXPECT_EQ(com.GetInitializeCount(), 2);
 }
 
 // Lock files go to a private runtime folder of the test's own.

@@ -4,8 +4,7 @@
 
 QLayer* CLayerByNumber::Get() const
 {
-    QLayerBase* base = GetLayerBase();
-    return base ? base->GetLayer(m_Number) : nullptr;
+    return m_Base ? m_Base->GetLayer(m_Number) : nullptr;
 }
 
 void CLayerByNumber::LoadFile(const std::string& name)
@@ -113,52 +112,31 @@ void CLayerByNumber::GetStringExtent(int index, int* width, int* height)
     With([&](QLayer& layer) { layer.GetStringExtent(index, width, height); });
 }
 
-CLayerBaseBlockLayers::CLayerBaseBlockLayers()
+CLayerBaseBlockLayers::CLayerBaseBlockLayers(QLayerBase& base) : m_Base(base)
 {
     for (int n = 0; n < kLayerCount; ++n)
-        m_Layers[static_cast<std::size_t>(n)].SetNumber(n);
+        m_Layers[static_cast<std::size_t>(n)].Attach(base, n);
 }
 
 IBlockLayer& CLayerBaseBlockLayers::Layer(int n)
 {
     if (n >= 0 && n < kLayerCount)
         return m_Layers[static_cast<std::size_t>(n)];
-    m_Other.SetNumber(n);
+    m_Other.Attach(m_Base, n);
     return m_Other;
 }
 
-bool CLayerBaseBlockLayers::IsIdle()
-{
-    QLayerBase* base = GetLayerBase();
-    return !base || base->GetState() == QLayerBase::kIdle;
-}
+bool CLayerBaseBlockLayers::IsIdle() { return m_Base.GetState() == QLayerBase::kIdle; }
 
-void CLayerBaseBlockLayers::DiscardAllPrepared()
-{
-    if (QLayerBase* base = GetLayerBase())
-        base->DiscardAllPrepared();
-}
+void CLayerBaseBlockLayers::DiscardAllPrepared() { m_Base.DiscardAllPrepared(); }
 
-void CLayerBaseBlockLayers::UpdateLayers()
-{
-    if (QLayerBase* base = GetLayerBase())
-        base->UpdateLayers();
-}
+void CLayerBaseBlockLayers::UpdateLayers() { m_Base.UpdateLayers(); }
 
-void CLayerBaseBlockLayers::SetScreenTransition(int method, int speed)
-{
-    if (QLayerBase* base = GetLayerBase())
-        base->SetScreenTransition(method, speed);
-}
+void CLayerBaseBlockLayers::SetScreenTransition(int method, int speed) { m_Base.SetScreenTransition(method, speed); }
 
-void CLayerBaseBlockLayers::SetDialogTransition(int method, int speed)
-{
-    if (QLayerBase* base = GetLayerBase())
-        base->SetDialogTransition(method, speed);
-}
+void CLayerBaseBlockLayers::SetDialogTransition(int method, int speed) { m_Base.SetDialogTransition(method, speed); }
 
 void CLayerBaseBlockLayers::OpenDialog(const std::string& file, int x, int y, const std::string& message)
 {
-    if (QLayerBase* base = GetLayerBase())
-        base->OpenDialog(file, x, y, message);
+    m_Base.OpenDialog(file, x, y, message);
 }

@@ -1,15 +1,21 @@
 #pragma once
-// The block game's layers on the game's layer manager. Each layer is reached by its number at
-// every call: the manager may delete an idle layer between frames, so no pointer is kept.
+// The block game's layers on the game's layer manager, which the game core hands in and which
+// outlives them. Each layer is reached by its number at every call: the manager may delete an
+// idle layer between frames, so no layer pointer is kept.
 #include <array>
 
 #include "blockgame/links/BlockLayers.h"
 
 class QLayer;
+class QLayerBase;
 
 class CLayerByNumber : public IBlockLayer {
 public:
-    void SetNumber(int number) { m_Number = number; }
+    void Attach(QLayerBase& base, int number)
+    {
+        m_Base = &base;
+        m_Number = number;
+    }
 
     void LoadFile(const std::string& name) override;
     void DiscardPrepared() override;
@@ -33,7 +39,7 @@ public:
     void GetStringExtent(int index, int* width, int* height) override;
 
 private:
-    // The layer now; null without a layer manager.
+    // The layer now; null when the manager refuses the number.
     QLayer* Get() const;
     template <typename F>
     void With(F&& operation) const
@@ -42,6 +48,7 @@ private:
             operation(*layer);
     }
 
+    QLayerBase* m_Base = nullptr;  // set by the owning CLayerBaseBlockLayers before any call
     int m_Number = 0;
 };
 
@@ -49,7 +56,7 @@ class CLayerBaseBlockLayers : public IBlockLayers {
 public:
     static constexpr int kLayerCount = 7;
 
-    CLayerBaseBlockLayers();
+    explicit CLayerBaseBlockLayers(QLayerBase& base);
 
     IBlockLayer& Layer(int n) override;
     bool IsIdle() override;
@@ -60,6 +67,7 @@ public:
     void OpenDialog(const std::string& file, int x, int y, const std::string& message) override;
 
 private:
+    QLayerBase& m_Base;
     std::array<CLayerByNumber, kLayerCount> m_Layers;
     CLayerByNumber m_Other;   // any number beyond the game's seven
 };

@@ -10,7 +10,6 @@
 #include "platform/cdaudio/CdDrive.h"
 #include "platform/fonts/FontFamilies.h"
 #include "sound/players/BgmPlayer.h"
-#include "sound/players/GlobalPlayers.h"
 
 #include <memory>
 
@@ -25,13 +24,13 @@ enum : int {
     kCommandSystemVersion = 50054,
 };
 
-void ShowVolume(const COptionDialogHost& host)
+void ShowVolume(const COptionDialogHost& host, QBgmPlayer* bgm)
 {
     // The music player's mixer; without one a mixer of the dialog's own, which keeps the
     // dialog's settings when it closes (they are saved as the kept ones).
     std::unique_ptr<CAudioMixer> own;
     CAudioMixer* mixer = nullptr;
-    if (QBgmPlayer* bgm = GetBgmPlayer()) {
+    if (bgm) {
         mixer = &bgm->GetLineFader().GetMixer();
     } else {
         own = std::make_unique<CAudioMixer>();
@@ -60,7 +59,7 @@ void ShowDialog(int command, QGameSystem& system, const COptionDialogHost& host)
         break;
     }
     case kCommandVolume:
-        ShowVolume(host);
+        ShowVolume(host, system.Bgm.get());
         break;
     case kCommandCdDrive: {
         QCdDriveDialog dialog(settings, ListCdDrives());

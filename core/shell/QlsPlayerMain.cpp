@@ -46,7 +46,9 @@ void CQlsPlayerMain::MainLoop()
     else
         UpdateScreenModeChecks();
     UpdateCDUseCheck();
-    m_BlockGame = std::make_unique<QBlockSDKGameObject>(m_BlockLayers, m_BlockSound, m_BlockHost);
+    m_BlockLayers = std::make_unique<CLayerBaseBlockLayers>(*m_System.Layers);
+    m_BlockSound = std::make_unique<CPlayerBlockSound>(*m_System.Bgm, *m_System.SoundEffects);
+    m_BlockGame = std::make_unique<QBlockSDKGameObject>(*m_BlockLayers, *m_BlockSound, m_BlockHost);
     m_BlockGame->Initialize();
 
     while (started && (m_App ? m_App->PumpMessage() : false)) {
@@ -72,6 +74,8 @@ void CQlsPlayerMain::MainLoop()
         m_Screen.RefreshWindow();
     }
     m_BlockGame.reset();
+    m_BlockLayers.reset();
+    m_BlockSound.reset();
     m_System.Term();
     m_Initialized = false;
 }

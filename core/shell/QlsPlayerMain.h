@@ -41,7 +41,8 @@ private:
     bool m_OverlaySet = false;
     // The block game, made before the first frame and stepped while SystemMode is above 0.
     CBlockGameHost m_BlockHost;
-    CLayerBaseBlockLayers m_BlockLayers;
-    CPlayerBlockSound m_BlockSound;
+    // On the system's layer manager and players, made after Init and gone before Term.
+    std::unique_ptr<CLayerBaseBlockLayers> m_BlockLayers;
+    std::unique_ptr<CPlayerBlockSound> m_BlockSound;
     std::unique_ptr<QBlockSDKGameObject> m_BlockGame;
 };

@@ -28,7 +28,6 @@
 #include "script/runner/QScriptRunner.h"
 #include "script/scope/QScope.h"
 #include "sound/players/BgmPlayer.h"
-#include "sound/players/GlobalPlayers.h"
 #include "sound/players/SoundEffectPlayer.h"
 #include "sound/players/VoicePlayer.h"
 #include "text/block/TextQuality.h"
@@ -126,19 +125,15 @@ void QGameSystem::Init(CDirectDraw* screen)
     SetDirtyTileMap(DirtyTiles.get());
     Layers = std::make_unique<QLayerBase>();
     Layers->AttachScreen(screen);
-    SetLayerBase(Layers.get());
     SetLayerHost(this);
     CreateInput();
     SetInputState(Input.get());
     TextDraw = std::make_unique<QTextDraw>();
     SetProjectTextQuality(Settings.TextQuality);
     Bgm = std::make_unique<QBgmPlayer>();
-    SetBgmPlayer(Bgm.get());
     Voice = std::make_unique<QVoicePlayer>();
-    SetVoicePlayer(Voice.get());
     SetWindowVoice(Voice.get());
     SoundEffects = std::make_unique<QSoundEffectPlayer>();
-    SetSoundEffectPlayer(SoundEffects.get());
     // The runner works on the run scope, so the scope comes first; message texts read their
     // brace values from it too.
     Scope = std::make_unique<QScope>();
@@ -279,8 +274,6 @@ void QGameSystem::Term()
         PassedLine->Save();
     if (!EnvPath.IniPath.empty())
         Settings.SaveUserSettings(EnvPath.IniPath, Settings.SavedScreenMode, GetWindowPosition());
-    if (GetLayerBase() == Layers.get())
-        SetLayerBase(nullptr);
     if (GetLayerHost() == this)
         SetLayerHost(nullptr);
     if (GetSaveSlots() == &SaveSlots)
@@ -290,16 +283,10 @@ void QGameSystem::Term()
         SetInputState(nullptr);
     Input.reset();
     TextDraw.reset();
-    if (GetBgmPlayer() == Bgm.get())
-        SetBgmPlayer(nullptr);
     Bgm.reset();
-    if (GetVoicePlayer() == Voice.get())
-        SetVoicePlayer(nullptr);
     if (GetWindowVoice() == Voice.get())
         SetWindowVoice(nullptr);
     Voice.reset();
-    if (GetSoundEffectPlayer() == SoundEffects.get())
-        SetSoundEffectPlayer(nullptr);
     SoundEffects.reset();
     Runner.reset();
     PassedLine.reset();

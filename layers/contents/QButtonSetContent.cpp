@@ -4,15 +4,20 @@
 
 bool QButtonSetContent::IsBusy()
 {
+    return m_CellControl && m_CellControl->IsButtonInputOn() &&
+           m_CellControl->GetButtonInputState().m_Decided == kButtonNone;
+}
+
+void QButtonSetContent::TakeDecision()
+{
     if (!m_CellControl || !m_CellControl->IsButtonInputOn())
-        return false;
+        return;
     const int decided = m_CellControl->GetButtonInputState().m_Decided;
     if (decided == kButtonNone)
-        return true;
+        return;
     if (QSystemCore* core = GetSystemCore())
         core->LastSelect = decided;
     m_CellControl->EnableButtons(false);
-    return false;
 }
 
 void QButtonSetContent::EnableInput()

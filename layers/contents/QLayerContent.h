@@ -15,6 +15,7 @@
 
 class CDIBSurface32;
 class QCellControl;
+class QLayerBase;
 
 class QLayerContent {
 public:
@@ -24,8 +25,15 @@ public:
     // The content's own result (0 ok); the layer keeps the content whatever it gives.
     virtual int Load(const std::string& /*fileName*/) { return 0; }
     virtual void AttachCellControl(QCellControl* /*control*/) {}
+    // The layer manager that holds the content's layer (not owned; null for a layer of its own).
+    virtual void AttachLayerManager(QLayerBase* /*manager*/) {}
     virtual void SetPosition(int /*x*/, int /*y*/) {}
+    // A pure query: true while the content holds the script's (or the dialog's) wait.
     virtual bool IsBusy() { return false; }
+    // Stores a decision the player made since the last call (buttons, dialogs) as the game's
+    // LastSelect and ends the input, so that IsBusy turns false. The layer runs it right after
+    // the step that decides; the manager also runs it before it asks an open dialog.
+    virtual void TakeDecision() {}
     virtual void Step() {}
     virtual void EnableInput() {}
     virtual void DisableInput() {}

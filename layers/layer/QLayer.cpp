@@ -2,7 +2,7 @@
 
 #include <utility>
 
-QLayer::QLayer() = default;
+QLayer::QLayer(QLayerBase* manager) : m_Manager(manager) {}
 
 QLayer::~QLayer()
 {
@@ -44,6 +44,7 @@ void QLayer::LoadFile(const std::string& fileName)
             m_Prepared = content.release();
     }
     m_Prepared->AttachCellControl(m_PreparedCells);
+    m_Prepared->AttachLayerManager(m_Manager);
     m_Prepared->Load(fileName);
     m_Active = m_Prepared;
 }
@@ -58,6 +59,7 @@ int QLayer::LoadDialogFile(const std::string& fileName)
             m_Shown = content.release();
     }
     m_Shown->AttachCellControl(m_ShownCells);
+    m_Shown->AttachLayerManager(m_Manager);
     const int result = m_Shown->Load(fileName);
     m_Active = m_Shown;
     return result;
@@ -105,6 +107,7 @@ void QLayer::StepFront()
 {
     m_Shown->Step();
     m_ShownCells->StepAnimations();
+    m_Shown->TakeDecision();
 }
 
 void QLayer::Draw() { m_ShownCells->DrawAll(); }

@@ -14,7 +14,8 @@
 
 class QLayer : public ILayerLink {
 public:
-    QLayer();
+    // The manager that holds the layer hands itself to each content made here (null: none).
+    explicit QLayer(QLayerBase* manager = nullptr);
     ~QLayer() override;
     QLayer(const QLayer&) = delete;
     QLayer& operator=(const QLayer&) = delete;
@@ -30,7 +31,8 @@ public:
     void SwapContents();
     bool IsEmpty();
     bool IsBusy();
-    // The shown content's step, then its cell control's animations and fades.
+    // The shown content's step, then its cell control's animations and fades (the buttons
+    // decide there), then the content takes the decision.
     void StepFront();
     // The shown cell control's visible cells, inside the dirty runs.
     void Draw();
@@ -111,6 +113,7 @@ private:
     void FreeFrontContent();
     void FreeSlot(QLayerContent*& content, QCellControl& cells);
 
+    QLayerBase* m_Manager;  // not owned
     QCellControl m_CellsA;
     QCellControl m_CellsB;
     QCellControl* m_ShownCells = &m_CellsA;

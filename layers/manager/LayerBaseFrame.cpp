@@ -178,6 +178,8 @@ void QLayerBase::Update()
             m_State = kIdle;
             return;
         }
+        // A cancel or a click read straight from this frame's input decides before the question.
+        dialog->GetShownContent().TakeDecision();
         if (!dialog->IsBusy()) {
             CloseTopDialog();
             m_DialogKind = -1;

@@ -9,13 +9,6 @@
 #include "foundation/services/ScreenSize.h"
 #include "layers/contents/ContentKinds.h"
 
-namespace {
-QLayerBase* g_LayerBase = nullptr;
-}
-
-QLayerBase* GetLayerBase() { return g_LayerBase; }
-QLayerBase* SetLayerBase(QLayerBase* layers) { return std::exchange(g_LayerBase, layers); }
-
 QLayerBase::QLayerBase() : m_Layers(kLayerCount) { m_Effects.SetRuleTables(&m_Rules); }
 
 QLayerBase::~QLayerBase() = default;
@@ -42,7 +35,7 @@ QLayer* QLayerBase::GetLayer(int index)
     m_UsedCount = std::max(m_UsedCount, index + 1);
     auto& layer = m_Layers[static_cast<size_t>(index)];
     if (!layer)
-        layer = std::make_unique<QLayer>();
+        layer = std::make_unique<QLayer>(this);
     return layer.get();
 }
 
@@ -203,7 +196,7 @@ void QLayerBase::CloseTopDialog()
 bool QLayerBase::LoadSystemLayer(const std::string& file)
 {
     if (!m_SystemLayer)
-        m_SystemLayer = std::make_unique<QLayer>();
+        m_SystemLayer = std::make_unique<QLayer>(this);
     return m_SystemLayer->LoadDialogFile(file) == 0;
 }
 

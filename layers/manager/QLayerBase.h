@@ -183,7 +183,3 @@ private:
     QMovie m_Movie;
     TransitionEffectTable m_Routines;
 };
-
-// The one layer manager, made by the game core between Init and Term; null outside.
-QLayerBase* GetLayerBase();
-QLayerBase* SetLayerBase(QLayerBase* layers);

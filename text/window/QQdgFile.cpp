@@ -50,19 +50,23 @@ void QQdgFile::Deactivate()
 
 bool QQdgFile::IsBusy()
 {
-    if (m_NoButtons || m_Result != kDecidedNone)
+    if (m_NoButtons || m_Result != kDecidedNone || !m_CellControl)
         return false;
-    if (!m_CellControl)
-        return false;
+    return WindowDecidedValue(*m_CellControl, false, m_CancelDecides) == kDecidedNone;
+}
+
+void QQdgFile::TakeDecision()
+{
+    if (m_NoButtons || m_Result != kDecidedNone || !m_CellControl)
+        return;
     const int decided = WindowDecidedValue(*m_CellControl, false, m_CancelDecides);
     if (decided == kDecidedNone)
-        return true;
+        return;
     m_Result = decided;
     if (QSystemCore* core = GetSystemCore())
         core->LastSelect = decided;
     m_Block.Reset();
     EnableWindowButtons(*m_CellControl, false);
-    return false;
 }
 
 void QQdgFile::RunDialog(const std::string& message, bool alreadyRead)

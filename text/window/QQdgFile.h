@@ -1,8 +1,9 @@
 #pragma once
 // Kind 5 (".qdg"): a small window with a message and choice buttons that the layer manager
 // opens as a new top layer. The whole message is laid out and drawn when it is handed over;
-// the dialog then waits until one of its buttons is decided, stores the decided value as the
-// game's last selection and stops being busy, and the layer manager closes it.
+// the dialog then waits until one of its buttons is decided; taking the decision stores the
+// decided value as the game's last selection, the dialog stops being busy, and the layer manager
+// closes it.
 #include <cstdint>
 #include <string>
 
@@ -14,7 +15,10 @@
 class QQdgFile : public QCellContent {
 public:
     int Load(const std::string& fileName) override;
+    // Busy until a button (or the cancel the file allows) decides.
     bool IsBusy() override;
+    // The decided value becomes the dialog's result and the game's LastSelect; input ends.
+    void TakeDecision() override;
     void EnableInput() override { Activate(); }
     void DisableInput() override { Deactivate(); }
     void ShowText(const std::string& message, bool alreadyRead) override { RunDialog(message, alreadyRead); }

@@ -153,8 +153,8 @@ void QQtxFile::StepClickOrPageWait()
     if (CancelPushed()) {
         if (IsBrowsing())
             ReturnToCurrent();
-        else if (QLayerBase* layers = GetLayerBase())
-            layers->CheckInputLayers();
+        else if (m_LayerManager)
+            m_LayerManager->CheckInputLayers();
         return;
     }
     if (!CanAdvance())
@@ -198,8 +198,8 @@ void QQtxFile::StepScroll()
 void QQtxFile::StepChoice()
 {
     if (CancelPushed()) {
-        if (QLayerBase* layers = GetLayerBase())
-            layers->CheckInputLayers();
+        if (m_LayerManager)
+            m_LayerManager->CheckInputLayers();
         return;
     }
     if (m_Decided >= 100) {

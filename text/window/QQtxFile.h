@@ -16,6 +16,8 @@
 class QQtxFile : public QCellContent {
 public:
     int Load(const std::string& fileName) override;
+    // The manager whose layers a cancel hides and whose layer effects the text's tags run.
+    void AttachLayerManager(QLayerBase* manager) override { m_LayerManager = manager; }
     bool IsBusy() override { return m_State.Phase >= 0; }
     void Step() override { Update(); }
     void EnableInput() override { Activate(); }
@@ -76,6 +78,7 @@ private:
     void RunControlButton(int code);
     void SyncControlButtons();
 
+    QLayerBase* m_LayerManager = nullptr;  // not owned; null: the window stands alone
     QScreenStringTable m_Strings;
     QTextBlock m_Block;
     QTextWindowState m_State;

@@ -139,8 +139,8 @@ bool QQtxFile::ShowTag(const QTextSegment& segment, bool browsing)
         m_State.TimerAction = kTimerBackToLetters;
         break;
     case kTagEffect:
-        if (QLayerBase* layers = GetLayerBase())
-            layers->ApplyLayerEffects();
+        if (m_LayerManager)
+            m_LayerManager->ApplyLayerEffects();
         break;
     case kTagVoice:
         if (IMusicPlayerLink* voice = GetWindowVoice()) {
@@ -155,8 +155,8 @@ bool QQtxFile::ShowTag(const QTextSegment& segment, bool browsing)
         m_State.VoiceFromText = false;
         break;
     case kTagEffectEnd:
-        if (QLayerBase* layers = GetLayerBase())
-            layers->EndLayerEffects();
+        if (m_LayerManager)
+            m_LayerManager->EndLayerEffects();
         break;
     default:
         break;

@@ -39,7 +39,6 @@ protected:
     {
         ScratchFolderTest::SetUp();
         m_Scene.SetUp();
-        m_OldBase = SetLayerBase(&m_Base);
         m_Base.AttachScreen(&m_Screen);
         m_Base.ResizeSurfaces();
         ::mkdir((m_Dir + "/F").c_str(), 0755);
@@ -54,7 +53,6 @@ protected:
     }
     void TearDown() override
     {
-        SetLayerBase(m_OldBase);
         m_Scene.TearDown();
         ScratchFolderTest::TearDown();
     }
@@ -68,8 +66,7 @@ protected:
     CFakeSystemCore m_Core;
     CDirectDraw m_Screen;
     QLayerBase m_Base;
-    QLayerBase* m_OldBase = nullptr;
-    CLayerBaseBlockLayers m_Layers;
+    CLayerBaseBlockLayers m_Layers{m_Base};
     CallLog m_Log;
     CFakeBlockSound m_Sound{m_Log};
     CFakeBlockHost m_Host;

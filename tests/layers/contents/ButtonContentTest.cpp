@@ -128,6 +128,25 @@ TEST_F(ButtonContents, APressHoldsTheWaitUntilItsDecisionReachesLastSelect)
     EXPECT_EQ(m_Core.LastSelect, 77);
 }
 
+TEST_F(ButtonContents, AskingWhetherBusyChangesNothingTakingTheDecisionDoes)
+{
+    QLayerContent& content = Show("b.qbt", kButtons);
+    m_Layer.EnableInput();
+    m_Input.m_Cancel = true;
+    Cells().StepAnimations();  // the cells decide; the layer's step would take it at once
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(content.IsBusy());
+        EXPECT_EQ(m_Core.LastSelect, 77);
+        EXPECT_TRUE(Cells().IsButtonInputOn());
+    }
+    content.TakeDecision();
+    EXPECT_EQ(m_Core.LastSelect, kButtonCancel);
+    EXPECT_FALSE(Cells().IsButtonInputOn());
+    m_Core.LastSelect = 77;
+    content.TakeDecision();  // taken once
+    EXPECT_EQ(m_Core.LastSelect, 77);
+}
+
 TEST_F(ButtonContents, CancelGivesMinusTwo)
 {
     Show("b.qbt", kButtons);

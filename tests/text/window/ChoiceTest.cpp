@@ -20,6 +20,7 @@ protected:
         Input(keys);
         content.Step();
         cells.StepAnimations();
+        content.TakeDecision();  // as the layer does after the cells' step
     }
     // Moves the mouse over the item (cell-control coordinates at the origin), then clicks.
     void Choose(QLayerContent& content, QCellControl& cells, const QChoiceItem& item)

@@ -25,7 +25,6 @@ protected:
     {
         WindowScene::SetUp();
         RegisterTextContentMakers();
-        m_OldLayers = SetLayerBase(&m_Layers);
         m_Layers.ResizeSurfaces();
         m_Runner = std::make_unique<QScriptRunner>(m_Scope, QScriptRunnerLinks{.layers = &m_Layers, .input = m_Input.get()});
         const std::int32_t window = g_ProxyFiles.AddFile(":novel.qtx");
@@ -36,7 +35,6 @@ protected:
     void TearDown() override
     {
         m_Runner.reset();
-        SetLayerBase(m_OldLayers);
         WindowScene::TearDown();
     }
 
@@ -84,9 +82,6 @@ protected:
     QLayerBase m_Layers;
     QScope m_Scope;
     std::unique_ptr<QScriptRunner> m_Runner;
-
-private:
-    QLayerBase* m_OldLayers = nullptr;
 };
 
 TEST_F(ScriptPlayTest, APageWithTagsWaitsForClicksAndAutomaticModeAdvancesTheNext)
@@ -115,6 +110,22 @@ TEST_F(ScriptPlayTest, APageWithTagsWaitsForClicksAndAutomaticModeAdvancesTheNex
     ASSERT_TRUE(RunUntil(kPhaseIdle, 60));
     EXPECT_EQ(cells.GetHandleCount() - base, 0);
     EXPECT_FALSE(m_Layers.IsBusy());
+}
+
+TEST_F(ScriptPlayTest, TheWindowReachesTheManagerThatHoldsItsLayer)
+{
+    // A cancel while the window waits for a click hides the layers the manager was told to hide.
+    m_Settings.TextSpeed = 0;
+    m_Layers.SetSystemHideLayers({0, 1});
+    Start({"@LLD 0, \"<:203048:>\"", "@LLD 1, \":novel.qtx\"", "@LUD", "待ちます。<C>次です。#", "@CWT 100000"});
+    ASSERT_TRUE(RunUntil(kPhaseClickWait));
+    ASSERT_EQ(m_Layers.GetState(), QLayerBase::kIdle);
+    Frame({.cancel = true});
+    EXPECT_EQ(m_Layers.GetState(), QLayerBase::kLayersHidden);
+    EXPECT_FALSE(m_Layers.GetLayer(1)->AreCellsShown());
+    Frame({.decide = true});
+    EXPECT_EQ(m_Layers.GetState(), QLayerBase::kIdle);
+    EXPECT_TRUE(m_Layers.GetLayer(1)->AreCellsShown());
 }
 
 TEST_F(ScriptPlayTest, AChoiceThroughTheTwoWayDialogSetsTheLastSelectionAndTheScriptFollowsIt)

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "script/compiler/CompileLine.h"
-#include "script/eval/Evaluator.h"
+#include "script/compiler/Evaluator.h"
 #include "script/scope/QScope.h"
 
 namespace {

@@ -68,7 +68,7 @@ protected:
             return;
         layer->LoadFile("<" + std::to_string(kPanelWidth) + "*" + std::to_string(kPanelHeight) + ":183050:200>");
         layer->SwapContents();
-        layer->SetPosition(kPanelX, kPanelY);
+        layer->GetActiveContent().SetPosition(kPanelX, kPanelY);
         ShowPage(layer->GetShownCellControl());
     }
 };

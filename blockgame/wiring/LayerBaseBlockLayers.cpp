@@ -19,97 +19,97 @@ void CLayerByNumber::DiscardPrepared()
 
 void CLayerByNumber::SetPosition(int x, int y)
 {
-    With([&](QLayer& layer) { layer.SetPosition(x, y); });
+    With([&](QLayer& layer) { layer.GetActiveContent().SetPosition(x, y); });
 }
 
 void CLayerByNumber::GetPictureSize(int* width, int* height)
 {
     *width = *height = 0;
-    With([&](QLayer& layer) { layer.GetPictureSize(width, height); });
+    With([&](QLayer& layer) { layer.GetActiveContent().GetPictureSize(width, height); });
 }
 
 int CLayerByNumber::AddDrawHandles(int count)
 {
     QLayer* layer = Get();
-    return layer ? layer->AddDrawHandles(count) : -1;
+    return layer ? layer->GetActiveContent().AddDrawHandles(count) : -1;
 }
 
 void CLayerByNumber::SetAnime(int handle, int animation)
 {
-    With([&](QLayer& layer) { layer.SetAnime(handle, animation); });
+    With([&](QLayer& layer) { layer.GetActiveContent().SetAnime(handle, animation); });
 }
 
 void CLayerByNumber::StartAnime(int handle, int animation)
 {
-    With([&](QLayer& layer) { layer.StartAnime(handle, animation); });
+    With([&](QLayer& layer) { layer.GetActiveContent().StartAnime(handle, animation); });
 }
 
 void CLayerByNumber::PlayAnime(int handle)
 {
-    With([&](QLayer& layer) { layer.PlayAnime(handle); });
+    With([&](QLayer& layer) { layer.GetActiveContent().PlayAnime(handle); });
 }
 
 void CLayerByNumber::SetCellPosition(int handle, int x, int y)
 {
-    With([&](QLayer& layer) { layer.SetCellPosition(handle, x, y); });
+    With([&](QLayer& layer) { layer.GetActiveContent().SetCellPosition(handle, x, y); });
 }
 
 void CLayerByNumber::SetCellClip(int handle, const RECT* clip)
 {
-    With([&](QLayer& layer) { layer.SetCellClip(handle, clip); });
+    With([&](QLayer& layer) { layer.GetActiveContent().SetCellClip(handle, clip); });
 }
 
 void CLayerByNumber::SetCellAlpha(int handle, int opacity)
 {
-    With([&](QLayer& layer) { layer.SetCellAlpha(handle, opacity); });
+    With([&](QLayer& layer) { layer.GetActiveContent().SetCellAlpha(handle, opacity); });
 }
 
 std::uint32_t CLayerByNumber::GetPixel(int picture, int x, int y)
 {
     QLayer* layer = Get();
-    return layer ? layer->GetPixel(picture, x, y) : 0;
+    return layer ? layer->GetActiveContent().GetPixel(picture, x, y) : 0;
 }
 
 void CLayerByNumber::SetPixel(int picture, int x, int y, std::uint32_t color)
 {
-    With([&](QLayer& layer) { layer.SetPixel(picture, x, y, color); });
+    With([&](QLayer& layer) { layer.GetActiveContent().SetPixel(picture, x, y, color); });
 }
 
 void CLayerByNumber::FillPictureRect(int picture, int left, int top, int right, int bottom, std::uint32_t color)
 {
-    With([&](QLayer& layer) { layer.FillPictureRect(picture, left, top, right, bottom, color); });
+    With([&](QLayer& layer) { layer.GetActiveContent().FillPictureRect(picture, left, top, right, bottom, color); });
 }
 
 void CLayerByNumber::CopyPictureRect(int source, const RECT* sourceRect, int target, int x, int y)
 {
-    With([&](QLayer& layer) { layer.CopyPictureRect(source, sourceRect, target, x, y); });
+    With([&](QLayer& layer) { layer.GetActiveContent().CopyPictureRect(source, sourceRect, target, x, y); });
 }
 
 void CLayerByNumber::GetCgSize(int picture, int* width, int* height)
 {
     *width = *height = 0;
-    With([&](QLayer& layer) { layer.GetCgSize(picture, width, height); });
+    With([&](QLayer& layer) { layer.GetActiveContent().GetCgSize(picture, width, height); });
 }
 
 void CLayerByNumber::RefreshStrings()
 {
-    With([&](QLayer& layer) { layer.RefreshStrings(); });
+    With([&](QLayer& layer) { layer.GetActiveContent().RefreshStrings(); });
 }
 
 void CLayerByNumber::SetStringPosition(int index, int x, int y)
 {
-    With([&](QLayer& layer) { layer.SetStringPosition(index, x, y); });
+    With([&](QLayer& layer) { layer.GetActiveContent().SetStringPosition(index, x, y); });
 }
 
 void CLayerByNumber::SetStringVisible(int index, bool on)
 {
-    With([&](QLayer& layer) { layer.SetStringVisible(index, on); });
+    With([&](QLayer& layer) { layer.GetActiveContent().SetStringVisible(index, on); });
 }
 
 void CLayerByNumber::GetStringExtent(int index, int* width, int* height)
 {
     *width = *height = 0;
-    With([&](QLayer& layer) { layer.GetStringExtent(index, width, height); });
+    With([&](QLayer& layer) { layer.GetActiveContent().GetStringExtent(index, width, height); });
 }
 
 CLayerBaseBlockLayers::CLayerBaseBlockLayers(QLayerBase& base) : m_Base(base)

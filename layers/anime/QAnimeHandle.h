@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "layers/cells/QCellPlacement.h"
+#include "layers/anime/QCellPlacement.h"
 #include "script/scope/QScope.h"
 #include "foundation/types/QValue.h"
 

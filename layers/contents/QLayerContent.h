@@ -5,6 +5,7 @@
 // ignored. A content draws only through the cell control of its layer slot, which it does not
 // own.
 //
+// The operations that script commands reach are those of ILayerContentLink; here they do nothing.
 // Pictures, handles, animations and buttons named in the arguments are the cell control's.
 // Fixed-point values are script numbers (the value x 10^8); the "Int" twins take whole values.
 #include <cstdint>
@@ -12,14 +13,15 @@
 
 #include "foundation/types/Rect.h"
 #include "foundation/types/QValue.h"
+#include "script/links/LayerContentLink.h"
 
 class CDIBSurface32;
 class QCellControl;
 class QLayerBase;
 
-class QLayerContent {
+class QLayerContent : public ILayerContentLink {
 public:
-    virtual ~QLayerContent() = default;
+    ~QLayerContent() override = default;
 
     virtual bool IsEmpty() { return false; }
     // The content's own result (0 ok); the layer keeps the content whatever it gives.
@@ -27,7 +29,7 @@ public:
     virtual void AttachCellControl(QCellControl* /*control*/) {}
     // The layer manager that holds the content's layer (not owned; null for a layer of its own).
     virtual void AttachLayerManager(QLayerBase* /*manager*/) {}
-    virtual void SetPosition(int /*x*/, int /*y*/) {}
+    void SetPosition(int /*x*/, int /*y*/) override {}
     // A pure query: true while the content holds the script's (or the dialog's) wait.
     virtual bool IsBusy() { return false; }
     // Stores a decision the player made since the last call (buttons, dialogs) as the game's
@@ -35,22 +37,22 @@ public:
     // the step that decides; the manager also runs it before it asks an open dialog.
     virtual void TakeDecision() {}
     virtual void Step() {}
-    virtual void EnableInput() {}
+    void EnableInput() override {}
     virtual void DisableInput() {}
     virtual void GetPictureSize(int* /*width*/, int* /*height*/) {}
 
     // Draw handles and animations.
-    virtual int AddDrawHandles(int /*count*/) { return -1; }
-    virtual void SetAnime(int /*handle*/, int /*number*/) {}
+    int AddDrawHandles(int /*count*/) override { return -1; }
+    void SetAnime(int /*handle*/, int /*number*/) override {}
     virtual void ChangeAnime(int /*handle*/, int /*number*/) {}
-    virtual void QueueAnime(int /*handle*/, int /*number*/) {}
+    void QueueAnime(int /*handle*/, int /*number*/) override {}
     virtual void StartAnime(int /*handle*/, int /*number*/) {}
     virtual void PlaceCell(int /*handle*/, int /*x*/, int /*y*/, int /*z*/) {}
-    virtual void SetCellPosition(int /*handle*/, int /*x*/, int /*y*/) {}
+    void SetCellPosition(int /*handle*/, int /*x*/, int /*y*/) override {}
     virtual void ClearCellSize(int /*handle*/) {}
     virtual void SetCellSize(int /*handle*/, int /*width*/, int /*height*/) {}
-    virtual void PlayAnime(int /*handle*/) {}
-    virtual void StopAnime(int /*handle*/) {}
+    void PlayAnime(int /*handle*/) override {}
+    void StopAnime(int /*handle*/) override {}
     virtual void PauseAnime(int /*handle*/) {}
     virtual bool IsAnimeRunning(int /*handle*/) { return false; }
     virtual void SetCellClip(int /*handle*/, const RECT* /*clip*/) {}
@@ -58,7 +60,7 @@ public:
     virtual void SetCellSecondAlpha(int /*handle*/, int /*value*/) {}
     virtual void SetCellZ(int /*handle*/, int /*z*/) {}
     virtual int GetAnimeNumber(int /*handle*/) { return -1; }
-    virtual QFixed GetAnimeValue(int /*handle*/) { return kFixedNone; }
+    QFixed GetAnimeValue(int /*handle*/) override { return kFixedNone; }
     virtual void SetCellVisible(int /*handle*/, bool /*shown*/) {}
 
     // Pictures.
@@ -85,16 +87,16 @@ public:
     virtual void SetPictureModes(int /*picture*/, int /*drawMode*/, bool /*keyFlag*/, std::uint32_t /*key*/) {}
     virtual void MarkCellDirty(int /*handle*/) {}
     virtual void MarkPictureDirty(int /*picture*/, const RECT* /*rect*/) {}
-    virtual void SetCellTrail(int /*handle*/, int /*length*/, int /*fading*/, int /*delay*/, bool /*order*/) {}
+    void SetCellTrail(int /*handle*/, int /*length*/, int /*fading*/, int /*delay*/, bool /*order*/) override {}
 
     // Buttons.
-    virtual void SetButtonEnabled(int /*button*/, bool /*enabled*/) {}
-    virtual void SetButtonVisible(int /*button*/, bool /*shown*/) {}
-    virtual void SetButtonDecides(int /*button*/, bool /*decides*/) {}
+    void SetButtonEnabled(int /*button*/, bool /*enabled*/) override {}
+    void SetButtonVisible(int /*button*/, bool /*shown*/) override {}
+    void SetButtonDecides(int /*button*/, bool /*decides*/) override {}
     virtual int GetHoverButton() { return -1; }
     virtual void SetButtonPosition(int /*button*/, int /*x*/, int /*y*/) {}
-    virtual void SetButtonChecked(int /*button*/, bool /*checked*/) {}
-    virtual void SetDrawAnime(int /*drawNumber*/, int /*animation*/) {}
+    void SetButtonChecked(int /*button*/, bool /*checked*/) override {}
+    void SetDrawAnime(int /*drawNumber*/, int /*animation*/) override {}
     virtual int GetDecidedButton() { return -1; }
     virtual bool IsButtonChecked(int /*button*/) { return false; }
     virtual int GetChangedButton() { return -1; }
@@ -102,30 +104,30 @@ public:
     virtual int GetChangedInGroup(int /*group*/) { return -1; }
 
     // Text, bars, strings, counters and the save/load page.
-    virtual void ShowText(const std::string& /*text*/, bool /*passed*/) {}
-    virtual void SetBarPosition(int /*bar*/, int /*x*/, int /*y*/) {}
-    virtual void HideBar(int /*bar*/) {}
-    virtual void SetBarValue(int /*bar*/, QFixed /*value*/) {}
+    void ShowText(const std::string& /*text*/, bool /*passed*/) override {}
+    void SetBarPosition(int /*bar*/, int /*x*/, int /*y*/) override {}
+    void HideBar(int /*bar*/) override {}
+    void SetBarValue(int /*bar*/, QFixed /*value*/) override {}
     virtual void SetBarValueInt(int /*bar*/, int /*value*/) {}
-    virtual void RefreshStrings() {}
-    virtual void SetStringText(int /*index*/, const std::string& /*text*/) {}
-    virtual void SetStringPosition(int /*index*/, int /*x*/, int /*y*/) {}
-    virtual void SetStringVisible(int /*index*/, bool /*shown*/) {}
+    void RefreshStrings() override {}
+    void SetStringText(int /*index*/, const std::string& /*text*/) override {}
+    void SetStringPosition(int /*index*/, int /*x*/, int /*y*/) override {}
+    void SetStringVisible(int /*index*/, bool /*shown*/) override {}
     virtual void GetStringExtent(int /*index*/, int* /*width*/, int* /*height*/) {}
-    virtual void ShowFixedCounter(int /*counter*/) {}
-    virtual void HideFixedCounter(int /*counter*/) {}
-    virtual void SetFixedCounterValue(int /*counter*/, QFixed /*value*/) {}
+    void ShowFixedCounter(int /*counter*/) override {}
+    void HideFixedCounter(int /*counter*/) override {}
+    void SetFixedCounterValue(int /*counter*/, QFixed /*value*/) override {}
     virtual void SetFixedCounterValueInt(int /*counter*/, int /*value*/) {}
-    virtual void SetCounterFormat(int /*counter*/, int /*format*/) {}
-    virtual void ShowCounter(int /*counter*/) {}
-    virtual void HideCounter(int /*counter*/) {}
-    virtual void SetCounterValue(int /*counter*/, QFixed /*value*/) {}
+    void SetCounterFormat(int /*counter*/, int /*format*/) override {}
+    void ShowCounter(int /*counter*/) override {}
+    void HideCounter(int /*counter*/) override {}
+    void SetCounterValue(int /*counter*/, QFixed /*value*/) override {}
     virtual void SetCounterValueInt(int /*counter*/, int /*value*/) {}
-    virtual void SetCounterPosition(int /*counter*/, int /*x*/, int /*y*/) {}
-    virtual void AddNumberDisplay(int /*format*/, int /*x*/, int /*y*/, QFixed /*value*/) {}
+    void SetCounterPosition(int /*counter*/, int /*x*/, int /*y*/) override {}
+    void AddNumberDisplay(int /*format*/, int /*x*/, int /*y*/, QFixed /*value*/) override {}
     virtual void AddNumberDisplayInt(int /*format*/, int /*x*/, int /*y*/, int /*value*/) {}
-    virtual void AddMarkDisplay(int /*animation*/, int /*x*/, int /*y*/) {}
-    virtual void ClearDisplays() {}
+    void AddMarkDisplay(int /*animation*/, int /*x*/, int /*y*/) override {}
+    void ClearDisplays() override {}
     virtual void OpenPage(int /*mode*/) {}
 };
 

@@ -110,10 +110,6 @@ void QLayer::StepFront()
     m_Shown->TakeDecision();
 }
 
-void QLayer::Draw() { m_ShownCells->DrawAll(); }
-void QLayer::EnableInput() { m_Shown->EnableInput(); }
-void QLayer::DisableInput() { m_Shown->DisableInput(); }
-void QLayer::OpenPage(int mode) { m_Shown->OpenPage(mode); }
 
 void QLayer::ShowCells()
 {

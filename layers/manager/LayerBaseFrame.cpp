@@ -58,7 +58,7 @@ void QLayerBase::DrawLayers()
         DrawLayerRange(0, m_UsedCount - 1);
     }
     if (m_SystemLayerShown && m_SystemLayer)
-        m_SystemLayer->Draw();
+        m_SystemLayer->GetShownCellControl().DrawAll();
     m_EffectsDrawn = effects;
 }
 
@@ -67,7 +67,7 @@ void QLayerBase::DrawLayerRange(int from, int to)
     to = std::min(to, m_UsedCount - 1);
     for (int i = std::max(from, 0); i <= to; ++i)
         if (const auto& layer = m_Layers[static_cast<size_t>(i)])
-            layer->Draw();
+            layer->GetShownCellControl().DrawAll();
 }
 
 void QLayerBase::Snapshot(CDIBSurface32& into)
@@ -117,12 +117,12 @@ void QLayerBase::FinishTransition()
         m_State = m_NextState;
         if (m_State == kDialogOpen)
             if (QLayer* dialog = DialogLayer())
-                dialog->EnableInput();
+                dialog->GetShownContent().EnableInput();
         break;
     case kPendingOpenSystem:
         m_State = kSystemLayerOpen;
         if (m_SystemLayer)
-            m_SystemLayer->EnableInput();
+            m_SystemLayer->GetShownContent().EnableInput();
         break;
     case kPendingReset:
         DiscardAllPrepared();

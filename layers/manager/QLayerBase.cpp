@@ -126,7 +126,7 @@ bool QLayerBase::OpenDialogLayer(const std::string& file, int x, int y, int kind
         return false;
     m_DialogLayer = m_UsedCount - 1;
     layer->LoadDialogFile(file);
-    layer->SetPosition(x, y);
+    layer->GetActiveContent().SetPosition(x, y);
     return true;
 }
 
@@ -134,7 +134,7 @@ void QLayerBase::OpenDialog(const std::string& file, int x, int y, const std::st
 {
     if (!OpenDialogLayer(file, x, y, kContentDialog))
         return;
-    m_Layers[static_cast<size_t>(m_DialogLayer)]->ShowText(message, false);
+    m_Layers[static_cast<size_t>(m_DialogLayer)]->GetActiveContent().ShowText(message, false);
     StartDialogTransition(kContentDialog);
 }
 
@@ -142,9 +142,9 @@ void QLayerBase::OpenButtonDialog(const std::string& file, int x, int y, const s
 {
     if (!OpenDialogLayer(file, x, y, kContentButtons))
         return;
-    QLayer& layer = *m_Layers[static_cast<size_t>(m_DialogLayer)];
+    QLayerContent& buttons = m_Layers[static_cast<size_t>(m_DialogLayer)]->GetActiveContent();
     for (size_t i = 0; i + 1 < pairs.size(); i += 2)
-        layer.SetDrawAnime(pairs[i], pairs[i + 1]);
+        buttons.SetDrawAnime(pairs[i], pairs[i + 1]);
     StartDialogTransition(kContentButtons);
 }
 
@@ -209,7 +209,7 @@ void QLayerBase::ShowSystemLayer(int mode)
         if (m_State != kIdle && m_State != kLayersHidden && m_State != kDialogOpen)
             return;
         if (QLayer* dialog = DialogLayer())
-            dialog->DisableInput();
+            dialog->GetShownContent().DisableInput();
         m_NextState = m_State;
     }
     if (opening == m_SystemLayerShown)
@@ -217,7 +217,7 @@ void QLayerBase::ShowSystemLayer(int mode)
     StepAll();
     DrawLayers();
     Snapshot(m_SurfaceA);
-    m_SystemLayer->OpenPage(mode);
+    m_SystemLayer->GetShownContent().OpenPage(mode);
     m_SystemLayerShown = opening;
     MarkScreenDirty();
     StepAll();

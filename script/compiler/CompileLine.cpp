@@ -6,7 +6,7 @@
 #include "script/compiler/CompileReports.h"
 #include "script/compiler/QCommandTable.h"
 #include "script/compiler/TokenizeArgument.h"
-#include "script/eval/Evaluator.h"
+#include "script/compiler/Evaluator.h"
 
 QScope g_CompileScope;
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "foundation/log/ErrorLog.h"
-#include "script/eval/Evaluator.h"
+#include "script/compiler/Evaluator.h"
 
 namespace {
 

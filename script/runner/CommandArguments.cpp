@@ -61,3 +61,9 @@ ILayerLink* QScriptRunner::LayerArg()
     }
     return m_Links.layers ? m_Links.layers->GetLayer(n) : nullptr;
 }
+
+ILayerContentLink* QScriptRunner::ContentArg()
+{
+    ILayerLink* layer = LayerArg();
+    return layer ? &layer->GetActiveContent() : nullptr;
+}

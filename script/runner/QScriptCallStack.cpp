@@ -6,7 +6,7 @@
 #include "foundation/debug/DebugReport.h"
 #include "foundation/paths/FilePaths.h"
 #include "foundation/serialize/QSerialize.h"
-#include "script/runner/ScriptEntryState.h"
+#include "script/file/ScriptEntryState.h"
 
 bool IsSameScriptName(std::string_view a, std::string_view b)
 {

@@ -19,6 +19,14 @@ QScriptRunner::QScriptRunner(QScope& scope, const QScriptRunnerLinks& links) : m
 
 QScriptRunner::~QScriptRunner() { ClearStack(); }
 
+void QScriptRunner::InitCommandTable()
+{
+    m_CommandTable.assign(kCommandCount, nullptr);
+    for (const QCommandRow& row : CommandRows())
+        if (row.handler)
+            m_CommandTable[static_cast<std::size_t>(row.Number())] = row.handler;
+}
+
 bool QScriptRunner::Run()
 {
     if (m_IsLayerWait) {
@@ -82,8 +90,8 @@ void QScriptRunner::ShowTextLine(const std::string& text, bool passed)
         ReportWarning("文字を表示できるレイヤーが無いのに文字を表示しようとしています.");
         return;
     }
-    layer->ShowText(text, passed);
-    layer->EnableInput();
+    layer->GetActiveContent().ShowText(text, passed);
+    layer->GetShownContent().EnableInput();
     m_IsLayerWait = true;
     Top().m_IsStop = true;
 }

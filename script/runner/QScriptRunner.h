@@ -2,8 +2,8 @@
 // Runs the game's script one frame at a time: honours the pending waits, then fetches
 // and executes lines of the top call-stack entry until one stops the frame, the script
 // ends, 999 lines of one entry have run, or the frame has fetched kFrameFetchCeiling lines
-// in all. Command lines are dispatched by their command number
-// through a table of handlers; text lines go to the top-most text window.
+// in all. Command lines are dispatched by their command number through the handlers of the
+// command rows (CommandRows.cpp); text lines go to the top-most text window.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +15,7 @@
 #include "script/data/QDataFileReader.h"
 #include "script/runner/QScriptCallStack.h"
 
+class ILayerContentLink;
 class ILayerLink;
 class ILayerManagerLink;
 class IMusicPlayerLink;
@@ -89,6 +90,8 @@ public:
 
 private:
     using Handler = void (QScriptRunner::*)();
+    // The command list names the handlers below.
+    friend std::span<const QCommandRow> CommandRows();
 
     void InitCommandTable();
     void ShowTextLine(const std::string& text, bool passed);
@@ -112,6 +115,8 @@ private:
     void JumpTo(const std::string& target);
     // Layer of whole argument 0; null (after a report) outside 0-999 or without layers.
     ILayerLink* LayerArg();
+    // The content that layer's commands address (its active content), null as LayerArg.
+    ILayerContentLink* ContentArg();
     // "@SBA"/"@SBG": values into the referenced variables, pairwise.
     void TakeValues(const std::vector<QValue>& values, const char* numberIntoString, const char* stringIntoNumber);
 

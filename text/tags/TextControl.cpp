@@ -5,7 +5,7 @@
 #include "foundation/log/ErrorLog.h"
 #include "foundation/types/FixedPointText.h"
 #include "platform/text/Cp932LeadByte.h"
-#include "script/eval/Evaluator.h"
+#include "script/compiler/Evaluator.h"
 #include "script/format/QNumConvert.h"
 #include "script/scope/QScope.h"
 #include "script/value/ValueParsers.h"

@@ -89,20 +89,20 @@ TEST_F(LayerBaseStageTest, StageBuildsOnRealLayers)
 
     QLayer* blocks = m_Base.GetLayer(2);
     int w = 0, h = 0;
-    blocks->GetCgSize(1, &w, &h);
+    blocks->GetActiveContent().GetCgSize(1, &w, &h);
     EXPECT_EQ(w, 200);
     EXPECT_EQ(h, 100);
-    blocks->GetCgSize(51, &w, &h);   // the last of the 50 break pieces
+    blocks->GetActiveContent().GetCgSize(51, &w, &h);   // the last of the 50 break pieces
     EXPECT_EQ(w, 20);
     EXPECT_EQ(h, 20);
-    EXPECT_EQ(blocks->GetPixel(1, 5, 5) & 0xFFFFFFu, 0x888844u);
-    m_Base.GetLayer(5)->GetCgSize(1, &w, &h);
+    EXPECT_EQ(blocks->GetActiveContent().GetPixel(1, 5, 5) & 0xFFFFFFu, 0x888844u);
+    m_Base.GetLayer(5)->GetActiveContent().GetCgSize(1, &w, &h);
     EXPECT_EQ(w, 40);
 
     // Breaking a block erases it from the block picture.
     game.HitCell(2, 3, 0);
-    EXPECT_EQ(blocks->GetPixel(0, 65, 5) >> 24, 0u);
-    EXPECT_EQ(blocks->GetPixel(0, 85, 5) >> 24, 0xFFu);
+    EXPECT_EQ(blocks->GetActiveContent().GetPixel(0, 65, 5) >> 24, 0u);
+    EXPECT_EQ(blocks->GetActiveContent().GetPixel(0, 85, 5) >> 24, 0xFFu);
 }
 
 TEST_F(LayerBaseStageTest, LayersAreReachedByNumberAfterTheManagerDeletedThem)

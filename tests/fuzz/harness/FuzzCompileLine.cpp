@@ -7,7 +7,7 @@
 
 #include "harness/FuzzSupport.h"
 #include "script/compiler/CompileLine.h"
-#include "script/eval/Evaluator.h"
+#include "script/compiler/Evaluator.h"
 #include "script/scope/QScope.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "layers/cells/QCellPlacement.h"
+#include "layers/anime/QCellPlacement.h"
 #include "layers/cells/QDrawState.h"
 
 namespace {

@@ -38,7 +38,7 @@ protected:
     void Frame()
     {
         m_Layer.StepFront();
-        m_Layer.Draw();
+        m_Layer.GetShownCellControl().DrawAll();
     }
 
     CTempFolder m_Folder;
@@ -52,10 +52,10 @@ TEST_F(AnimationContent, ShowsAnAnimationOnALayer)
     m_Layer.LoadFile(m_Folder.Engine("a.qan"));
     EXPECT_EQ(kContentAnimation, m_Layer.GetPreparedKind());
     m_Layer.SwapContents();
-    m_Layer.SetPosition(100, 50);
-    EXPECT_EQ(0, m_Layer.AddDrawHandles(2));
-    EXPECT_EQ(-1, m_Layer.AddDrawHandles(1));   // there are enough already
-    m_Layer.StartAnime(0, 4);
+    m_Layer.GetActiveContent().SetPosition(100, 50);
+    EXPECT_EQ(0, m_Layer.GetActiveContent().AddDrawHandles(2));
+    EXPECT_EQ(-1, m_Layer.GetActiveContent().AddDrawHandles(1));   // there are enough already
+    m_Layer.GetActiveContent().StartAnime(0, 4);
     std::vector<std::uint32_t> colours;
     for (int frame = 0; frame < 6; ++frame) {
         Frame();
@@ -66,7 +66,7 @@ TEST_F(AnimationContent, ShowsAnAnimationOnALayer)
     QLayerContent& content = m_Layer.GetActiveContent();
     EXPECT_TRUE(content.IsAnimeRunning(0));
     EXPECT_EQ(4, content.GetAnimeNumber(0));
-    m_Layer.StopAnime(0);
+    m_Layer.GetActiveContent().StopAnime(0);
     EXPECT_FALSE(content.IsAnimeRunning(0));
 }
 
@@ -76,10 +76,10 @@ TEST_F(AnimationContent, PlacedCellsDrawInZOrder)
     Write({"$CGF=\"p.bmp\"", "#UNT=0,0,2,1", ":0", "@ADR 0,0,0", "@CED", ":1", "@ADR 1,0,0", "@CED"});
     m_Layer.LoadFile(m_Folder.Engine("a.qan"));
     m_Layer.SwapContents();
-    m_Layer.AddDrawHandles(2);
+    m_Layer.GetActiveContent().AddDrawHandles(2);
     QLayerContent& content = m_Layer.GetActiveContent();
-    m_Layer.StartAnime(0, 0);
-    m_Layer.StartAnime(1, 1);
+    m_Layer.GetActiveContent().StartAnime(0, 0);
+    m_Layer.GetActiveContent().StartAnime(1, 1);
     content.PlaceCell(1, 0, 0, 3);
     content.PlaceCell(0, 0, 0, 1);
     Frame();
@@ -96,18 +96,18 @@ TEST_F(AnimationContent, PictureOperationsReachTheCellControl)
     QLayerContent& content = m_Layer.GetActiveContent();
     content.AddPictures(4);
     content.CreatePicture(2, 0, 0, 4, 4, 0xFF123456, true);
-    m_Layer.SetPixel(2, 1, 1, 0xFFABCDEF);
-    EXPECT_EQ(0xFFABCDEFu, m_Layer.GetPixel(2, 1, 1));
-    m_Layer.FillPictureRect(2, 0, 0, 1, 4, 0xFF000001);
-    EXPECT_EQ(0xFF000001u, m_Layer.GetPixel(2, 0, 3));
+    m_Layer.GetActiveContent().SetPixel(2, 1, 1, 0xFFABCDEF);
+    EXPECT_EQ(0xFFABCDEFu, m_Layer.GetActiveContent().GetPixel(2, 1, 1));
+    m_Layer.GetActiveContent().FillPictureRect(2, 0, 0, 1, 4, 0xFF000001);
+    EXPECT_EQ(0xFF000001u, m_Layer.GetActiveContent().GetPixel(2, 0, 3));
     content.LoadPicture(3, 5, 6, "<2*2:00FF00>");
     int w = 0, h = 0;
-    m_Layer.GetCgSize(3, &w, &h);
+    m_Layer.GetActiveContent().GetCgSize(3, &w, &h);
     EXPECT_EQ(2, w);
-    m_Layer.CopyPictureRect(3, nullptr, 2, 2, 2);
-    EXPECT_EQ(0x00FF00u, m_Layer.GetPixel(2, 3, 3) & 0xFFFFFF);
+    m_Layer.GetActiveContent().CopyPictureRect(3, nullptr, 2, 2, 2);
+    EXPECT_EQ(0x00FF00u, m_Layer.GetActiveContent().GetPixel(2, 3, 3) & 0xFFFFFF);
     content.ComposePicture(0, nullptr, 2, nullptr);   // 10 x 10 red into 4 x 4
-    EXPECT_EQ(0xFF0000u, m_Layer.GetPixel(2, 3, 3) & 0xFFFFFF);
+    EXPECT_EQ(0xFF0000u, m_Layer.GetActiveContent().GetPixel(2, 3, 3) & 0xFFFFFF);
     RECT r{};
     EXPECT_NE(nullptr, content.GetPicturePixels(1, &w, &h, &r));
     EXPECT_EQ(20, w);
@@ -119,7 +119,7 @@ TEST_F(AnimationContent, AFileThatCannotBeLoadedMakesNoPictures)
     m_Layer.LoadFile(m_Folder.Engine("missing.qan"));
     m_Layer.SwapContents();
     int w = -1, h = -1;
-    m_Layer.GetCgSize(0, &w, &h);
+    m_Layer.GetActiveContent().GetCgSize(0, &w, &h);
     EXPECT_EQ(0, w);
 }
 

@@ -46,7 +46,7 @@ protected:
     void Frame()
     {
         m_Layer.StepFront();
-        m_Layer.Draw();
+        m_Layer.GetShownCellControl().DrawAll();
         m_Input.EndFrame();
     }
     QCellControl& Cells() { return m_Layer.GetShownCellControl(); }
@@ -108,7 +108,7 @@ TEST_F(ButtonContents, APressHoldsTheWaitUntilItsDecisionReachesLastSelect)
 {
     QLayerContent& content = Show("b.qbt", kButtons);
     EXPECT_FALSE(content.IsBusy());  // never enabled: no wait
-    m_Layer.EnableInput();
+    m_Layer.GetShownContent().EnableInput();
     EXPECT_TRUE(m_Layer.IsBusy());
     m_Input.Click(105, 5);
     Frame();
@@ -131,7 +131,7 @@ TEST_F(ButtonContents, APressHoldsTheWaitUntilItsDecisionReachesLastSelect)
 TEST_F(ButtonContents, AskingWhetherBusyChangesNothingTakingTheDecisionDoes)
 {
     QLayerContent& content = Show("b.qbt", kButtons);
-    m_Layer.EnableInput();
+    m_Layer.GetShownContent().EnableInput();
     m_Input.m_Cancel = true;
     Cells().StepAnimations();  // the cells decide; the layer's step would take it at once
     for (int i = 0; i < 2; ++i) {
@@ -150,7 +150,7 @@ TEST_F(ButtonContents, AskingWhetherBusyChangesNothingTakingTheDecisionDoes)
 TEST_F(ButtonContents, CancelGivesMinusTwo)
 {
     Show("b.qbt", kButtons);
-    m_Layer.EnableInput();
+    m_Layer.GetShownContent().EnableInput();
     m_Input.m_Cancel = true;
     Frame();
     EXPECT_FALSE(m_Layer.IsBusy());
@@ -161,7 +161,7 @@ TEST_F(ButtonContents, CancelGivesMinusTwo)
 TEST_F(ButtonContents, ASetWithoutButtonsHoldsNoWait)
 {
     Show("b.qbt", {"$CGF=\"p.bmp\"", "#UNT=0,0,2,1", "#BFC=-1"});
-    m_Layer.EnableInput();
+    m_Layer.GetShownContent().EnableInput();
     EXPECT_FALSE(m_Layer.IsBusy());
     EXPECT_EQ(m_Core.LastSelect, 77);
 }
@@ -174,7 +174,7 @@ TEST_F(ButtonContents, ARegionButtonOverAFarReachingRangeHitsOnItsPictureOnly)
     const QButtonDef& button = *Cells().GetButtonDef(0);
     EXPECT_EQ(button.m_HitWidth, 2000000000);
     EXPECT_EQ(button.m_HitMap.size(), 16u);
-    m_Layer.EnableInput();
+    m_Layer.GetShownContent().EnableInput();
     m_Input.MoveTo(3, 3);
     Frame();
     EXPECT_EQ(Cells().GetButtonInputState().m_Hover, 0);
@@ -268,7 +268,7 @@ TEST_F(ClickableMaps, HoverShowsTheRegionCutOutOfTheHighlight)
 {
     FillTarget(0x000080);
     Show("m.qcm", {"$CMG=\"r.bmp\",\"h.bmp\"", "#CMO=100,50,1,2,0", "#CMC=4"});
-    m_Layer.EnableInput();
+    m_Layer.GetShownContent().EnableInput();
     m_Input.MoveTo(125, 55);
     Frame();
     EXPECT_EQ(m_Layer.GetShownContent().GetHoverButton(), 48);
@@ -286,7 +286,7 @@ TEST_F(ClickableMaps, AMapWithoutItsPictureHoldsNoWait)
 {
     CDebugLineCapture capture;
     Show("m.qcm", {"$CMG=\"missing.bmp\",\"h.bmp\""});
-    m_Layer.EnableInput();
+    m_Layer.GetShownContent().EnableInput();
     EXPECT_FALSE(m_Layer.IsBusy());
     EXPECT_EQ(m_Core.LastSelect, 77);
     ASSERT_FALSE(capture.Lines().empty());

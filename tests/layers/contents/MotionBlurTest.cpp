@@ -42,7 +42,7 @@ protected:
     void Frame()
     {
         m_Layer.StepFront();
-        m_Layer.Draw();
+        m_Layer.GetShownCellControl().DrawAll();
     }
 
     CTempFolder m_Folder;

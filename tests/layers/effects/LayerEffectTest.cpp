@@ -223,7 +223,7 @@ protected:
         m_Layers.GetLayer(1)->LoadFile("<80*80:FF0000>");
         m_Layers.GetLayer(3)->LoadFile("<40*40:00FF00>");
         ShowNow();
-        m_Layers.GetLayer(3)->SetPosition(600, 440);
+        m_Layers.GetLayer(3)->GetActiveContent().SetPosition(600, 440);
         m_Layers.Update();
     }
     void TearDown() override

@@ -34,7 +34,7 @@ TEST_F(LayerManager, IdleFramesPresentOnlyTheDirtyBounds)
     FramesToIdle();
     m_Layers.Update();
     m_Screen.m_Presents.clear();
-    m_Layers.GetLayer(3)->SetPosition(100, 100);  // moves the picture
+    m_Layers.GetLayer(3)->GetActiveContent().SetPosition(100, 100);  // moves the picture
     m_Layers.Update();
     ASSERT_EQ(1u, m_Screen.m_Presents.size());
     const RECT r = m_Screen.m_Presents[0];

@@ -37,7 +37,7 @@ TEST_F(Layer, ASwapShowsThePreparedPictureAndASecondSwapKeepsIt)
     EXPECT_EQ(kContentKeep, m_Layer.GetPreparedKind());
     m_Layer.SwapContents();
     int w = 0, h = 0;
-    m_Layer.GetPictureSize(&w, &h);
+    m_Layer.GetActiveContent().GetPictureSize(&w, &h);
     EXPECT_EQ(64, w);
     EXPECT_EQ(32, h);
     EXPECT_FALSE(m_Layer.IsEmpty());
@@ -46,14 +46,14 @@ TEST_F(Layer, ASwapShowsThePreparedPictureAndASecondSwapKeepsIt)
 TEST_F(Layer, TheSwapMarksTheNewPicturesArea)
 {
     m_Layer.LoadFile("<64*32:FF0000>");
-    m_Layer.SetPosition(100, 100);
+    m_Layer.GetActiveContent().SetPosition(100, 100);
     m_Map.Clear();
     m_Layer.SwapContents();
     RECT bounds;
     m_Map.GetDirtyBounds(bounds);
     EXPECT_EQ(80, bounds.left);
     EXPECT_EQ(200, bounds.right);
-    m_Layer.Draw();
+    m_Layer.GetShownCellControl().DrawAll();
     EXPECT_EQ(0xFF0000u, Pixel(120, 110));
 }
 
@@ -77,9 +77,9 @@ TEST_F(Layer, DiscardingThePreparedSlotClearsTheLayerAtTheSwapWithoutADanglingCo
     EXPECT_TRUE(m_Layer.IsEmpty());
     EXPECT_EQ(-1, m_Layer.GetShownKind());
     int w = -1, h = -1;
-    m_Layer.GetPictureSize(&w, &h);  // reaches the empty content, not the freed one
+    m_Layer.GetActiveContent().GetPictureSize(&w, &h);  // reaches the empty content, not the freed one
     EXPECT_EQ(-1, w);
-    EXPECT_EQ(kFixedNone, m_Layer.GetAnimeValue(0));
+    EXPECT_EQ(kFixedNone, m_Layer.GetActiveContent().GetAnimeValue(0));
 }
 
 TEST_F(Layer, ASwapAfterADialogFileReachesThePictureItShows)
@@ -90,7 +90,7 @@ TEST_F(Layer, ASwapAfterADialogFileReachesThePictureItShows)
     m_Layer.SwapContents();           // the picture shows; the dialog's content is freed
     EXPECT_EQ(&m_Layer.GetShownContent(), &m_Layer.GetActiveContent());
     int w = 0, h = 0;
-    m_Layer.GetPictureSize(&w, &h);
+    m_Layer.GetActiveContent().GetPictureSize(&w, &h);
     EXPECT_EQ(64, w);
     EXPECT_EQ(32, h);
 }
@@ -115,9 +115,9 @@ TEST_F(Layer, KindsWithoutAContentHereFreeWhatWasPrepared)
 TEST_F(Layer, APictureIgnoresCommandsOfOtherKinds)
 {
     m_Layer.LoadFile("<8*8:00FF00>");
-    m_Layer.PlayAnime(0);
-    EXPECT_EQ(kFixedNone, m_Layer.GetAnimeValue(0));
-    EXPECT_EQ(-1, m_Layer.AddDrawHandles(5));
+    m_Layer.GetActiveContent().PlayAnime(0);
+    EXPECT_EQ(kFixedNone, m_Layer.GetActiveContent().GetAnimeValue(0));
+    EXPECT_EQ(-1, m_Layer.GetActiveContent().AddDrawHandles(5));
 }
 
 TEST_F(Layer, HiddenCellsDrawNothingUntilShown)
@@ -127,10 +127,10 @@ TEST_F(Layer, HiddenCellsDrawNothingUntilShown)
     m_Layer.SwapContents();
     m_Layer.HideCells();
     EXPECT_FALSE(m_Layer.AreCellsShown());
-    m_Layer.Draw();
+    m_Layer.GetShownCellControl().DrawAll();
     EXPECT_EQ(0u, Pixel(2, 2));
     m_Layer.ShowCells();
-    m_Layer.Draw();
+    m_Layer.GetShownCellControl().DrawAll();
     EXPECT_EQ(0x00FF00u, Pixel(2, 2));
 }
 

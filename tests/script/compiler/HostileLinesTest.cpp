@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/debug/DebugLineCapture.h"
-#include "script/eval/Evaluator.h"
+#include "script/compiler/Evaluator.h"
 
 namespace {
 

@@ -28,12 +28,15 @@ public:
     std::vector<std::string> m_Calls;
 };
 
-class CRecordingLayer : public ILayerLink {
+// A layer that is its own content, active and shown alike: both record as "L<n>.".
+class CRecordingLayer : public ILayerLink, public ILayerContentLink {
 public:
     CRecordingLayer(int number, CCallLog& log) : m_Number(number), m_Log(log) {}
 
     void LoadFile(const std::string& name) override { Add("LoadFile(%s)", name.c_str()); }
     void DiscardPrepared() override { Add("DiscardPrepared()"); }
+    ILayerContentLink& GetActiveContent() const override { return const_cast<CRecordingLayer&>(*this); }
+    ILayerContentLink& GetShownContent() const override { return const_cast<CRecordingLayer&>(*this); }
     void EnableInput() override { Add("EnableInput()"); }
     void ShowText(const std::string& text, bool passed) override { Add("ShowText(%s,%d)", text.c_str(), passed); }
     void SetPosition(int x, int y) override { Add("SetPosition(%d,%d)", x, y); }

@@ -42,25 +42,25 @@ TEST_F(ScreenStringContent, StringsOfTheFileAreShownAndOnlyThoseAnswer)
     auto& content = static_cast<QScreenStringContent&>(m_Layer.GetShownContent());
     ASSERT_EQ(content.GetTable().Count(), 2);
     int w = -1, h = -1;
-    m_Layer.GetStringExtent(1, &w, &h);
+    m_Layer.GetActiveContent().GetStringExtent(1, &w, &h);
     EXPECT_GT(w, 0);
     EXPECT_GT(h, 0);
 
     // The string number equal to the count does nothing and leaves the outputs alone.
-    m_Layer.SetStringText(2, "C");
-    m_Layer.SetStringVisible(2, true);
+    m_Layer.GetActiveContent().SetStringText(2, "C");
+    m_Layer.GetActiveContent().SetStringVisible(2, true);
     w = h = -1;
-    m_Layer.GetStringExtent(2, &w, &h);
+    m_Layer.GetActiveContent().GetStringExtent(2, &w, &h);
     EXPECT_EQ(content.GetTable().Count(), 2);
     EXPECT_EQ(w, -1);
     EXPECT_EQ(h, -1);
 
     int narrow = 0;
-    m_Layer.GetStringExtent(1, &narrow, &h);
-    m_Layer.SetStringText(1, "CCC");
-    m_Layer.RefreshStrings();
+    m_Layer.GetActiveContent().GetStringExtent(1, &narrow, &h);
+    m_Layer.GetActiveContent().SetStringText(1, "CCC");
+    m_Layer.GetActiveContent().RefreshStrings();
     int wide = 0;
-    m_Layer.GetStringExtent(1, &wide, &h);
+    m_Layer.GetActiveContent().GetStringExtent(1, &wide, &h);
     EXPECT_GT(wide, narrow);
     EXPECT_GT(narrow, 0);
 }

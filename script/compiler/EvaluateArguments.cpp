@@ -1,4 +1,4 @@
-#include "script/eval/Evaluator.h"
+#include "script/compiler/Evaluator.h"
 
 #include "script/compiler/CompileReports.h"
 #include "script/compiler/TokenizeArgument.h"

@@ -14,7 +14,7 @@ void QScriptRunner::CmdLLP()
 {
     if (ILayerLink* layer = LayerArg()) {
         layer->LoadFile(GetStringArg(3));
-        layer->SetPosition(WholeArg(1), WholeArg(2));
+        layer->GetActiveContent().SetPosition(WholeArg(1), WholeArg(2));
     }
 }
 

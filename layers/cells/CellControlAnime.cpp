@@ -1,7 +1,7 @@
 // The cell control's animation operations and the per-frame step of one animation.
 #include "foundation/debug/DebugReport.h"
 #include "foundation/services/FrameTime.h"
-#include "layers/anime/AnimeCommands.h"
+#include "layers/cells/AnimeCommands.h"
 #include "layers/cells/QCellControl.h"
 #include "script/file/QScriptFile.h"
 

@@ -1,4 +1,4 @@
-#include "layers/anime/AnimeCommands.h"
+#include "layers/cells/AnimeCommands.h"
 
 #include <algorithm>
 #include <array>
@@ -7,15 +7,14 @@
 #include "foundation/debug/DebugReport.h"
 #include "layers/anime/QAnimeHandle.h"
 #include "layers/cells/QCellControl.h"
+#include "script/compiler/QCommandTable.h"
 #include "script/file/QScriptFile.h"
 
 namespace {
 
-constexpr int kCommandCount = 17576;
-
-constexpr int CommandNumber(const char (&name)[4])
+constexpr std::size_t Slot(const char (&name)[4])
 {
-    return (name[0] - 'A') * 676 + (name[1] - 'A') * 26 + (name[2] - 'A');
+    return static_cast<std::size_t>(CommandNumber(name[0], name[1], name[2]));
 }
 
 QFixed Fixed(QAnimeHandle& anime, QScriptFile& file, size_t i)
@@ -183,20 +182,20 @@ const std::array<AnimeCommand, kCommandCount>& CommandTable()
 {
     static const auto table = [] {
         std::array<AnimeCommand, kCommandCount> t{};
-        t[CommandNumber("ADR")] = CmdADR;
-        t[CommandNumber("ADA")] = CmdADA;
-        t[CommandNumber("ADB")] = CmdADB;
-        t[CommandNumber("AER")] = CmdAER;
-        t[CommandNumber("ACS")] = CmdACS;
-        t[CommandNumber("AES")] = CmdAES;
-        t[CommandNumber("ALP")] = CmdALP;
-        t[CommandNumber("CCP")] = CmdCCP;
-        t[CommandNumber("CFM")] = CmdCFM;
-        t[CommandNumber("CDF")] = CmdCDF;
-        t[CommandNumber("CJP")] = CmdCJP;
-        t[CommandNumber("CIF")] = CmdCIF;
-        t[CommandNumber("CWT")] = CmdCWT;
-        t[CommandNumber("CED")] = CmdCED;
+        t[Slot("ADR")] = CmdADR;
+        t[Slot("ADA")] = CmdADA;
+        t[Slot("ADB")] = CmdADB;
+        t[Slot("AER")] = CmdAER;
+        t[Slot("ACS")] = CmdACS;
+        t[Slot("AES")] = CmdAES;
+        t[Slot("ALP")] = CmdALP;
+        t[Slot("CCP")] = CmdCCP;
+        t[Slot("CFM")] = CmdCFM;
+        t[Slot("CDF")] = CmdCDF;
+        t[Slot("CJP")] = CmdCJP;
+        t[Slot("CIF")] = CmdCIF;
+        t[Slot("CWT")] = CmdCWT;
+        t[Slot("CED")] = CmdCED;
         return t;
     }();
     return table;

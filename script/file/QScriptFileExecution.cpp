@@ -1,4 +1,4 @@
-#include "script/runner/ScriptEntryState.h"
+#include "script/file/ScriptEntryState.h"
 
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "foundation/debug/DebugLineCapture.h"
 #include "foundation/services/FrameTime.h"
 #include "layers/LayerTestScene.h"
-#include "layers/anime/AnimeCommands.h"
+#include "layers/cells/AnimeCommands.h"
 #include "layers/cells/QCellControl.h"
 #include "script/file/QScriptFile.h"
 

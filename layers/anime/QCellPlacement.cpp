@@ -1,4 +1,4 @@
-#include "layers/cells/QCellPlacement.h"
+#include "layers/anime/QCellPlacement.h"
 
 void QCellPlacement::Place(int width, int height)
 {

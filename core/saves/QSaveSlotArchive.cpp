@@ -1,18 +1,12 @@
 #include "core/saves/QSaveSlotArchive.h"
 
-#include <utility>
 #include <memory>
 
-#include "core/system/QGameSystem.h"
+#include "core/paths/QEnvPath.h"
+#include "core/settings/QProjectSettings.h"
 #include "foundation/log/ErrorLog.h"
-#include "layers/manager/QLayerBase.h"
+#include "foundation/serialize/SaveParticipant.h"
 #include "platform/fs/HostFile.h"
-#include "script/proxy/QProxyFiles.h"
-#include "script/runner/QScriptRunner.h"
-#include "script/scope/QScope.h"
-#include "sound/players/BgmPlayer.h"
-#include "sound/players/SoundEffectPlayer.h"
-#include "sound/players/VoicePlayer.h"
 
 namespace {
 
@@ -25,7 +19,7 @@ bool IsSlotNumber(int slot) { return slot >= 0 && slot <= QSaveSlots::kLastSlot;
 
 }  // namespace
 
-std::string QSaveSlotArchive::GetSlotPrefix() const { return m_System.EnvPath.UserPrefix; }
+std::string QSaveSlotArchive::GetSlotPrefix() const { return m_Paths.UserPrefix; }
 
 bool QSaveSlotArchive::SlotZeroExists() const
 {
@@ -35,36 +29,12 @@ bool QSaveSlotArchive::SlotZeroExists() const
 
 void QSaveSlotArchive::TakeSnapshot()
 {
-    m_Store.SetTrace(m_System.Settings.SerializeLog);
+    m_Store.SetTrace(m_Settings.SerializeLog);
     m_Store.Clear();
-    SaveAll(m_Store);
+    m_Store.SetSaveMode(true);
+    for (const QSaveListEntry& entry : SaveList(m_Parts))
+        entry.part->Exchange(m_Store);
     m_SnapshotReady = true;
-}
-
-void QSaveSlotArchive::SaveAll(QSerialize& store)
-{
-    g_ProxyFiles.Save(store);
-    m_System.Save(store);
-    if (m_System.Layers)
-        m_System.Layers->Save(store);
-    if (m_System.Runner)
-        m_System.Runner->Save(store);
-    if (m_System.Scope)
-        m_System.Scope->Save(store);
-    m_System.SaveSounds(store);
-}
-
-void QSaveSlotArchive::LoadAll(QSerialize& store)
-{
-    g_ProxyFiles.Load(store);
-    m_System.Load(store);
-    if (m_System.Layers)
-        m_System.Layers->Load(store);
-    if (m_System.Runner)
-        m_System.Runner->Load(store);
-    if (m_System.Scope)
-        m_System.Scope->Load(store);
-    m_System.LoadSounds(store);
 }
 
 bool QSaveSlotArchive::SaveSlot(int slot, std::span<const std::uint8_t> header)
@@ -85,7 +55,7 @@ bool QSaveSlotArchive::SaveSlot(int slot, std::span<const std::uint8_t> header)
         g_ErrorLog.Printf("Err. QSaveSlots::SaveSlot(%d) ユーザーファイルの場所がありません.", slot);
         return false;
     }
-    m_Store.SetTrace(m_System.Settings.SerializeLog);
+    m_Store.SetTrace(m_Settings.SerializeLog);
     // The serializer reports its own failure; the old slot file stays.
     return m_Store.SaveAfter(SaveSlotFileName(GetSlotPrefix(), slot), header);
 }
@@ -93,7 +63,7 @@ bool QSaveSlotArchive::SaveSlot(int slot, std::span<const std::uint8_t> header)
 bool QSaveSlotArchive::ReadValidSlot(int slot, QSerialize& into) const
 {
     const std::string name = SaveSlotFileName(GetSlotPrefix(), slot);
-    into.SetTrace(m_System.Settings.SerializeLog);
+    into.SetTrace(m_Settings.SerializeLog);
     bool valid = !GetSlotPrefix().empty();
     if (valid && slot > 0) {
         // The snapshot begins behind the page's header, at the offset of word 0.
@@ -104,16 +74,9 @@ bool QSaveSlotArchive::ReadValidSlot(int slot, QSerialize& into) const
                 FirstWord(first) >= QSaveSlots::kHeaderBytes && FirstWord(first) < size;
     }
     valid = valid && into.Load(name, slot == 0 ? 0 : -1);
-    // Every group that the load reads of a subsystem that exists (the effect and motion groups
-    // are optional).
-    const QGameSystem& system = m_System;
-    const std::pair<const char*, bool> groups[] = {
-        {"FPX", true},         {"GAM", true},          {"LYR", bool(system.Layers)},
-        {"QSN", bool(system.Runner)}, {"VAR", bool(system.Scope)}, {"BGM", bool(system.Bgm)},
-        {"VOI", bool(system.Voice)},  {"SND", bool(system.SoundEffects)},
-    };
-    for (const auto& [tag, needed] : groups)
-        valid = valid && (!needed || into.HasGroup(tag, 0));
+    // The group of each part that exists (the effect and motion groups are optional).
+    for (const QSaveListEntry& entry : SaveList(m_Parts))
+        valid = valid && into.HasGroup(entry.group, 0);
     if (!valid)
         g_ErrorLog.Printf("Err. QSaveSlots::LoadSlot(%d) セーブファイル %s を読めないか、壊れています.", slot, name.c_str());
     return valid;
@@ -121,20 +84,9 @@ bool QSaveSlotArchive::ReadValidSlot(int slot, QSerialize& into) const
 
 bool QSaveSlotArchive::LoadsCleanly(QSerialize probe) const
 {
-    QProxyFiles().Load(probe);
-    QGameSystem::CheckSaved(probe);
-    if (m_System.Layers)
-        QLayerBase::CheckSaved(probe);
-    if (m_System.Runner)
-        QScriptRunner::CheckSaved(probe);
-    if (m_System.Scope)
-        QScope().Load(probe);
-    if (m_System.Bgm)
-        QBgmPlayer::CheckSavedState(probe);
-    if (m_System.Voice)
-        QVoicePlayer::CheckSavedState(probe);
-    if (m_System.SoundEffects)
-        QSoundEffectPlayer::CheckSavedState(probe);
+    probe.SetSaveMode(false);
+    for (const QSaveListEntry& entry : SaveList(m_Parts))
+        entry.part->CheckSaved(probe);
     return !probe.IsDamaged() && probe.IsReadWhole();
 }
 
@@ -151,7 +103,9 @@ bool QSaveSlotArchive::LoadSlot(int slot)
                           SaveSlotFileName(GetSlotPrefix(), slot).c_str());
         return false;
     }
-    LoadAll(loaded);
+    loaded.SetSaveMode(false);
+    for (const QSaveListEntry& entry : SaveList(m_Parts))
+        entry.part->Exchange(loaded);
     TakeSnapshot();
     return true;
 }

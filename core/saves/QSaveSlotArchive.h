@@ -1,21 +1,26 @@
 #pragma once
 // The runtime's save archive: the snapshot of the whole game taken at the script's save points
 // and after every load, the slot files it is written to, and the load that hands a slot to the
-// subsystems in one fixed order: in-memory files "FPX", the game system "GAM", the layer manager
-// "LYR" (with its effect and motion groups), the script runner "QSN", the variables "VAR", the
-// music "BGM", the voice "VOI" and the sound effects "SND".
+// game's parts in the one order of the save list (SaveList.h).
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "core/saves/SaveList.h"
 #include "foundation/serialize/QSerialize.h"
 #include "foundation/services/SaveSlots.h"
 
-class QGameSystem;
+class QEnvPath;
+class QProjectSettings;
 
 class QSaveSlotArchive : public QSaveSlots {
 public:
-    explicit QSaveSlotArchive(QGameSystem& system) : m_System(system) {}
+    // parts: what the slots hold; paths: the per-user prefix of the slot files; settings: the
+    // serializer's trace ("Debug.SerializeLog"). All are read at each snapshot, save and load.
+    QSaveSlotArchive(const QSaveParts& parts, const QEnvPath& paths, const QProjectSettings& settings)
+        : m_Parts(parts), m_Paths(paths), m_Settings(settings)
+    {
+    }
 
     void TakeSnapshot() override;
     bool IsSnapshotReady() const override { return m_SnapshotReady; }
@@ -27,16 +32,16 @@ public:
     bool SlotZeroExists() const;
 
 private:
-    void SaveAll(QSerialize& store);
-    void LoadAll(QSerialize& store);
     // The whole slot file is readable and holds every group the load reads; false after one
     // engine-log line.
     bool ReadValidSlot(int slot, QSerialize& into) const;
-    // Every group the load reads, read from a copy of the store into fresh objects with their
-    // readers' checks: true when each was whole and every word of the store was read.
+    // Every part's groups, read from a copy of the store into fresh records with their readers'
+    // checks: true when each was whole and every word of the store was read.
     bool LoadsCleanly(QSerialize probe) const;
 
-    QGameSystem& m_System;
+    QSaveParts m_Parts;
+    const QEnvPath& m_Paths;
+    const QProjectSettings& m_Settings;
     QSerialize m_Store;
     bool m_SnapshotReady = false;
 };

@@ -415,25 +415,17 @@ struct QSavedGame {
 
 }  // namespace
 
-void QGameSystem::Exchange(QSerialize& serializer) { ExchangeGame(serializer, *this); }
-
-void QGameSystem::CheckSaved(QSerialize& serializer)
+void QGameSystem::CheckSaved(QSerialize& serializer) const
 {
-    serializer.SetSaveMode(false);
     QSavedGame fresh;
     ExchangeGame(serializer, fresh);
 }
 
-void QGameSystem::Save(QSerialize& serializer)
+void QGameSystem::Exchange(QSerialize& serializer)
 {
-    serializer.SetSaveMode(true);
-    Exchange(serializer);
-}
-
-void QGameSystem::Load(QSerialize& serializer)
-{
-    serializer.SetSaveMode(false);
-    Exchange(serializer);
+    ExchangeGame(serializer, *this);
+    if (serializer.GetSaveMode())
+        return;
     SetCursorFile(CursorFileName);
     if (CursorVisible)
         ShowCursor();
@@ -442,26 +434,6 @@ void QGameSystem::Load(QSerialize& serializer)
     SetCaption(SystemCaption);
     SavingEnabled = true;
     FrameRate.Reset();
-}
-
-void QGameSystem::SaveSounds(QSerialize& serializer)
-{
-    if (Bgm)
-        Bgm->SaveState(serializer);
-    if (Voice)
-        Voice->SaveState(serializer);
-    if (SoundEffects)
-        SoundEffects->SaveState(serializer);
-}
-
-void QGameSystem::LoadSounds(QSerialize& serializer)
-{
-    if (Bgm)
-        Bgm->LoadState(serializer);
-    if (Voice)
-        Voice->LoadState(serializer);
-    if (SoundEffects)
-        SoundEffects->LoadState(serializer);
 }
 
 void QGameSystem::StopAllSounds()

@@ -13,6 +13,7 @@
 #include "core/paths/QEnvPath.h"
 #include "core/settings/UserIniFile.h"
 #include "core/settings/QProjectSettings.h"
+#include "foundation/serialize/SaveParticipant.h"
 #include "foundation/services/LayerHost.h"
 #include "foundation/services/MTRandomHolder.h"
 #include "foundation/services/SystemCore.h"
@@ -32,7 +33,7 @@ class QTextDraw;
 class QTextHistory;
 class QVoicePlayer;
 
-class QGameSystem : public QSystemCore, public QLayerHost {
+class QGameSystem : public QSystemCore, public QLayerHost, public ISaveParticipant {
 public:
     QGameSystem();
     ~QGameSystem() override;
@@ -78,16 +79,10 @@ public:
     // The "Debug.ShowWarning" setting, mirrored to the engine's gated reports.
     void SetShowWarning(bool on);
 
-    // Group "GAM" of a save slot, then the state re-applied after a load.
-    void Save(QSerialize& serializer);
-    void Load(QSerialize& serializer);
-    void Exchange(QSerialize& serializer);
-    // Reads group "GAM" into a fresh record, so only the store learns whether it was whole.
-    static void CheckSaved(QSerialize& serializer);
-    // The players' groups of a save slot, in their order: "BGM", "VOI", "SND". The load
-    // stops what plays and starts the saved looping music, voice and effects.
-    void SaveSounds(QSerialize& serializer);
-    void LoadSounds(QSerialize& serializer);
+    // Group "GAM" of a save slot; restoring it re-applies the cursor and the caption, allows
+    // saving and restarts the frame timing.
+    void Exchange(QSerialize& serializer) override;
+    void CheckSaved(QSerialize& serializer) const override;
 
     const std::vector<std::string>& GetVoiceGroups() const override { return EnvPath.VoiceGroups; }
 
@@ -116,8 +111,6 @@ public:
     QFrameRate FrameRate;
     CMTRandomHolder Random;
     CDirectDraw* Screen = nullptr;
-    // Installed as the engine's save slots between Init and Term.
-    QSaveSlotArchive SaveSlots{*this};
 
     // The subsystems that exist so far; null outside Init..Term.
     std::unique_ptr<QDirtyTileMap> DirtyTiles;
@@ -132,6 +125,10 @@ public:
     std::unique_ptr<QPassedLine> PassedLine;
     std::unique_ptr<QTextHistory> TextHistory;
     std::unique_ptr<QQftFile> Fonts;
+
+    // Installed as the engine's save slots between Init and Term; the slots hold this system
+    // and the subsystems above.
+    QSaveSlotArchive SaveSlots{{*this, Layers, Runner, Scope, Bgm, Voice, SoundEffects}, EnvPath, Settings};
 
 protected:
     // Seams over the subsystems, so the frame logic runs without a window in tests.

@@ -50,6 +50,9 @@ public:
     const CDIBSurface32& GetPicture() const { return m_Picture; }
     int GetSegmentCount() const { return static_cast<int>(m_Segments.size()); }
 
+    // Groups "PAN" and "PIF", written or read as the archive's mode says; Save is this, and
+    // Load also rebuilds the end times and reloads the picture.
+    void Exchange(QSerialize& archive);
     void Save(QSerialize& archive);
     void Load(QSerialize& archive);
     // Reads the groups into a fresh motion without loading its picture; a segment count that
@@ -62,7 +65,6 @@ public:
 
 private:
     void UpdateActive();
-    void Exchange(QSerialize& archive);
 
     bool m_Active = false;
     std::vector<QCgMotionSegment> m_Segments;

@@ -32,15 +32,16 @@ public:
     void ApplyEffect(int i, CDIBSurface32& destination, const CDIBSurface32& source);
     const QLayerEffect& GetEffect(int i) const;
 
+    // Writes both sets when the archive saves; else loads them, and values that cannot be
+    // effects leave both sets empty, with a log line, and mark the store damaged. Save and
+    // Load are this with the archive's mode as it is.
+    void Exchange(QSerialize& archive);
     void Save(QSerialize& archive);
-    // Loads both sets; values that cannot be effects leave both sets empty, with a log line,
-    // and mark the store damaged.
     void Load(QSerialize& archive);
     // Loads a fresh list, so only the store learns what was wrong.
     static void CheckSaved(QSerialize& archive);
 
 private:
-    void Exchange(QSerialize& archive);
     void SortDrawOrder();
     void Clear();
 

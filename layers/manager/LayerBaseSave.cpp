@@ -35,9 +35,8 @@ void QLayerBase::ExchangeSaved(QSerialize& archive)
         .Exchange(archive);
 }
 
-void QLayerBase::CheckSaved(QSerialize& archive)
+void QLayerBase::CheckSaved(QSerialize& archive) const
 {
-    archive.SetSaveMode(false);
     std::vector<int> hide;
     int screenMode = 0, screenStep = 0, dialogMode = 0, dialogStep = 0;
     QSavedLayers{hide, screenMode, screenStep, dialogMode, dialogStep}.Exchange(archive);
@@ -45,18 +44,15 @@ void QLayerBase::CheckSaved(QSerialize& archive)
     QCgMotion::CheckSaved(archive);
 }
 
-void QLayerBase::Save(QSerialize& archive)
+void QLayerBase::Exchange(QSerialize& archive)
 {
-    archive.SetSaveMode(true);
-    ExchangeSaved(archive);
-    m_Effects.Save(archive);
-    m_CgMotion.Save(archive);
-}
-
-void QLayerBase::Load(QSerialize& archive)
-{
+    if (archive.GetSaveMode()) {
+        ExchangeSaved(archive);
+        m_Effects.Exchange(archive);
+        m_CgMotion.Exchange(archive);
+        return;
+    }
     m_WaitingLayers.clear();
-    archive.SetSaveMode(false);
     ExchangeSaved(archive);
     // A slot from a build with other methods falls back to an instant change.
     if (!IsTransitionDefined(m_ScreenTransMode))
@@ -75,6 +71,6 @@ void QLayerBase::Load(QSerialize& archive)
     m_Pending = kPendingReset;
     m_DialogKind = -1;
     m_DialogLayer = -1;
-    m_Effects.Load(archive);
+    m_Effects.Exchange(archive);
     m_CgMotion.Load(archive);
 }

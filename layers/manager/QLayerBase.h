@@ -11,6 +11,7 @@
 #include <vector>
 #include <utility>
 
+#include "foundation/serialize/SaveParticipant.h"
 #include "graphics/surface/DIBSurface32.h"
 #include "graphics/transitions/TransitionEffectTable.h"
 #include "layers/cgmotion/QCgMotion.h"
@@ -23,7 +24,7 @@
 class CDirectDraw;
 class QSerialize;
 
-class QLayerBase : public ILayerManagerLink {
+class QLayerBase : public ILayerManagerLink, public ISaveParticipant {
 public:
     enum State {
         kIdle = 0,
@@ -108,11 +109,10 @@ public:
     // False while the full-screen menu band covers the screen.
     bool CanDraw();
 
-    void Save(QSerialize& archive);
-    void Load(QSerialize& archive);
-    // Reads the groups Load reads into fresh records, with its checks, and leaves the live
-    // layers alone: a damaged store is marked so (QSerialize::IsDamaged).
-    static void CheckSaved(QSerialize& archive);
+    // Group "LYR", then the layer effects' and the CG motion's groups. Restoring them clears
+    // every layer: the screen fades to black and the restored script builds the scene again.
+    void Exchange(QSerialize& archive) override;
+    void CheckSaved(QSerialize& archive) const override;
 
     // Saved: the layers that the hide request hides (written by "@LSH").
     std::vector<int> m_SystemHideLayer;

@@ -3,25 +3,20 @@
 #include "foundation/serialize/QSerialize.h"
 #include "script/proxy/QProxyFiles.h"
 
-void QProxyFiles::Save(QSerialize& serializer)
+void QProxyFiles::Exchange(QSerialize& serializer)
 {
-    serializer.SetSaveMode(true);
+    const bool saving = serializer.GetSaveMode();
     serializer.Start("FPX", 0);
-    std::uint32_t count = (m_Modified && !m_Proxy.empty()) ? static_cast<std::uint32_t>(m_Proxy.size()) : 0;
+    std::uint32_t count = (saving && m_Modified) ? static_cast<std::uint32_t>(m_Proxy.size()) : 0;
     serializer.Set(count, "m_Proxy.size()");
-    for (std::uint32_t c = 0; c < count; ++c) {
-        serializer.Set(m_Proxy[c].FileName, "m_Proxy[c].FileName");
-        serializer.Set(&m_Proxy[c].Lines, "m_Proxy[c].Lines");
+    if (saving) {
+        for (std::uint32_t c = 0; c < count; ++c) {
+            serializer.Set(m_Proxy[c].FileName, "m_Proxy[c].FileName");
+            serializer.Set(&m_Proxy[c].Lines, "m_Proxy[c].Lines");
+        }
+        serializer.End();
+        return;
     }
-    serializer.End();
-}
-
-void QProxyFiles::Load(QSerialize& serializer)
-{
-    serializer.SetSaveMode(false);
-    serializer.Start("FPX", 0);
-    std::uint32_t count = 0;
-    serializer.Set(count, "m_Proxy.size()");
     // The count comes from the save: files are read one by one, and since every
     // stored name begins with ':', an empty name means the group ran out.
     std::vector<QProxyFile> restored;
@@ -39,4 +34,10 @@ void QProxyFiles::Load(QSerialize& serializer)
     m_Proxy = std::move(restored);
     // A later snapshot must carry the restored files again.
     m_Modified = true;
+}
+
+void QProxyFiles::CheckSaved(QSerialize& serializer) const
+{
+    QProxyFiles fresh;
+    fresh.Exchange(serializer);
 }

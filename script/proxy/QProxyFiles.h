@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/serialize/SaveParticipant.h"
+
 class QSerialize;
 
 struct QProxyFile {
@@ -17,7 +19,7 @@ struct QProxyFile {
     bool operator==(const QProxyFile&) const = default;
 };
 
-class QProxyFiles {
+class QProxyFiles : public ISaveParticipant {
 public:
     // Holds the eight built-in files; m_Modified stays false.
     QProxyFiles();
@@ -31,10 +33,10 @@ public:
     // argument, never as the format.
     void AddLine(std::int32_t index, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
-    // Group "FPX": every file once something was added at run time, else a count of 0.
-    void Save(QSerialize& serializer);
-    // A count of 0 leaves the table as it is; n files replace it, in index order.
-    void Load(QSerialize& serializer);
+    // Group "FPX": saving, every file once something was added at run time, else a count of 0;
+    // restoring, a count of 0 leaves the table as it is and n files replace it, in index order.
+    void Exchange(QSerialize& serializer) override;
+    void CheckSaved(QSerialize& serializer) const override;
 
     // Index of the file named name (lower-cased first), -1 when there is none.
     std::int32_t Find(std::string_view name) const;

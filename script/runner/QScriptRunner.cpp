@@ -170,35 +170,26 @@ void ExchangeDataFileState(QSerialize& serializer, std::string& name, std::int32
 
 }  // namespace
 
-void QScriptRunner::Exchange(QSerialize& serializer)
+void QScriptRunner::CheckSaved(QSerialize& serializer) const
 {
-    ExchangeDataFileState(serializer, QdtFName, QdtCallNum, QdtCnt);
-}
-
-void QScriptRunner::CheckSaved(QSerialize& serializer)
-{
-    serializer.SetSaveMode(false);
     std::string name;
     std::int32_t array = -1, count = 0;
     ExchangeDataFileState(serializer, name, array, count);
     QScriptCallStack::CheckSaved(serializer);
 }
 
-void QScriptRunner::Save(QSerialize& serializer)
+void QScriptRunner::Exchange(QSerialize& serializer)
 {
-    serializer.SetSaveMode(true);
-    Exchange(serializer);
-    m_CallStack.Save(serializer);
-}
-
-void QScriptRunner::Load(QSerialize& serializer)
-{
-    serializer.SetSaveMode(false);
+    if (serializer.GetSaveMode()) {
+        ExchangeDataFileState(serializer, QdtFName, QdtCallNum, QdtCnt);
+        m_CallStack.Save(serializer);
+        return;
+    }
     // A store without the group leaves no data file selected.
     QdtFName.clear();
     QdtCallNum = -1;
     QdtCnt = 0;
-    Exchange(serializer);
+    ExchangeDataFileState(serializer, QdtFName, QdtCallNum, QdtCnt);
     m_CallStack.Load(serializer);
     if (!QdtFName.empty()) {
         // Read past the values "@FDN" had taken; an exhausted array ends the skipping.

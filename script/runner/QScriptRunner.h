@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/serialize/SaveParticipant.h"
 #include "foundation/types/QValue.h"
 #include "script/compiler/QCommandTable.h"
 #include "script/data/QDataFileReader.h"
@@ -36,7 +37,7 @@ struct QScriptRunnerLinks {
     QInputState* input = nullptr;
 };
 
-class QScriptRunner {
+class QScriptRunner : public ISaveParticipant {
 public:
     // Lines one frame fetches across all entries: far above what sub-routine calls of a
     // real frame run, low enough that a call that recurses without waiting still lets the
@@ -62,13 +63,11 @@ public:
     void ReturnSub(std::vector<QValue> values);
     void ClearStack();
 
-    // Groups "QSN", "SFL" and one "SCF" per stack entry.
-    void Save(QSerialize& serializer);
-    // Restores them, selects the data file again and clears every wait.
-    void Load(QSerialize& serializer);
-    // Reads the same groups into fresh records, reading no script, and leaves the runner
-    // alone: a damaged store is marked so (QSerialize::IsDamaged).
-    static void CheckSaved(QSerialize& serializer);
+    // Groups "QSN", "SFL" and one "SCF" per stack entry; restoring them selects the data file
+    // again and clears every wait.
+    void Exchange(QSerialize& serializer) override;
+    // Reads the same groups into fresh records, reading no script.
+    void CheckSaved(QSerialize& serializer) const override;
 
     // The string of argument i of the running command; "" when the line gives none.
     std::string GetStringArg(std::size_t i);
@@ -96,8 +95,6 @@ private:
     void InitCommandTable();
     void ShowTextLine(const std::string& text, bool passed);
     bool CheckWait();
-    // The "QSN" group, saved or loaded as the serializer's mode says.
-    void Exchange(QSerialize& serializer);
 
     // Argument access for the handlers. Absent arguments read 0, "" or null.
     QScriptFile& Top() { return *m_CallStack.Top(); }

@@ -152,27 +152,24 @@ void QScope::SetNumberArray(const QValue& reference, std::span<const QFixed> num
     ReportUndeclared(reference.text);
 }
 
-void QScope::Save(QSerialize& serializer)
+void QScope::Exchange(QSerialize& serializer)
 {
-    serializer.SetSaveMode(true);
-    WorldScope.Save(serializer, -1);
+    const bool saving = serializer.GetSaveMode();
+    if (saving) {
+        WorldScope.Save(serializer, -1);
+    } else {
+        WorldScope.Clear();
+        WorldScope.Load(serializer, -1);
+    }
     serializer.Start("VAR", 0);
-    std::uint32_t count = static_cast<std::uint32_t>(LocalScope.size());
+    std::uint32_t count = saving ? static_cast<std::uint32_t>(LocalScope.size()) : 0;
     serializer.Set(count, "");
     serializer.End();
-    for (std::size_t i = 0; i < LocalScope.size(); ++i)
-        LocalScope[i].Save(serializer, static_cast<std::int32_t>(i));
-}
-
-void QScope::Load(QSerialize& serializer)
-{
-    serializer.SetSaveMode(false);
-    WorldScope.Clear();
-    WorldScope.Load(serializer, -1);
-    serializer.Start("VAR", 0);
-    std::uint32_t count = 0;
-    serializer.Set(count, "");
-    serializer.End();
+    if (saving) {
+        for (std::size_t i = 0; i < LocalScope.size(); ++i)
+            LocalScope[i].Save(serializer, static_cast<std::int32_t>(i));
+        return;
+    }
     // Only as many local scopes as the store holds groups for, and never none.
     LocalScope.clear();
     for (std::uint32_t i = 0; i < count && i <= static_cast<std::uint32_t>(INT32_MAX); ++i) {
@@ -183,4 +180,10 @@ void QScope::Load(QSerialize& serializer)
     }
     if (LocalScope.empty())
         LocalScope.emplace_back();
+}
+
+void QScope::CheckSaved(QSerialize& serializer) const
+{
+    QScope fresh;
+    fresh.Exchange(serializer);
 }

@@ -10,12 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/serialize/SaveParticipant.h"
 #include "foundation/types/QValue.h"
 #include "script/scope/QScopeTable.h"
 
 class QSerialize;
 
-class QScope {
+class QScope : public ISaveParticipant {
 public:
     QScope();
 
@@ -42,9 +43,11 @@ public:
     void SetStringVar(const QValue& reference, std::string_view text);
     void SetNumberArray(const QValue& reference, std::span<const QFixed> numbers);
 
-    // Each sets the serializer's mode itself, as every save and load routine does.
-    void Save(QSerialize& serializer);
-    void Load(QSerialize& serializer);
+    // The world scope ("VWD"), then the count of local scopes ("VAR") and each local scope
+    // ("VLC"); restoring keeps as many local scopes as the store holds groups for, never none.
+    void Exchange(QSerialize& serializer) override;
+    void CheckSaved(QSerialize& serializer) const override;
+    // The game scope's group sets the serializer's mode itself.
     void SaveGameScope(QSerialize& serializer) { GameScope.Save(serializer, -2); }
     // False when the store lacks the game scope's group.
     bool LoadGameScope(QSerialize& serializer) { return GameScope.Load(serializer, -2); }

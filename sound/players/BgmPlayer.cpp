@@ -229,20 +229,13 @@ void QBgmPlayer::Update()
     m_Wait.Update(IsPlaying());
 }
 
-void QBgmPlayer::SaveState(QSerialize& serializer)
+void QBgmPlayer::Exchange(QSerialize& serializer)
 {
-    QPlayerSavedState state {m_FileName, m_FileNameReady, m_FadeSpeed, m_LoopPlay && !m_Fading, m_Enabled};
-    state.Write(serializer, "BGM");
-}
-
-void QBgmPlayer::CheckSavedState(QSerialize& serializer)
-{
-    QPlayerSavedState fresh;
-    fresh.Read(serializer, "BGM");
-}
-
-void QBgmPlayer::LoadState(QSerialize& serializer)
-{
+    if (serializer.GetSaveMode()) {
+        QPlayerSavedState state {m_FileName, m_FileNameReady, m_FadeSpeed, m_LoopPlay && !m_Fading, m_Enabled};
+        state.Exchange(serializer, "BGM");
+        return;
+    }
     // Rebuilt from an empty player, so nothing of the live music outlasts the restore.
     RestorePlayer(*this, serializer, "BGM", [this] {
         m_Wait.Clear();
@@ -251,4 +244,10 @@ void QBgmPlayer::LoadState(QSerialize& serializer)
         m_FileName.clear();
         m_FileNameReady.clear();
     });
+}
+
+void QBgmPlayer::CheckSaved(QSerialize& serializer) const
+{
+    QPlayerSavedState fresh;
+    fresh.Exchange(serializer, "BGM");
 }

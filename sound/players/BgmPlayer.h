@@ -6,6 +6,7 @@
 // Streams fade by their volume, MIDI and CD by their mixer line (2 and 3). Primary thread.
 #include <string>
 
+#include "foundation/serialize/SaveParticipant.h"
 #include "script/links/MusicPlayerLink.h"
 #include "sound/cd/CDDA.h"
 #include "sound/midi/MIDIOutput.h"
@@ -16,7 +17,7 @@
 
 class QSerialize;
 
-class QBgmPlayer : public IMusicPlayerLink {
+class QBgmPlayer : public IMusicPlayerLink, public ISaveParticipant {
 public:
     enum Mode : int { kModeNone = -1, kModeCD = 0, kModeStream = 1, kModeMIDI = 2 };
 
@@ -48,10 +49,10 @@ public:
 
     // The group "BGM" of a save slot. A restore rebuilds the player from the saved names and
     // starts again only music that was looping and not fading.
-    void SaveState(QSerialize& serializer);
-    void LoadState(QSerialize& serializer);
-    // Reads the group into a fresh record, so only the store learns whether it was whole.
-    static void CheckSavedState(QSerialize& serializer);
+    void Exchange(QSerialize& serializer) override;
+    void CheckSaved(QSerialize& serializer) const override;
+    void SaveState(QSerialize& serializer) { Save(serializer); }
+    void LoadState(QSerialize& serializer) { Load(serializer); }
 
     // The mixer whose lines the volume dialog sets.
     CMixerLineFader& GetLineFader() { return m_LineFader; }

@@ -12,15 +12,3 @@ void QPlayerSavedState::Exchange(QSerialize& serializer, std::string_view tag)
     serializer.Set(Enabled, "m_Enabled");
     serializer.End();
 }
-
-void QPlayerSavedState::Write(QSerialize& serializer, std::string_view tag)
-{
-    serializer.SetSaveMode(true);
-    Exchange(serializer, tag);
-}
-
-void QPlayerSavedState::Read(QSerialize& serializer, std::string_view tag)
-{
-    serializer.SetSaveMode(false);
-    Exchange(serializer, tag);
-}

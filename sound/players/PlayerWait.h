@@ -50,10 +50,7 @@ struct QPlayerSavedState {
     bool IsPlay = false;   // looped play and not fading
     bool Enabled = true;
 
-    void Write(QSerialize& serializer, std::string_view tag);
-    void Read(QSerialize& serializer, std::string_view tag);
-
-private:
+    // Writes the group when the serializer saves, else reads it into the members.
     void Exchange(QSerialize& serializer, std::string_view tag);
 };
 
@@ -66,7 +63,7 @@ void RestorePlayer(Player& player, QSerialize& serializer, std::string_view tag,
 {
     player.Stop();
     QPlayerSavedState state;
-    state.Read(serializer, tag);
+    state.Exchange(serializer, tag);
     empty();
     player.m_FadeSpeed = state.FadeSpeed;
     player.m_Enabled = state.Enabled;

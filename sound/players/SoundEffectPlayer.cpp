@@ -188,10 +188,9 @@ struct QSavedEffects {
     std::vector<int> playing;
     std::vector<int> fadeTimes;
 
-    // Writes the group when saving, else reads it into the members.
-    void Exchange(QSerialize& serializer, bool saving)
+    // Writes the group when the serializer saves, else reads it into the members.
+    void Exchange(QSerialize& serializer)
     {
-        serializer.SetSaveMode(saving);
         serializer.Start("SND");
         serializer.Set(enabled, "m_Enabled");
         serializer.Set(fileName, "m_FileName");
@@ -203,27 +202,20 @@ struct QSavedEffects {
 
 }  // namespace
 
-void QSoundEffectPlayer::SaveState(QSerialize& serializer)
+void QSoundEffectPlayer::Exchange(QSerialize& serializer)
 {
-    QSavedEffects saved{m_Enabled, m_FileName, {}, {}};
-    for (const auto& effect : m_Channels) {
-        saved.playing.push_back(effect->CountsAsPlaying() ? 1 : 0);
-        saved.fadeTimes.push_back(effect->m_FadeTime);
+    if (serializer.GetSaveMode()) {
+        QSavedEffects saved{m_Enabled, m_FileName, {}, {}};
+        for (const auto& effect : m_Channels) {
+            saved.playing.push_back(effect->CountsAsPlaying() ? 1 : 0);
+            saved.fadeTimes.push_back(effect->m_FadeTime);
+        }
+        saved.Exchange(serializer);
+        return;
     }
-    saved.Exchange(serializer, true);
-}
-
-void QSoundEffectPlayer::CheckSavedState(QSerialize& serializer)
-{
-    QSavedEffects fresh;
-    fresh.Exchange(serializer, false);
-}
-
-void QSoundEffectPlayer::LoadState(QSerialize& serializer)
-{
     StopAll();
     QSavedEffects saved;
-    saved.Exchange(serializer, false);
+    saved.Exchange(serializer);
     const bool enabled = saved.enabled;
     const std::string& fileName = saved.fileName;
     const std::vector<int>& playing = saved.playing;
@@ -242,4 +234,10 @@ void QSoundEffectPlayer::LoadState(QSerialize& serializer)
         if (i < playing.size() && playing[i])
             effect->Play(true);
     }
+}
+
+void QSoundEffectPlayer::CheckSaved(QSerialize& serializer) const
+{
+    QSavedEffects fresh;
+    fresh.Exchange(serializer);
 }

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "foundation/serialize/SaveParticipant.h"
 #include "script/links/SoundEffectLink.h"
 #include "sound/players/SoundEffectChannel.h"
 
 class QScriptFile;
 class QSerialize;
 
-class QSoundEffectPlayer : public ISoundEffectLink {
+class QSoundEffectPlayer : public ISoundEffectLink, public ISaveParticipant {
 public:
     QSoundEffectPlayer();
     ~QSoundEffectPlayer() override;
@@ -46,10 +47,11 @@ public:
 
     // The group "SND" of a save slot. A restore reloads the saved definition and starts the
     // effects that were looping.
-    void SaveState(QSerialize& serializer);
-    void LoadState(QSerialize& serializer);
-    // Reads the group into a fresh record, so only the store learns whether it was whole.
-    static void CheckSavedState(QSerialize& serializer);
+    void Exchange(QSerialize& serializer) override;
+    void CheckSaved(QSerialize& serializer) const override;
+    void SaveState(QSerialize& serializer) { Save(serializer); }
+    // (Load above names a sound file.)
+    void LoadState(QSerialize& serializer) { ISaveParticipant::Load(serializer); }
 
     int GetEffectCount() const { return static_cast<int>(m_Channels.size()); }
     // Effect n; null when there is none.

@@ -106,20 +106,13 @@ void QVoicePlayer::Update()
     m_Wait.Update(IsPlaying());
 }
 
-void QVoicePlayer::SaveState(QSerialize& serializer)
+void QVoicePlayer::Exchange(QSerialize& serializer)
 {
-    QPlayerSavedState state {m_FileName, m_FileNameReady, m_FadeSpeed, m_LoopPlay && !m_Fading, m_Enabled};
-    state.Write(serializer, "VOI");
-}
-
-void QVoicePlayer::CheckSavedState(QSerialize& serializer)
-{
-    QPlayerSavedState fresh;
-    fresh.Read(serializer, "VOI");
-}
-
-void QVoicePlayer::LoadState(QSerialize& serializer)
-{
+    if (serializer.GetSaveMode()) {
+        QPlayerSavedState state {m_FileName, m_FileNameReady, m_FadeSpeed, m_LoopPlay && !m_Fading, m_Enabled};
+        state.Exchange(serializer, "VOI");
+        return;
+    }
     // Rebuilt from an empty player, so nothing of the live voices outlasts the restore.
     RestorePlayer(*this, serializer, "VOI", [this] {
         m_Wait.Clear();
@@ -129,4 +122,10 @@ void QVoicePlayer::LoadState(QSerialize& serializer)
         m_FileName.clear();
         m_FileNameReady.clear();
     });
+}
+
+void QVoicePlayer::CheckSaved(QSerialize& serializer) const
+{
+    QPlayerSavedState fresh;
+    fresh.Exchange(serializer, "VOI");
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/serialize/SaveParticipant.h"
 #include "script/links/MusicPlayerLink.h"
 #include "sound/device/Sound.h"
 #include "sound/mixer/VolumeFader.h"
@@ -13,7 +14,7 @@
 
 class QSerialize;
 
-class QVoicePlayer : public IMusicPlayerLink {
+class QVoicePlayer : public IMusicPlayerLink, public ISaveParticipant {
 public:
     QVoicePlayer();
     ~QVoicePlayer() override;
@@ -37,10 +38,10 @@ public:
     bool IsWaiting() override { return m_Wait.IsWaiting(); }
 
     // The group "VOI" of a save slot; a looping voice plays looping again after a restore.
-    void SaveState(QSerialize& serializer);
-    void LoadState(QSerialize& serializer);
-    // Reads the group into a fresh record, so only the store learns whether it was whole.
-    static void CheckSavedState(QSerialize& serializer);
+    void Exchange(QSerialize& serializer) override;
+    void CheckSaved(QSerialize& serializer) const override;
+    void SaveState(QSerialize& serializer) { Save(serializer); }
+    void LoadState(QSerialize& serializer) { Load(serializer); }
 
     const std::string& GetFileName() const { return m_FileName; }
     const std::string& GetFileNameReady() const { return m_FileNameReady; }

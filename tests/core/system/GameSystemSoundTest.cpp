@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/serialize/QSerialize.h"
 #include "platform/audio/SoundOutput.h"
 #include "platform/clock/FakeClock.h"
 #include "sound/players/BgmPlayer.h"
@@ -72,10 +71,11 @@ TEST_F(GameSystemSoundTest, SavedSoundGroupsComeBackInTheirOrder)
     system.Bgm->m_FadeSpeed = 123;
     system.Voice->m_FadeSpeed = 456;
     system.SoundEffects->m_Enabled = false;
-    QSerialize archive;
-    system.SaveSounds(archive);
-    ASSERT_TRUE(archive.Save(m_Folder.Engine("groups.dat"), false));
-    const std::string bytes = m_Folder.Read("groups.dat");
+    // A snapshot of the whole game in slot 0, as the save slots write and read it.
+    system.EnvPath.UserPrefix = m_Folder.Engine("G.");
+    system.SaveSlots.TakeSnapshot();
+    ASSERT_TRUE(system.SaveSlots.SaveSlot(0, {}));
+    const std::string bytes = m_Folder.Read("G.S00");
     const std::size_t bgm = bytes.find("BGM"), voi = bytes.find("VOI"), snd = bytes.find("SND");
     ASSERT_NE(snd, std::string::npos);
     EXPECT_LT(bgm, voi);
@@ -84,7 +84,7 @@ TEST_F(GameSystemSoundTest, SavedSoundGroupsComeBackInTheirOrder)
     system.Bgm->m_FadeSpeed = 1;
     system.Voice->m_FadeSpeed = 2;
     system.SoundEffects->m_Enabled = true;
-    system.LoadSounds(archive);
+    ASSERT_TRUE(system.SaveSlots.LoadSlot(0));
     EXPECT_EQ(system.Bgm->m_FadeSpeed, 123);
     EXPECT_EQ(system.Voice->m_FadeSpeed, 456);
     EXPECT_FALSE(system.SoundEffects->m_Enabled);

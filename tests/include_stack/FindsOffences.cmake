@@ -22,6 +22,12 @@ tree_file(tools/archivist/Pack.cpp "#include \"tools/alphapair/Pair.h\"" "#inclu
           "#include \"tools/archivist/Pack.h\"")
 tree_file(core/System.cpp "#include \"blockgame/BlockGame.h\"" "  #  include ${lt}imgui.h>" "#include \"programs/Main.h\"")
 tree_file(programs/Main.cpp "#include \"core/system/System.h\"" "#include \"tools/archivist/Pack.h\"")
+# Subfolders of layers/ in a cycle of three (reported once, from its first subfolder by name);
+# layers/types is included from two of them without closing a cycle.
+tree_file(layers/cells/Cell.cpp "#include \"layers/buttons/Button.h\"" "#include \"layers/types/Kind.h\"")
+tree_file(layers/buttons/Button.h "#pragma once" "#include \"layers/anime/Anime.h\"")
+tree_file(layers/anime/Anime.cpp "#include \"layers/cells/Cell.h\"" "#include \"layers/types/Kind.h\"")
+tree_file(layers/types/Kind.h "#pragma once" "#include \"foundation/types/QValue.h\"")
 
 execute_process(COMMAND ${CMAKE_COMMAND} -DQLS_SOURCE_DIR=${root} -P ${QLS_CHECK}
                 RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -41,10 +47,16 @@ set(expected
   "core/System.cpp: [^\n]*imgui.h is a library header that only platform/ includes"
   "core/System.cpp: [^\n]*programs/Main.h is above core/"
   "programs/Main.cpp: [^\n]*tools/archivist/Pack.h is beside programs/ in the stack"
-  "include_stack: 11 offending includes")
+  "include cycle: layers/anime -> layers/cells -> layers/buttons -> layers/anime [(]layers/anime/Anime.cpp: layers/cells/Cell.h; layers/cells/Cell.cpp: layers/buttons/Button.h; layers/buttons/Button.h: layers/anime/Anime.h[)]"
+  "include_stack: 11 offending includes, 1 subfolder cycles")
 foreach(line IN LISTS expected)
   if(NOT report MATCHES "${line}")
     message(FATAL_ERROR "the check did not report \"${line}\":\n${report}")
   endif()
 endforeach()
+string(REGEX MATCHALL "include cycle:" cycles "${report}")
+list(LENGTH cycles cycle_count)
+if(NOT cycle_count EQUAL 1)
+  message(FATAL_ERROR "the check reported ${cycle_count} cycles, not the one of the test tree:\n${report}")
+endif()
 message("the check reported every offence of the test tree")

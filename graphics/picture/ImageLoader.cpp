@@ -2,6 +2,7 @@
 
 #include "foundation/files/DataFile.h"
 #include "foundation/paths/FilePaths.h"
+#include "graphics/picture/LittleEndian.h"
 #include "graphics/surface/DIBSurfaceImpl.h"
 #include "graphics/surface/OwnerPtr.h"
 #include "platform/picture/PictureDecoder.h"
@@ -14,13 +15,6 @@
 #include <new>
 
 namespace {
-
-uint32_t Read16(const uint8_t* p) { return static_cast<uint32_t>(p[0] | p[1] << 8); }
-uint32_t Read32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
 
 constexpr std::size_t kBmpHeaderBytes = 54;  // file header and BITMAPINFOHEADER
 

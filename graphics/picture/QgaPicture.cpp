@@ -2,19 +2,10 @@
 
 #include "foundation/archive/Lzss.h"
 #include "foundation/files/DataFile.h"
+#include "graphics/picture/LittleEndian.h"
 #include "graphics/surface/DIBSurfaceImpl.h"
 
 #include <cstring>
-
-namespace {
-
-uint32_t Read32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
-} // namespace
 
 int LoadQga(CDIBSurfaceImpl& surface, const std::string& name)
 {

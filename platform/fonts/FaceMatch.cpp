@@ -1,5 +1,6 @@
 #include "platform/fonts/FaceMatch.h"
 
+#include "platform/fonts/FontconfigDeleters.h"
 #include "platform/text/Cp932CodePoints.h"
 
 #include <fontconfig/fontconfig.h>
@@ -76,9 +77,6 @@ bool EqualsIgnoringCase(const char* a, const char* b)
     return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(a), reinterpret_cast<const FcChar8*>(b)) == 0;
 }
 
-struct PatternDeleter {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
 // fontconfig's best regular face for a family name (and a language, when given), or empty.

@@ -1,6 +1,7 @@
 #include "platform/fonts/FontFamilies.h"
-#include "platform/text/Cp932Text.h"
 
+#include "platform/fonts/FontconfigDeleters.h"
+#include "platform/text/Cp932Text.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -9,16 +10,6 @@
 #include <memory>
 
 namespace {
-
-struct FontSetDeleter {
-    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
-};
-struct PatternDeleter {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-struct ObjectSetDeleter {
-    void operator()(FcObjectSet* set) const { FcObjectSetDestroy(set); }
-};
 
 // The font's family name in Japanese when it has one, else its first; empty when none.
 std::string FamilyOf(FcPattern* font)

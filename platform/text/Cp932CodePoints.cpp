@@ -66,7 +66,7 @@ private:
     std::array<std::unique_ptr<CodePage>, 256> m_Pages;
 };
 
-Cp932Table& Table()
+Cp932Table& Cp932Pages()
 {
     static Cp932Table table;
     return table;
@@ -81,9 +81,9 @@ void DecodeCp932(std::string_view text, std::vector<char32_t>& out)
         const std::size_t length = Cp932CharLength(text, i);
         char32_t cp = kNoCharacter;
         if (length == 2)
-            cp = Table().Page(first)[static_cast<unsigned char>(text[i + 1])];
+            cp = Cp932Pages().Page(first)[static_cast<unsigned char>(text[i + 1])];
         else if (!IsCp932LeadByte(first))
-            cp = Table().Page(first)[0];
+            cp = Cp932Pages().Page(first)[0];
         if (cp != kNoCharacter)
             out.push_back(cp);
         i += length;

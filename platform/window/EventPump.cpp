@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr const char* kWindowDataKey = "qls.window";
-
 CSdlWindow* WindowOf(Uint32 windowId)
 {
     SDL_Window* sdl = SDL_GetWindowFromID(windowId);

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr const char* kWindowDataKey = "qls.window";
 // No limit on a side that the display could reach.
 constexpr int kUnlimitedSide = 16384;
 

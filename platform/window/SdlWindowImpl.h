@@ -9,6 +9,9 @@
 #include <mutex>
 #include <vector>
 
+// The SDL window data slot that leads from an SDL window back to its CSdlWindow.
+inline constexpr const char* kWindowDataKey = "qls.window";
+
 class CSdlWindow final : public IPlatformWindow {
 public:
     // Primary thread only; m_Window is null when SDL could not make the window.

@@ -10,7 +10,7 @@
 namespace {
 
 // The UTF-8 bytes of a text (this file's literals are code page 932).
-std::string Utf8(const char8_t* text)
+std::string StartUtf8(const char8_t* text)
 {
     return reinterpret_cast<const char*>(text);
 }
@@ -36,12 +36,12 @@ TEST(StartFailureTest, ThePlayerSaysWhyAndEndsWithStatusOne)
 
     const Case cases[] = {
         {"no display", "Wait", true, "$GSS = \"Wait\\Start.qsn\"\r\n", false,
-         Utf8(u8"エラー: ウィンドウを開けません: no display")},
+         StartUtf8(u8"エラー: ウィンドウを開けません: no display")},
         {"a renamed copy of the sample", "Foo", false, {}, true,
-         Utf8(u8"エラー: 開始スクリプト Sample\\Start.qsn が見つかりません.\n"
+         StartUtf8(u8"エラー: 開始スクリプト Sample\\Start.qsn が見つかりません.\n"
               u8"スクリプトはファイル名をゲームフォルダから書きます. このゲームのフォルダは Foo です.\n")},
         {"a Game.qls of garbage", "Junk", true, garbage, true,
-         Utf8(u8"エラー: Junk/Game.QLS を読めません: 定義 (#, $)、命令 (@)、ラベル (:) の行が一つもありません.\n")},
+         StartUtf8(u8"エラー: Junk/Game.QLS を読めません: 定義 (#, $)、命令 (@)、ラベル (:) の行が一つもありません.\n")},
     };
     for (const Case& c : cases) {
         CTempFolder folder;

@@ -16,31 +16,31 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using PackBytes = std::vector<std::uint8_t>;
 
 struct Entry {
     std::string name;
-    Bytes stored;
+    PackBytes stored;
     std::uint32_t unpackedSize;  // equal to stored.size() for a raw member
 };
 
-void PutLe32(Bytes& out, std::uint32_t v)
+void PutLe32(PackBytes& out, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
 // An archive of the layout named by magic, members' data after the table in entry order.
-Bytes MakeArchive(const std::string& magic, const std::vector<Entry>& entries)
+PackBytes MakeArchive(const std::string& magic, const std::vector<Entry>& entries)
 {
     const bool old = magic == "quorpack";
     const std::size_t nameSize = magic == "quorpkDx" ? 256 : 32;
     const std::size_t entrySize = nameSize + (old ? 8 : 12);
-    Bytes out(magic.begin(), magic.end());
+    PackBytes out(magic.begin(), magic.end());
     PutLe32(out, static_cast<std::uint32_t>(entries.size()));
     std::uint32_t offset = static_cast<std::uint32_t>(12 + entries.size() * entrySize);
     for (const Entry& e : entries) {
-        Bytes name(nameSize, 0);
+        PackBytes name(nameSize, 0);
         std::copy(e.name.begin(), e.name.end(), name.begin());
         out.insert(out.end(), name.begin(), name.end());
         PutLe32(out, offset);
@@ -54,10 +54,10 @@ Bytes MakeArchive(const std::string& magic, const std::vector<Entry>& entries)
     return out;
 }
 
-Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+PackBytes TextBytes(const std::string& s) { return PackBytes(s.begin(), s.end()); }
 Entry Raw(const std::string& name, const std::string& content)
 {
-    return {name, Text(content), static_cast<std::uint32_t>(content.size())};
+    return {name, TextBytes(content), static_cast<std::uint32_t>(content.size())};
 }
 
 class PackArchiveTest : public ::testing::Test {
@@ -72,7 +72,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_Host); }
 
-    void WriteFile(const fs::path& relative, const Bytes& bytes)
+    void WriteFile(const fs::path& relative, const PackBytes& bytes)
     {
         std::ofstream(m_Host / relative, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -146,7 +146,7 @@ TEST_F(PackArchiveTest, MatchesNamesWithoutRegardToCase)
 
 TEST_F(PackArchiveTest, ReadsEachLayoutRawAndPacked)
 {
-    const Bytes abcStream = {0x07, 'a', 'b', 'c'};
+    const PackBytes abcStream = {0x07, 'a', 'b', 'c'};
     struct Case {
         const char* magic;
         std::vector<Entry> entries;
@@ -188,7 +188,7 @@ TEST_F(PackArchiveTest, LongTablesAreSearchedToTheLastWholeEntry)
     std::vector<Entry> entries;
     for (int i = 0; i < 600; ++i)
         entries.push_back(Raw("m" + std::to_string(i) + ".txt", std::to_string(i)));
-    Bytes archive = MakeArchive("quorpkDx", entries);
+    PackBytes archive = MakeArchive("quorpkDx", entries);
     WriteFile("game/data.dat", archive);
     for (int i : {0, 243, 244, 245, 487, 488, 599})
         EXPECT_EQ(ReadMember("game\\data\\M" + std::to_string(i) + ".TXT"), std::to_string(i)) << i;
@@ -272,7 +272,7 @@ TEST_F(PackArchiveTest, ClaimsBeyondTheArchivesBytesFailTheReadBeforeAnythingIsA
         EXPECT_EQ(file.Exists(Name("game\\data\\a.txt")), 0);
     }
     // At the limit: 17 bytes of stream may claim 288 bytes, one more is refused.
-    Bytes stream(17, 0);
+    PackBytes stream(17, 0);
     WriteFile("game/data.dat", MakeArchive("quorpkEx", {{"ok.txt", stream, 288}, {"no.txt", stream, 289}}));
     CDataFile file;
     EXPECT_EQ(file.Read(Name("game\\data\\ok.txt")), 0);
@@ -282,10 +282,10 @@ TEST_F(PackArchiveTest, ClaimsBeyondTheArchivesBytesFailTheReadBeforeAnythingIsA
 
 TEST_F(PackArchiveTest, CorruptedArchivesAreReadWithoutOverrun)
 {
-    const Bytes good = MakeArchive("quorpkEx", {Raw("a.txt", "plain text"), {"b.txt", {0x01, 'x', 0xEE, 0xFE}, 18}});
+    const PackBytes good = MakeArchive("quorpkEx", {Raw("a.txt", "plain text"), {"b.txt", {0x01, 'x', 0xEE, 0xFE}, 18}});
     std::mt19937 random(11);
     for (int round = 0; round < 300; ++round) {
-        Bytes bad = good;
+        PackBytes bad = good;
         const int flips = 1 + static_cast<int>(random() % 4);
         for (int i = 0; i < flips; ++i)
             bad[random() % bad.size()] = static_cast<std::uint8_t>(random());
@@ -302,7 +302,7 @@ TEST_F(PackArchiveTest, CorruptedArchivesAreReadWithoutOverrun)
                 continue;
             }
             EXPECT_LE(member.unpackedSize, 144 + bad.size() / 17 * 144);
-            Bytes image(member.unpackedSize);
+            PackBytes image(member.unpackedSize);
             EXPECT_EQ(ReadPackArchiveMember(member, image.data()), 0);
         }
     }

@@ -25,13 +25,13 @@ std::vector<std::string> AllLines(CDataFile& file)
     return lines;
 }
 
-using Lines = std::vector<std::string>;
+using FileLines = std::vector<std::string>;
 
 TEST(DataFileLines, LineEndsFollowTheFilesConvention)
 {
     struct Case {
         const char* fixture;
-        Lines lines;
+        FileLines lines;
     };
     const Case cases[] = {
         {"crlf_lines.txt", {"abc", "def"}},
@@ -58,7 +58,7 @@ TEST(DataFileLines, LinesKeepEveryByteWithTheirLength)
 {
     CDataFile file;
     ASSERT_EQ(file.Read(Fixture("nul_inside.txt")), 0);
-    EXPECT_EQ(AllLines(file), (Lines{std::string("a\0b", 3), "c"}));
+    EXPECT_EQ(AllLines(file), (FileLines{std::string("a\0b", 3), "c"}));
 }
 
 TEST(DataFileLines, LongLineIsReadInPiecesThroughASmallBuffer)

@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr int kBand = CTestWindow::kBand;
+constexpr int kMouseBand = CTestWindow::kBand;
 
 class MouseTest : public ::testing::Test {
 protected:
-    void Button(bool isLeft, bool down, int x = 10, int y = 10 + kBand)
+    void Button(bool isLeft, bool down, int x = 10, int y = 10 + kMouseBand)
     {
         ASSERT_TRUE(PushMouseButton(m_Window.Get(), x, y, isLeft, down));
         m_Window.Pump({&m_Mouse});
@@ -72,12 +72,12 @@ TEST_F(MouseTest, LeavingTheClientAreaClearsTheButtonsUnlessKept)
         int x, y; // window pixels
         bool keep, held;
     } cases[] = {
-        {20, 20 + kBand, false, true},
-        {-5, 20 + kBand, false, false},  // left of the window
+        {20, 20 + kMouseBand, false, true},
+        {-5, 20 + kMouseBand, false, false},  // left of the window
         {20, 10, false, false},          // on the menu band
-        {640, 20 + kBand, false, false}, // one beyond the right edge
-        {639, 479 + kBand, false, true}, // last pixel
-        {-6, 20 + kBand, true, true},    // kept outside
+        {640, 20 + kMouseBand, false, false}, // one beyond the right edge
+        {639, 479 + kMouseBand, false, true}, // last pixel
+        {-6, 20 + kMouseBand, true, true},    // kept outside
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -89,7 +89,7 @@ TEST_F(MouseTest, LeavingTheClientAreaClearsTheButtonsUnlessKept)
         int x = 0, y = 0;
         m_Mouse.GetPos(x, y);
         EXPECT_EQ(x, c.x);
-        EXPECT_EQ(y, c.y - kBand);
+        EXPECT_EQ(y, c.y - kMouseBand);
     }
 }
 

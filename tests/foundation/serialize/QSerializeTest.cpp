@@ -21,13 +21,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using SerialBytes = std::vector<std::uint8_t>;
 using Words = std::vector<std::uint32_t>;
 
 Words ReadWordsOf(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const SerialBytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Words words(bytes.size() / 4);
     for (std::size_t i = 0; i < words.size(); ++i)
         words[i] = bytes[4 * i] | bytes[4 * i + 1] << 8 | bytes[4 * i + 2] << 16 |
@@ -299,7 +299,7 @@ TEST_F(QSerializeTest, AppendKeepsThePresentContentAndLoadFindsTheDumpByOffset)
 {
     {
         std::ofstream head(m_Host / "slot.dat", std::ios::binary);
-        Bytes header(2048, 0xAB);
+        SerialBytes header(2048, 0xAB);
         header[0] = 0x00;  // first word: the dump's offset, 2048
         header[1] = 0x08;
         header[2] = header[3] = 0;
@@ -593,11 +593,11 @@ TEST_F(QSerializeTest, CorruptedDumpsLoadWithoutOverrun)
     s.End();
     ASSERT_TRUE(s.Save(Name("good.dat"), false));
     std::ifstream in(m_Host / "good.dat", std::ios::binary);
-    const Bytes good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const SerialBytes good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
     std::mt19937 random(5);
     for (int round = 0; round < 300; ++round) {
-        Bytes bad = good;
+        SerialBytes bad = good;
         for (int i = 0; i < 1 + static_cast<int>(random() % 3); ++i)
             bad[random() % bad.size()] = static_cast<std::uint8_t>(random() % 4 == 0 ? 0xFF : random());
         if (random() % 4 == 0)

@@ -9,9 +9,9 @@
 namespace {
 
 // Records its name in a shared trace and answers with a fixed result (or runs an action).
-class CRecordingHook : public IWindowHook {
+class CRecordingListHook : public IWindowHook {
 public:
-    CRecordingHook(std::string name, std::vector<std::string>& trace, std::int32_t result = 0)
+    CRecordingListHook(std::string name, std::vector<std::string>& trace, std::int32_t result = 0)
         : m_Name(std::move(name)), m_Trace(trace), m_Result(result)
     {
     }
@@ -30,24 +30,24 @@ private:
     std::int32_t m_Result;
 };
 
-using Trace = std::vector<std::string>;
+using HookTrace = std::vector<std::string>;
 
 TEST(WindowHookListTest, CallsInOrderAndStopsAtTheFirstNonZeroResult)
 {
-    Trace trace;
-    CRecordingHook a("a", trace), b("b", trace, 7), c("c", trace);
+    HookTrace trace;
+    CRecordingListHook a("a", trace), b("b", trace, 7), c("c", trace);
     CWindowHookList list;
     list.Add(&a);
     list.Add(&b);
     list.Add(&c);
     EXPECT_EQ(list.Dispatch(nullptr, kMessageClose, 0, 0, {}), 7);
-    EXPECT_EQ(trace, (Trace{"a", "b"}));
+    EXPECT_EQ(trace, (HookTrace{"a", "b"}));
 }
 
 TEST(WindowHookListTest, UnhandledMessagesGoToTheDefaultProcedure)
 {
-    Trace trace;
-    CRecordingHook a("a", trace);
+    HookTrace trace;
+    CRecordingListHook a("a", trace);
     CWindowHookList list;
     list.Add(&a);
     int defaultCalls = 0;
@@ -62,24 +62,24 @@ TEST(WindowHookListTest, UnhandledMessagesGoToTheDefaultProcedure)
 
 TEST(WindowHookListTest, DuplicatesAreCalledTwiceAndRemovedTogether)
 {
-    Trace trace;
-    CRecordingHook a("a", trace), b("b", trace);
+    HookTrace trace;
+    CRecordingListHook a("a", trace), b("b", trace);
     CWindowHookList list;
     list.Add(&a);
     list.Add(&b);
     list.Add(&a);
     list.Dispatch(nullptr, kMessageNull, 0, 0, {});
-    EXPECT_EQ(trace, (Trace{"a", "b", "a"}));
+    EXPECT_EQ(trace, (HookTrace{"a", "b", "a"}));
     trace.clear();
     list.Remove(&a);
     list.Dispatch(nullptr, kMessageNull, 0, 0, {});
-    EXPECT_EQ(trace, (Trace{"b"}));
+    EXPECT_EQ(trace, (HookTrace{"b"}));
 }
 
 TEST(WindowHookListTest, HooksAddedOrRemovedDuringDispatch)
 {
-    Trace trace;
-    CRecordingHook first("first", trace), later("later", trace), added("added", trace);
+    HookTrace trace;
+    CRecordingListHook first("first", trace), later("later", trace), added("added", trace);
     CWindowHookList list;
     list.Add(&first);
     list.Add(&later);
@@ -90,14 +90,14 @@ TEST(WindowHookListTest, HooksAddedOrRemovedDuringDispatch)
         first.m_Action = nullptr;
     };
     list.Dispatch(nullptr, kMessageNull, 0, 0, {});
-    EXPECT_EQ(trace, (Trace{"first", "added"}));
+    EXPECT_EQ(trace, (HookTrace{"first", "added"}));
 
     trace.clear();
     // A hook removing itself from inside its call is safe too.
     added.m_Action = [&] { list.Remove(&added); };
     list.Dispatch(nullptr, kMessageNull, 0, 0, {});
     list.Dispatch(nullptr, kMessageNull, 0, 0, {});
-    EXPECT_EQ(trace, (Trace{"first", "added", "first"}));
+    EXPECT_EQ(trace, (HookTrace{"first", "added", "first"}));
 }
 
 } // namespace

@@ -114,14 +114,14 @@ protected:
     std::string m_OldBase;
 };
 
-std::string Fixture(const char* name) { return EnginePath(fs::path(QLS_TEST_FIXTURES) / name); }
+std::string PictureFixture(const char* name) { return EnginePath(fs::path(QLS_TEST_FIXTURES) / name); }
 
 TEST_F(PictureLoad, QgaRawFixtureKeepsAlphaAndTakesTheKeyOfItsFirstPixel)
 {
     for (const bool dib : {false, true}) {
         CDIBSurface32 surface;
         // Upper-case suffix: compared in lower case.
-        ASSERT_EQ(Load(surface, Fixture("raw2x1.QGA"), dib), 0);
+        ASSERT_EQ(Load(surface, PictureFixture("raw2x1.QGA"), dib), 0);
         EXPECT_EQ(PixelsOf(surface), (std::vector<std::uint32_t>{0x80112233u, 0x00445566u}));
         EXPECT_TRUE(surface.HasAlphaChannel());
         EXPECT_TRUE(surface.IsLoaded());
@@ -179,8 +179,8 @@ TEST_F(PictureLoad, HostileQgaFilesFailWithTheirStepAndLeaveNoStalePixels)
             EXPECT_EQ(p, 0u);
     }
     CDIBSurface32 surface;
-    EXPECT_EQ(Load(surface, Fixture("short.qga"), false), 1);
-    EXPECT_EQ(Load(surface, Fixture("wrong_raw_size.qga"), false), 3);
+    EXPECT_EQ(Load(surface, PictureFixture("short.qga"), false), 1);
+    EXPECT_EQ(Load(surface, PictureFixture("wrong_raw_size.qga"), false), 3);
     EXPECT_EQ(Load(surface, "missing.qga", false), 1);
 }
 
@@ -236,7 +236,7 @@ TEST_F(PictureLoad, PaletteBmpGoesThroughTheDecoder)
 {
     for (const bool dib : {false, true}) {
         CDIBSurface32 surface;
-        ASSERT_EQ(Load(surface, Fixture("palette8.bmp"), dib), 0);
+        ASSERT_EQ(Load(surface, PictureFixture("palette8.bmp"), dib), 0);
         EXPECT_EQ(PixelsOf(surface), (std::vector<std::uint32_t>{0x102030, 0xA0B0C0, 0xA0B0C0, 0x102030}));
         EXPECT_EQ(surface.GetImpl()->GetColorKey(), 0x102030u);
     }
@@ -262,8 +262,8 @@ TEST_F(PictureLoad, HostileBmpsFailWithoutReadingOutsideTheFile)
     bigSides[22] = 0x80, bigSides[23] = 0x3E;
     Write("bigsides.bmp", bigSides);
     const std::vector<Case> cases = {
-        {"rows past the end", Fixture("truncated24.bmp"), 4, 1},
-        {"colour table past the end", Fixture("cut_table8.bmp"), 4, 1},
+        {"rows past the end", PictureFixture("truncated24.bmp"), 4, 1},
+        {"colour table past the end", PictureFixture("cut_table8.bmp"), 4, 1},
         {"bits offset past the end", "farbits.bmp", 4, 1},
         {"sides the file cannot hold", "bigsides.bmp", 4, 1},
         {"huge width", "huge.bmp", 3, 1},
@@ -285,7 +285,7 @@ TEST_F(PictureLoad, AFailedRenderLeavesTheDrawingHandleSurfaceCleared)
 {
     // A run-length 8-bit picture of 4 x 2 whose data ends after its first run.
     CDIBSurface32 surface;
-    EXPECT_EQ(Load(surface, Fixture("cut_rle8.bmp"), true), 4);
+    EXPECT_EQ(Load(surface, PictureFixture("cut_rle8.bmp"), true), 4);
     EXPECT_FALSE(surface.IsLoaded());
     const std::vector<std::uint32_t> pixels = PixelsOf(surface);
     EXPECT_EQ(pixels, std::vector<std::uint32_t>(pixels.size(), 0u));

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<std::uint8_t> Fixture(const std::string& name)
+std::vector<std::uint8_t> CursorFixture(const std::string& name)
 {
     std::ifstream in(std::string(QLS_TEST_FIXTURES) + "/" + name, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
@@ -17,7 +17,7 @@ std::vector<std::uint8_t> Fixture(const std::string& name)
 
 TEST(CursorFileTest, HotspotComesFromTheCursorHeader)
 {
-    const auto cur = Fixture("arrow.cur");
+    const auto cur = CursorFixture("arrow.cur");
     QCursorHotspot hotspot;
     ASSERT_TRUE(ReadCursorHotspot(cur, hotspot));
     EXPECT_EQ(hotspot.x, 1);
@@ -26,18 +26,18 @@ TEST(CursorFileTest, HotspotComesFromTheCursorHeader)
     auto icon = cur;
     icon[2] = 1;
     EXPECT_FALSE(ReadCursorHotspot(icon, hotspot));
-    EXPECT_FALSE(ReadCursorHotspot(Fixture("truncated.cur"), hotspot));
+    EXPECT_FALSE(ReadCursorHotspot(CursorFixture("truncated.cur"), hotspot));
 }
 
 TEST(CursorFileTest, AnimatedCursorsGiveTheirFirstFrame)
 {
-    const auto cur = Fixture("arrow.cur");
-    const auto ani = Fixture("spin.ani");
+    const auto cur = CursorFixture("arrow.cur");
+    const auto ani = CursorFixture("spin.ani");
     const auto frame = FirstCursorImage(ani);
     EXPECT_EQ(std::vector<std::uint8_t>(frame.begin(), frame.end()), cur);
     // A plain cursor is its own image; a damaged animation has none.
     EXPECT_EQ(FirstCursorImage(cur).size(), cur.size());
-    EXPECT_TRUE(FirstCursorImage(Fixture("truncated.ani")).empty());
+    EXPECT_TRUE(FirstCursorImage(CursorFixture("truncated.ani")).empty());
 }
 
 TEST(CursorFileTest, DecodingGivesThePictureAndItsHotspot)
@@ -46,7 +46,7 @@ TEST(CursorFileTest, DecodingGivesThePictureAndItsHotspot)
     for (const char* name : {"arrow.cur", "spin.ani"}) {
         QDecodedPicture picture;
         QCursorHotspot hotspot{9, 9};
-        ASSERT_TRUE(DecodeCursorFile(Fixture(name), picture, hotspot)) << name;
+        ASSERT_TRUE(DecodeCursorFile(CursorFixture(name), picture, hotspot)) << name;
         EXPECT_EQ(picture.width, 2) << name;
         EXPECT_EQ(picture.height, 2) << name;
         EXPECT_EQ(picture.pixels.size(), 4u) << name;
@@ -54,17 +54,17 @@ TEST(CursorFileTest, DecodingGivesThePictureAndItsHotspot)
         EXPECT_EQ(hotspot.y, 0) << name;
     }
     // A hotspot outside the picture is kept on its edge.
-    auto far = Fixture("arrow.cur");
+    auto far = CursorFixture("arrow.cur");
     far[10] = 50;
     QDecodedPicture picture;
     QCursorHotspot hotspot;
     ASSERT_TRUE(DecodeCursorFile(far, picture, hotspot));
     EXPECT_EQ(hotspot.x, 1);
     // Its bitmap header claiming 30000 x 30000 pixels from 86 bytes.
-    auto huge = Fixture("arrow.cur");
+    auto huge = CursorFixture("arrow.cur");
     huge[22 + 4] = 0x30, huge[22 + 5] = 0x75;
     huge[22 + 8] = 0x60, huge[22 + 9] = 0xEA;
-    for (const auto& bytes : {Fixture("truncated.ani"), Fixture("truncated.cur"), huge, std::vector<std::uint8_t>{}})
+    for (const auto& bytes : {CursorFixture("truncated.ani"), CursorFixture("truncated.cur"), huge, std::vector<std::uint8_t>{}})
         EXPECT_FALSE(DecodeCursorFile(bytes, picture, hotspot)) << bytes.size();
 }
 
@@ -85,9 +85,9 @@ TEST(CursorFileTest, OnlyADecodedCursorReachesTheHost)
 {
     RecordingHost host;
     SetCursorHost(&host);
-    EXPECT_TRUE(SetCursorFromFileBytes(Fixture("arrow.cur")));
-    EXPECT_FALSE(SetCursorFromFileBytes(Fixture("truncated.ani")));
-    EXPECT_FALSE(SetCursorFromFileBytes(Fixture("truncated.cur")));
+    EXPECT_TRUE(SetCursorFromFileBytes(CursorFixture("arrow.cur")));
+    EXPECT_FALSE(SetCursorFromFileBytes(CursorFixture("truncated.ani")));
+    EXPECT_FALSE(SetCursorFromFileBytes(CursorFixture("truncated.cur")));
     EXPECT_FALSE(SetCursorFromFileBytes({}));
     SetSystemArrowCursor();
     SetCursorHost(nullptr);

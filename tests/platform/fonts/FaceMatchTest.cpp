@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string Cp932(std::string_view utf8)
+std::string FaceCp932(std::string_view utf8)
 {
     std::string out;
     EXPECT_TRUE(Utf8ToCp932(utf8, out)) << utf8;
@@ -16,7 +16,7 @@ std::string Cp932(std::string_view utf8)
 
 std::string FamilyFor(std::string_view utf8Name)
 {
-    auto font = GlyphFont::Create({Cp932(utf8Name), 28});
+    auto font = GlyphFont::Create({FaceCp932(utf8Name), 28});
     return font ? font->FamilyName() : "(none)";
 }
 
@@ -48,8 +48,8 @@ TEST(FaceMatch, OtherNamesNeedJapaneseCoverage)
 
 TEST(FaceMatch, RefusesSizesBelowOne)
 {
-    EXPECT_EQ(GlyphFont::Create({Cp932("ＭＳ ゴシック"), 0}), nullptr);
-    EXPECT_EQ(GlyphFont::Create({Cp932("ＭＳ ゴシック"), -28}), nullptr);
+    EXPECT_EQ(GlyphFont::Create({FaceCp932("ＭＳ ゴシック"), 0}), nullptr);
+    EXPECT_EQ(GlyphFont::Create({FaceCp932("ＭＳ ゴシック"), -28}), nullptr);
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string Cp932(std::string_view utf8)
+std::string GlyphCp932(std::string_view utf8)
 {
     std::string out;
     EXPECT_TRUE(Utf8ToCp932(utf8, out)) << utf8;
@@ -26,7 +26,7 @@ std::unique_ptr<GlyphFont> Font(GlyphFontRequest request)
 
 GlyphFontRequest Gothic(int size = 28)
 {
-    return {Cp932("ＭＳ ゴシック"), size};
+    return {GlyphCp932("ＭＳ ゴシック"), size};
 }
 
 // A canvas larger than any cell drawn on it, filled with a marker the drawing must not touch
@@ -52,22 +52,22 @@ std::pair<int, int> Measure(const GlyphFont& font, std::string_view text)
 TEST(GlyphFont, MeasuresAdvancesAtTheLetterSize)
 {
     auto gothic = Font(Gothic());
-    EXPECT_EQ(Measure(*gothic, Cp932("あ")), std::make_pair(28, 28));
+    EXPECT_EQ(Measure(*gothic, GlyphCp932("あ")), std::make_pair(28, 28));
     EXPECT_EQ(Measure(*gothic, "A"), std::make_pair(14, 28));
-    EXPECT_EQ(Measure(*gothic, Cp932("Aあ漢")), std::make_pair(70, 28));
+    EXPECT_EQ(Measure(*gothic, GlyphCp932("Aあ漢")), std::make_pair(70, 28));
     EXPECT_EQ(Measure(*gothic, ""), std::make_pair(0, 28));
-    EXPECT_EQ(Measure(*Font(Gothic(13)), Cp932("か")), std::make_pair(13, 13));
+    EXPECT_EQ(Measure(*Font(Gothic(13)), GlyphCp932("か")), std::make_pair(13, 13));
 
     // Bold widens every letter by size / 24 rounded, at least one pixel; italic does not.
     GlyphFontRequest bold = Gothic();
     bold.bold = true;
-    EXPECT_EQ(Measure(*Font(bold), Cp932("Aあ")), std::make_pair(14 + 1 + 28 + 1, 28));
+    EXPECT_EQ(Measure(*Font(bold), GlyphCp932("Aあ")), std::make_pair(14 + 1 + 28 + 1, 28));
     GlyphFontRequest italic = Gothic();
     italic.italic = true;
-    EXPECT_EQ(Measure(*Font(italic), Cp932("Aあ")), std::make_pair(42, 28));
+    EXPECT_EQ(Measure(*Font(italic), GlyphCp932("Aあ")), std::make_pair(42, 28));
 
     // The proportional face has narrower Latin letters than the fixed one.
-    auto proportional = Font({Cp932("ＭＳ Ｐゴシック"), 28});
+    auto proportional = Font({GlyphCp932("ＭＳ Ｐゴシック"), 28});
     const int narrow = Measure(*proportional, "i").first;
     EXPECT_GT(narrow, 0);
     EXPECT_LT(narrow, 14);
@@ -115,7 +115,7 @@ TEST(GlyphFont, DrawsBlueCoverageInsideTheCellAtEveryScale)
         request.bold = c.bold;
         request.italic = c.italic;
         auto font = Font(request);
-        const std::string text = Cp932(c.utf8);
+        const std::string text = GlyphCp932(c.utf8);
         auto [w, h] = Measure(*font, text);
         for (int scale : {1, 2, 4}) {
             Canvas canvas(scale * (w + 40), scale * (h + 20));
@@ -136,7 +136,7 @@ std::uint32_t Ink(std::uint32_t pixel)
 TEST(GlyphFont, AdvancesScaleExactly)
 {
     // The second letter of "AA" is the first one moved by exactly scale x 14 pixels.
-    auto font = Font({Cp932("ＭＳ Ｐゴシック"), 28});
+    auto font = Font({GlyphCp932("ＭＳ Ｐゴシック"), 28});
     const int advance = Measure(*font, "A").first;
     for (int scale : {1, 2, 4}) {
         Canvas one(scale * 80, scale * 28);
@@ -156,7 +156,7 @@ TEST(GlyphFont, ScaledGlyphsAverageToTheSameShape)
 {
     // The 4x glyph averaged over 4 x 4 blocks is close to the 1x glyph: same font, same place.
     auto font = Font(Gothic());
-    const std::string text = Cp932("あ");
+    const std::string text = GlyphCp932("あ");
     Canvas small(28, 28);
     Canvas large(112, 112);
     font->Draw(text, 1, small.Target());
@@ -210,7 +210,7 @@ TEST(GlyphFont, ClipsToASmallTarget)
 {
     auto font = Font(Gothic());
     Canvas canvas(10, 5);
-    font->Draw(Cp932("あいう"), 4, canvas.Target());   // nothing is written outside the buffer
+    font->Draw(GlyphCp932("あいう"), 4, canvas.Target());   // nothing is written outside the buffer
     for (std::uint32_t p : canvas.pixels)
         EXPECT_EQ(p & 0xFFFFFF00u, 0u);
 
@@ -218,7 +218,7 @@ TEST(GlyphFont, ClipsToASmallTarget)
     for (int width : {3, 10, 57}) {
         const int pitch = width + 8;
         std::vector<std::uint32_t> rows(static_cast<std::size_t>(pitch) * 40, Canvas::kUntouched);
-        font->Draw(Cp932("あjいW"), 2, GlyphTarget{rows.data(), width, 40, pitch});
+        font->Draw(GlyphCp932("あjいW"), 2, GlyphTarget{rows.data(), width, 40, pitch});
         for (int y = 0; y < 40; ++y)
             for (int x = width; x < pitch; ++x)
                 ASSERT_EQ(rows[static_cast<std::size_t>(y) * pitch + x], Canvas::kUntouched) << width << ": " << x << ", " << y;

@@ -14,18 +14,18 @@
 
 namespace {
 
-constexpr int kWidth = 160;
-constexpr int kHeight = 40;
-constexpr int kBand = 20;
+constexpr int kMenuWidth = 160;
+constexpr int kMenuHeight = 40;
+constexpr int kMenuBand = 20;
 
-// A shown window of kWidth x kHeight under a band of kBand rows, with its menu band.
+// A shown window of kMenuWidth x kMenuHeight under a band of kMenuBand rows, with its menu band.
 void OpenWindowWithBand(std::unique_ptr<IPlatformWindow>& window, std::unique_ptr<IMenuBand>& band)
 {
     ASSERT_TRUE(InitWindowSystem());
     CPlatformWindowDesc desc;
-    desc.clientWidth = kWidth;
-    desc.clientHeight = kHeight;
-    desc.topBand = kBand;
+    desc.clientWidth = kMenuWidth;
+    desc.clientHeight = kMenuHeight;
+    desc.topBand = kMenuBand;
     desc.visible = true;
     window = CreatePlatformWindow(desc);
     ASSERT_NE(window, nullptr);
@@ -38,7 +38,7 @@ TEST(MenuBandTest, TheBandIsDrawnAboveThePictureAndOnlyThere)
     std::unique_ptr<IPlatformWindow> window;
     std::unique_ptr<IMenuBand> band;
     ASSERT_NO_FATAL_FAILURE(OpenWindowWithBand(window, band));
-    EXPECT_EQ(band->GetHeight(), kBand);
+    EXPECT_EQ(band->GetHeight(), kMenuBand);
     // "ﾌｧｲﾙ(&F)" with "終了(&Q)", and a title without items.
     band->SetMenus({QMenuBandMenu{"\xCC\xA7\xB2\xD9(&F)", 50000, true, {QMenuBandItem{"\x8F\x49\x97\xB9(&Q)", 50015}}},
                     QMenuBandMenu{"Go", 50005, true, {}}});
@@ -47,12 +47,12 @@ TEST(MenuBandTest, TheBandIsDrawnAboveThePictureAndOnlyThere)
     {
         auto presenter = CreateScreenPresenter(window.get());
         ASSERT_NE(presenter, nullptr);
-        ASSERT_TRUE(presenter->SetMode(kWidth, kHeight, false));
+        ASSERT_TRUE(presenter->SetMode(kMenuWidth, kMenuHeight, false));
         presenter->SetOverlay(band.get());
-        const std::vector<std::uint32_t> black(kWidth * kHeight, 0);
+        const std::vector<std::uint32_t> black(kMenuWidth * kMenuHeight, 0);
         // The game has hidden the mouse cursor: the band leaves it hidden.
         RunOnPrimaryThread([] { SDL_ShowCursor(SDL_DISABLE); });
-        ASSERT_TRUE(presenter->Present(black.data(), kWidth * 4, QPresentArea{0, 0, kWidth, kHeight}));
+        ASSERT_TRUE(presenter->Present(black.data(), kMenuWidth * 4, QPresentArea{0, 0, kMenuWidth, kMenuHeight}));
         for (int frame = 0; frame < 3; ++frame)
             presenter->Refresh();
         int cursor = -1;
@@ -71,13 +71,13 @@ TEST(MenuBandTest, TheBandIsDrawnAboveThePictureAndOnlyThere)
         std::vector<std::uint32_t> pixels;
         int width = 0, height = 0;
         ASSERT_TRUE(presenter->ReadFrame(pixels, width, height));
-        ASSERT_EQ(height, kHeight + kBand);
+        ASSERT_EQ(height, kMenuHeight + kMenuBand);
         int lit = 0;
-        for (int y = 0; y < kBand; ++y)
+        for (int y = 0; y < kMenuBand; ++y)
             for (int x = 0; x < width; ++x)
                 lit += pixels[static_cast<std::size_t>(y * width + x)] != 0;
-        EXPECT_GT(lit, width * kBand / 2) << "the band is a light bar";
-        for (int y = kBand; y < height; ++y)
+        EXPECT_GT(lit, width * kMenuBand / 2) << "the band is a light bar";
+        for (int y = kMenuBand; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 ASSERT_EQ(pixels[static_cast<std::size_t>(y * width + x)], 0u) << "picture row " << y;
         presenter->SetOverlay(nullptr);
@@ -126,9 +126,9 @@ TEST(MenuBandTest, PointerInputOverTheBandIsNotTheGames)
     EXPECT_EQ(onBand.wheels, 0);
 
     // Below the band the game has them, in picture rows.
-    PushMouseMotion(window.get(), 10, kBand + 10, false, false);
-    PushMouseButton(window.get(), 10, kBand + 10, true, true);
-    PushMouseButton(window.get(), 10, kBand + 10, true, false);
+    PushMouseMotion(window.get(), 10, kMenuBand + 10, false, false);
+    PushMouseButton(window.get(), 10, kMenuBand + 10, true, true);
+    PushMouseButton(window.get(), 10, kMenuBand + 10, true, false);
     CPointerMessages onPicture = DrainPointerMessages(window.get());
     EXPECT_EQ(onPicture.pressRows, std::vector<int>{10});
     EXPECT_EQ(onPicture.moves, 1);

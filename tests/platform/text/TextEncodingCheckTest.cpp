@@ -14,7 +14,7 @@ std::string Utf8(const char8_t* text)
     return reinterpret_cast<const char*>(text);
 }
 
-std::string Cp932(const char8_t* text)
+std::string CheckCp932(const char8_t* text)
 {
     std::string cp932;
     EXPECT_TRUE(Utf8ToCp932(Utf8(text), cp932));
@@ -29,10 +29,10 @@ TEST(TextEncodingCheck, TellsAUtf8FileFromACodePage932One)
         bool utf8NotCp932;
     } cases[] = {
         {"plain ASCII reads the same either way", "@LLD 0, \"A\\B.bmp\"", false},
-        {"a code page 932 line", Cp932(u8"春の朝。#"), false},
-        {"half-width katakana of a menu", Cp932(u8"ﾌｧｲﾙ(&F)"), false},
+        {"a code page 932 line", CheckCp932(u8"春の朝。#"), false},
+        {"half-width katakana of a menu", CheckCp932(u8"ﾌｧｲﾙ(&F)"), false},
         // C4 B0 C4 B0: also well-formed UTF-8 (two U+0130), yet code page 932 first.
-        {"code page 932 that happens to be well-formed UTF-8", Cp932(u8"ﾄｰﾄｰ"), false},
+        {"code page 932 that happens to be well-formed UTF-8", CheckCp932(u8"ﾄｰﾄｰ"), false},
         {"a UTF-8 line", Utf8(u8"春の朝。#"), true},
         {"UTF-8 letters that pair up as code page 932 ones, then one that does not", Utf8(u8"あい") + Utf8(u8"う#"),
          true},
@@ -46,7 +46,7 @@ TEST(TextEncodingCheck, TellsAUtf8FileFromACodePage932One)
 
     EXPECT_TRUE(IsWellFormedUtf8(Utf8(u8"\U0001F600 é")));
     EXPECT_FALSE(IsWellFormedUtf8(std::string("\xF4\x90\x80\x80"))); // above U+10FFFF
-    EXPECT_TRUE(IsCp932Text(Cp932(u8"表示")));
+    EXPECT_TRUE(IsCp932Text(CheckCp932(u8"表示")));
     EXPECT_FALSE(IsCp932Text(std::string("\x82\x23"))); // a lead byte before '#'
 }
 

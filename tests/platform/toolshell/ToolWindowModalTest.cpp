@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kWidth = 200;
-constexpr int kHeight = 120;
+constexpr int kToolWidth = 200;
+constexpr int kToolHeight = 120;
 
 SDL_Window* WindowTitled(const char* title)
 {
@@ -30,8 +30,8 @@ SDL_Window* WindowTitled(const char* title)
 
 std::vector<std::uint32_t> Pixels(SDL_Window* window)
 {
-    std::vector<std::uint32_t> pixels(kWidth * kHeight);
-    SDL_RenderReadPixels(SDL_GetRenderer(window), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kWidth * 4);
+    std::vector<std::uint32_t> pixels(kToolWidth * kToolHeight);
+    SDL_RenderReadPixels(SDL_GetRenderer(window), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kToolWidth * 4);
     return pixels;
 }
 
@@ -60,8 +60,8 @@ SDL_Event Button(SDL_Window* window, bool down)
     event.button.windowID = SDL_GetWindowID(window);
     event.button.button = SDL_BUTTON_LEFT;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = kWidth / 2;
-    event.button.y = kHeight / 2;
+    event.button.x = kToolWidth / 2;
+    event.button.y = kToolHeight / 2;
     return event;
 }
 
@@ -82,7 +82,7 @@ protected:
     void Body(CToolUi& ui)
     {
         ui.SetCursor(0.0f, 0.0f);
-        if (ui.Button("main##all", kWidth, kHeight))
+        if (ui.Button("main##all", kToolWidth, kToolHeight))
             ++m_Pressed;
     }
 
@@ -160,12 +160,12 @@ TEST_F(ToolWindowUnderModal, KeepsItsPictureAndRefusesInputUntilItsLoopRuns)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_Pressed = 0;
-        CToolWindow main({"main", kWidth, kHeight, {}});
+        CToolWindow main({"main", kToolWidth, kToolHeight, {}});
         ASSERT_TRUE(main.IsOpen());
         RunMain(main, 3);
         SDL_Window* sdl = WindowTitled("main");
         ASSERT_NE(sdl, nullptr);
-        SDL_WarpMouseInWindow(sdl, kWidth / 2, kHeight / 2); // the pointer over the button
+        SDL_WarpMouseInWindow(sdl, kToolWidth / 2, kToolHeight / 2); // the pointer over the button
         const std::vector<std::uint32_t> shown = Pixels(sdl);
 
         c.modal([&] { BlockedEvents(sdl); });

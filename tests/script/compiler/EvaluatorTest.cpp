@@ -12,13 +12,12 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-constexpr QFixed kOne = kFixedOne;
 constexpr QFixed kMin = std::numeric_limits<QFixed>::min();
 
 QValue Num(QFixed v) { return {v, "n"}; }
 QValue Str(const char* s) { return {0, std::string("\"") + s}; }
 QValue Op(char c) { return {0, std::string(1, c)}; }
-QValue Ref(const char* name, std::int64_t index = 0) { return {index * kOne, name}; }
+QValue Ref(const char* name, std::int64_t index = 0) { return {index * kFixedOne, name}; }
 
 TEST(EvaluateExpressionText, NumericOperatorTable)
 {
@@ -26,7 +25,7 @@ TEST(EvaluateExpressionText, NumericOperatorTable)
     QScope scope;
     struct Case { const char* text; QFixed value; };
     const Case cases[] = {
-        {"2 + 3 * 4", 14 * kOne}, {"-2 ^ 2", -4 * kOne}, {"2 ^ 0.5", 141421356},
+        {"2 + 3 * 4", 14 * kFixedOne}, {"-2 ^ 2", -4 * kFixedOne}, {"2 ^ 0.5", 141421356},
         {"1 / 3", 33333333}, {"2 / 3", 66666666}, {"1 / -4", -25000000},
         {"5 / 0", 0}, {"0 / 5", 0},
         {"100000 * 100000", kFixedMax}, {"-100000 * 100000", -kFixedMax},
@@ -34,13 +33,13 @@ TEST(EvaluateExpressionText, NumericOperatorTable)
         {"10.00000001 / 0.00000001", kFixedMax}, {"10 / 0.00000001", 100000000000000000},
         {"0.00000428 ^ 1", 427}, {"1.1 ^ 2", 121000000},
         {"0 ^ (0 - 1)", kMin}, {"0 ^ (-1)", kMin}, {"10 ^ 20", kMin},
-        {"0 ^ -1", -kOne},                       // the negation takes "^"'s place: (0^0), negated 1
-        {"5.5 % 2", 150000000}, {"-7 % 3", -kOne}, {"7 % 0", 0},
-        {"7 \\ 2", 3 * kOne}, {"-7 \\ 2", -3 * kOne}, {"7.5 \\ 2.5", 3 * kOne}, {"7 \\ 0", 0},
-        {"3 > 2", kOne}, {"2 > 3", 0}, {"2 >= 2", kOne}, {"3 <= 2", 0}, {"1 < 2", kOne},
-        {"2 == 2", kOne}, {"2 != 2", 0},
-        {"1 & 2", kOne}, {"1 & 0", 0}, {"0 | 0", 0}, {"0 | 3", kOne},
-        {"1 + 2 > 2 & 1", kOne},
+        {"0 ^ -1", -kFixedOne},                       // the negation takes "^"'s place: (0^0), negated 1
+        {"5.5 % 2", 150000000}, {"-7 % 3", -kFixedOne}, {"7 % 0", 0},
+        {"7 \\ 2", 3 * kFixedOne}, {"-7 \\ 2", -3 * kFixedOne}, {"7.5 \\ 2.5", 3 * kFixedOne}, {"7 \\ 0", 0},
+        {"3 > 2", kFixedOne}, {"2 > 3", 0}, {"2 >= 2", kFixedOne}, {"3 <= 2", 0}, {"1 < 2", kFixedOne},
+        {"2 == 2", kFixedOne}, {"2 != 2", 0},
+        {"1 & 2", kFixedOne}, {"1 & 0", 0}, {"0 | 0", 0}, {"0 | 3", kFixedOne},
+        {"1 + 2 > 2 & 1", kFixedOne},
         {"", 0},
     };
     for (const Case& c : cases) {
@@ -57,7 +56,7 @@ TEST(EvaluateExpressionText, StringsAndVariables)
     QScope scope;
     scope.DefineWorld("#a", 10);
     scope.DefineWorld("$s", 2);
-    scope.SetNumber(42 * kOne, "#a", 5);
+    scope.SetNumber(42 * kFixedOne, "#a", 5);
     scope.SetString("hey", "$s", 0);
 
     struct Case { const char* text; QValue value; };
@@ -67,15 +66,15 @@ TEST(EvaluateExpressionText, StringsAndVariables)
         {"\"a\" == \"a\"", Num(1)},               // string truth is the raw 1
         {"\"a\" != \"b\"", Num(1)},
         {"\"a\" == \"ab\"", Num(0)},
-        {"#a[2][3]", Num(42 * kOne)},             // subscripts add up
-        {"#a[5]", Num(42 * kOne)},
+        {"#a[2][3]", Num(42 * kFixedOne)},             // subscripts add up
+        {"#a[5]", Num(42 * kFixedOne)},
         {"$s", Str("hey")},
-        {"#a[1] = 7", Num(7 * kOne)},
-        {"#a[1] * 2", Num(14 * kOne)},
+        {"#a[1] = 7", Num(7 * kFixedOne)},
+        {"#a[1] * 2", Num(14 * kFixedOne)},
         {"$s[1] = \"z\"", Str("z")},
         {"$s[1]", Str("z")},
         {"0 & #x", Num(0)},                       // #x is never read
-        {"1 | #x", Num(kOne)},
+        {"1 | #x", Num(kFixedOne)},
     };
     for (const Case& c : cases) {
         const QValue v = EvaluateExpressionText(c.text, scope);
@@ -96,11 +95,11 @@ TEST(EvaluateExpressionText, ReportsOfOperandsAndOperators)
     struct Case { const char* text; QValue value; Lines lines; };
     const Case cases[] = {
         {"1 & #x", Num(0), {undeclared}},
-        {"5 + $s", Num(5 * kOne), {mismatch}},
+        {"5 + $s", Num(5 * kFixedOne), {mismatch}},
         {"$s + 5", Str("t"), {mismatch}},
         {"\"a\" * 2", Num(0), {expression}},
         {"$s = #x", Str(""), {mismatch, mismatch}},   // the right side is read twice
-        {"1 = 2", Num(2 * kOne), {mismatch}},
+        {"1 = 2", Num(2 * kFixedOne), {mismatch}},
         {"-", Num(0), {expression}},
     };
     for (const Case& c : cases) {
@@ -147,8 +146,8 @@ TEST(EvaluateLineArguments, VariableArgumentsArriveAsReferences)
     QScope scope;
     scope.DefineWorld("#a", 10);
     scope.DefineWorld("#i", 1);
-    scope.SetNumber(3 * kOne, "#i", 0);
-    scope.SetNumber(4 * kOne, "#a", 0);
+    scope.SetNumber(3 * kFixedOne, "#i", 0);
+    scope.SetNumber(4 * kFixedOne, "#a", 0);
 
     struct Case { const char* text; std::vector<QValue> values; };
     const Case cases[] = {
@@ -157,7 +156,7 @@ TEST(EvaluateLineArguments, VariableArgumentsArriveAsReferences)
         {"@CLS #a[#i]", {Ref("#a", 3)}},
         {"@CLS #a[#a]", {Ref("#a", 4)}},     // the subscript is read, not taken for the name
         {"@CLS #a[#i+1]", {Ref("#a", 4)}},
-        {"@CSA #a[1],#i*2,5", {Ref("#a", 1), Num(6 * kOne), Num(5 * kOne)}},
+        {"@CSA #a[1],#i*2,5", {Ref("#a", 1), Num(6 * kFixedOne), Num(5 * kFixedOne)}},
         {"@CIP #i,\"s\"", {Ref("#i"), Str("s")}},   // one token: handed over as is
     };
     std::vector<QValue> out;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr QFixed kOne = 100000000;
 
 std::string Fixture(const char* name)
 {
@@ -51,11 +50,11 @@ TEST(DataFileReader, SelectsArraysByNumber)
 {
     QDataFileReader reader;
     reader.Select(Fixture("values.qdt"), 0);
-    EXPECT_EQ(Numbers(reader), (std::vector<QFixed>{kOne, 250000000, -3 * kOne}));
+    EXPECT_EQ(Numbers(reader), (std::vector<QFixed>{kFixedOne, 250000000, -3 * kFixedOne}));
     reader.Select("", 5);   // an empty name keeps the file
     EXPECT_EQ(Strings(reader), (std::vector<std::string>{"x", "y"}));
     reader.Select("", 1);
-    EXPECT_EQ(Numbers(reader), (std::vector<QFixed>{7 * kOne}));
+    EXPECT_EQ(Numbers(reader), (std::vector<QFixed>{7 * kFixedOne}));
     reader.Select("", 4);
     EXPECT_TRUE(Numbers(reader).empty());
     reader.Select("", 0);   // selecting again starts over
@@ -74,11 +73,11 @@ TEST(DataFileReader, ArrayRowsMapCharactersToValues)
     std::vector<QFixed> values = {99};
     const std::string name = MemoryFile(":simple.qar", {"$DVL=\"a\",\"b\",\"c\"", "#DVN=1,2", ">ab", "@CED"});
     reader.ReadArray(name, values);
-    EXPECT_EQ(values, (std::vector<QFixed>{kOne, 2 * kOne}));
+    EXPECT_EQ(values, (std::vector<QFixed>{kFixedOne, 2 * kFixedOne}));
 
     g_ErrorLog.Write("");
     reader.ReadArray(MemoryFile(":simple.qar", {"$DVL=\"a\",\"b\",\"c\"", "#DVN=1,2", ">cxa"}), values);
-    EXPECT_EQ(values, (std::vector<QFixed>{0, kOne}));   // c has no value; x is unknown
+    EXPECT_EQ(values, (std::vector<QFixed>{0, kFixedOne}));   // c has no value; x is unknown
     EXPECT_EQ(g_ErrorLog.GetLastMessage(), ":simple.qarに定義されていない配列文字があった.");
 }
 
@@ -90,7 +89,7 @@ TEST(DataFileReader, JoinedRowsAndDoubleByteCharacters)
     reader.ReadArray(Fixture("chars.qar"), values);
     // ">a表壁b" joins ">czア": its '>', the 'z' and the full-width 'ア' (83 41, whose
     // trail byte is 'A') are unknown; "#DVN" collects 1,2,3,4 and 9, so 'A' has 0.
-    EXPECT_EQ(values, (std::vector<QFixed>{kOne, 3 * kOne, 4 * kOne, 2 * kOne, 9 * kOne, 2 * kOne, 0}));
+    EXPECT_EQ(values, (std::vector<QFixed>{kFixedOne, 3 * kFixedOne, 4 * kFixedOne, 2 * kFixedOne, 9 * kFixedOne, 2 * kFixedOne, 0}));
     EXPECT_EQ(g_ErrorLog.GetLastMessage(), Fixture("chars.qar") + "に定義されていない配列文字があった.");
 
     reader.Select("", 0);   // the array file is now the file held
@@ -104,8 +103,8 @@ TEST(DataFileReader, LongRowsAndACutOffLeadByte)
     const std::string longRow = ">" + std::string(1500, 'a') + "b";
     reader.ReadArray(MemoryFile(":long.qar", {"$DVL=\"a\",\"b\"", "#DVN=1,2", longRow, "@CED", ">a\x95"}), values);
     ASSERT_EQ(values.size(), 1502u);
-    EXPECT_EQ(values[1500], 2 * kOne);
-    EXPECT_EQ(values[1501], kOne);
+    EXPECT_EQ(values[1500], 2 * kFixedOne);
+    EXPECT_EQ(values[1501], kFixedOne);
 }
 
 }  // namespace

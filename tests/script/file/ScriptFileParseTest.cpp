@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::int32_t kCed = ('C' - 'A') * 676 + ('E' - 'A') * 26 + ('D' - 'A');
 constexpr std::int32_t kCip = ('C' - 'A') * 676 + ('I' - 'A') * 26 + ('P' - 'A');
-constexpr QFixed kOne = 100000000;
 
 struct ExpectedLine {
     std::int32_t id;
@@ -67,15 +66,15 @@ TEST_P(ScriptFileParse, SplitsDefinitionsLabelsCommandsAndJoinedText)
     QFixed numbers[4] = {};
     file.SelectKey("#GWS");
     EXPECT_EQ(file.GetNumbers(numbers, 2), 0);
-    EXPECT_EQ(numbers[0], 640 * kOne);
-    EXPECT_EQ(numbers[1], 480 * kOne);
+    EXPECT_EQ(numbers[0], 640 * kFixedOne);
+    EXPECT_EQ(numbers[1], 480 * kFixedOne);
     file.SelectKey("#WIN");
     EXPECT_EQ(file.GetNumbers(numbers, 4), 0);
     EXPECT_EQ(numbers[3], 0);
     file.SelectKey("#ABC");   // two lines collect their values in order
     EXPECT_EQ(file.GetNumbers(numbers, 3), 0);
-    EXPECT_EQ(numbers[0], 1 * kOne);
-    EXPECT_EQ(numbers[2], 3 * kOne);
+    EXPECT_EQ(numbers[0], 1 * kFixedOne);
+    EXPECT_EQ(numbers[2], 3 * kFixedOne);
 
     std::string strings[2];
     file.SelectKey("$STR");
@@ -136,8 +135,8 @@ TEST_F(DefinitionGetters, TooFewValuesKeepWhatWasReadAndLog)
     QFixed out[3] = {7, 7, 7};
     m_File.SelectKey("#GWS");
     EXPECT_EQ(m_File.GetNumbers(out, 3), -1);
-    EXPECT_EQ(out[0], 640 * kOne);
-    EXPECT_EQ(out[1], 480 * kOne);
+    EXPECT_EQ(out[0], 640 * kFixedOne);
+    EXPECT_EQ(out[1], 480 * kFixedOne);
     EXPECT_EQ(out[2], 0);
     EXPECT_EQ(g_ErrorLog.GetLastMessage(), FixtureName("parse_crlf.qdf") + " の定義行 #GWS の引数の個数が不正.");
 
@@ -167,23 +166,23 @@ TEST_F(DefinitionGetters, SurplusValuesStayForTheNextCall)
     QFixed out[2] = {};
     m_File.SelectKey("#WIN");   // 640, 480, 0, 0
     EXPECT_EQ(m_File.GetNumbers(out, 1), 0);
-    EXPECT_EQ(out[0], 640 * kOne);
+    EXPECT_EQ(out[0], 640 * kFixedOne);
     EXPECT_EQ(m_File.GetNumbers(out, 2), 0);
-    EXPECT_EQ(out[0], 480 * kOne);
+    EXPECT_EQ(out[0], 480 * kFixedOne);
     EXPECT_EQ(m_File.GetNumbers(out, 2), -1);   // one value left
     EXPECT_EQ(m_File.GetNumbers(out, 1), 1);    // none left
 
     m_File.SelectKey("#WIN");   // selecting again starts from the first value
     QFixed first = 0;
     EXPECT_TRUE(m_File.NextNumber(first, -1));
-    EXPECT_EQ(first, 640 * kOne);
+    EXPECT_EQ(first, 640 * kFixedOne);
 }
 
 TEST_F(DefinitionGetters, OneByOneGettersUseTheirDefaults)
 {
     QFixed number = 0;
     EXPECT_TRUE(m_File.GetNumber("#ABC", number, -1));
-    EXPECT_EQ(number, kOne);
+    EXPECT_EQ(number, kFixedOne);
     EXPECT_FALSE(m_File.GetNumber("#XYZ", number, -5));
     EXPECT_EQ(number, -5);
     EXPECT_FALSE(m_File.GetNumber("$STR", number, -6));   // a string key has no numbers
@@ -215,7 +214,7 @@ TEST(ScriptFileCopy, CopiesShareContentButNotTheReadCursor)
     EXPECT_FALSE(copy.NextNumber(value, -1));   // no key selected in the copy
 
     source.NextNumber(value, 0);
-    EXPECT_EQ(value, 480 * kOne);
+    EXPECT_EQ(value, 480 * kFixedOne);
 
     copy.CopyFrom(source, 8);
     EXPECT_TRUE(copy.m_IsEnd);

@@ -16,7 +16,7 @@
 namespace {
 
 // Fills the in-memory file name with lines and returns the name.
-std::string MemoryFile(const std::string& name, const std::vector<std::string>& lines)
+std::string SourceMemoryFile(const std::string& name, const std::vector<std::string>& lines)
 {
     const std::int32_t index = g_ProxyFiles.AddFile(name);
     for (const std::string& line : lines)
@@ -37,7 +37,7 @@ TEST(ScriptFileSources, BuiltInNamesIgnoreCaseAndHaveNoFolder)
 TEST(ScriptFileSources, InMemoryLinesAreNeverSplit)
 {
     QScriptFile file;
-    ASSERT_TRUE(file.Load(MemoryFile(":split.qsn", {"a\r\nb#", "@CED"}), -1));
+    ASSERT_TRUE(file.Load(SourceMemoryFile(":split.qsn", {"a\r\nb#", "@CED"}), -1));
     ASSERT_EQ(file.GetLineCount(), 2);
     EXPECT_EQ(file.GetLineText(0), "a\r\nb#");
 }
@@ -45,7 +45,7 @@ TEST(ScriptFileSources, InMemoryLinesAreNeverSplit)
 TEST(ScriptFileSources, NumberLabels)
 {
     QScriptFile file;
-    ASSERT_TRUE(file.Load(MemoryFile(":labels.qan", {":0", ":7", ":42", ":999", ":A00", ":A99", ":B00", ":Z99", ":05"}), -1));
+    ASSERT_TRUE(file.Load(SourceMemoryFile(":labels.qan", {":0", ":7", ":42", ":999", ":A00", ":A99", ":B00", ":Z99", ":05"}), -1));
     struct Case {
         std::int32_t n;
         std::int32_t line;
@@ -63,7 +63,7 @@ TEST(ScriptFileSources, ALineTooLongForTheBufferEndsTheReading)
     const std::string fits(99998, 'x');
     const std::string tooLong(99999, 'y');
     QScriptFile file;
-    ASSERT_TRUE(file.Load(MemoryFile(":long.qsn", {"@CED", fits, "#", tooLong, "@CED"}), -1));
+    ASSERT_TRUE(file.Load(SourceMemoryFile(":long.qsn", {"@CED", fits, "#", tooLong, "@CED"}), -1));
     ASSERT_EQ(file.GetLineCount(), 2);
     EXPECT_EQ(file.GetLineText(1), fits + "#");
 }
@@ -72,7 +72,7 @@ TEST(ScriptFileSources, LongTextRunsJoinWithoutLimit)
 {
     const std::string part(60000, 'k');
     QScriptFile file;
-    ASSERT_TRUE(file.Load(MemoryFile(":join.qsn", {part, part, part + "&"}), -1));
+    ASSERT_TRUE(file.Load(SourceMemoryFile(":join.qsn", {part, part, part + "&"}), -1));
     ASSERT_EQ(file.GetLineCount(), 1);
     EXPECT_EQ(file.GetLineText(0).size(), 3 * part.size() + 1);
     EXPECT_EQ(file.GetSourceLine(0), 3);
@@ -81,8 +81,8 @@ TEST(ScriptFileSources, LongTextRunsJoinWithoutLimit)
 TEST(ScriptFileSources, RefilledMemoryFileIsReadAnew)
 {
     QScriptFile file;
-    ASSERT_TRUE(file.Load(MemoryFile(":again.qdf", {"#ABC=1"}), -1));
-    ASSERT_TRUE(file.Load(MemoryFile(":again.qdf", {"#ABC=2,3"}), -1));
+    ASSERT_TRUE(file.Load(SourceMemoryFile(":again.qdf", {"#ABC=1"}), -1));
+    ASSERT_TRUE(file.Load(SourceMemoryFile(":again.qdf", {"#ABC=2,3"}), -1));
     QFixed values[2] = {};
     file.SelectKey("#ABC");
     EXPECT_EQ(file.GetNumbers(values, 2), 0);
@@ -165,7 +165,7 @@ namespace {
 TEST(ScriptFileSources, TextJoinsAcrossEmptyLinesAndEndsAtALoneSigil)
 {
     QScriptFile file;
-    ASSERT_TRUE(file.Load(MemoryFile(":join2.qsn", {"one", "", "#", "two", "$", ";note", "three?", "four&", "#X", "five"}), -1));
+    ASSERT_TRUE(file.Load(SourceMemoryFile(":join2.qsn", {"one", "", "#", "two", "$", ";note", "three?", "four&", "#X", "five"}), -1));
     ASSERT_EQ(file.GetLineCount(), 4);
     EXPECT_EQ(file.GetLineText(0), "one#");
     EXPECT_EQ(file.GetSourceLine(0), 3);

@@ -15,7 +15,6 @@ std::string Format(QFixed v, const char* format)
     return QNumConvert::DoubleToStr(v, &f);
 }
 
-constexpr QFixed kOne = kFixedOne;
 
 TEST(DoubleToStr, DefaultFormat)
 {
@@ -24,7 +23,7 @@ TEST(DoubleToStr, DefaultFormat)
         {150000000, "1.5"}, {-250000000, "-2.5"}, {0, "0"},
         {123456789000000000, "999999999.99999999"},
         {100000000000000000, "999999999.99999999"},
-        {-5 * kOne, "-5"}, {1, "0.00000001"},
+        {-5 * kFixedOne, "-5"}, {1, "0.00000001"},
         {std::numeric_limits<QFixed>::min(), "-999999999.99999999"},
     };
     for (const Case& c : cases)
@@ -35,38 +34,38 @@ TEST(DoubleToStr, FormatTable)
 {
     struct Case { const char* format; QFixed v; std::string text; };
     const Case cases[] = {
-        {"", -5 * kOne, "5"},                         // a parsed format shows no minus sign
+        {"", -5 * kFixedOne, "5"},                         // a parsed format shows no minus sign
         {"D2", 100500000, "1.01"},
         {"D2", -150000000, "1.50"},
         {"D2RD", 100999999, "1.00"},
         {"I4F0", 700000000, "0007"},
         {"C", 123456789000000, "1,234,567.89"},
-        {"CD0", 12345 * kOne, "12,345"},
+        {"CD0", 12345 * kFixedOne, "12,345"},
         {"X2", 123400000000, "99"},
         {"PZ", 0, "\x81\x7D" "0"},
-        {"PZ", kOne, "+1"},
+        {"PZ", kFixedOne, "+1"},
         {"D0", 250000000, "3"},
         {"D0", 240000000, "2"},
         {"D0RU", 210000000, "3"},
         {"d0ru", 210000000, "3"},                      // letters in either case
-        {"X3", 1000 * kOne, "999"},
+        {"X3", 1000 * kFixedOne, "999"},
         {"X3D1", 123450000000, "999.9"},
-        {"A", 5 * kOne, "5."},
+        {"A", 5 * kFixedOne, "5."},
         {"ND2", 150000000, "150"},
-        {"S", 5 * kOne, " 5"},
-        {"S", -5 * kOne, " 5"},
-        {"L0", -3 * kOne, "0"},
-        {"G10", 12 * kOne, "10"},
-        {"L-1.5M", -3 * kOne, "-1.5"},
+        {"S", 5 * kFixedOne, " 5"},
+        {"S", -5 * kFixedOne, " 5"},
+        {"L0", -3 * kFixedOne, "0"},
+        {"G10", 12 * kFixedOne, "10"},
+        {"L-1.5M", -3 * kFixedOne, "-1.5"},
         {"D2M", -100000, "0.00"},                      // rounds to zero: no sign
         {"D2M", -150000000, "-1.50"},
-        {"I5X3D0", 5 * kOne, "    5"},
-        {"I10F*C", 12345 * kOne, "*****12,345"},
-        {"I9F*C", 5 * kOne, "**********5"},
-        {"F\x81\x9B" "I3", 7 * kOne, "\x81\x9B\x81\x9B" "7"},   // two-byte fill ○
-        {"F", 7 * kOne, "7"},                          // F at the end: the blank, nothing taken
-        {"RX", 7 * kOne, "7"},                         // R followed by no mode: X is read next
-        {"M?q;", -kOne, "-1"},                          // unknown bytes skipped
+        {"I5X3D0", 5 * kFixedOne, "    5"},
+        {"I10F*C", 12345 * kFixedOne, "*****12,345"},
+        {"I9F*C", 5 * kFixedOne, "**********5"},
+        {"F\x81\x9B" "I3", 7 * kFixedOne, "\x81\x9B\x81\x9B" "7"},   // two-byte fill ○
+        {"F", 7 * kFixedOne, "7"},                          // F at the end: the blank, nothing taken
+        {"RX", 7 * kFixedOne, "7"},                         // R followed by no mode: X is read next
+        {"M?q;", -kFixedOne, "-1"},                          // unknown bytes skipped
         {"D9", 123456789, "1.23456789"},               // decimals at most 8
         {"D0", 99999999950000000, "999999999"},        // rounds to 10^9: nine nines
         {"D2", 99999999999900000, "999999999.99"},
@@ -81,7 +80,7 @@ TEST(DoubleToStr, FullWidth)
     EXPECT_EQ(Format(-150000000, "WM"), "\x81\x7C\x82\x50\x81\x44\x82\x54");
     EXPECT_EQ(Format(0, "WZ"), "\x81\x7D\x82\x4F");
     // A half-width katakana fill is widened like every other single byte.
-    EXPECT_EQ(Format(kOne, "WI2F\xB1"), "\x83\x41\x82\x50");
+    EXPECT_EQ(Format(kFixedOne, "WI2F\xB1"), "\x83\x41\x82\x50");
 }
 
 TEST(DoubleToStr, TheSignsOfZero)
@@ -108,7 +107,7 @@ TEST(StrToFormat, ParsesFieldsAndCutsTheFillOffSafely)
     EXPECT_EQ(f.m_Decimals, 4);
     EXPECT_STREQ(f.m_FillChar, "0");
     EXPECT_TRUE(f.m_HasLower && f.m_HasUpper);
-    EXPECT_EQ(f.m_Lower, -2 * kOne);
+    EXPECT_EQ(f.m_Lower, -2 * kFixedOne);
     EXPECT_EQ(f.m_Upper, 350000000);
     EXPECT_EQ(f.m_RoundMode, 2);
 
@@ -132,13 +131,13 @@ TEST(GetMaxLength, BoundsEveryText)
 
     struct Case { const char* format; QFixed v; };
     const Case cases[] = {
-        {"I5X3D0", 5 * kOne},
-        {"I10F\x81\x9B" "C", 5 * kOne},
-        {"I9F\x81\x9B" "X2", 5 * kOne},
+        {"I5X3D0", 5 * kFixedOne},
+        {"I10F\x81\x9B" "C", 5 * kFixedOne},
+        {"I9F\x81\x9B" "X2", 5 * kFixedOne},
         {"CZD0", 0},
         {"M", -99999999999999999},
         {"MC", -99999999999999999},
-        {"PA", 123456789 * kOne},
+        {"PA", 123456789 * kFixedOne},
         {"X3D1", 123450000000},
     };
     for (const Case& c : cases) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::vector<std::string>& Lines(const QProxyFiles& files, const char* name)
+const std::vector<std::string>& ProxyLines(const QProxyFiles& files, const char* name)
 {
     const std::int32_t index = files.Find(name);
     EXPECT_GE(index, 0) << name;
@@ -25,8 +25,8 @@ TEST(BuiltInFiles, EightFilesInOrderWithLowerCaseNames)
     for (std::int32_t i = 0; i < 8; ++i)
         EXPECT_EQ(files.GetFile(i).FileName, names[static_cast<std::size_t>(i)]);
     EXPECT_FALSE(files.IsModified());
-    EXPECT_TRUE(Lines(files, ":Null.qan").empty());
-    EXPECT_EQ(Lines(files, ":Default.qsn"), (std::vector<std::string>{"@CIP 100", "@CED"}));
+    EXPECT_TRUE(ProxyLines(files, ":Null.qan").empty());
+    EXPECT_EQ(ProxyLines(files, ":Default.qsn"), (std::vector<std::string>{"@CIP 100", "@CED"}));
 }
 
 TEST(BuiltInFiles, DialogTwoLineByLine)
@@ -50,7 +50,7 @@ TEST(BuiltInFiles, DialogTwoLineByLine)
         expected.insert(expected.end(), {"@ADR 2,0,0", "@CWT 100", "@AER", "@CWT 80"});
     expected.push_back("@CED");
     const QProxyFiles files;
-    EXPECT_EQ(Lines(files, ":TWO.qdg"), expected);
+    EXPECT_EQ(ProxyLines(files, ":TWO.qdg"), expected);
     // The reader takes it whole: its keys, its label and the 17 commands after it.
     QScriptFile file;
     ASSERT_TRUE(file.Load(":TWO.qdg", -1));
@@ -64,9 +64,9 @@ TEST(BuiltInFiles, DialogTwoLineByLine)
 TEST(BuiltInFiles, DialogsDifferOnlyInTheirTableLines)
 {
     const QProxyFiles files;
-    const auto& twoSel = Lines(files, ":TwoSel.qdg");
-    const auto& threeSel = Lines(files, ":ThreeSel.qdg");
-    const auto& four = Lines(files, ":FOUR.qdg");
+    const auto& twoSel = ProxyLines(files, ":TwoSel.qdg");
+    const auto& threeSel = ProxyLines(files, ":ThreeSel.qdg");
+    const auto& four = ProxyLines(files, ":FOUR.qdg");
     ASSERT_EQ(twoSel.size(), 29u);
     ASSERT_EQ(threeSel.size(), 29u);
     ASSERT_EQ(four.size(), 30u);
@@ -89,12 +89,12 @@ TEST(BuiltInFiles, DialogsDifferOnlyInTheirTableLines)
 TEST(BuiltInFiles, MenuLinesKeepEveryBlankAsCodePage932)
 {
     const QProxyFiles files;
-    const auto& menu = Lines(files, ":Default.qmn");
+    const auto& menu = ProxyLines(files, ":Default.qmn");
     ASSERT_EQ(menu.size(), 5u);
     // "ﾌｧｲﾙ" is four half-width katakana bytes and "終了" two double-byte characters.
     EXPECT_EQ(menu[0], "$MNS = \"\xCC\xA7\xB2\xD9(&F)\",     \".\x8F\x49\x97\xB9(&Q)\"");
     EXPECT_EQ(menu[4], "#MNF = 0,15,  0,22,23,  0,41,  0,51,0,52,53,0,54,");
-    const auto& normal = Lines(files, ":Normal.qmn");
+    const auto& normal = ProxyLines(files, ":Normal.qmn");
     ASSERT_EQ(normal.size(), 6u);
     EXPECT_EQ(normal[0], "$MNS = \"ﾌｧｲﾙ(&F)\",     \".ﾛｰﾄﾞ(&L)\", \".ｾｰﾌﾞ(&L)\", \".\", \".終了(&Q)\"");
     EXPECT_EQ(normal[2], "$MNS = \"文字表示(&M)\", \".表示速度(&S)...\", \".ﾌｫﾝﾄ(&F)...\", \".\", "

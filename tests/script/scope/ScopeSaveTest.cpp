@@ -13,11 +13,10 @@
 
 namespace {
 
-constexpr QFixed kOne = kFixedOne;
 
-QValue Ref(const char* name, std::int64_t index = 0) { return {index * kOne, name}; }
+QValue SavedRef(const char* name, std::int64_t index = 0) { return {index * kFixedOne, name}; }
 
-std::string Fixture(const char* name) { return std::string(QLS_TEST_FIXTURES) + "/" + name; }
+std::string ScopeFixture(const char* name) { return std::string(QLS_TEST_FIXTURES) + "/" + name; }
 
 class ScopeSaveTest : public ::testing::Test {
 protected:
@@ -38,7 +37,7 @@ TEST_F(ScopeSaveTest, EachRoutineSetsTheSerializersModeItself)
     // Fresh serializers start in load mode: the save routines must switch them over.
     QScope scope;
     scope.DefineWorld("#w", 1);
-    scope.SetNumber(5 * kOne, "#w", 0);
+    scope.SetNumber(5 * kFixedOne, "#w", 0);
     scope.DefineGame("$g", 1);
     scope.SetString("kept", "$g", 0);
     QSerialize slot;
@@ -51,14 +50,14 @@ TEST_F(ScopeSaveTest, EachRoutineSetsTheSerializersModeItself)
     QScope loaded;
     slot.SetSaveMode(true);   // a load must switch back as well
     loaded.Load(slot);
-    EXPECT_EQ(loaded.GetNumber(Ref("#w")), 5 * kOne);
+    EXPECT_EQ(loaded.GetNumber(SavedRef("#w")), 5 * kFixedOne);
     system.SetSaveMode(true);
     EXPECT_TRUE(loaded.LoadGameScope(system));
-    EXPECT_EQ(loaded.GetString(Ref("$g")), "kept");
+    EXPECT_EQ(loaded.GetString(SavedRef("$g")), "kept");
     QScopeTable local;
     table.SetSaveMode(true);
     EXPECT_TRUE(local.Load(table, 4));
-    EXPECT_EQ(local.VarData.at(MakeVariableKey("#w")).numbers, std::vector<QFixed>{5 * kOne});
+    EXPECT_EQ(local.VarData.at(MakeVariableKey("#w")).numbers, std::vector<QFixed>{5 * kFixedOne});
 }
 
 TEST_F(ScopeSaveTest, AllFourGroupsRoundTripThroughADumpFile)
@@ -92,12 +91,12 @@ TEST_F(ScopeSaveTest, AllFourGroupsRoundTripThroughADumpFile)
     loaded.Load(in);
     loaded.LoadGameScope(in);
 
-    EXPECT_EQ(loaded.GetNumber(Ref("#w", 2)), -123456789);
-    EXPECT_EQ(loaded.GetString(Ref("$ws", 1)), "\x82\xA0" "abcdefgh");
+    EXPECT_EQ(loaded.GetNumber(SavedRef("#w", 2)), -123456789);
+    EXPECT_EQ(loaded.GetString(SavedRef("$ws", 1)), "\x82\xA0" "abcdefgh");
     ASSERT_EQ(loaded.LocalScope.size(), 2u);
-    EXPECT_EQ(loaded.GetString(Ref("$in")), "inner");
+    EXPECT_EQ(loaded.GetString(SavedRef("$in")), "inner");
     EXPECT_TRUE(loaded.LocalScope[0].VarData.contains(MakeVariableKey("#l0")));
-    EXPECT_EQ(loaded.GetNumber(Ref("#g", 1)), std::numeric_limits<QFixed>::min());
+    EXPECT_EQ(loaded.GetNumber(SavedRef("#g", 1)), std::numeric_limits<QFixed>::min());
     EXPECT_EQ(loaded.GameScope.VarData.at(MakeVariableKey("#g")).numbers.size(), 2u);
     EXPECT_TRUE(loaded.GameScope.VarData.contains(MakeVariableKey("#kept")));
     EXPECT_FALSE(loaded.WorldScope.VarData.contains(MakeVariableKey("#gone")));
@@ -139,7 +138,7 @@ TEST_F(ScopeSaveTest, DamagedStoresKeepAtLeastOneLocalScope)
         scope.PushLocal();
         scope.PushLocal();
         QSerialize in;
-        ASSERT_TRUE(in.Load(Fixture(c.file), 0)) << c.file;
+        ASSERT_TRUE(in.Load(ScopeFixture(c.file), 0)) << c.file;
         in.SetSaveMode(false);
         scope.Load(in);
         EXPECT_EQ(scope.LocalScope.size(), c.locals) << c.file;
@@ -149,11 +148,11 @@ TEST_F(ScopeSaveTest, DamagedStoresKeepAtLeastOneLocalScope)
     }
     QScope scope;
     QSerialize in;
-    ASSERT_TRUE(in.Load(Fixture("locals_beyond_groups.dat"), 0));
+    ASSERT_TRUE(in.Load(ScopeFixture("locals_beyond_groups.dat"), 0));
     in.SetSaveMode(false);
     scope.Load(in);
-    EXPECT_EQ(scope.GetNumber(Ref("#w")), 5 * kOne);
-    EXPECT_EQ(scope.GetNumber(Ref("#l")), 1);
+    EXPECT_EQ(scope.GetNumber(SavedRef("#w")), 5 * kFixedOne);
+    EXPECT_EQ(scope.GetNumber(SavedRef("#l")), 1);
 }
 
 } // namespace

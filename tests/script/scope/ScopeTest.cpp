@@ -11,9 +11,8 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-constexpr QFixed kOne = kFixedOne;
 
-QValue Ref(const char* name, std::int64_t index = 0) { return {index * kOne, name}; }
+QValue ScopeRef(const char* name, std::int64_t index = 0) { return {index * kFixedOne, name}; }
 
 const std::string kSubscript = "【エラー】 変数(#a) の添え字が宣言された範囲を超えた.";
 
@@ -23,8 +22,8 @@ TEST(QScope, LocalSubscriptMissFallsThroughToTheWorldScope)
     QScope scope;
     scope.DefineLocal("#a", 3);
     scope.DefineWorld("#a", 10);
-    scope.WorldScope.SetNumber(55 * kOne, "#a", 5);
-    EXPECT_EQ(scope.GetNumber(Ref("#a", 5)), 55 * kOne);
+    scope.WorldScope.SetNumber(55 * kFixedOne, "#a", 5);
+    EXPECT_EQ(scope.GetNumber(ScopeRef("#a", 5)), 55 * kFixedOne);
     EXPECT_EQ(capture.Lines(), Lines{kSubscript});
 }
 
@@ -32,15 +31,15 @@ TEST(QScope, ReportSequencesOfFailedAccesses)
 {
     struct Case { const char* what; QValue ref; Lines lines; };
     const Case cases[] = {
-        {"undeclared", Ref("#x"), {"【エラー】 宣言されていない変数(#x) にアクセスした."}},
-        {"negative index", Ref("#a", -1),
+        {"undeclared", ScopeRef("#x"), {"【エラー】 宣言されていない変数(#x) にアクセスした."}},
+        {"negative index", ScopeRef("#a", -1),
          {kSubscript, "【エラー】 宣言されていない変数(#a) にアクセスした."}},
-        {"past the end", Ref("#a", 3),
+        {"past the end", ScopeRef("#a", 3),
          {kSubscript, "【エラー】 宣言されていない変数(#a) にアクセスした."}},
         {"string literal", QValue{0, "\"abc"}, {"【エラー】 型が一致しない."}},
         {"operator token", QValue{0, "+"}, {"【エラー】 型が一致しない."}},
         // An index whose 32-bit truncation is 0 is still out of range.
-        {"index 2^32", QValue{(std::int64_t{1} << 32) * kOne, "#a"},
+        {"index 2^32", QValue{(std::int64_t{1} << 32) * kFixedOne, "#a"},
          {kSubscript, "【エラー】 宣言されていない変数(#a) にアクセスした."}},
     };
     for (const Case& c : cases) {
@@ -57,17 +56,17 @@ TEST(QScope, ArraysAtTheirBoundsAndKeysOfFourBytes)
     CDebugLineCapture capture;
     QScope scope;
     scope.DefineWorld("#abcd", 4);
-    scope.SetNumberVar(Ref("#abce", 3), 7 * kOne);   // same key #abc
-    scope.SetNumberVar(Ref("#abc", 0), kOne);
-    EXPECT_EQ(scope.GetNumber(Ref("#abc", 3)), 7 * kOne);
-    EXPECT_EQ(scope.GetNumber(Ref("#abcd", 0)), kOne);
+    scope.SetNumberVar(ScopeRef("#abce", 3), 7 * kFixedOne);   // same key #abc
+    scope.SetNumberVar(ScopeRef("#abc", 0), kFixedOne);
+    EXPECT_EQ(scope.GetNumber(ScopeRef("#abc", 3)), 7 * kFixedOne);
+    EXPECT_EQ(scope.GetNumber(ScopeRef("#abcd", 0)), kFixedOne);
     // Fractional indices truncate toward zero: -0.5 addresses element 0.
-    EXPECT_EQ(scope.GetNumber(QValue{-kOne / 2, "#abc"}), kOne);
+    EXPECT_EQ(scope.GetNumber(QValue{-kFixedOne / 2, "#abc"}), kFixedOne);
     EXPECT_TRUE(capture.Lines().empty());
 
     scope.DefineWorld("$abc", 2);   // the other sigil is another variable
-    scope.SetStringVar(Ref("$abc", 1), "hi");
-    EXPECT_EQ(scope.GetString(Ref("$abc", 1)), "hi");
+    scope.SetStringVar(ScopeRef("$abc", 1), "hi");
+    EXPECT_EQ(scope.GetString(ScopeRef("$abc", 1)), "hi");
     EXPECT_EQ(scope.GetString(QValue{0, "\"lit"}), "lit");
     EXPECT_TRUE(capture.Lines().empty());
 }
@@ -83,9 +82,9 @@ TEST(QScope, DeclarationsRefusedOrAdjusted)
     CDebugLineCapture capture;
     QScope scope;
     scope.DefineLocal("#a", 2);
-    scope.SetNumber(9 * kOne, "#a", 1);
+    scope.SetNumber(9 * kFixedOne, "#a", 1);
     scope.DefineLocal("#a", 5);   // a second declaration keeps the first
-    EXPECT_EQ(scope.GetNumber(Ref("#a", 1)), 9 * kOne);
+    EXPECT_EQ(scope.GetNumber(ScopeRef("#a", 1)), 9 * kFixedOne);
     EXPECT_EQ(ElementCount(scope.LocalScope.back(), "#a"), 2u);
     EXPECT_EQ(capture.Lines(), Lines{"【エラー】 既に宣言されている変数(#a) を宣言した."});
     capture.Clear();
@@ -112,16 +111,16 @@ TEST(QScope, StoresThroughReferencesAndReportsKindErrors)
     QScope scope;
     scope.DefineLocal("#n", 2);
     scope.DefineLocal("$s", 1);
-    scope.SetNumberVar(Ref("$s"), kOne);
-    scope.SetStringVar(Ref("#n"), "x");
-    scope.SetNumber(kOne, "#q", 0);
+    scope.SetNumberVar(ScopeRef("$s"), kFixedOne);
+    scope.SetStringVar(ScopeRef("#n"), "x");
+    scope.SetNumber(kFixedOne, "#q", 0);
     EXPECT_EQ(capture.Lines(), (Lines{"【エラー】 型が一致しない.", "【エラー】 型が一致しない.",
                                       "【エラー】 宣言されていない変数(#q) にアクセスした."}));
     capture.Clear();
 
-    scope.SetStringVar(Ref("$s"), "abc");
-    const QValue number = scope.GetValue(Ref("#n", 1));
-    const QValue text = scope.GetValue(Ref("$s"));
+    scope.SetStringVar(ScopeRef("$s"), "abc");
+    const QValue number = scope.GetValue(ScopeRef("#n", 1));
+    const QValue text = scope.GetValue(ScopeRef("$s"));
     EXPECT_EQ(number.text, "n");
     EXPECT_EQ(number.number, 0);
     EXPECT_EQ(text.text, "\"abc");
@@ -145,7 +144,7 @@ TEST(QScope, SetNumberArrayCopiesIntoTheElementsThatExist)
         CDebugLineCapture capture;
         QScope scope;
         scope.DefineWorld("#d", 4);
-        scope.SetNumberArray(Ref("#d", c.start), c.numbers);
+        scope.SetNumberArray(ScopeRef("#d", c.start), c.numbers);
         EXPECT_EQ(scope.WorldScope.VarData.at(MakeVariableKey("#d")).numbers, c.result) << c.start;
         EXPECT_TRUE(capture.Lines().empty());
     }
@@ -156,12 +155,12 @@ TEST(QScope, LocalScopesStackAndOnlyTheInnermostIsSearched)
     CDebugLineCapture capture;
     QScope scope;
     scope.DefineLocal("#a", 1);
-    scope.SetNumber(kOne, "#a", 0);
+    scope.SetNumber(kFixedOne, "#a", 0);
     scope.PushLocal();
-    EXPECT_EQ(scope.GetNumber(Ref("#a")), 0);   // the caller's locals are not searched
+    EXPECT_EQ(scope.GetNumber(ScopeRef("#a")), 0);   // the caller's locals are not searched
     EXPECT_EQ(capture.Lines().size(), 1u);
     scope.PopLocal();
-    EXPECT_EQ(scope.GetNumber(Ref("#a")), kOne);
+    EXPECT_EQ(scope.GetNumber(ScopeRef("#a")), kFixedOne);
     scope.PopLocal();   // the last local scope stays
     ASSERT_EQ(scope.LocalScope.size(), 1u);
     scope.ClearLocal();

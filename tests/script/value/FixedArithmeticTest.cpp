@@ -7,24 +7,23 @@
 
 namespace {
 
-constexpr QFixed kMin = std::numeric_limits<QFixed>::min();
-constexpr QFixed kOne = kFixedOne;
+constexpr QFixed kFixedMin = std::numeric_limits<QFixed>::min();
 
 TEST(FixedArithmetic, MultiplicationTable)
 {
     struct Case { QFixed l, r, result; };
     const Case cases[] = {
-        {100000 * kOne, 100000 * kOne, kFixedMax},
-        {-100000 * kOne, 100000 * kOne, -kFixedMax},
-        {kOne / 2, kOne / 2, 25000000},
-        {-150000000, 2 * kOne, -300000000},
+        {100000 * kFixedOne, 100000 * kFixedOne, kFixedMax},
+        {-100000 * kFixedOne, 100000 * kFixedOne, -kFixedMax},
+        {kFixedOne / 2, kFixedOne / 2, 25000000},
+        {-150000000, 2 * kFixedOne, -300000000},
         {99999999950000000, 150000000, 149999999925000000},   // 999999999.5 x 1.5: only integer parts saturate
-        {31622 * kOne, 31623 * kOne, 999982506 * kOne},
+        {31622 * kFixedOne, 31623 * kFixedOne, 999982506 * kFixedOne},
         {1, 1, 0},
         // Integer parts beyond 32 bits saturate by their true product.
-        {5000000000 * kOne, 2 * kOne, kFixedMax},
-        {4294967296 * kOne, kOne / 2, 2147483648 * kOne},
-        {kMin, kOne, -kFixedMax},
+        {5000000000 * kFixedOne, 2 * kFixedOne, kFixedMax},
+        {4294967296 * kFixedOne, kFixedOne / 2, 2147483648 * kFixedOne},
+        {kFixedMin, kFixedOne, -kFixedMax},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FixedMultiply(c.l, c.r), c.result) << c.l << " * " << c.r;
@@ -34,17 +33,17 @@ TEST(FixedArithmetic, DivisionTable)
 {
     struct Case { QFixed l, r, result; };
     const Case cases[] = {
-        {kOne, 3 * kOne, 33333333},
-        {2 * kOne, 3 * kOne, 66666666},
-        {kOne, -4 * kOne, -25000000},
-        {5 * kOne, 0, 0},
-        {0, 5 * kOne, 0},
+        {kFixedOne, 3 * kFixedOne, 33333333},
+        {2 * kFixedOne, 3 * kFixedOne, 66666666},
+        {kFixedOne, -4 * kFixedOne, -25000000},
+        {5 * kFixedOne, 0, 0},
+        {0, 5 * kFixedOne, 0},
         {1000000001, 1, kFixedMax},                 // 10.00000001 / 0.00000001
-        {10 * kOne, 1, 100000000000000000},         // 10 / 0.00000001: 10^17, not saturated
+        {10 * kFixedOne, 1, 100000000000000000},         // 10 / 0.00000001: 10^17, not saturated
         {-1000000001, 1, -kFixedMax},
-        {kMin, -1, kFixedMax},
-        {kMin, kOne, kMin},
-        {std::numeric_limits<QFixed>::max(), kOne * 1000, std::numeric_limits<QFixed>::max() / 1000},
+        {kFixedMin, -1, kFixedMax},
+        {kFixedMin, kFixedOne, kFixedMin},
+        {std::numeric_limits<QFixed>::max(), kFixedOne * 1000, std::numeric_limits<QFixed>::max() / 1000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FixedDivide(c.l, c.r), c.result) << c.l << " / " << c.r;
@@ -54,13 +53,13 @@ TEST(FixedArithmetic, RemainderAndWholeQuotientIncludingTheTrapCases)
 {
     struct Case { QFixed l, r, remainder, quotient; };
     const Case cases[] = {
-        {550000000, 2 * kOne, 150000000, 2 * kOne},
-        {-7 * kOne, 3 * kOne, -kOne, -2 * kOne},
-        {7 * kOne, 2 * kOne, kOne, 3 * kOne},
-        {-7 * kOne, 2 * kOne, -kOne, -3 * kOne},
-        {750000000, 250000000, 0, 3 * kOne},
-        {5 * kOne, 0, 0, 0},                              // zero divisor gives 0
-        {kMin, -1, 0, static_cast<QFixed>(static_cast<std::uint64_t>(kMin) * 100000000ULL)},
+        {550000000, 2 * kFixedOne, 150000000, 2 * kFixedOne},
+        {-7 * kFixedOne, 3 * kFixedOne, -kFixedOne, -2 * kFixedOne},
+        {7 * kFixedOne, 2 * kFixedOne, kFixedOne, 3 * kFixedOne},
+        {-7 * kFixedOne, 2 * kFixedOne, -kFixedOne, -3 * kFixedOne},
+        {750000000, 250000000, 0, 3 * kFixedOne},
+        {5 * kFixedOne, 0, 0, 0},                              // zero divisor gives 0
+        {kFixedMin, -1, 0, static_cast<QFixed>(static_cast<std::uint64_t>(kFixedMin) * 100000000ULL)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FixedRemainder(c.l, c.r), c.remainder) << c.l << " % " << c.r;
@@ -70,23 +69,23 @@ TEST(FixedArithmetic, RemainderAndWholeQuotientIncludingTheTrapCases)
 
 TEST(FixedArithmetic, AdditionAndNegationWrap)
 {
-    EXPECT_EQ(FixedAdd(std::numeric_limits<QFixed>::max(), 1), kMin);
-    EXPECT_EQ(FixedSubtract(kMin, 1), std::numeric_limits<QFixed>::max());
-    EXPECT_EQ(FixedNegate(kMin), kMin);
+    EXPECT_EQ(FixedAdd(std::numeric_limits<QFixed>::max(), 1), kFixedMin);
+    EXPECT_EQ(FixedSubtract(kFixedMin, 1), std::numeric_limits<QFixed>::max());
+    EXPECT_EQ(FixedNegate(kFixedMin), kFixedMin);
 }
 
 TEST(FixedArithmetic, PowerTable)
 {
     struct Case { QFixed l, r, result; };
     const Case cases[] = {
-        {2 * kOne, kOne / 2, 141421356},
-        {428, kOne, 427},                    // 0.00000428 ^ 1 in double precision
-        {110000000, 2 * kOne, 121000000},
-        {0, -kOne, kMin},                    // zero to a negative power
-        {10 * kOne, 20 * kOne, kMin},        // beyond int64
-        {-2 * kOne, kOne / 2, kMin},         // negative base, fractional exponent
-        {0, 0, kOne},
-        {-2 * kOne, 3 * kOne, -8 * kOne},
+        {2 * kFixedOne, kFixedOne / 2, 141421356},
+        {428, kFixedOne, 427},                    // 0.00000428 ^ 1 in double precision
+        {110000000, 2 * kFixedOne, 121000000},
+        {0, -kFixedOne, kFixedMin},                    // zero to a negative power
+        {10 * kFixedOne, 20 * kFixedOne, kFixedMin},        // beyond int64
+        {-2 * kFixedOne, kFixedOne / 2, kFixedMin},         // negative base, fractional exponent
+        {0, 0, kFixedOne},
+        {-2 * kFixedOne, 3 * kFixedOne, -8 * kFixedOne},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FixedPower(c.l, c.r), c.result) << c.l << " ^ " << c.r;
@@ -97,21 +96,21 @@ TEST(FixedArithmetic, MultiplyAndDivideAgreeWithWideArithmetic)
 {
     std::mt19937_64 rng(20261214);
     std::uniform_int_distribution<QFixed> wide(-kFixedMax, kFixedMax);
-    std::uniform_int_distribution<QFixed> narrow(-1000 * kOne, 1000 * kOne);
-    std::uniform_int_distribution<QFixed> tiny(-kOne, kOne);
+    std::uniform_int_distribution<QFixed> narrow(-1000 * kFixedOne, 1000 * kFixedOne);
+    std::uniform_int_distribution<QFixed> tiny(-kFixedOne, kFixedOne);
     for (int i = 0; i < 20000; ++i) {
         const QFixed pick = i % 3;
         const QFixed l = pick == 0 ? wide(rng) : (pick == 1 ? narrow(rng) : tiny(rng));
         const QFixed r = (i / 3) % 3 == 0 ? wide(rng) : ((i / 3) % 3 == 1 ? narrow(rng) : tiny(rng));
 
-        const __int128 p = static_cast<__int128>(l / kOne) * (r / kOne);
+        const __int128 p = static_cast<__int128>(l / kFixedOne) * (r / kFixedOne);
         QFixed product;
         if (p >= 1000000000)
             product = kFixedMax;
         else if (p <= -1000000000)
             product = -kFixedMax;
         else
-            product = static_cast<QFixed>(static_cast<__int128>(l) * r / kOne);
+            product = static_cast<QFixed>(static_cast<__int128>(l) * r / kFixedOne);
         ASSERT_EQ(FixedMultiply(l, r), product) << l << " * " << r;
 
         QFixed quotient;
@@ -119,10 +118,10 @@ TEST(FixedArithmetic, MultiplyAndDivideAgreeWithWideArithmetic)
         const __int128 b = r < 0 ? -static_cast<__int128>(r) : r;
         if (l == 0 || r == 0)
             quotient = 0;
-        else if (b < kOne && a > b * 1000000000)
+        else if (b < kFixedOne && a > b * 1000000000)
             quotient = ((l < 0) != (r < 0)) ? -kFixedMax : kFixedMax;
         else
-            quotient = static_cast<QFixed>(static_cast<__int128>(l) * kOne / r);
+            quotient = static_cast<QFixed>(static_cast<__int128>(l) * kFixedOne / r);
         ASSERT_EQ(FixedDivide(l, r), quotient) << l << " / " << r;
     }
 }

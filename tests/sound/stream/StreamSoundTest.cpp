@@ -12,7 +12,7 @@
 
 namespace {
 
-std::int16_t Index(std::uint32_t frame)
+std::int16_t StreamIndex(std::uint32_t frame)
 {
     return static_cast<std::int16_t>(frame);
 }
@@ -31,7 +31,7 @@ TEST_F(StreamSoundTest, ALoopRangePlaysSeamlesslyThroughManyRefills)
     ASSERT_EQ(left.size(), 5u * 44100);
     for (std::uint32_t i = 0; i < left.size(); ++i) {
         const std::uint32_t frame = i < 3000 ? i : 1000 + (i - 3000) % 2000;
-        ASSERT_EQ(left[i], Index(frame)) << "output frame " << i;
+        ASSERT_EQ(left[i], StreamIndex(frame)) << "output frame " << i;
     }
     EXPECT_TRUE(stream.IsPlay());
 }
@@ -61,8 +61,8 @@ TEST_F(StreamSoundTest, ANonLoopingStreamEndsAtTheEndOfItsData)
         // The end falls inside a longer turn, which plays on past it.
         const auto tail = Left(RenderStepping(40, 40));
         EXPECT_FALSE(stream.IsPlay()) << frames;
-        EXPECT_EQ(tail[0], Index(frames - 441)) << frames;
-        EXPECT_EQ(tail[440], Index(frames - 1)) << frames;
+        EXPECT_EQ(tail[0], StreamIndex(frames - 441)) << frames;
+        EXPECT_EQ(tail[440], StreamIndex(frames - 1)) << frames;
         for (std::size_t i = 441; i < tail.size(); ++i)
             ASSERT_EQ(tail[i], 0) << frames << " " << i;  // silence after the data, never old ring contents
     }
@@ -123,12 +123,12 @@ TEST_F(StreamSoundTest, RestartsVolumeAndLoopRangeGoWithPlay)
     stream.SetVolume(0);  // ramps up across the next block
     stream.SetLoopRange(0, 10);  // takes effect at the next Play
     left = Left(RenderStepping(100));
-    EXPECT_EQ(left[1000], Index(44100 + 4410 + 1000));
+    EXPECT_EQ(left[1000], StreamIndex(44100 + 4410 + 1000));
     stream.SetStartPos(0);
     stream.Play();  // restarts
     left = Left(RenderStepping(10));
     EXPECT_EQ(left[0], 0);
-    EXPECT_EQ(left[25], Index(5));
+    EXPECT_EQ(left[25], StreamIndex(5));
     EXPECT_EQ(stream.SetFrequency(22050), 2);  // a stream has no frequency control
     EXPECT_EQ(stream.GetFrequency(), 44100);
 }
@@ -156,7 +156,7 @@ TEST_F(StreamSoundTest, TheWorkerThreadFillsBeforePlayReturnsAndEndsOnStop)
     ASSERT_TRUE(stream.Play());
     EXPECT_TRUE(stream.IsPlay());
     const auto left = Left(Render(100));
-    EXPECT_EQ(left[4409], Index(4409));
+    EXPECT_EQ(left[4409], StreamIndex(4409));
     EXPECT_TRUE(stream.Stop());
     EXPECT_FALSE(stream.IsPlay());
     ASSERT_TRUE(stream.Play());  // and again

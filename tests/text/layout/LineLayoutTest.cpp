@@ -16,7 +16,7 @@
 namespace {
 
 // One page laid out in the text block's order of calls.
-struct Page {
+struct LayoutPage {
     std::vector<LetterInfo> letters;
     std::vector<QLineRecord> lines;
     QParagraphStyle style;
@@ -50,9 +50,9 @@ struct Page {
     }
 };
 
-Page Layout(std::string_view text, std::int32_t width, QParagraphStyle pageStyle = {}, QLetterStyle letterStyle = {})
+LayoutPage Layout(std::string_view text, std::int32_t width, QParagraphStyle pageStyle = {}, QLetterStyle letterStyle = {})
 {
-    Page page;
+    LayoutPage page;
     page.style = pageStyle;
     page.lines.push_back({0, 0, 0});
     TextControl::SetLetterInfo(text, page.letters);
@@ -80,7 +80,7 @@ TEST_F(LineLayout, BreaksWhereTheLetterPassesTheAvailableWidth)
 {
     // Reset style, width 640: the right indent is one letter, so 21 letters of 28 fit (588),
     // the 22nd would end at 616 > 612.
-    const Page page = Layout(Repeat("あ", 30), 640);
+    const LayoutPage page = Layout(Repeat("あ", 30), 640);
     ASSERT_EQ(page.LineCount(), 2u);
     EXPECT_EQ(page.Row(0), Repeat("あ", 21));
     EXPECT_EQ(page.lines[1].First, 21);
@@ -117,8 +117,8 @@ TEST_F(LineLayout, KinsokuAtTheBreak)
 TEST_F(LineLayout, ParagraphTagsHoldForTheWholePage)
 {
     const std::string body = Repeat("あ", 30);
-    const Page atStart = Layout("<LEFTINDENT=56><RIGHTINDENT=100>" + body, 640);
-    const Page atEnd = Layout(body + "<LEFTINDENT=56><RIGHTINDENT=100>", 640);
+    const LayoutPage atStart = Layout("<LEFTINDENT=56><RIGHTINDENT=100>" + body, 640);
+    const LayoutPage atEnd = Layout(body + "<LEFTINDENT=56><RIGHTINDENT=100>", 640);
     EXPECT_EQ(atStart.Rows(), atEnd.Rows());
     EXPECT_EQ(atStart.Rows()[0], Repeat("あ", 17));   // 540 available, from 56 (first indent = left)
     EXPECT_EQ(atStart.CharX(0), 56);
@@ -130,12 +130,12 @@ TEST_F(LineLayout, IndentsWrapAndNoReturn)
     // Without word wrap and a right indent the whole width is available: 22 letters fit.
     EXPECT_EQ(Layout("</WORDRAP>" + Repeat("あ", 30), 640).Row(0), Repeat("あ", 22));
     // NORETURN never breaks a line, but BR and paragraph breaks still do.
-    const Page noReturn = Layout("<NORETURN>" + Repeat("あ", 40) + "<BR>い|う", 640);
+    const LayoutPage noReturn = Layout("<NORETURN>" + Repeat("あ", 40) + "<BR>い|う", 640);
     EXPECT_EQ(noReturn.Rows(), (std::vector<std::string>{Repeat("あ", 40), "い", "う"}));
     EXPECT_EQ(noReturn.CharX(39), 39 * 28);
 
     // First indent starts each paragraph's first line; the left indent the others.
-    const Page indents = Layout("<FIRSTINDENT=28><LEFTINDENT=14>" + Repeat("あ", 25) + "|い", 640);
+    const LayoutPage indents = Layout("<FIRSTINDENT=28><LEFTINDENT=14>" + Repeat("あ", 25) + "|い", 640);
     EXPECT_EQ(indents.CharX(0), 28);
     EXPECT_EQ(indents.CharX(indents.Row(0).size() / 2), 14);
     EXPECT_EQ(indents.CharX(25), 28);
@@ -144,7 +144,7 @@ TEST_F(LineLayout, IndentsWrapAndNoReturn)
 TEST_F(LineLayout, AutoIndentFollowsTheOpeningMark)
 {
     const std::string text = "<AUTOINDENT=\"「\">名前「" + Repeat("あ", 40) + "|" + Repeat("い", 25);
-    const Page page = Layout(text, 640);
+    const LayoutPage page = Layout(text, 640);
     ASSERT_GE(page.LineCount(), 4u);
     const std::size_t secondLine = page.Row(0).size() / 2;
     EXPECT_EQ(page.CharX(secondLine), 3 * 28);          // just after the "「"
@@ -162,12 +162,12 @@ TEST_F(LineLayout, AutoIndentFollowsTheOpeningMark)
     EXPECT_EQ(page.letters[static_cast<std::size_t>(page.lines[afterBreak + 1].First)].X, 3 * 28);
 
     // A mark past two thirds of the width sets nothing.
-    const Page late = Layout("<AUTOINDENT=\"「\">" + Repeat("あ", 15) + "「" + Repeat("う", 20), 640);
+    const LayoutPage late = Layout("<AUTOINDENT=\"「\">" + Repeat("あ", 15) + "「" + Repeat("う", 20), 640);
     EXPECT_EQ(late.letters[static_cast<std::size_t>(late.lines[1].First)].X, 0);
     // 588 available: a mark ending at 392, two thirds, sets nothing; one letter sooner it does.
-    const Page atBound = Layout("<AUTOINDENT=\"「\">" + Repeat("あ", 13) + "「" + Repeat("う", 20), 616);
+    const LayoutPage atBound = Layout("<AUTOINDENT=\"「\">" + Repeat("あ", 13) + "「" + Repeat("う", 20), 616);
     EXPECT_EQ(atBound.letters[static_cast<std::size_t>(atBound.lines[1].First)].X, 0);
-    const Page within = Layout("<AUTOINDENT=\"「\">" + Repeat("あ", 12) + "「" + Repeat("う", 20), 616);
+    const LayoutPage within = Layout("<AUTOINDENT=\"「\">" + Repeat("あ", 12) + "「" + Repeat("う", 20), 616);
     EXPECT_EQ(within.letters[static_cast<std::size_t>(within.lines[1].First)].X, 13 * 28);
 }
 
@@ -175,7 +175,7 @@ TEST_F(LineLayout, TabsTrackAndAlignment)
 {
     // TAB moves to the next stop; with no TABWIDTH (0) it does not move.
     EXPECT_EQ(Layout("あ\tい", 640).CharX(1), 28);
-    const Page tabs = Layout("<TABWIDTH=100>あ\tい\tう", 640);
+    const LayoutPage tabs = Layout("<TABWIDTH=100>あ\tい\tう", 640);
     EXPECT_EQ(tabs.CharX(1), 100);
     EXPECT_EQ(tabs.CharX(2), 200);
     EXPECT_TRUE(tabs.letters[1].LineStart);    // the line's first character
@@ -184,7 +184,7 @@ TEST_F(LineLayout, TabsTrackAndAlignment)
     EXPECT_EQ(Layout("<TABWIDTH=-5>あ\tい", 640).CharX(1), 28);
 
     // TRACK changes only the advance of the letters after it.
-    const Page track = Layout("ああ<TRACK=10>いいう", 640);
+    const LayoutPage track = Layout("ああ<TRACK=10>いいう", 640);
     EXPECT_EQ(track.CharX(1), 28);
     EXPECT_EQ(track.CharX(2), 56);
     EXPECT_EQ(track.CharX(3), 56 + 38);
@@ -192,18 +192,18 @@ TEST_F(LineLayout, TabsTrackAndAlignment)
 
     // Right alignment puts the last letter's left edge at the available width (612);
     // centring moves the line half as far; a closing BR does not count as the last letter.
-    const Page right = Layout("<ALIGN=right>あい<BR>う", 640);
+    const LayoutPage right = Layout("<ALIGN=right>あい<BR>う", 640);
     EXPECT_EQ(right.CharX(1), 612);
     EXPECT_EQ(right.CharX(0), 584);
     EXPECT_EQ(right.CharX(2), 612);
     EXPECT_EQ(Layout("<ALIGN=center>あい", 640).CharX(0), (612 - 28) / 2);
-    const Page wrapped = Layout("<ALIGN=right>" + Repeat("あ", 23), 640);
+    const LayoutPage wrapped = Layout("<ALIGN=right>" + Repeat("あ", 23), 640);
     EXPECT_EQ(wrapped.CharX(20), 612);
     // Aligned by the page style, a text may begin with its line break: the first line is
     // that record alone.
     QParagraphStyle rightPage;
     rightPage.Align = 2;
-    const Page leadingBreak = Layout("<BR>あ", 640, rightPage);
+    const LayoutPage leadingBreak = Layout("<BR>あ", 640, rightPage);
     EXPECT_EQ(leadingBreak.Rows(), (std::vector<std::string>{"", "あ"}));
     EXPECT_EQ(leadingBreak.CharX(0), 612);
 }
@@ -213,27 +213,27 @@ TEST_F(LineLayout, FeedAndBaseline)
     struct Case { const char* feed; std::int32_t spacing; };
     const Case cases[] = {{"<FEED=0>", 0}, {"<FEED=-4>", 4}, {"<FEED=40>", 12}, {"", -27}};
     for (const Case& c : cases) {
-        const Page page = Layout(std::string(c.feed) + "あ<BR>い", 640);
+        const LayoutPage page = Layout(std::string(c.feed) + "あ<BR>い", 640);
         ASSERT_EQ(page.LineCount(), 2u);
         EXPECT_EQ(page.lines[0].Height, 28);
         EXPECT_EQ(page.lines[0].Spacing, c.spacing) << c.feed;
     }
     // Letters sit on the line's bottom, raised by the baseline in force where they stand.
-    const Page page = Layout("<SIZE=40>あ<SIZE=20>い<BASELINE=5>う<BR>え", 640);
+    const LayoutPage page = Layout("<SIZE=40>あ<SIZE=20>い<BASELINE=5>う<BR>え", 640);
     EXPECT_EQ(page.lines[0].Height, 40);
     EXPECT_EQ(page.letters[1].YOffset, 0);
     EXPECT_EQ(page.letters[3].YOffset, 20);
     EXPECT_EQ(page.letters[5].YOffset, 15);
     EXPECT_EQ(page.letters[7].YOffset, -5);   // the next line keeps the running baseline
     // A line of tags only takes the default height; the closing record too.
-    const Page empty = Layout("<BR>", 640);
+    const LayoutPage empty = Layout("<BR>", 640);
     EXPECT_EQ(empty.lines[0].Height, 28);
     EXPECT_EQ(empty.lines.back().Height, 28);
 }
 
 TEST_F(LineLayout, EmptyTextHasOnlyTheClosingRecord)
 {
-    const Page page = Layout("", 640);
+    const LayoutPage page = Layout("", 640);
     EXPECT_EQ(page.LineCount(), 0u);
     ASSERT_EQ(page.lines.size(), 1u);
     EXPECT_EQ(page.lines[0].First, 0);
@@ -271,7 +271,7 @@ TEST_F(LineLayout, PropertiesHoldOverRandomPages)
         for (int i = 0; i < count; ++i)
             text += pieces[random() % pieces.size()];
         const std::int32_t width = 40 + static_cast<std::int32_t>(random() % 600);
-        const Page page = Layout(text, width);
+        const LayoutPage page = Layout(text, width);
         const std::int64_t avail = std::int64_t{width} - page.style.RightIndent;
         ASSERT_EQ(static_cast<std::size_t>(page.lines.back().First), page.letters.size()) << text;
         for (std::size_t k = 0; k < page.LineCount(); ++k) {
@@ -312,7 +312,7 @@ TEST_F(LineLayout, PropertiesHoldOverRandomPages)
 
 TEST_F(LineLayout, HugeValuesSaturate)
 {
-    const Page page = Layout("<NORETURN><TRACK=2000000000>あいうえ<FEED=9999999999>", 640);
+    const LayoutPage page = Layout("<NORETURN><TRACK=2000000000>あいうえ<FEED=9999999999>", 640);
     EXPECT_EQ(page.CharX(3), INT32_MAX);
     EXPECT_EQ(page.lines[0].Spacing, INT32_MAX - 28);
 }

@@ -7,8 +7,6 @@
 
 namespace {
 
-const char kErrorCaption[] = "エラー";
-
 int Pack(const std::string& engineFolder, IPackReporter& reporter)
 {
     return PackFolder(engineFolder, reporter) == PackResult::kPacked ? kArchivistDone : kArchivistFailed;

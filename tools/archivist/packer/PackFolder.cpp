@@ -19,7 +19,6 @@ constexpr std::uint64_t kEntrySize = 268;
 constexpr std::size_t kNameField = 256;  // 255 bytes of name and its 0
 constexpr std::uint64_t kLargest32 = 0xFFFFFFFFull;
 
-const char kErrorCaption[] = "エラー";
 
 struct PackEntry {
     std::string name;            // relative path, code page 932, "\" between folders

@@ -3,6 +3,9 @@
 // button. The program backs it with real dialogs; tests fake it.
 #include <string>
 
+// The caption of every error box.
+inline constexpr char kErrorCaption[] = "エラー";
+
 enum class PackMessageKind {
     kWarning,      // OK button, warning icon
     kQuestion,     // OK and Cancel buttons, question icon

@@ -42,6 +42,20 @@ QSystemCore& Core()
     return *GetSystemCore();
 }
 
+// The difficulty dialog's answer (100, 101, 102: its rows from the top) as 1 normal, 2 easy or
+// 3 hard, the last digit of the modes 101-103 and results 111-113. The rows are easy, normal
+// and hard when easy is offered, else normal and hard; any other answer reads as normal.
+int ChosenDifficulty(int answer, bool easyOffered)
+{
+    if (answer == 100)
+        return easyOffered ? 2 : 1;
+    if (answer == 101)
+        return easyOffered ? 1 : 3;
+    if (answer == 102)
+        return 3;
+    return 1;
+}
+
 } // namespace
 
 int QBlockSDKGameObject::Mode()
@@ -195,14 +209,7 @@ void QBlockSDKGameObject::SceneDifficultyAnswer()
     const int answer = Core().LastSelect;
     if (answer < 100)
         return;
-    int mode = 101;
-    if (answer == 100)
-        mode = m_EasyOffered ? 102 : 101;
-    else if (answer == 101)
-        mode = m_EasyOffered ? 101 : 103;
-    else if (answer == 102)
-        mode = 103;
-    Core().SystemMode = mode;
+    Core().SystemMode = 100 + ChosenDifficulty(answer, m_EasyOffered);
     ReadDifficulty(m_FirstGame);
     WaitThen(1000, &QBlockSDKGameObject::SceneNextBall);
 }
@@ -452,15 +459,7 @@ void QBlockSDKGameObject::SceneQueryDialog()
 
 void QBlockSDKGameObject::SceneQueryAnswer()
 {
-    const int answer = Core().LastSelect;
-    int result = 111;
-    if (answer == 100)
-        result = m_EasyOffered ? 112 : 111;
-    else if (answer == 101)
-        result = m_EasyOffered ? 111 : 113;
-    else if (answer == 102)
-        result = 113;
-    Core().InnerResult = result;
+    Core().InnerResult = 110 + ChosenDifficulty(Core().LastSelect, m_EasyOffered);
     m_Scene = &QBlockSDKGameObject::SceneEnd;
 }
 

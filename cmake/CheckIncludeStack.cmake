@@ -5,6 +5,8 @@
 # Ogg reader of sound/. tests/ and bench/ may include anything.
 # Inside one folder the subfolders form a stack too: no include cycle between them
 # ("layers/cells -> layers/buttons -> layers/cells"), so each can be read and tested apart.
+# The files at the folder's own root count as one subfolder ("blockgame"), and a folder
+# inside a subfolder as another ("graphics/surface/quad").
 #   cmake -DQLS_SOURCE_DIR=<tree> -P CheckIncludeStack.cmake
 # Prints one line per offending include and per cycle, then "include_stack: N offending
 # includes, M subfolder cycles"; fails when N or M is not 0.
@@ -46,15 +48,11 @@ foreach(folder IN LISTS _folders)
   list(APPEND _files ${found})
 endforeach()
 
-# The subfolder of a file or header: its first two folders ("layers/cells"), three under
-# tools/ ("tools/archivist/packer"); empty for a path that has none.
+# The subfolder of a file or header: the folder it lies in, at any depth ("layers/cells",
+# "graphics/surface/quad"); the files at a folder's own root ("blockgame", "tools/archivist")
+# are a subfolder of their own, so a cycle through them or through a deeper folder shows too.
 function(qls_subfolder path out)
-  set(pattern "^[^/]+/[^/]+/")
-  if(path MATCHES "^tools/")
-    set(pattern "^tools/[^/]+/[^/]+/")
-  endif()
-  string(REGEX MATCH "${pattern}" sub "${path}")
-  string(REGEX REPLACE "/$" "" sub "${sub}")
+  get_filename_component(sub "${path}" DIRECTORY)
   set(${out} "${sub}" PARENT_SCOPE)
 endfunction()
 
@@ -78,7 +76,7 @@ foreach(file IN LISTS _files)
         set(problem "is above ${own_folder}/")
       elseif(rank EQUAL own_rank AND NOT folder STREQUAL own_folder)
         set(problem "is beside ${own_folder}/ in the stack")
-      elseif(folder STREQUAL own_folder AND own_sub)
+      elseif(folder STREQUAL own_folder)
         qls_subfolder("${target}" sub)
         if(sub AND NOT sub STREQUAL own_sub)
           # An edge of the subfolder graph, with the first include that makes it.

@@ -28,6 +28,13 @@ tree_file(layers/cells/Cell.cpp "#include \"layers/buttons/Button.h\"" "#include
 tree_file(layers/buttons/Button.h "#pragma once" "#include \"layers/anime/Anime.h\"")
 tree_file(layers/anime/Anime.cpp "#include \"layers/cells/Cell.h\"" "#include \"layers/types/Kind.h\"")
 tree_file(layers/types/Kind.h "#pragma once" "#include \"foundation/types/QValue.h\"")
+# A cycle through the files at a folder's own root, and one between a subfolder and a folder
+# inside it; the deeper effects/ folder includes its parent one way only, which is no cycle.
+tree_file(blockgame/Game.h "#pragma once" "#include \"blockgame/play/Racket.h\"")
+tree_file(blockgame/play/Racket.cpp "#include \"blockgame/Game.h\"")
+tree_file(graphics/surface/Surface.h "#pragma once" "#include \"graphics/surface/quad/Map.h\"")
+tree_file(graphics/surface/quad/Map.cpp "#include \"graphics/surface/Surface.h\"")
+tree_file(graphics/surface/effects/Fade.cpp "#include \"graphics/surface/Surface.h\"")
 
 execute_process(COMMAND ${CMAKE_COMMAND} -DQLS_SOURCE_DIR=${root} -P ${QLS_CHECK}
                 RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -48,7 +55,9 @@ set(expected
   "core/System.cpp: [^\n]*programs/Main.h is above core/"
   "programs/Main.cpp: [^\n]*tools/archivist/Pack.h is beside programs/ in the stack"
   "include cycle: layers/anime -> layers/cells -> layers/buttons -> layers/anime [(]layers/anime/Anime.cpp: layers/cells/Cell.h; layers/cells/Cell.cpp: layers/buttons/Button.h; layers/buttons/Button.h: layers/anime/Anime.h[)]"
-  "include_stack: 11 offending includes, 1 subfolder cycles")
+  "include cycle: blockgame -> blockgame/play -> blockgame [(]blockgame/Game.h: blockgame/play/Racket.h; blockgame/play/Racket.cpp: blockgame/Game.h[)]"
+  "include cycle: graphics/surface -> graphics/surface/quad -> graphics/surface [(]graphics/surface/Surface.h: graphics/surface/quad/Map.h; graphics/surface/quad/Map.cpp: graphics/surface/Surface.h[)]"
+  "include_stack: 11 offending includes, 3 subfolder cycles")
 foreach(line IN LISTS expected)
   if(NOT report MATCHES "${line}")
     message(FATAL_ERROR "the check did not report \"${line}\":\n${report}")
@@ -56,7 +65,7 @@ foreach(line IN LISTS expected)
 endforeach()
 string(REGEX MATCHALL "include cycle:" cycles "${report}")
 list(LENGTH cycles cycle_count)
-if(NOT cycle_count EQUAL 1)
-  message(FATAL_ERROR "the check reported ${cycle_count} cycles, not the one of the test tree:\n${report}")
+if(NOT cycle_count EQUAL 3)
+  message(FATAL_ERROR "the check reported ${cycle_count} cycles, not the three of the test tree:\n${report}")
 endif()
 message("the check reported every offence of the test tree")

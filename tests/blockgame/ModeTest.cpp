@@ -1,4 +1,4 @@
-#include "blockgame/scenes/SceneFixture.h"
+#include "blockgame/SceneFixture.h"
 
 namespace {
 

@@ -144,6 +144,8 @@ void QBlockSDKGameObject::MoveBall()
         bool left = (hit[2] || hit[4] || hit[6]) && !(a < 128 || a > 384);
         bool right = (hit[3] || hit[5] || hit[7]) && !(128 < a && a < 384);
         if (top && bottom) {
+            // Kept for completeness, but it never runs: top and bottom together need angle 256,
+            // left and right together 128 or 384.
             if (left && right) {
                 if (column[0] <= m_Columns / 2)
                     right = false;

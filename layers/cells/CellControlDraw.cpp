@@ -1,7 +1,9 @@
 // The cell control's dirty marking, drawing and per-frame step.
 #include <algorithm>
+#include <cstdint>
 
 #include "layers/cells/QCellControl.h"
+#include "layers/keys/KeyLines.h"
 #include "layers/tiles/QDirtyTileMap.h"
 
 void QCellControl::MarkDirty(const Handle& handle)
@@ -11,7 +13,9 @@ void QCellControl::MarkDirty(const Handle& handle)
         return;
     const QCell& cell = *handle.picture;
     const QDrawState& state = handle.state;
-    map->AddRect(m_OriginX + state.m_X + cell.m_OffsetX, m_OriginY + state.m_Y + cell.m_OffsetY,
+    // A far-off layer or handle saturates: it marks nothing on screen instead of a wrapped place.
+    map->AddRect(ClampToInt(std::int64_t{m_OriginX} + state.m_X + cell.m_OffsetX),
+                 ClampToInt(std::int64_t{m_OriginY} + state.m_Y + cell.m_OffsetY),
                  state.m_HasDrawSize ? state.m_DrawWidth : cell.m_Width,
                  state.m_HasDrawSize ? state.m_DrawHeight : cell.m_Height);
 }
@@ -23,12 +27,13 @@ void QCellControl::MarkDirtyRect(const Handle& handle, const RECT& rect)
         return;
     const QCell& cell = *handle.picture;
     const QDrawState& state = handle.state;
-    const int w = state.m_HasDrawSize ? state.m_DrawWidth : cell.m_Width;
-    const int h = state.m_HasDrawSize ? state.m_DrawHeight : cell.m_Height;
-    const int x = m_OriginX + state.m_X + cell.m_OffsetX;
-    const int y = m_OriginY + state.m_Y + cell.m_OffsetY;
-    map->AddRect(x + rect.left, y + rect.top, std::min(rect.right - rect.left, w - rect.left),
-                 std::min(rect.bottom - rect.top, h - rect.top));
+    const std::int64_t w = state.m_HasDrawSize ? state.m_DrawWidth : cell.m_Width;
+    const std::int64_t h = state.m_HasDrawSize ? state.m_DrawHeight : cell.m_Height;
+    const std::int64_t x = std::int64_t{m_OriginX} + state.m_X + cell.m_OffsetX;
+    const std::int64_t y = std::int64_t{m_OriginY} + state.m_Y + cell.m_OffsetY;
+    map->AddRect(ClampToInt(x + rect.left), ClampToInt(y + rect.top),
+                 ClampToInt(std::min(std::int64_t{rect.right} - rect.left, w - rect.left)),
+                 ClampToInt(std::min(std::int64_t{rect.bottom} - rect.top, h - rect.top)));
 }
 
 void QCellControl::MarkHandleDirty(int handle)

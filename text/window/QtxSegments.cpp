@@ -13,8 +13,8 @@
 
 namespace {
 
-// The kind of the segment that the text windows handled last: a line end right after another
-// one adds no height.
+// The kind of the segment that the text windows handled last, one value for all of them (not
+// one per window): a line end right after another one adds no height.
 std::int32_t g_LastSegmentKind = 0;
 
 // More steps than any page has segments: a page that never stops ends here.

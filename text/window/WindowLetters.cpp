@@ -30,7 +30,9 @@ void DrawWindowLetter(QCellControl& control, QTextWindowState& state, const QTex
     MakeTextCg(control, picture, style);
     control.SetHandleCgAt(position, picture, SaturateToInt(std::int64_t{state.AreaX} + segment.Style.X),
                           SaturateToInt(std::int64_t{state.AreaY} + state.LineOffset + segment.Style.Y));
-    const RECT clip{state.AreaX, state.AreaY, state.AreaX + state.AreaWidth, state.AreaY + state.AreaHeight};
+    // An area reaching past the ends of the ints clips at the end of the range, not at a wrapped edge.
+    const RECT clip{state.AreaX, state.AreaY, SaturateToInt(std::int64_t{state.AreaX} + state.AreaWidth),
+                    SaturateToInt(std::int64_t{state.AreaY} + state.AreaHeight)};
     control.SetClipRect(position, &clip);
 }
 

@@ -1,6 +1,8 @@
 // Pictures and draw handles of the cell control.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/TempFolder.h"
 #include "foundation/debug/DebugLineCapture.h"
 #include "layers/LayerTestScene.h"
@@ -156,6 +158,39 @@ TEST_F(CellControl, OriginMovesClipsAndComesBackToThem)
     EXPECT_EQ(20, back.top);
     EXPECT_EQ(30, back.right);
     EXPECT_EQ(40, back.bottom);
+}
+
+TEST_F(CellControl, PlacesAtTheEndsOfTheIntsMarkOnlyWhatIsOnTheScreen)
+{
+    constexpr int kMax = 2147483647;
+    constexpr int kMin = -2147483647 - 1;
+    struct Case {
+        int originX, originY;
+        int x, y;    // the handle's place
+        bool marks;  // the screen gets dirty
+    };
+    const Case cases[] = {
+        {kMax, kMax, 10, 10, false},
+        {10, 10, kMax, kMax, false},
+        {kMin, kMin, -10, -10, false},
+        {kMax, kMax, kMin + 100, kMin + 100, true},  // back on the screen at (99, 99)
+    };
+    m_Cells.AddCgs(1, 0);
+    m_Cells.CreateCg(0, 10, 10, 0, false);
+    m_Cells.SetHandleCgAt(0, 0, 0, 0);
+    const RECT part{2, 2, 8, 8};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.originX) + ", " + std::to_string(c.x));
+        m_Cells.SetOrigin(c.originX, c.originY);
+        m_Cells.SetHandleCgAt(0, 0, c.x, c.y);
+        m_Map.Clear();
+        m_Cells.MarkHandleDirty(0);
+        EXPECT_EQ(!m_Map.IsClean(), c.marks);
+        m_Map.Clear();
+        m_Cells.MarkHandleRectDirty(0, part);
+        EXPECT_EQ(!m_Map.IsClean(), c.marks);
+        m_Cells.DrawAll();
+    }
 }
 
 TEST_F(CellControl, RemovingClipsAndTheSecondOpacityMarkTheHandle)

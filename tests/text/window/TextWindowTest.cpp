@@ -8,6 +8,8 @@
 #include "WindowScene.h"
 #include "foundation/debug/DebugLineCapture.h"
 #include "layers/anime/QAnimeHandle.h"
+#include "layers/effects/QLayerEffect.h"
+#include "layers/manager/QLayerBase.h"
 #include "text/strings/QScreenStringTable.h"
 #include "text/window/QQtxFile.h"
 #include "text/window/QTextWindowState.h"
@@ -433,6 +435,92 @@ TEST_F(TextWindowTest, AHugeFeedPutsTheNextLineOnTheNextPageInsteadOfWrapping)
     // Letters stand just before the text cell.
     const int last = m_Cells.FindHandleById(m_Qtx.GetState().TextHandleId) - 1;
     EXPECT_EQ(m_Cells.GetDrawState(last)->m_Y, 10);
+}
+
+TEST_F(TextWindowTest, AreasAndPlacesAtTheEndsOfTheIntsClipAndMarkWithoutWrapping)
+{
+    constexpr int kMax = 2147483647;
+    constexpr int kMin = -2147483647 - 1;
+    struct Case {
+        const char* area;
+        int originX, originY;  // where the window's layer stands
+        RECT clip;             // of the first letter, on the screen
+        bool marks;            // the letter marks the screen dirty
+    };
+    const Case cases[] = {
+        {"#TXA=24,14,2147483647,104", 0, 0, {24, 14, kMax, 118}, true},
+        {"#TXA=-2147483648,-2147483648,-1,-1", 0, 0, {kMin, kMin, kMin, kMin}, false},
+        {"#TXA=2147483647,2147483647,100,100", 10, 10, {kMax, kMax, kMax, kMax}, false},
+        {"#TXA=10,10,400,100", kMax, kMax, {kMax, kMax, kMax, kMax}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area + (" at " + std::to_string(c.originX)));
+        QCellControl cells;
+        QQtxFile window;
+        window.AttachCellControl(&cells);
+        ASSERT_EQ(window.Load(DefinitionFile({"$CGF=\"<64*12:000000>\"", "#ALL=0,0", "#TFC=0,1", c.area,
+                                              "$TDF=\"<SIZE=20>\""},
+                                             ".qtx")),
+                  0);
+        cells.SetOrigin(c.originX, c.originY);
+        m_Map.Clear();
+        window.ShowText("あい#", false);
+        window.EnableInput();
+        for (int i = 0; i < 10 && window.GetState().Phase == kPhaseLetters; ++i) {
+            Input({});
+            window.Step();
+        }
+        const int text = cells.FindHandleById(window.GetState().TextHandleId);
+        ASSERT_GE(text, 2);  // the background, a letter at least, the text cell
+        const QDrawState& letter = *cells.GetDrawState(text - 1);
+        ASSERT_TRUE(letter.m_HasClip);
+        EXPECT_EQ(letter.m_Clip.left, c.clip.left);
+        EXPECT_EQ(letter.m_Clip.top, c.clip.top);
+        EXPECT_EQ(letter.m_Clip.right, c.clip.right);
+        EXPECT_EQ(letter.m_Clip.bottom, c.clip.bottom);
+        EXPECT_EQ(!m_Map.IsClean(), c.marks);
+        cells.DrawAll();
+    }
+}
+
+TEST_F(TextWindowTest, AScrollStopsWhereTheNewLineMeetsTheBottomOfTheArea)
+{
+    // 20-pixel lines in a 100-pixel area, 6 pixels a frame (20 ms frames at 3 ms a pixel): the
+    // sixth line overflows by 20 and scrolls 6, 6, 6 and the last 2, not 24.
+    LoadWindow();
+    Show("<LINEOVERMODE=1><SCROLLSPEED=3><SPEED=50>あ<BR>い<BR>う<BR>え<BR>お<BR>か#");
+    bool scrolled = false;
+    for (int i = 0; i < 400 && m_Qtx.IsBusy() && Phase() != kPhasePageWait; ++i) {
+        Frame();
+        scrolled = scrolled || Phase() == kPhaseScroll;
+    }
+    ASSERT_TRUE(scrolled);
+    ASSERT_EQ(Phase(), kPhasePageWait);
+    EXPECT_EQ(m_Qtx.GetState().LineOffset + 20, 100);
+    // The last line stands on the bottom of the area, the first has gone 20 above its top.
+    const int text = m_Cells.FindHandleById(m_Qtx.GetState().TextHandleId);
+    EXPECT_EQ(m_Cells.GetDrawState(text - 1)->m_Y, 10 + 80);
+    EXPECT_EQ(m_Cells.GetDrawState(text - 6)->m_Y, 10 - 20);
+}
+
+TEST_F(TextWindowTest, EffectTagsStartThePendingLayerEffectsAndEndThem)
+{
+    QLayerBase layers;
+    m_Qtx.AttachLayerManager(&layers);
+    LoadWindow();
+    layers.AddLayerEffect(1, QLayerEffect::kWave, 0, 500, 0, {});
+    Show("あ<EFFECT>い#");
+    RunLetters();
+    ASSERT_EQ(layers.GetLayerEffects().GetCount(), 1);
+    EXPECT_EQ(layers.GetLayerEffects().GetPendingCount(), 0);
+    EXPECT_FALSE(layers.GetLayerEffects().GetEffect(0).m_EndFlag);
+    ClickToEnd();
+    Show("あ</EFFECT>い#");
+    RunLetters();
+    ASSERT_EQ(layers.GetLayerEffects().GetCount(), 1);
+    EXPECT_TRUE(layers.GetLayerEffects().GetEffect(0).m_EndFlag);
+    ClickToEnd();
+    m_Qtx.AttachLayerManager(nullptr);
 }
 
 TEST_F(TextWindowTest, AnOverflowingLineScrollsAtOnceFromFiftyMilliseconds)

@@ -1,7 +1,9 @@
 #include "script/compiler/Evaluator.h"
 
+#include "foundation/debug/DebugReport.h"
 #include "script/compiler/CompileReports.h"
 #include "script/value/FixedArithmetic.h"
+#include "script/value/StringBound.h"
 
 namespace {
 
@@ -84,30 +86,40 @@ bool ApplyNumeric(char op, QValue& l, const QValue& r, QScope& scope)
     return true;
 }
 
+// Concatenation into l; false, before anything is appended, when the result would pass the
+// string bound.
+bool Concatenate(QValue& l, const QValue& r, QScope& scope)
+{
+    if (l.text[0] == '$')
+        l = scope.GetValue(l);
+    const std::string right = scope.GetString(r);
+    if (!StringFitsBound(l.text.size() - 1 + right.size()))
+        return false;
+    l.text += right;
+    return true;
+}
+
+enum class Applied { kDone, kNoOperator, kTooLong };
+
 // String operators; true "==" and "!=" give the raw number 1.
-bool ApplyString(char op, QValue& l, const QValue& r, QScope& scope)
+Applied ApplyString(char op, QValue& l, const QValue& r, QScope& scope)
 {
     switch (op) {
-    case '+': {
-        std::string s = scope.GetString(l);
-        s += scope.GetString(r);
-        SetString(l, s);
-        return true;
-    }
+    case '+': return Concatenate(l, r, scope) ? Applied::kDone : Applied::kTooLong;
     case '=': {
         const std::string s = scope.GetString(r);
         scope.SetStringVar(l, scope.GetString(r));
         SetString(l, s);
-        return true;
+        return Applied::kDone;
     }
     case 'E':
     case 'N': {
         const std::string rs = scope.GetString(r);
         const std::string ls = scope.GetString(l);
         SetNumber(l, (ls == rs) == (op == 'E') ? 1 : 0);
-        return true;
+        return Applied::kDone;
     }
-    default: return false;
+    default: return Applied::kNoOperator;
     }
 }
 
@@ -136,24 +148,30 @@ void EvaluatePostfix(std::span<const QValue> tokens, QScope& scope, const QParse
         }
         QValue& l = stack[stack.size() - 2];
         const QValue& r = stack.back();
-        bool ok;
+        Applied applied = Applied::kDone;
         if (c == '`') {
             // Subscript: l stays a reference whose element offset grows.
             l.number = FixedAdd(l.number, scope.GetNumber(r));
-            ok = true;
         } else if (!l.text.empty() && (l.text[0] == '"' || l.text[0] == '$')) {
-            ok = ApplyString(c, l, r, scope);
-        } else {
-            ok = ApplyNumeric(c, l, r, scope);
+            applied = ApplyString(c, l, r, scope);
+        } else if (!ApplyNumeric(c, l, r, scope)) {
+            applied = Applied::kNoOperator;
         }
-        if (!ok) {
-            ReportBadExpression(line);
+        if (applied != Applied::kDone) {
+            // Either ends the expression at once, so no assignment after it is carried out.
+            if (applied == Applied::kTooLong) {
+                ReportStringTooLong();
+                if (line)
+                    ReportSubCallLine(line->m_Line, line->m_Text);
+            } else {
+                ReportBadExpression(line);
+            }
             SetNumber(out, 0);
             return;
         }
         stack.pop_back();
     }
-    const QValue& top = stack.back();
+    QValue& top = stack.back();
     const char kind = top.text[0];
     if (kind == '$') {
         std::string s;
@@ -162,7 +180,7 @@ void EvaluatePostfix(std::span<const QValue> tokens, QScope& scope, const QParse
     } else if (kind == '#') {
         SetNumber(out, scope.GetNumber(top));
     } else {
-        out = top;
+        out = std::move(top);
     }
 }
 

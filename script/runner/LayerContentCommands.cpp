@@ -1,6 +1,7 @@
 // Commands on the content of one layer (whole argument 0): draw handles and animations,
 // buttons, on-screen strings, counters, number displays and progress bars.
 #include <algorithm>
+#include <limits>
 
 #include "foundation/debug/DebugReport.h"
 #include "script/links/LayerManagerLink.h"
@@ -10,7 +11,9 @@ void QScriptRunner::CmdANC()
 {
     if (ILayerContentLink* content = ContentArg()) {
         const int handle = WholeArg(1);
-        content->AddDrawHandles(handle + 1);
+        // The largest handle asks for as many handles as there can be: the content refuses
+        // a count beyond its limit.
+        content->AddDrawHandles(handle < std::numeric_limits<int>::max() ? handle + 1 : handle);
         content->QueueAnime(handle, WholeArg(2));
         content->SetCellPosition(handle, WholeArg(3), WholeArg(4));
     }

@@ -28,6 +28,7 @@ void QScriptRunner::CmdSBR()
 void QScriptRunner::TakeValues(const std::vector<QValue>& values, const char* numberIntoString,
                                const char* stringIntoNumber)
 {
+    // values is read in place: storing into variables never touches the call stack.
     const std::size_t n = std::min(ArgCount(), values.size());
     for (std::size_t i = 0; i < n; ++i) {
         const QValue& value = values[i];
@@ -48,14 +49,12 @@ void QScriptRunner::TakeValues(const std::vector<QValue>& values, const char* nu
 
 void QScriptRunner::CmdSBA()
 {
-    const std::vector<QValue> values = Top().SubCallArg;
-    TakeValues(values, "引数が数値なのに引数を取得する変数が文字変数です.",
+    TakeValues(Top().SubCallArg, "引数が数値なのに引数を取得する変数が文字変数です.",
                "引数が文字なのに引数を取得する変数が数値変数です.");
 }
 
 void QScriptRunner::CmdSBG()
 {
-    const std::vector<QValue> values = Top().SubCallRet;
-    TakeValues(values, "返り値が数値なのに返り値を取得する変数が文字変数です.",
+    TakeValues(Top().SubCallRet, "返り値が数値なのに返り値を取得する変数が文字変数です.",
                "返り値が文字なのに返り値を取得する変数が数値変数です.");
 }

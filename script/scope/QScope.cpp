@@ -2,6 +2,7 @@
 
 #include "foundation/debug/DebugReport.h"
 #include "foundation/serialize/QSerialize.h"
+#include "script/value/StringBound.h"
 
 namespace {
 
@@ -64,8 +65,13 @@ QFixed QScope::GetNumber(const QValue& value)
 void QScope::GetString(const QValue& value, std::string& out)
 {
     out.clear();
+    AppendString(value, out);
+}
+
+void QScope::AppendString(const QValue& value, std::string& out)
+{
     if (!value.text.empty() && value.text[0] == '"') {
-        out.assign(value.text, 1);
+        out.append(value.text, 1);
         return;
     }
     if (value.text.empty() || value.text[0] != '$') {
@@ -93,7 +99,7 @@ QValue QScope::GetValue(const QValue& value)
         case '#': return {GetNumber(value), "n"};
         case '$': {
             QValue literal{0, std::string(1, '"')};
-            literal.text += GetString(value);
+            AppendString(value, literal.text);
             return literal;
         }
         case 'n':
@@ -122,6 +128,11 @@ void QScope::SetString(std::string_view text, std::string_view name, std::int64_
 {
     if (name.empty() || name[0] != '$') {
         ReportTypeMismatch();
+        return;
+    }
+    // Every store passes here: strings read from settings and data files are bounded too.
+    if (!StringFitsBound(text.size())) {
+        ReportStringTooLong();
         return;
     }
     for (int i = 0; i < 3; ++i)

@@ -60,6 +60,8 @@ public:
     std::vector<QScopeTable> LocalScope;   // never empty; back() is the innermost
 
 private:
+    // GetString's reading, appended to out (a string value is copied once, however long).
+    void AppendString(const QValue& value, std::string& out);
     // Innermost local, world, game: the order every search takes.
     QScopeTable* SearchOrder(int i);
 };

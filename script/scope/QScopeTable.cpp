@@ -72,7 +72,7 @@ bool QScopeTable::GetString(std::string_view name, std::int64_t index, std::stri
     auto* element = FindElement(VarData, &QVariable::strings, name, index);
     if (!element)
         return false;
-    out = *element;
+    out.append(*element);
     return true;
 }
 

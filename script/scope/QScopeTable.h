@@ -21,7 +21,8 @@ public:
     void Define(std::string_view name, std::int64_t count);
 
     // Whether this table gave the element. A table that has the key but not the
-    // element reports the subscript error (name: the reference's text).
+    // element reports the subscript error (name: the reference's text). GetString appends
+    // the element to out.
     bool GetNumber(std::string_view name, std::int64_t index, QFixed& out) const;
     bool GetString(std::string_view name, std::int64_t index, std::string& out) const;
     // Whether this table took the value; same subscript report.

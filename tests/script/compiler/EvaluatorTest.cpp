@@ -89,14 +89,26 @@ TEST(EvaluateExpressionText, ReportsOfOperandsAndOperators)
     QScope scope;
     scope.DefineWorld("$s", 1);
     scope.SetString("t", "$s", 0);
+    // Strings of half the bound and of the whole bound (64 KiB).
+    const std::string whole(65536, 'w');
+    scope.DefineWorld("$h", 1);
+    scope.SetString(std::string_view(whole).substr(32768), "$h", 0);
+    scope.DefineWorld("$w", 1);
+    scope.SetString(whole, "$w", 0);
     const std::string mismatch = "【エラー】 型が一致しない.";
     const std::string undeclared = "【エラー】 宣言されていない変数(#x) にアクセスした.";
     const std::string expression = "【エラー】 数式もしくは文字式に誤りがあります.";
+    const std::string tooLong = "【エラー】 文字列が長すぎます(65536 バイトまで).";
     struct Case { const char* text; QValue value; Lines lines; };
     const Case cases[] = {
         {"1 & #x", Num(0), {undeclared}},
         {"5 + $s", Num(5 * kFixedOne), {mismatch}},
         {"$s + 5", Str("t"), {mismatch}},
+        {"$h + $h", QValue{0, "\"" + whole}, {}},
+        // Past the bound the expression ends as on an error: the assignment is not made.
+        {"$s = $w + \"x\"", Num(0), {tooLong}},
+        {"$s = $h + \"x\" + $h", Num(0), {tooLong}},
+        {"$s", Str("t"), {}},
         {"\"a\" * 2", Num(0), {expression}},
         {"$s = #x", Str(""), {mismatch, mismatch}},   // the right side is read twice
         {"1 = 2", Num(2 * kFixedOne), {mismatch}},

@@ -64,6 +64,10 @@ TEST_F(PresentationCommandsTest, EachCommandCallsItsOperationsWithItsArguments)
         {"@LDB 40,50,\"b.qbt\",1,2,3,4", {"OpenButtonDialog(b.qbt,40,50,[1,2,3,4])"}, true},
         {"@MVP \"op.mpg\",1,2", {"PlayMovie(op.mpg,1,1)"}, true},
         {"@ANC 1,2,3,4,5", {"L1.AddDrawHandles(3)", "L1.QueueAnime(2,3)", "L1.SetCellPosition(2,4,5)"}, false},
+        // The largest handle cannot ask for one more: the content refuses the count itself.
+        {"@ANC 1,2147483647,0,0,0",
+         {"L1.AddDrawHandles(2147483647)", "L1.QueueAnime(2147483647,0)", "L1.SetCellPosition(2147483647,0,0)"},
+         false},
         {"@ANB 1,2,3,4,5,6,7,8,9",
          {"L1.SetCellTrail(2,6,7,8,1)", "L1.QueueAnime(2,3)", "L1.SetCellPosition(2,4,5)"},
          false},

@@ -129,6 +129,29 @@ TEST(QScope, StoresThroughReferencesAndReportsKindErrors)
     EXPECT_EQ(capture.Lines(), Lines{"【エラー】 型が一致しない."});
 }
 
+TEST(QScope, StringsPastTheBoundAreRefusedAndLeaveTheElement)
+{
+    // Every store passes here, whether the string comes from a script, a settings file or a
+    // data file.
+    CDebugLineCapture capture;
+    QScope scope;
+    scope.DefineLocal("$s", 2);
+    scope.SetStringVar(ScopeRef("$s", 1), "kept");
+    const std::string whole(65536, 'w');
+    scope.SetStringVar(ScopeRef("$s"), whole);
+    EXPECT_TRUE(capture.Lines().empty());
+    scope.SetStringVar(ScopeRef("$s", 1), whole + "x");
+    scope.SetString(std::string(1 << 24, 'y'), "$s", 0);
+    EXPECT_EQ(capture.Lines(), (Lines{"【エラー】 文字列が長すぎます(65536 バイトまで).",
+                                      "【エラー】 文字列が長すぎます(65536 バイトまで)."}));
+    EXPECT_EQ(scope.GetString(ScopeRef("$s")), whole);
+    // Reading into a string that holds something replaces it.
+    std::string out = "old";
+    scope.GetString(ScopeRef("$s", 1), out);
+    EXPECT_EQ(out, "kept");
+    EXPECT_EQ(scope.GetValue(ScopeRef("$s", 1)).text, "\"kept");
+}
+
 TEST(QScope, SetNumberArrayCopiesIntoTheElementsThatExist)
 {
     struct Case { std::int64_t start; std::vector<QFixed> numbers; std::vector<QFixed> result; };

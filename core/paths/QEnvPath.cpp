@@ -41,6 +41,40 @@ bool IsUsablePrefix(const std::string& prefix)
     return true;
 }
 
+// The per-user files a prefix names (the save slots go with the settings file's folder).
+constexpr const char* kUserFileEndings[] = {"INI", "SGV", "IPL"};
+
+bool IsReadableFile(const std::string& name)
+{
+    return HostFileExists(name) && HostFile::OpenRead(name) != nullptr;
+}
+
+// A player's settings, variables or read lines that are left behind would otherwise be
+// replaced by fresh ones without a word: one line each, on stderr and in the debug window.
+void ReportUserFilesLeft(const std::vector<std::string>& passedOver, const std::string& chosen)
+{
+    for (const std::string& prefix : passedOver) {
+        for (const char* ending : kUserFileEndings) {
+            const std::string name = prefix + ending;
+            if (!HostFileExists(name, true))
+                continue;
+            const std::string why = IsReadableFile(name) ? " は使いません: " + prefix + "INI に書き込めません."
+                                                         : " を読めません.";
+            ReportErrorAlsoOnTerminal("ユーザーファイル " + name + why +
+                                      (chosen.empty() ? " ユーザーファイルを書き込める場所がありません."
+                                                      : " 新しいファイルは " + chosen + ending + " に書き込みます."));
+        }
+    }
+    // The settings and the read lines are written anew at exit (an unreadable system-generated
+    // file is set aside when it is loaded).
+    for (const char* ending : {"INI", "IPL"}) {
+        const std::string name = chosen + ending;
+        if (!chosen.empty() && HostFileExists(name, true) && !IsReadableFile(name))
+            ReportErrorAlsoOnTerminal("ユーザーファイル " + name + " を読めません. 終了時に新しいファイルを " + name +
+                                      " に書き込みます.");
+    }
+}
+
 } // namespace
 
 std::string QEnvPath::Resolve()
@@ -104,14 +138,19 @@ std::string QEnvPath::FindUserFolder()
         if (GetHostConfigHomeFolder(configHome))
             folders.push_back(configHome);
     }
+    std::vector<std::string> passedOver;
     for (std::size_t i = 0; i < folders.size(); ++i) {
         const std::string folder = i == 0 ? folders[i] : MakeQlsFolder(folders[i]);
         if (folder.empty())
             continue;
         const std::string prefix = folder + BaseName;
-        if (IsUsablePrefix(prefix))
+        if (IsUsablePrefix(prefix)) {
+            ReportUserFilesLeft(passedOver, prefix);
             return prefix;
+        }
+        passedOver.push_back(prefix);
     }
+    ReportUserFilesLeft(passedOver, {});
     return {};
 }
 

@@ -66,6 +66,15 @@ void ShowErrorMessage(const std::string& caption, const std::string& text)
     ShowOverMyWindow(std::move(request));
 }
 
+void ShowNonFatalError(const std::string& caption, const std::string& text)
+{
+    CMessageBoxRequest request;
+    request.caption = caption;
+    request.text = text;
+    request.kind = QMessageBoxKind::Error;
+    ShowOverMyWindow(std::move(request));
+}
+
 int CountErrorMessages()
 {
     return g_ErrorMessages.load();

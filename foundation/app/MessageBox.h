@@ -16,6 +16,9 @@ void ShowMessageBox(const std::string& caption, const std::string& text);
 void ShowMessageBoxFromPump(const std::string& caption, const std::string& text);
 // ShowMessageBox for an error (its icon); the text is also written to stderr.
 void ShowErrorMessage(const std::string& caption, const std::string& text);
+// ShowErrorMessage for a failure the game goes on after (a save that was not written): the box
+// and its stderr line, but the run's failure status stays as it was.
+void ShowNonFatalError(const std::string& caption, const std::string& text);
 // How many error boxes ShowErrorMessage has shown in this process: a run that showed one ends
 // with a failure status.
 int CountErrorMessages();

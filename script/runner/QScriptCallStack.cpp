@@ -5,7 +5,9 @@
 
 #include "foundation/debug/DebugReport.h"
 #include "foundation/paths/FilePaths.h"
+#include "foundation/log/ErrorLog.h"
 #include "foundation/serialize/QSerialize.h"
+#include "foundation/services/SystemCore.h"
 #include "script/file/ScriptEntryState.h"
 
 bool IsSameScriptName(std::string_view a, std::string_view b)
@@ -17,6 +19,13 @@ bool IsSameScriptName(std::string_view a, std::string_view b)
     ToLowerDbcs(lowerA);
     ToLowerDbcs(lowerB);
     return lowerA == lowerB;
+}
+
+bool IsScriptFileThere(std::string_view name)
+{
+    if (!name.empty() && name.front() == ':')
+        return true;
+    return QSystemCore::FileExists(std::string(name));
 }
 
 QScriptFile* QScriptCallStack::FindEntry(std::string_view name, std::size_t count)
@@ -112,6 +121,10 @@ void QScriptCallStack::CheckSaved(QSerialize& serializer)
     const std::uint32_t size = ReadEntryCount(serializer);
     QSavedScriptEntry entry;
     for (std::uint32_t i = 0; i < size && ReadScriptEntry(serializer, i, entry); ++i) {
+        if (!IsScriptFileThere(entry.name)) {
+            g_ErrorLog.Printf("Err. スクリプト %s が見つかりません.", entry.name.c_str());
+            serializer.MarkDamaged();
+        }
     }
 }
 

@@ -31,7 +31,9 @@ public:
     void Save(QSerialize& serializer);
     // Replaces every entry; stops at the first "SCF" group the store lacks.
     void Load(QSerialize& serializer);
-    // Reads the same groups into fresh records without reading the scripts.
+    // Reads the same groups into fresh records without reading the scripts; an entry whose
+    // script cannot be found (IsScriptFileThere) marks the store damaged, since resuming it
+    // would end the game.
     static void CheckSaved(QSerialize& serializer);
 
 private:
@@ -44,3 +46,8 @@ private:
 // Whether two script names are one file: byte equal after the double-byte-aware
 // lower-casing (a trail byte that looks like a capital stays as it is).
 bool IsSameScriptName(std::string_view a, std::string_view b);
+
+// Whether a script of that name can be loaded: found by the file layer (on disk or in a pack
+// archive). Names beginning with ':' are in-memory files, which the save slots carry along or
+// the runtime builds in, and count as there.
+bool IsScriptFileThere(std::string_view name);

@@ -106,6 +106,8 @@ private:
     void Close();
     void StartBusyEffect();
     void Act();
+    // The box (and stderr line) of a save that was not written or a load that was refused.
+    void ReportSlotFailure(bool saving, int slot);
     // The quick modes of a page without their confirmation picture ask in a message box, once
     // the page takes input (not while the layer manager opens it).
     bool AsksInBox() const { return m_Mode >= 2 && m_Backgrounds[static_cast<std::size_t>(m_Mode)].empty(); }

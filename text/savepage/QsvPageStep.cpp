@@ -86,27 +86,41 @@ void QQsvFile::Act()
     m_SubState = kSlotList;
     switch (m_Mode) {
     case 0:
-        if (slots)
-            slots->LoadSlot(m_Chosen);
+        if (slots && !slots->LoadSlot(m_Chosen))
+            ReportSlotFailure(false, m_Chosen);
         Close();
         break;
     case 1:
-        WriteHeader(m_Chosen);
+        if (slots && !WriteHeader(m_Chosen))
+            ReportSlotFailure(true, m_Chosen);
         BindButtons();
         MoveMouseToButton(kReturnButton, m_Mode);
         m_CellControl->SetAnime(ConfirmHandle(), -1);
         break;
     case 2:
-        if (slots)
-            slots->LoadSlot(0);
+        if (slots && !slots->LoadSlot(0))
+            ReportSlotFailure(false, 0);
         Close();
         break;
     default:
-        if (slots)
-            slots->SaveSlot(0, {});
+        if (slots && !slots->SaveSlot(0, {}))
+            ReportSlotFailure(true, 0);
         Close();
         break;
     }
+}
+
+void QQsvFile::ReportSlotFailure(bool saving, int slot)
+{
+    // A player who is not told keeps playing as if the game were saved (or loaded).
+    const QSaveSlots* slots = GetSaveSlots();
+    const std::string file = SaveSlotFileName(slot);
+    if (saving && (!slots || slots->GetSlotPrefix().empty()))
+        ShowNonFatalError("エラー", "セーブできませんでした。\nセーブファイルを書き込める場所がありません。");
+    else if (saving)
+        ShowNonFatalError("エラー", "セーブできませんでした。\nセーブファイル " + file + " に書き込めません。");
+    else
+        ShowNonFatalError("エラー", "ロードできませんでした。\nセーブファイル " + file + " を読めないか、壊れています。");
 }
 
 void QQsvFile::AskQuickInBox()

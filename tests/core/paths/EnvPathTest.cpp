@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -100,6 +101,63 @@ TEST_F(EnvPathTest, NoUsableFolderLeavesThePerUserFilesUnused)
     EXPECT_TRUE(m_Env.UserPrefix.empty());
     m_Env.MakeUserFileNames();
     EXPECT_TRUE(m_Env.IniPath.empty());
+}
+
+// A player's files that the game passes over are named once, with where the new ones go.
+TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const CTempFolder& work, const CTempFolder& data)> make;
+        bool dataUsable;
+        std::vector<std::string> lines;  // with W and D marks for the working and data folders' prefixes
+    };
+    // Marks that no code page 932 letter holds as one of its bytes.
+    const std::string W = "\x01", D = "\x02";
+    const std::string kMarks = W + D;
+    const Case cases[] = {
+        {"a read-only settings file beside a game-scope file",
+         [](const CTempFolder& work, const CTempFolder&) {
+             work.Write("Foo.INI", "System.ScreenMode=0\r\n");
+             work.Write("Foo.SGV", "x");
+             std::filesystem::permissions(work.Host("Foo.INI"), std::filesystem::perms::owner_read);
+         },
+         true,
+         {"【エラー】 ユーザーファイル " + W + "INI は使いません: " + W + "INI に書き込めません. 新しいファイルは " + D + "INI に書き込みます.",
+          "【エラー】 ユーザーファイル " + W + "SGV は使いません: " + W + "INI に書き込めません. 新しいファイルは " + D + "SGV に書き込みます."}},
+        {"an unreadable settings file and nowhere to write",
+         [](const CTempFolder& work, const CTempFolder&) { std::filesystem::create_directory(work.Host("Foo.INI")); },
+         false,
+         {"【エラー】 ユーザーファイル " + W + "INI を読めません. ユーザーファイルを書き込める場所がありません."}},
+        {"an unreadable read-line file where the new one is written",
+         [](const CTempFolder& work, const CTempFolder&) { std::filesystem::create_directory(work.Host("Foo.IPL")); },
+         true,
+         {"【エラー】 ユーザーファイル " + W + "IPL を読めません. 終了時に新しいファイルを " + W + "IPL に書き込みます."}},
+        {"nothing left behind", [](const CTempFolder&, const CTempFolder&) {}, true, {}},
+    };
+    for (const Case& c : cases) {
+        CTempFolder work, data;
+        c.make(work, data);
+        QEnvPath env;
+        env.m_WorkingFolder = work.Engine() + "\\";
+        env.m_CandidatesSet = true;
+        if (c.dataUsable)
+            env.m_UserFolderCandidates = {data.Engine()};
+        CDebugLineCapture capture;
+        env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
+        const std::string w = work.Engine() + "\\Foo.";
+        const std::string d = data.Engine("QLS") + "\\Foo.";
+        std::vector<std::string> expected;
+        for (std::string line : c.lines) {
+            for (std::size_t at = line.find_first_of(kMarks); at != std::string::npos; at = line.find_first_of(kMarks, at)) {
+                const std::string& prefix = line[at] == W[0] ? w : d;
+                line.replace(at, 1, prefix);
+                at += prefix.size();
+            }
+            expected.push_back(line);
+        }
+        EXPECT_EQ(capture.Lines(), expected) << c.what;
+    }
 }
 
 TEST_F(EnvPathTest, HelpSearchSkipsWinHelpAndTakesTheFirstViewableKind)

@@ -22,7 +22,46 @@ struct Case {
     std::string gameQls; // written into the own game folder
     bool display;       // false: no display at all, else SDL's dummy driver
     std::string stderrLine;
+    std::string archive; // when given, the game is this "<game>.dat" instead of a folder
 };
+
+std::string Word(std::uint32_t value)
+{
+    return {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+            static_cast<char>(value >> 24)};
+}
+
+struct Member {
+    std::string name;
+    std::string stored;
+    std::uint32_t unpacked;
+};
+
+// A "quorpkDx" archive (268-byte entries: 256-byte name, offset, unpacked and stored size),
+// cut to its first `length` bytes.
+std::string DxArchive(const std::vector<Member>& members, std::size_t length = std::string::npos)
+{
+    std::string head = "quorpkDx" + Word(static_cast<std::uint32_t>(members.size()));
+    std::string data;
+    std::uint32_t offset = static_cast<std::uint32_t>(12 + 268 * members.size());
+    for (const Member& member : members) {
+        std::string name(256, '\0');
+        name.replace(0, member.name.size(), member.name);
+        head += name + Word(offset) + Word(member.unpacked) + Word(static_cast<std::uint32_t>(member.stored.size()));
+        offset += static_cast<std::uint32_t>(member.stored.size());
+        data += member.stored;
+    }
+    return (head + data).substr(0, length);
+}
+
+// An LZSS stream of literals only: a flag byte of ones before each eight bytes.
+std::string LiteralLzss(const std::string& text)
+{
+    std::string stream;
+    for (std::size_t at = 0; at < text.size(); at += 8)
+        stream += '\xFF' + text.substr(at, 8);
+    return stream;
+}
 
 TEST(StartFailureTest, ThePlayerSaysWhyAndEndsWithStatusOne)
 {
@@ -34,25 +73,42 @@ TEST(StartFailureTest, ThePlayerSaysWhyAndEndsWithStatusOne)
         garbage += static_cast<char>(i % 41 == 0 ? '\n' : 0x80 | (seed >> 24));
     }
 
+    const std::string packedQls = "$GSS = \"Pk\\Start.qsn\"\r\n";
+    const std::string packedStart = "@CWT 60000\r\n@CED\r\n";
     const Case cases[] = {
         {"no display", "Wait", true, "$GSS = \"Wait\\Start.qsn\"\r\n", false,
-         StartUtf8(u8"エラー: ウィンドウを開けません: no display")},
+         StartUtf8(u8"エラー: ウィンドウを開けません: no display"), {}},
         {"a renamed copy of the sample", "Foo", false, {}, true,
          StartUtf8(u8"エラー: 開始スクリプト Sample\\Start.qsn が見つかりません.\n"
-              u8"スクリプトはファイル名をゲームフォルダから書きます. このゲームのフォルダは Foo です.\n")},
+              u8"スクリプトはファイル名をゲームフォルダから書きます. このゲームのフォルダは Foo です.\n"), {}},
         {"a Game.qls of garbage", "Junk", true, garbage, true,
-         StartUtf8(u8"エラー: Junk/Game.QLS を読めません: 定義 (#, $)、命令 (@)、ラベル (:) の行が一つもありません.\n")},
+         StartUtf8(u8"エラー: Junk/Game.QLS を読めません: 定義 (#, $)、命令 (@)、ラベル (:) の行が一つもありません.\n"), {}},
+        {"a packed start script that claims more than its data", "Pk", true, {}, true,
+         StartUtf8(u8"エラー: 開始スクリプト Pk\\Start.qsn を読めません: 読み込みに失敗しました (ファイルかアーカイブが壊れています).\n"),
+         DxArchive({{"Game.qls", packedQls, static_cast<std::uint32_t>(packedQls.size())},
+                    {"Start.qsn", std::string(17, 'x'), 1000}})},
+        {"a packed start script cut inside its data", "Pk", true, {}, true,
+         StartUtf8(u8"エラー: 開始スクリプト Pk\\Start.qsn を読めません: 途中で切れているか、テキストではありません.\n"),
+         DxArchive({{"Game.qls", packedQls, static_cast<std::uint32_t>(packedQls.size())},
+                    {"Start.qsn", LiteralLzss(packedStart), static_cast<std::uint32_t>(packedStart.size())}},
+                   12 + 2 * 268 + packedQls.size() + 12)},
     };
     for (const Case& c : cases) {
         CTempFolder folder;
         std::string game = QLS_SAMPLE_FOLDER;
-        if (c.ownGame) {
+        if (!c.archive.empty()) {
+            folder.Write(std::string(c.game) + ".dat", c.archive);
+        } else if (c.ownGame) {
             std::filesystem::create_directory(folder.Host("game"));
             folder.Write("game/Game.qls", c.gameQls);
             folder.Write("game/Start.qsn", "@CWT 60000\r\n@CED\r\n");
             game = folder.Host("game");
         }
-        const std::string program = MakePlayFolder(folder, game, c.game);
+        std::string program = folder.Host(std::string(c.game) + ".x86_64");
+        if (c.archive.empty())
+            program = MakePlayFolder(folder, game, c.game);
+        else
+            std::filesystem::create_symlink(QLS_PLAYER_PATH, program);
         CPlayerRun run;
         run.output = folder.Host("output.txt");
         if (c.display) {

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 #include "core/saves/HugeWord.h"
 #include "core/system/QGameSystem.h"
+#include "foundation/log/ErrorLog.h"
 #include "layers/layer/QLayer.h"
 #include "layers/manager/QLayerBase.h"
 #include "platform/audio/SoundOutput.h"
@@ -30,7 +33,7 @@ protected:
     void TearDown() override { SetSoundOutputKind(SoundOutputKind::System); }
 
     // Starts a game system on script lines and runs frames until it waits.
-    void Play(QGameSystem& system, const std::string& name, std::initializer_list<std::string> lines)
+    void Play(QGameSystem& system, const std::string& name, const std::vector<std::string>& lines)
     {
         std::string text;
         for (const std::string& line : lines)
@@ -127,6 +130,79 @@ TEST_F(SaveLoadRoundTripTest, EachWordOfAWholeGameSetHugeIsRefusedOrReadWithItsL
     }
     EXPECT_GT(refused, 0);
     game.Term();
+}
+
+// A slot that reads whole but names a script that is not there any more would restart the
+// runner in nothing and end the game: it is refused as a damaged one and the game goes on. The
+// file layer finds scripts in a pack archive as well.
+TEST_F(SaveLoadRoundTripTest, ASlotNamingAScriptThatIsGoneIsRefusedAndTheGameGoesOn)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;  // of G\Path.qsn, saved at its @LCA
+        std::function<void(std::string& slot)> change;
+        bool loads;
+    };
+    const auto remove = [this](const char* name) {
+        return [this, name](std::string&) { std::filesystem::remove(m_Folder.Host(name)); };
+    };
+    const Case cases[] = {
+        {"nothing changed", {"@LCA", "@CWT 100000"}, [](std::string&) {}, true},
+        {"a bit flipped in the frame's file name",
+         {"@LCA", "@CWT 100000"},
+         [](std::string& slot) {
+             const std::size_t at = slot.find("Path.qsn");
+             ASSERT_NE(at, std::string::npos);
+             slot[at] ^= 0x01;  // Qath.qsn, the same length
+         },
+         false},
+        {"the script renamed by a new version of the game", {"@LCA", "@CWT 100000"}, remove("G/Path.qsn"), false},
+        {"a sub-routine's script gone",
+         {"@SBC " + Quoted("G/Sub.qsn") + ",\":S\",1", "@CWT 100000"},
+         remove("G/Sub.qsn"),
+         false},
+        {"the click interrupt's script gone",
+         {"@CIT " + Quoted("G/Click.qsn"), "@LCA", "@CWT 100000"},
+         remove("G/Click.qsn"),
+         false},
+        {"the scripts packed into G.dat",
+         {"@LCA", "@CWT 100000"},
+         [this](std::string&) {
+             m_Folder.Write("G.dat", SingleMemberArchive("Path.qsn", m_Folder.Read("G/Path.qsn")));
+             std::filesystem::remove_all(m_Folder.Host("G"));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(m_Folder.Host("G.dat"));
+        std::filesystem::create_directory(m_Folder.Host("G"));
+        m_Folder.Write("G/Sub.qsn", ":S\r\n@LCA\r\n@CWT 100000\r\n");
+        m_Folder.Write("G/Click.qsn", "@CWT 100000\r\n");
+        {
+            QGameSystem game;
+            Play(game, "G/Path.qsn", c.lines);
+            ASSERT_TRUE(game.SaveSlots.IsSnapshotReady());
+            ASSERT_TRUE(game.SaveSlots.SaveSlot(0, {}));
+            game.Term();
+        }
+        std::string slot = m_Folder.Read("G.S00");
+        c.change(slot);
+        m_Folder.Write("G.S00", slot);
+
+        QGameSystem game;
+        Play(game, "Night.qsn", {"@LLD 0, \"<:101040:>\"", "@LUD", "@CWT 100000"});
+        EXPECT_EQ(game.SaveSlots.LoadSlot(0), c.loads);
+        if (!c.loads) {
+            EXPECT_NE(g_ErrorLog.GetLastMessage().find("が壊れています"), std::string::npos);
+        }
+        Frames(game);  // the game goes on
+        const QScriptFile* script = game.Runner->GetCallStack().Top();
+        ASSERT_NE(script, nullptr);
+        EXPECT_EQ(script->GetFileName(), m_Folder.Engine(c.loads ? "G/Path.qsn" : "Night.qsn"));
+        EXPECT_FALSE(script->m_IsEnd);
+        game.Term();
+    }
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "foundation/app/MessageBox.h"
 #include "foundation/log/ErrorLog.h"
 #include "foundation/services/SaveSlots.h"
 #include "foundation/services/UserSettings.h"
@@ -46,7 +48,7 @@ public:
     bool LoadSlot(int slot) override
     {
         m_Loads.push_back(slot);
-        return true;
+        return !m_Fail;
     }
     std::string GetSlotPrefix() const override { return m_Folder.Engine("G."); }
     std::string HostName(int slot) const { return SaveSlotFileName("G.", slot); }
@@ -258,6 +260,14 @@ TEST_F(SavePageTest, NewestSlotIsTheLatestDateWithTiesToTheHigherSlotAndADeleted
     EXPECT_EQ(page.FindNewestSlot(), 7);
     m_Settings.SaveLatest = -1;
     EXPECT_EQ(page.FindNewestSlot(), -1);
+
+    // Two pages of six cells have tabs for slots 1 to 12 only: a newer slot 50 is not searched.
+    QQsvFile small;
+    small.AttachCellControl(&m_Cells);
+    ASSERT_EQ(small.Load(PageFile(3, 2, 2)), 0);
+    m_Folder.Write(Slot(50), SlotBytes({2035, 1, 1, 0, 0, 0}, 0));
+    m_Settings.SaveLatest = 0;
+    EXPECT_EQ(small.FindNewestSlot(), 7);
 }
 
 TEST_F(SavePageTest, NineCellsOnElevenPagesShowSlots91To99OnTheLastPage)
@@ -393,6 +403,52 @@ TEST_F(SavePageTest, QuickModesConfirmSlotZeroOnThePageOrInABoxOnceThePageTakesI
     SetMessageBoxResponder(previous);
     EXPECT_EQ(m_Slots.m_Saves, (std::vector<int>{0, 0}));
     EXPECT_TRUE(m_Slots.m_Loads.empty());
+}
+
+TEST_F(SavePageTest, ASaveNotWrittenOrALoadRefusedSaysSoInAnErrorBoxOnEveryPath)
+{
+    m_Folder.Write(Slot(2), SlotBytes({2021, 1, 1, 0, 0, 0}, 1));
+    std::vector<CMessageBoxRequest> shown;
+    MessageBoxResponder previous = SetMessageBoxResponder([&](const CMessageBoxRequest& request) {
+        shown.push_back(request);
+        return kAnswerOk;
+    });
+    const int errorsBefore = CountErrorMessages();
+    m_Slots.m_Fail = true;
+    struct Row {
+        int mode;
+        int button;  // chosen on the slot list; 0 for the quick modes
+        int slot;
+        std::string text;
+    };
+    const std::string prefix = m_Folder.Engine("G.");
+    const Row rows[] = {
+        {0, 201, 2, "ロードできませんでした。\nセーブファイル " + prefix + "S02 を読めないか、壊れています。"},
+        {1, 204, 5, "セーブできませんでした。\nセーブファイル " + prefix + "S05 に書き込めません。"},
+        {2, 0, 0, "ロードできませんでした。\nセーブファイル " + prefix + "S00 を読めないか、壊れています。"},
+        {3, 0, 0, "セーブできませんでした。\nセーブファイル " + prefix + "S00 に書き込めません。"},
+    };
+    for (const Row& row : rows) {
+        shown.clear();
+        QQsvFile page;
+        Open(page, PageFile(3, 3, 2), row.mode);
+        if (row.button != 0)
+            Click(page, row.button);
+        if (page.GetSubState() == 1)
+            Click(page, QQsvFile::kOkButton);
+        RunUntilIdle(page);
+        ASSERT_EQ(shown.size(), 1u) << row.mode;
+        EXPECT_EQ(shown[0].kind, QMessageBoxKind::Error) << row.mode;
+        EXPECT_EQ(shown[0].caption, "エラー") << row.mode;
+        EXPECT_EQ(shown[0].text, row.text) << row.mode;
+        EXPECT_EQ(row.mode == 1, page.IsBusy()) << row.mode;  // only the save page stays open
+    }
+    SetMessageBoxResponder(previous);
+    // The game goes on: a failed save or load is no failure of the run.
+    EXPECT_EQ(CountErrorMessages(), errorsBefore);
+    EXPECT_EQ(m_Slots.m_Saves, (std::vector<int>{5, 0}));
+    EXPECT_EQ(m_Slots.m_Loads, (std::vector<int>{2, 0}));
+    EXPECT_FALSE(std::filesystem::exists(m_Folder.Host(Slot(5))));
 }
 
 TEST_F(SavePageTest, TheNewestSlotOpensItsOwnPage)

@@ -180,6 +180,8 @@ private:
     void PrepareGameMusic(QScriptFile& settings, bool haveSettings);
     void PlaceRacketAndBall(IBlockLayer& racketLayer, IBlockLayer& ballLayer, int racketWidth, int racketHeight);
     void FailStage();
+    // The error box of a stage that cannot be built or a picture that is missing.
+    void ShowStageError(const std::string& text);
 
     void PlayPictureMusic(int cdIndex, const char* base);
     void ShowCentredPicture(int layer, const std::string& picture);

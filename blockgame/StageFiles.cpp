@@ -65,8 +65,25 @@ bool QBlockSDKGameObject::CheckPictureFile(const std::string& fileName, const st
 {
     if (QSystemCore::FileExists(fileName))
         return false;
-    ShowErrorMessage("エラー", label + "がありません.");
+    ShowStageError(label + "がありません.");
     return true;
+}
+
+void QBlockSDKGameObject::ShowStageError(const std::string& text)
+{
+    // Without a project file the built-in start script plays the block game in the game folder
+    // itself: a box about its pictures alone would leave the newcomer guessing why it started.
+    const QSystemCore* core = GetSystemCore();
+    const std::string folder = m_Host.GetGameFolder();
+    const bool inGameFolder = !core || core->SystemStr.empty() || core->SystemStr == folder;
+    if (!inGameFolder || QSystemCore::FileExists(folder + "/Game.qls")) {
+        ShowErrorMessage("エラー", text);
+        return;
+    }
+    ShowErrorMessage("エラー", folder +
+                                   " にはプロジェクトファイル Game.qls がありません. 開始スクリプトがないので、"
+                                   "組み込みのブロックゲームが始まりました.\n" +
+                                   text);
 }
 
 bool QBlockSDKGameObject::HasSecondGame()

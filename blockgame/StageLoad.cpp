@@ -7,7 +7,6 @@
 #include "blockgame/links/BlockSound.h"
 #include "blockgame/stage/StageDefinitions.h"
 #include "blockgame/stage/WholePart.h"
-#include "foundation/app/MessageBox.h"
 #include "foundation/log/ErrorLog.h"
 #include "foundation/services/ScreenSize.h"
 #include "foundation/services/SystemCore.h"
@@ -21,8 +20,6 @@ constexpr int kRacketMargin = 10;
 constexpr int kBlockHandles = 52;   // 0 the blocks, 1 unused, 2-51 the break pieces
 // An opacity above this makes a cell solid; any opacity makes it a block.
 constexpr unsigned kSolidOpacity = 178;
-
-const char* const kErrorCaption = "エラー";
 
 unsigned Channel(std::uint32_t pixel, int shift)
 {
@@ -39,11 +36,6 @@ std::uint32_t BlendOver(std::uint32_t top, std::uint32_t bottom)
         out |= c << shift;
     }
     return out;
-}
-
-void Fail(const char* text)
-{
-    ShowErrorMessage(kErrorCaption, text);
 }
 
 } // namespace
@@ -112,7 +104,7 @@ bool QBlockSDKGameObject::BuildStage(int wallNumber, int backNumber, int blockNu
     if (firstGame || !FindPictureFile(back, 0)) {
         back = "Back";
         if (!FindPictureFile(back, 0)) {
-            Fail("背景ＣＧ（Back.jpg または Back.bmp）がありません.");
+            ShowStageError("背景ＣＧ（Back.jpg または Back.bmp）がありません.");
             return false;
         }
     }
@@ -125,18 +117,18 @@ bool QBlockSDKGameObject::BuildStage(int wallNumber, int backNumber, int blockNu
         int w = 0, h = 0;
         backLayer.GetCgSize(1, &w, &h);
         if (w != m_StageWidth || h != m_StageHeight) {
-            Fail("ブロックＣＧ（Block2.qga）と背景ＣＧ（Back.jpg）は同じ大きさでなくてはなりません.");
+            ShowStageError("ブロックＣＧ（Block2.qga）と背景ＣＧ（Back.jpg）は同じ大きさでなくてはなりません.");
             return false;
         }
         ComposeSecondGameBlocks(backLayer);
     }
 
     if (m_StageWidth % m_CellWidth != 0) {
-        Fail("背景ＣＧ（Back.jpg）の横幅はブロックの横幅（標準では20pixel）の整数倍でなくてはなりません.");
+        ShowStageError("背景ＣＧ（Back.jpg）の横幅はブロックの横幅（標準では20pixel）の整数倍でなくてはなりません.");
         return false;
     }
     if (m_StageHeight % m_CellHeight != 0) {
-        Fail("背景ＣＧ（Back.jpg）の縦幅はブロックの縦幅（標準では20pixel）の整数倍でなくてはなりません.");
+        ShowStageError("背景ＣＧ（Back.jpg）の縦幅はブロックの縦幅（標準では20pixel）の整数倍でなくてはなりません.");
         return false;
     }
 
@@ -149,7 +141,7 @@ bool QBlockSDKGameObject::BuildStage(int wallNumber, int backNumber, int blockNu
     int blockWidth = 0, blockHeight = 0;
     blockLayer.GetCgSize(0, &blockWidth, &blockHeight);
     if (blockWidth != m_StageWidth || blockHeight != m_StageHeight) {
-        Fail(firstGame ? "ブロックＣＧ（Block.qga）と背景ＣＧ（Back.jpg）は同じ大きさでなくてはなりません."
+        ShowStageError(firstGame ? "ブロックＣＧ（Block.qga）と背景ＣＧ（Back.jpg）は同じ大きさでなくてはなりません."
                        : "ブロックＣＧ（Block2.qga）と背景ＣＧ（Back.jpg）は同じ大きさでなくてはなりません.");
         return false;
     }
@@ -189,7 +181,7 @@ bool QBlockSDKGameObject::BuildStage(int wallNumber, int backNumber, int blockNu
     racketLayer.GetCgSize(0, &racketWidth, &racketHeight);
     racketLayer.GetCgSize(1, &w, &h);
     if (w != racketWidth || h != racketHeight) {
-        Fail("ラケット画像（Racket.qga）とヒット時のラケット画像（Racket2.qga）は同じ大きさでなくてはなりません.");
+        ShowStageError("ラケット画像（Racket.qga）とヒット時のラケット画像（Racket2.qga）は同じ大きさでなくてはなりません.");
         return false;
     }
 
@@ -209,7 +201,7 @@ bool QBlockSDKGameObject::BuildStage(int wallNumber, int backNumber, int blockNu
     SetBallSize(ballWidth, ballHeight);
     ballLayer.GetCgSize(1, &w, &h);
     if (w != m_BallWidth || h != m_BallHeight) {
-        Fail("ボール画像（Ball.qga）と貫通弾の時のボール画像（Ball2.qga）は同じ大きさでなくてはなりません.");
+        ShowStageError("ボール画像（Ball.qga）と貫通弾の時のボール画像（Ball2.qga）は同じ大きさでなくてはなりません.");
         return false;
     }
 

@@ -11,7 +11,6 @@
 #include "platform/menu/MenuBand.h"
 #include "platform/runtime/ModulePath.h"
 #include "platform/runtime/QuietLibraries.h"
-#include "platform/runtime/StderrLine.h"
 #include "platform/window/WindowSystem.h"
 
 #include <string>
@@ -77,12 +76,7 @@ int RunQlsPlayer(int argc, char** argv)
     }
     if (system.ExitCode != 0)
         return system.ExitCode;
-    // A game that stopped on an error box (the block game without its pictures) failed.
-    if (CountErrorMessages() == errorsBefore)
-        return 0;
-    if (!system.HasProjectFile)
-        WriteStderrLine("エラー: " + system.EnvPath.GameFolder +
-                        " にはプロジェクトファイル Game.qls がありません. 開始スクリプトがないので、"
-                        "組み込みのブロックゲームが始まりました.");
-    return 1;
+    // A game that stopped on an error box (the block game without its pictures) failed; the
+    // box itself says when the folder had no project file.
+    return CountErrorMessages() == errorsBefore ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "foundation/debug/DebugOutputFlag.h"
 #include "foundation/debug/DebugWindow.h"
 #include "foundation/files/DataFile.h"
+#include "foundation/log/ErrorLog.h"
 #include "foundation/paths/FilePaths.h"
 #include "foundation/input/InputState.h"
 #include "foundation/serialize/QSerialize.h"
@@ -38,6 +39,8 @@
 #include "text/tags/TextControl.h"
 #include "text/window/WindowVoice.h"
 
+#include <cstring>
+
 namespace {
 
 QGameSystem* g_GameSystem = nullptr;
@@ -63,6 +66,25 @@ std::string MissingStartScriptText(const std::string& script, const std::string&
     if (end < script.size() && Lowered(first) != Lowered(gameFolder))
         text += "\nスクリプトはファイル名をゲームフォルダから書きます. このゲームのフォルダは " + gameFolder + " です.";
     return text;
+}
+
+// Empty when the start script reads whole as text. It exists already; a pack member that
+// cannot be unpacked, or whose data is cut (read as zero bytes, which no script holds), would
+// otherwise end the game at its first line without a word.
+std::string UnreadableStartScriptText(const std::string& script)
+{
+    CDataFile file;
+    const int code = file.Read(script);
+    std::string reason;
+    if (code == 2)
+        reason = "ファイルの大きさが分かりません";
+    else if (code == 3)
+        reason = "大きすぎます";
+    else if (code != 0)
+        reason = "読み込みに失敗しました (ファイルかアーカイブが壊れています)";
+    else if (file.GetSize() > 0 && std::memchr(file.GetMemory(), 0, file.GetSize()))
+        reason = "途中で切れているか、テキストではありません";
+    return reason.empty() ? std::string() : "開始スクリプト " + script + " を読めません: " + reason + ".";
 }
 
 } // namespace
@@ -96,7 +118,6 @@ QGameSystem* QGameSystem::Get()
 void QGameSystem::LoadStartup()
 {
     ExeFolder = EnvPath.Resolve();
-    HasProjectFile = FileExists(EnvPath.GameQlsPath);
     m_ProjectFileUnreadable = !Settings.LoadDefinition(EnvPath, CursorFileName, SystemCaption, ScreenWidth, ScreenHeight);
     EnvPath.MakeUserFileNames();
     // A save killed before its rename left its temporary file beside the user files.
@@ -176,6 +197,8 @@ bool QGameSystem::CheckStart()
         problem = EnvPath.GameQlsPath + " を読めません: 定義 (#, $)、命令 (@)、ラベル (:) の行が一つもありません.";
     else if (!script.empty() && script.front() != ':' && !FileExists(script))
         problem = MissingStartScriptText(script, EnvPath.GameFolder);
+    else if (!script.empty() && script.front() != ':')
+        problem = UnreadableStartScriptText(script);
     if (problem.empty())
         return true;
     ShowErrorMessage("エラー", problem);
@@ -419,6 +442,11 @@ void QGameSystem::CheckSaved(QSerialize& serializer) const
 {
     QSavedGame fresh;
     ExchangeGame(serializer, fresh);
+    // A click interrupt would start a script that is gone, and that ends the game.
+    if (fresh.ClickInterruptFlag != 0 && !IsScriptFileThere(fresh.ClickInterruptFile)) {
+        g_ErrorLog.Printf("Err. スクリプト %s が見つかりません.", fresh.ClickInterruptFile.c_str());
+        serializer.MarkDamaged();
+    }
 }
 
 void QGameSystem::Exchange(QSerialize& serializer)

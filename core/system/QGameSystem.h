@@ -103,8 +103,6 @@ public:
     int ScreenHeight = 480;
     // The process's exit status: 0, or 1 when the game could not start.
     int ExitCode = 0;
-    // False when the game folder holds no Game.qls at all (the built-in start script runs).
-    bool HasProjectFile = true;
     std::string ExeFolder;
     QEnvPath EnvPath;
     QProjectSettings Settings;

@@ -6,6 +6,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 CListView::CListView(IPlatformWindow* window, std::size_t maxLines) : m_Window(window), m_MaxLines(maxLines)
 {
     RunOnPrimaryThread([this] { m_ImGui = std::make_unique<CImGuiWindowContext>(m_Window); });
@@ -54,13 +56,22 @@ void CListView::Paint()
     if (!m_ImGui || !m_ImGui->IsReady())
         return;
     m_ImGui->Frame([this] {
+        std::lock_guard guard(m_Lock);
         const ImGuiViewport* viewport = ImGui::GetMainViewport();
         ImGui::SetNextWindowPos(viewport->Pos);
         ImGui::SetNextWindowSize(viewport->Size);
-        ImGui::Begin("##list", nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                         ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_AlwaysVerticalScrollbar);
-        std::lock_guard guard(m_Lock);
+        // The list is drawn only when asked, so a scrollbar decided from the previous frame's
+        // content would never show for a line just added: the width is given and the scrollbar
+        // chosen before the window begins.
+        const float widest = MeasureWidest();
+        const ImGuiStyle& style = ImGui::GetStyle();
+        const float room = viewport->Size.x - 2.0f * style.WindowPadding.x - style.ScrollbarSize;
+        ImGui::SetNextWindowContentSize(ImVec2(widest, 0.0f));
+        ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysVerticalScrollbar;
+        if (widest > room)
+            flags |= ImGuiWindowFlags_AlwaysHorizontalScrollbar;
+        ImGui::Begin("##list", nullptr, flags);
         ImGuiListClipper clipper;
         clipper.Begin(static_cast<int>(m_Lines.size()));
         while (clipper.Step())
@@ -75,4 +86,18 @@ void CListView::Paint()
         }
         ImGui::End();
     });
+}
+
+float CListView::MeasureWidest()
+{
+    const void* font = ImGui::GetFont();
+    const bool fontChanged = font != m_MeasuredFont;
+    m_MeasuredFont = font;
+    float widest = 0.0f;
+    for (CLine& line : m_Lines) {
+        if (line.width < 0.0f || fontChanged)
+            line.width = ImGui::CalcTextSize(line.utf8.data(), line.utf8.data() + line.utf8.size()).x;
+        widest = std::max(widest, line.width);
+    }
+    return widest;
 }

@@ -78,6 +78,12 @@ void CSdlWindow::SetTitle(std::string_view cp932)
 void CSdlWindow::Show()
 {
     RunOnPrimaryThread([&] {
+        if (!(SDL_GetWindowFlags(m_Window) & SDL_WINDOW_SHOWN)) {
+            std::vector<SDL_Window*> others;
+            for (CSdlWindow* window : window_system::LiveWindows())
+                others.push_back(window->Sdl());
+            InheritUserTime(m_Window, others);
+        }
         SDL_ShowWindow(m_Window);
         if (m_FullScreen.load() && !HasWindowManager(m_Window))
             CoverDisplay(m_Window);

@@ -3,6 +3,8 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
+#include <cstdint>
+
 namespace {
 
 bool GetX11(SDL_Window* window, Display*& display, Window& x11)
@@ -69,5 +71,54 @@ void LeaveMaximized(SDL_Window* window)
     event.xclient.data.l[3] = 1; // from an application
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &event);
+    XFlush(display);
+}
+
+namespace {
+
+bool ReadUserTime(Display* display, Window x11, Atom userTime, unsigned long& time)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, x11, userTime, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                                          &after, &data);
+    const bool found = status == Success && type == XA_CARDINAL && format == 32 && count == 1 && data;
+    if (found)
+        time = *reinterpret_cast<unsigned long*>(data);
+    if (data)
+        XFree(data);
+    return found;
+}
+
+} // namespace
+
+void InheritUserTime(SDL_Window* window, const std::vector<SDL_Window*>& others)
+{
+    Display* display = nullptr;
+    Window x11 = 0;
+    if (!GetX11(window, display, x11))
+        return;
+    const Atom userTime = XInternAtom(display, "_NET_WM_USER_TIME", False);
+    unsigned long newest = 0;
+    bool found = false;
+    for (SDL_Window* other : others) {
+        Display* otherDisplay = nullptr;
+        Window otherX11 = 0;
+        unsigned long time = 0;
+        if (other == window || !GetX11(other, otherDisplay, otherX11) || otherDisplay != display ||
+            !ReadUserTime(display, otherX11, userTime, time))
+            continue;
+        // Server times wrap around; the newer of two is the one less than half the range ahead.
+        if (!found || static_cast<std::int32_t>(static_cast<std::uint32_t>(time) - static_cast<std::uint32_t>(newest)) > 0)
+            newest = time;
+        found = true;
+    }
+    if (!found)
+        return;
+    const long value = static_cast<long>(newest);
+    XChangeProperty(display, x11, userTime, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&value), 1);
     XFlush(display);
 }

@@ -2,6 +2,8 @@
 // Platform-internal: what SDL leaves to an X window manager. Primary thread.
 #include <SDL.h>
 
+#include <vector>
+
 // True when a window manager runs on the window's display (X: one that announces itself on the
 // root window), and for every video driver other than X11.
 bool HasWindowManager(SDL_Window* window);
@@ -11,3 +13,7 @@ void CoverDisplay(SDL_Window* window);
 // Asks the window manager to take the window out of its maximised state, whatever SDL believes
 // that state to be (SDL forgets it while the window is in full screen).
 void LeaveMaximized(SDL_Window* window);
+// Gives a window about to be shown the newest user time (_NET_WM_USER_TIME) of the others: it
+// answers the user's last key or click in them, so a window manager that keeps new windows from
+// taking the focus (openbox puts them below the focused one) shows it in front. X11 only.
+void InheritUserTime(SDL_Window* window, const std::vector<SDL_Window*>& others);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/app/MessageBox.h"
 #include "foundation/debug/DebugReport.h"
 #include "foundation/paths/FilePaths.h"
 #include "platform/text/TextEncodingCheck.h"
@@ -126,20 +127,28 @@ public:
         m_NotCp932 = m_NotCp932 || !IsCp932Text(line);
     }
 
-    // One report (debug window and terminal) per file and process.
+    // One report (debug window and terminal) per file and process, and one box per process:
+    // a newcomer sees neither the terminal nor the debug window, only garbled text.
     void ReportFor(std::string_view name) const
     {
         if (!m_NonAscii || !m_WellFormedUtf8 || !m_NotCp932)
             return;
         static std::mutex lock;
         static std::set<std::string> reported;
+        bool first = false;
         {
             std::lock_guard guard(lock);
             if (!reported.emplace(name).second)
                 return;
+            first = reported.size() == 1;
         }
-        ReportErrorAlsoOnTerminal(std::string(name) +
-                                  " は UTF-8 のファイルです: CP932 で保存してください (iconv -f UTF-8 -t CP932).");
+        const std::string text =
+            std::string(name) + " は UTF-8 のファイルです: CP932 で保存してください (iconv -f UTF-8 -t CP932).";
+        // The box first: the debug window the report opens would end up behind the game window
+        // that the box comes up over.
+        if (first)
+            ShowMessageBox("警告", text + "\nこのまま続けますが、その文字は正しく表示されません.");
+        ReportErrorAlsoOnTerminal(text);
     }
 
 private:

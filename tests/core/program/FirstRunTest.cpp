@@ -84,6 +84,10 @@ TEST(FirstRunTest, TheBlockGameOfAFolderWithoutAStartScriptEndsOnItsErrorWithSta
             EXPECT_NE(run.output.find(Utf8(u8"エラー: Mine にはプロジェクトファイル Game.qls がありません")),
                       std::string::npos)
                 << run.output;
+            // The box about the picture says first why the block game started at all.
+            EXPECT_NE(run.output.find(Utf8(u8"組み込みのブロックゲームが始まりました.\n") + kBackMissing),
+                      std::string::npos)
+                << run.output;
         }
     }
     // A project file of noise either fails to read or plays the block game: it never ends well.
@@ -108,6 +112,25 @@ TEST(FirstRunTest, AGameSavedInUtf8IsToldOncePerFileAndATextLineWithoutAWindowOn
     EXPECT_EQ(CountOf(run.output, "Game.qls"), 0u) << "the project file is code page 932\n" << run.output;
     EXPECT_EQ(CountOf(run.output, Utf8(u8"文字を表示できるレイヤーが無いのに文字を表示しようとしています")), 1u)
         << run.output;
+}
+
+TEST(FirstRunTest, TheFirstUtf8FileOfARunIsAlsoToldInABoxThatTheGameGoesOnAfter)
+{
+    CTempFolder folder;
+    // Two scripts in UTF-8: each is reported on the terminal, the box comes once.
+    const std::string start = Utf8(u8"; はじめてのゲーム\r\n@SBC \"B\\Sub.qsn\", \":S\"\r\n@EOP \"back\"\r\n@CED\r\n");
+    const std::string sub = Utf8(u8":S\r\n; はじめてのゲーム\r\n@SBR\r\n");
+    const CFirstRun run = Play(folder, "B", {{"Game.qls", "$GSS = \"B\\Start.qsn\"\r\n"},
+                                             {"Start.qsn", start},
+                                             {"Sub.qsn", sub}});
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string box = Utf8(u8"警告: ");
+    const std::string told = Utf8(u8" は UTF-8 のファイルです: CP932 で保存してください");
+    EXPECT_EQ(CountOf(run.output, box + "B\\Start.qsn" + told), 1u) << run.output;
+    EXPECT_EQ(CountOf(run.output, box), 1u) << "one box per run\n" << run.output;
+    EXPECT_EQ(CountOf(run.output, Utf8(u8"このまま続けますが")), 1u) << run.output;
+    EXPECT_EQ(CountOf(run.output, "B\\Sub.qsn" + told), 1u) << "the terminal still hears of each file\n"
+                                                            << run.output;
 }
 
 TEST(FirstRunTest, StaleTemporaryFilesOfDeadProcessesAreRemovedAtStart)

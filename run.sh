@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the programs and plays a game folder: the one given (a path
-# from the folder this is called from, or a game packed into a ".dat" archive), else the sample.
-# The folder is checked before anything is installed or built.
+# from the folder this is called from, or a game packed into a ".dat" archive), else the novel
+# sample. The folder is checked before anything is installed or built. With nothing new to
+# install or build it starts the player at once: the package check is a stamp test, the build
+# folder is configured only when it is new, and Ninja's check of an unchanged build is quick.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
-game="$root/samples/Sample"
+game="$root/samples/Novel"
 if [ $# -ge 1 ]; then
   game="$(realpath -m -- "$1")"
 fi
@@ -14,7 +16,14 @@ if [ ! -d "$game" ] && ! { [ -f "$game" ] && [[ "${game,,}" == *.dat ]]; }; then
 fi
 cd "$root"
 scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLS_BUILD_TESTS=OFF >/dev/null
+if [ ! -f build/CMakeCache.txt ]; then
+  # Batches of sources parse the standard headers once: a first build takes under half the CPU.
+  # After this the build tool configures again by itself when a CMakeLists changes.
+  generator=()
+  command -v ninja >/dev/null && generator=(-G Ninja)
+  cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLS_BUILD_TESTS=OFF \
+    -DQLS_UNITY_BUILD=ON >/dev/null
+fi
 cmake --build build -j"$(nproc)"
 if [ ! -x build/QlsPlayer ]; then
   echo "Built the engine libraries; the QlsPlayer program is not part of this build yet."

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Plays a game folder (a path from the folder this is called from; the sample by default): the
-# runtime finds its game folder beside itself, named after its own name without the last suffix,
-# so a play folder inside the build tree gets a link "Foo" to the game folder and a link
+# Plays a game folder (a path from the folder this is called from; samples/Novel by default):
+# the runtime finds its game folder beside itself, named after its own name without the last
+# suffix, so a play folder inside the build tree gets a link "Foo" to the game folder and a link
 # "Foo.x86_64" to QlsPlayer, and the game starts there (its per-user files are written there
 # too). A game packed into "Foo.dat" plays the same way: the play folder then links the archive
 # in place of the folder. QLS_BUILD_DIR names another build folder (build-test for the sanitized
@@ -11,7 +11,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m -- "${QLS_BUILD_DIR:-$root/build}")"
 # QLS_PLAYER: another program of the build that plays a folder the same way (TextPageDemo).
 player="$(realpath -m -- "${QLS_PLAYER:-$build/QlsPlayer}")"
-game="$(realpath -m -- "${1:-$root/samples/Sample}")"
+game="$(realpath -m -- "${1:-$root/samples/Novel}")"
 archive=0
 if [ -f "$game" ] && [[ "${game,,}" == *.dat ]]; then
   archive=1

@@ -43,5 +43,36 @@ check "play.sh drops the folder link that would hide the archive" $([ ! -e "$wor
 check "play.sh drops the archive link when the folder plays again" \
   $([ ! -e "$work/build/play/Foo/Foo.dat" ] && [ -L "$work/build/play/Foo/Foo" ]; echo $?)
 
+# play.sh without a folder plays the novel sample.
+got="$(cd "$work/caller" && QLS_BUILD_DIR=../build "$root/scripts/play.sh")"
+check "play.sh plays samples/Novel by default (got '$got')" \
+  $([ "$got" = "$(readlink -f "$root/samples/Novel")" ]; echo $?)
+
+# setup.sh in a copy of the tree, with stand-ins that note each package query and install: one
+# query for all packages, then none while the stamp is newer than packages.txt.
+mkdir -p "$work/tree/scripts" "$work/bin"
+cp "$root/scripts/setup.sh" "$work/tree/scripts/"
+printf '# packages\ncmake\n\nninja-build\n' >"$work/tree/packages.txt"
+cat >"$work/bin/dpkg-query" <<'STAND_IN'
+#!/bin/sh
+echo "dpkg-query" >>"$CALLS"
+for a in "$@"; do
+  case "$a" in -*) ;; "$MISSING") ;; *) echo "$a installed" ;; esac
+done
+STAND_IN
+printf '#!/bin/sh\necho "apt-get $*" >>"$CALLS"\n' >"$work/bin/apt-get"
+printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/sudo"
+chmod +x "$work/bin/"*
+setup() { : >"$work/calls"; PATH="$work/bin:$PATH" CALLS="$work/calls" MISSING="${1:-}" "$work/tree/scripts/setup.sh" >/dev/null; }
+setup
+check "setup.sh asks once for all packages" $([ "$(cat "$work/calls")" = "dpkg-query" ]; echo $?)
+setup
+check "setup.sh asks nothing while its stamp stands" $([ ! -s "$work/calls" ]; echo $?)
+sleep 0.01
+touch "$work/tree/packages.txt"
+setup ninja-build
+check "setup.sh installs what a changed packages.txt misses" \
+  $(grep -qx "apt-get install -y -qq --no-install-recommends ninja-build" "$work/calls"; echo $?)
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,5 +1,6 @@
 // The novel sample as a player meets it: at a wait for a click, the cancel input (Space or a
-// right click) hides the message window until the next click.
+// right click) hides the message window until the next click; its choice is made with the
+// arrow keys and Enter.
 #include "core/shell/QlsPlayerApp.h"
 #include "core/system/QGameSystem.h"
 
@@ -15,6 +16,7 @@
 #include "platform/runtime/ModulePath.h"
 #include "platform/dialog/MessageBox.h"
 #include "platform/window/MessageQueue.h"
+#include "foundation/services/SystemCore.h"
 #include "text/window/QQtxFile.h"
 #include "text/window/QTextWindowState.h"
 
@@ -70,6 +72,82 @@ private:
     int m_Since = 0;
 };
 
+// Gives each key when the message window on layer 1 is in the key's phase (down, then up two
+// turns later), then notes the last selection and whether the window still waits at the choice.
+class CKeysAtPhases : public CIdleHandler {
+public:
+    struct Key {
+        int phase;
+        int code;
+    };
+    std::vector<Key> m_Keys;
+    int m_LastSelect = -1;
+    bool m_StillChoosing = false;
+    bool m_Finished = false;
+
+    void OnIdle() override
+    {
+        ++m_Turns;
+        QGameSystem* system = QGameSystem::Get();
+        QLayerBase* layers = system ? system->Layers.get() : nullptr;
+        WindowHandle window = GetMainWindowHandle();
+        if (m_Turns == 5000 || m_Finished) {
+            PostWindowMessage(window, kMessageQuitRequest, 0, 0);
+            return;
+        }
+        if (!layers || layers->FindLayerByKind(kContentTextWindow) != 1)
+            return;
+        const auto& text = static_cast<const QQtxFile&>(layers->GetLayer(1)->GetShownContent());
+        if (m_Key == m_Keys.size()) {
+            if (++m_Since == 30) {
+                m_LastSelect = GetSystemCore()->LastSelect;
+                m_StillChoosing = text.GetState().Phase == kPhaseChoice;
+                m_Finished = true;
+            }
+            return;
+        }
+        const Key& key = m_Keys[m_Key];
+        if (m_Since == 0 && text.GetState().Phase != key.phase)
+            return;
+        ++m_Since;
+        if (m_Since == 1) {
+            PushKeyEvent(window, key.code, true);
+        } else if (m_Since == 3) {
+            PushKeyEvent(window, key.code, false);
+        } else if (m_Since == 10) {
+            ++m_Key;
+            m_Since = 0;
+        }
+    }
+
+private:
+    int m_Turns = 0;
+    int m_Since = 0;
+    std::size_t m_Key = 0;
+};
+
+// Plays the novel sample in a play folder of its own until the handler ends it.
+void PlayNovel(CIdleHandler& player)
+{
+    CTempFolder folder;
+    const std::string program = MakePlayFolder(folder, QLS_NOVEL_SAMPLE_FOLDER, "Novel");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    SetHostModulePath(program.c_str());
+    std::filesystem::current_path(folder.Host());
+    FakeClock clock;
+    ScopedClock useClock(clock);
+    MessageBoxResponder old = SetMessageBoxResponder([](const CMessageBoxRequest&) { return kAnswerYes; });
+    player.Start();
+    {
+        QGameSystem system;
+        CQlsPlayerApp app(system);
+        app.Run();
+    }
+    player.Stop();
+    SetMessageBoxResponder(old);
+    std::filesystem::current_path(previous);
+}
+
 TEST(NovelSampleTest, CancelAtAClickWaitHidesTheMessageWindowUntilTheNextClick)
 {
     const auto key = [](int code) {
@@ -82,26 +160,41 @@ TEST(NovelSampleTest, CancelAtAClickWaitHidesTheMessageWindowUntilTheNextClick)
     } ways[] = {{"Space", key(kKeySpace)}, {"a right click", rightClick}};
     for (const auto& way : ways) {
         SCOPED_TRACE(way.what);
-        CTempFolder folder;
-        const std::string program = MakePlayFolder(folder, QLS_NOVEL_SAMPLE_FOLDER, "Novel");
-        const std::filesystem::path previous = std::filesystem::current_path();
-        SetHostModulePath(program.c_str());
-        std::filesystem::current_path(folder.Host());
-        FakeClock clock;
-        ScopedClock useClock(clock);
-        MessageBoxResponder old = SetMessageBoxResponder([](const CMessageBoxRequest&) { return kAnswerYes; });
         CCancelAtAWait player;
         player.m_Steps = {way.cancel, key(kKeyReturn)};
-        player.Start();
-        {
-            QGameSystem system;
-            CQlsPlayerApp app(system);
-            app.Run();
-        }
-        player.Stop();
-        SetMessageBoxResponder(old);
-        std::filesystem::current_path(previous);
+        PlayNovel(player);
         EXPECT_EQ(player.m_Shown, (std::vector<bool>{false, true})) << "hidden by the cancel, back at the click";
+    }
+}
+
+TEST(NovelSampleTest, TheArrowKeysMoveBetweenTheChoicesAndEnterTakesTheOneShown)
+{
+    // A click wait and two page ends come before the choice ("町へ行く" is 100, "丘に残る" 101).
+    const std::vector<CKeysAtPhases::Key> toTheChoice = {
+        {kPhaseClickWait, kKeyReturn}, {kPhasePageWait, kKeyReturn}, {kPhasePageWait, kKeyReturn}};
+    const struct {
+        const char* what;
+        std::vector<int> keys;  // at the choice
+        int lastSelect;         // -1: no choice made, the window still waits
+    } cases[] = {
+        {"Down", {kKeyDown, kKeyReturn}, 100},
+        {"Down twice", {kKeyDown, kKeyDown, kKeyReturn}, 101},
+        {"Down three times goes round", {kKeyDown, kKeyDown, kKeyDown, kKeyReturn}, 100},
+        {"Up", {kKeyUp, kKeyReturn}, 101},
+        {"Enter alone", {kKeyReturn}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CKeysAtPhases player;
+        player.m_Keys = toTheChoice;
+        for (int code : c.keys)
+            player.m_Keys.push_back({kPhaseChoice, code});
+        PlayNovel(player);
+        ASSERT_TRUE(player.m_Finished) << "the choice never came";
+        EXPECT_EQ(player.m_StillChoosing, c.lastSelect < 0);
+        if (c.lastSelect >= 0) {
+            EXPECT_EQ(player.m_LastSelect, c.lastSelect);
+        }
     }
 }
 

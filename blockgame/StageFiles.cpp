@@ -3,6 +3,7 @@
 // game's keys of the folder's Game.qls.
 #include "blockgame/QBlockSDKGameObject.h"
 
+#include "blockgame/links/BlockHost.h"
 #include "blockgame/links/BlockLayers.h"
 #include "blockgame/stage/StageDefinitions.h"
 #include "blockgame/stage/WholePart.h"

@@ -192,12 +192,16 @@ bool HostFile::Close()
 int WriteHostFileSafely(std::string_view enginePath, const void* bytes, std::size_t count)
 {
     std::string target;
-    if (!ToHostPath(enginePath, target))
+    if (!ToHostPath(enginePath, target)) {
+        errno = EILSEQ;
         return kHostWriteOpenFailed;
+    }
     struct stat old {};
     bool hadTarget = ::stat(target.c_str(), &old) == 0;
-    if (hadTarget && S_ISDIR(old.st_mode))
+    if (hadTarget && S_ISDIR(old.st_mode)) {
+        errno = EISDIR;
         return kHostWriteOpenFailed;
+    }
 
     // The temporary sits beside the target so that rename() replaces it in one step.
     std::string temp;
@@ -207,15 +211,23 @@ int WriteHostFileSafely(std::string_view enginePath, const void* bytes, std::siz
     if (hadTarget)
         (void)::fchmod(fd, old.st_mode & 07777);
 
-    if (!WriteAll(fd, static_cast<const std::uint8_t*>(bytes), count)) {
-        ::close(fd);
+    // The clean-up keeps the failure's errno for the caller's message.
+    const auto dropTemp = [&temp] {
+        const int error = errno;
         ::unlink(temp.c_str());
+        errno = error;
+    };
+    if (!WriteAll(fd, static_cast<const std::uint8_t*>(bytes), count)) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        dropTemp();
         return kHostWriteWriteFailed;
     }
     bool synced = ::fsync(fd) == 0;
     bool closed = ::close(fd) == 0;
     if (!synced || !closed || ::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
+        dropTemp();
         return kHostWriteCloseFailed;
     }
     NoteHostPathCreated(target);

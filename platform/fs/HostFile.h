@@ -49,7 +49,7 @@ enum HostWriteResult : int {
 // Writes the bytes as the whole content of the file: into a temporary file of a unique name,
 // created exclusively in the target's folder, then renamed over the target. An existing file whose name differs only in case is
 // the one replaced (it keeps its spelling); a new file takes the spelling given. On failure
-// the temporary file is removed and the old file stays untouched.
+// the temporary file is removed, the old file stays untouched and errno tells why.
 int WriteHostFileSafely(std::string_view enginePath, const void* bytes, std::size_t count);
 
 // Deletes a file; true when it was deleted.

@@ -4,6 +4,7 @@
 #include "platform/imgui/ImGuiFrameCopy.h"
 #include "platform/imgui/ImGuiFramePacing.h"
 #include "platform/imgui/SdlImGuiContext.h"
+#include "platform/toolshell/ToolArguments.h"
 #include "platform/toolshell/ToolFont.h"
 #include "platform/toolshell/ToolInterrupt.h"
 #include "platform/toolshell/ToolText.h"
@@ -230,6 +231,11 @@ CToolWindow::~CToolWindow()
 bool CToolWindow::IsOpen() const
 {
     return m_Impl->context != nullptr;
+}
+
+std::string CToolWindow::GetOpenFailure() const
+{
+    return IsOpen() ? std::string() : ToolNameForMessage(GetWindowSystemError());
 }
 
 void CToolWindow::Run(const std::function<bool(CToolUi&)>& body)

@@ -45,6 +45,10 @@ public:
     // Clears the close request (a tool that asked "really close?" and was told no).
     void ClearCloseRequest();
     void SetCaption(const std::string& cp932);
+    // Why the window is not open: the window system's reason (as the player gives it: no
+    // display, naming DISPLAY and WAYLAND_DISPLAY), code page 932; empty when it is open or
+    // no reason is known.
+    std::string GetOpenFailure() const;
 
     struct Impl;
 

@@ -236,13 +236,14 @@ void QBgmPlayer::Exchange(QSerialize& serializer)
         state.Exchange(serializer, "BGM");
         return;
     }
-    // Rebuilt from an empty player, so nothing of the live music outlasts the restore.
-    RestorePlayer(*this, serializer, "BGM", [this] {
+    // Rebuilt from an empty player holding the saved names, so nothing of the live music
+    // outlasts the restore.
+    RestorePlayer(*this, serializer, "BGM", [this](const QPlayerSavedState& state) {
         m_Wait.Clear();
         m_Mode = kModeNone;
         m_ModeReady = kModeNone;
-        m_FileName.clear();
-        m_FileNameReady.clear();
+        m_FileName = state.FileName;
+        m_FileNameReady = state.FileNameReady;
     });
 }
 

@@ -54,17 +54,18 @@ struct QPlayerSavedState {
     void Exchange(QSerialize& serializer, std::string_view tag);
 };
 
-// Restores the music or the voice player from its group: the player stops and empty() leaves
-// it with no waits and no current or prepared piece; then the saved current piece is prepared
-// and played looping again when it was looping (else only prepared), and the saved prepared
-// piece is prepared last.
-template <class Player, class Empty>
-void RestorePlayer(Player& player, QSerialize& serializer, std::string_view tag, Empty empty)
+// Restores the music or the voice player from its group: the player stops and reset(state)
+// leaves it with no waits and no piece loaded, its current and prepared names the saved ones;
+// then the saved current piece is prepared and played looping again when it was looping (else
+// only prepared), and the saved prepared piece is prepared last. The current name stays the
+// saved one either way, so saving again names the same current piece.
+template <class Player, class Reset>
+void RestorePlayer(Player& player, QSerialize& serializer, std::string_view tag, Reset reset)
 {
     player.Stop();
     QPlayerSavedState state;
     state.Exchange(serializer, tag);
-    empty();
+    reset(state);
     player.m_FadeSpeed = state.FadeSpeed;
     player.m_Enabled = state.Enabled;
     player.Prepare(state.FileName);

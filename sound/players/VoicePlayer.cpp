@@ -113,14 +113,15 @@ void QVoicePlayer::Exchange(QSerialize& serializer)
         state.Exchange(serializer, "VOI");
         return;
     }
-    // Rebuilt from an empty player, so nothing of the live voices outlasts the restore.
-    RestorePlayer(*this, serializer, "VOI", [this] {
+    // Rebuilt from an empty player holding the saved names, so nothing of the live voices
+    // outlasts the restore.
+    RestorePlayer(*this, serializer, "VOI", [this](const QPlayerSavedState& state) {
         m_Wait.Clear();
         m_Sound->Release();
         m_SoundReady->Release();
         m_Prepared = false;
-        m_FileName.clear();
-        m_FileNameReady.clear();
+        m_FileName = state.FileName;
+        m_FileNameReady = state.FileNameReady;
     });
 }
 

@@ -46,6 +46,9 @@ std::string MakeSummaryText(const CAlphaPairCounts& counts)
 
 int RunAlphaPair(const std::vector<std::string>& arguments, CAlphaPairCounts* countsOut)
 {
+    // From the start: a signal mid-picture lets that picture finish instead of ending the
+    // process with a default exit.
+    InstallToolQuitSignals();
     const CPairSettings settings;
     CAlphaPairCounts counts;
     // Another program's window cannot be raised reliably here, so only the picker start is
@@ -62,7 +65,7 @@ int RunAlphaPair(const std::vector<std::string>& arguments, CAlphaPairCounts* co
         pick.initialName = "*.bmp";
         std::string chosen;
         if (!PickToolPath(pick, chosen))
-            return 0;
+            return WasToolQuitSignalled() ? 1 : 0;  // a signal cancels the picker too
         Count(counts, ConvertSource(chosen, settings));
     } else {
         for (const std::string& argument : arguments) {

@@ -6,6 +6,8 @@
 #include "platform/toolshell/ToolMessage.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -66,5 +68,12 @@ bool ConvertPair(const std::string& blackName, const std::string& whiteName, con
         for (int x = 0; x < width; ++x)
             resultLine[x] = ConvertPairPixel(blackLine[x], whiteLine[x]);
     }
-    return SaveQga(r, outputName, 0, true) == 0;
+    errno = 0;
+    if (SaveQga(r, outputName, 0, true) != 0) {
+        const int error = errno;
+        ShowError("出力ファイル " + ToolPathForMessage(outputName) + " に書き込めません.\n" +
+                  (error != 0 ? std::string(std::strerror(error)) : std::string("原因は不明です.")));
+        return false;
+    }
+    return true;
 }

@@ -9,6 +9,6 @@
 std::uint32_t ConvertPairPixel(std::uint32_t black, std::uint32_t white);
 
 // Loads the pair, converts every pixel and writes outputName as a packed .qga picture. True
-// when written; false after a message for a picture that cannot be loaded or sizes that
-// differ, and without one when the file cannot be written.
+// when written; false after a message for a picture that cannot be loaded, sizes that differ,
+// or an output file that cannot be written (named, with the system's reason).
 bool ConvertPair(const std::string& blackName, const std::string& whiteName, const std::string& outputName);

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "core/system/QGameSystem.h"
+#include "foundation/paths/FilePaths.h"
 #include "foundation/services/FrameTime.h"
 #include "layers/manager/QLayerBase.h"
 #include "platform/audio/SoundOutput.h"
@@ -43,9 +44,15 @@ protected:
     // temporary folder.
     void SetUp() override
     {
+        // The in-memory files are process-wide and saved whole: files that earlier cases of the
+        // program added would be in the slot.
+        g_ProxyFiles = QProxyFiles();
         SetSoundOutputKind(SoundOutputKind::Null);
         m_Previous = std::filesystem::current_path();
+        m_PreviousBase = GetCurrentDirectoryPath();
         std::filesystem::current_path(m_Folder.Host());
+        // The file layer keeps the base folder it first saw: it must be this case's folder.
+        InitCurrentDirectoryPath();
         m_Folder.Write("hill.wav", IndexWave(44100));
         m_Folder.Write("voice.wav", IndexWave(44100));
         m_Folder.Write("hit.wav", IndexWave(44100));
@@ -56,6 +63,8 @@ protected:
     void TearDown() override
     {
         std::filesystem::current_path(m_Previous);
+        SetCurrentDirectoryPath(m_PreviousBase);
+        g_ProxyFiles = QProxyFiles();
         SetFrameTime(0);
         SetSoundOutputKind(SoundOutputKind::System);
     }
@@ -93,6 +102,7 @@ protected:
 
     CTempFolder m_Folder;
     std::filesystem::path m_Previous;
+    std::string m_PreviousBase;
 };
 
 TEST_F(SlotLayoutTest, AWholeGameSavesToTheStoredBytesAndLoadsBackToThem)

@@ -286,8 +286,9 @@ TEST_F(BgmPlayerTest, ARestoreStartsLoopingMusicAgainAndOnlyPreparesTheRest)
     };
     const Case cases[] = {
         {"looping", [&](QBgmPlayer& p) { p.Prepare(a); p.Play(true); p.Prepare(b); }, true, a, b},
-        {"played once", [&](QBgmPlayer& p) { p.Prepare(a); p.Play(false); }, false, "", a},
-        {"fading", [&](QBgmPlayer& p) { p.Prepare(a); p.Play(true); p.FadeOut(1000); }, false, "", a},
+        // Not restarted: prepared again, and still the current piece by name.
+        {"played once", [&](QBgmPlayer& p) { p.Prepare(a); p.Play(false); }, false, a, a},
+        {"fading", [&](QBgmPlayer& p) { p.Prepare(a); p.Play(true); p.FadeOut(1000); }, false, a, a},
         {"nothing", [&](QBgmPlayer& p) { p.Stop(); }, false, "", ""},
     };
     for (const Case& c : cases) {

@@ -113,4 +113,35 @@ TEST_F(VoicePlayerTest, ARestoreReplaysALoopingVoiceAndStartsFromAnEmptyPlayer)
     EXPECT_FALSE(voice.IsPlaying());
 }
 
+TEST_F(VoicePlayerTest, AVoicePlayedOnceKeepsItsNameThroughEveryLaterSaveAndLoad)
+{
+    Put("a.wav", SineWave(660, 300));
+    Put("b.wav", SineWave(880, 300));
+    const std::string a = m_EngineDir + "a.wav", b = m_EngineDir + "b.wav";
+    QSerialize archive;
+    {
+        QVoicePlayer saved;
+        saved.Prepare(a);
+        saved.Play(false);
+        SaveInto(saved, archive);
+    }
+    // Each round: another voice is live, the slot is loaded and saved again.
+    for (int round = 0; round < 2; ++round) {
+        QVoicePlayer voice;
+        voice.Prepare(b);
+        voice.Play(true);
+        voice.LoadState(archive);
+        EXPECT_FALSE(voice.IsPlaying()) << round;
+        EXPECT_EQ(voice.GetFileName(), a) << round;
+        EXPECT_EQ(voice.GetFileNameReady(), a) << round << ": it comes back prepared";
+        SaveInto(voice, archive);
+        if (round == 1) {
+            // The script's replay plays it under its own name.
+            EXPECT_TRUE(voice.Play(false));
+            EXPECT_TRUE(voice.IsPlaying());
+            EXPECT_EQ(voice.GetFileName(), a);
+        }
+    }
+}
+
 }  // namespace

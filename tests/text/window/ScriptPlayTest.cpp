@@ -3,7 +3,7 @@
 // pages, and advance by themselves in automatic mode.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "platform/fs/HostPath.h"
 #include "script/runner/QScriptRunner.h"
 #include "script/scope/QScope.h"
+#include "support/TempFolder.h"
 #include "text/contents/TextContentMakers.h"
 #include "text/window/QQdgFile.h"
 #include "text/window/QQtxFile.h"
@@ -38,11 +39,12 @@ protected:
         WindowScene::TearDown();
     }
 
-    // Writes the script into a folder of its own, CR LF lines, and starts it.
+    // Writes the script into a folder of its own (removed with the case), CR LF lines, and
+    // starts it.
     void Start(const std::vector<std::string>& lines)
     {
-        std::string folder = std::string(QLS_TEST_BINARY_DIR) + "/novelXXXXXX";
-        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        const std::string folder = m_Scripts.Host("novel" + std::to_string(++m_Started));
+        ASSERT_TRUE(std::filesystem::create_directory(folder));
         {
             std::ofstream out(folder + "/Start.qsn", std::ios::binary);
             for (const std::string& line : lines)
@@ -82,6 +84,8 @@ protected:
     QLayerBase m_Layers;
     QScope m_Scope;
     std::unique_ptr<QScriptRunner> m_Runner;
+    CTempFolder m_Scripts;  // outlives the runner, which is reset in TearDown
+    int m_Started = 0;
 };
 
 TEST_F(ScriptPlayTest, APageWithTagsWaitsForClicksAndAutomaticModeAdvancesTheNext)

@@ -1,6 +1,7 @@
 // AlphaPair: the pixel rule, the pair names, and whole jobs over BMP pairs written here.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -218,12 +219,16 @@ TEST_F(AlphaPairJob, EachFailureIsCountedAndTheJobGoesOn)
     Put("lonelyb.bmp", MakeBmp(1, 1, {0}));
     Put("brokenb.bmp", Bytes{'B', 'M', 1, 2});
     Put("brokenw.bmp", MakeBmp(1, 1, {0}));
+    Put("dirb.bmp", MakeBmp(1, 1, {0}));
+    Put("dirw.bmp", MakeBmp(1, 1, {0}));
+    fs::create_directory(m_Host / "DIR.qga");  // the output's name, any case, taken by a folder
     CAlphaPairCounts counts;
-    EXPECT_EQ(RunAlphaPair({"door.bmp", "sizeb.bmp", "lonelyb.bmp", "brokenw.bmp", "\xF0\x9F\x98\x80w.bmp", "okw.bmp"},
+    EXPECT_EQ(RunAlphaPair({"door.bmp", "sizeb.bmp", "lonelyb.bmp", "brokenw.bmp", "\xF0\x9F\x98\x80w.bmp", "dirb.bmp",
+                            "okw.bmp"},
                            &counts),
               1);
     EXPECT_EQ(counts.converted, 1);
-    EXPECT_EQ(counts.failed, 5);
+    EXPECT_EQ(counts.failed, 6);
     // Every picture by its host path, as the user named it.
     const std::string folder = m_Host.string();
     const std::vector<std::string> texts = {
@@ -232,7 +237,8 @@ TEST_F(AlphaPairJob, EachFailureIsCountedAndTheJobGoesOn)
         "変換元ファイル２（背景が白） " + folder + "/lonelyw.bmp が読み込めません.",
         "変換元ファイル１（背景が黒） " + folder + "/brokenb.bmp が読み込めません.",
         "変換元ファイル ?w.bmp の名前が不正です.\n変換元ファイルは、ファイル名の末尾（.bmpの直前）に\n b か w が付いている必要があります.",
-        "1 個の画像ファイルをQGAファイルに変換しました. （失敗： 5 個）",
+        "出力ファイル " + folder + "/DIR.qga に書き込めません.\nIs a directory",
+        "1 個の画像ファイルをQGAファイルに変換しました. （失敗： 6 個）",
     };
     ASSERT_EQ(m_Messages.size(), texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -284,6 +290,16 @@ TEST_F(AlphaPairJob, PickerStartIsSingleAndMayBeCancelled)
     ASSERT_EQ(request.filters.size(), 1u);
     EXPECT_EQ(request.filters[0].pattern, "*.bmp");
     EXPECT_TRUE(m_Messages.empty()) << "a cancelled picker ends without a word";
+
+    // Ctrl-C while the picker is open cancels it: the job was stopped, which is no success.
+    InstallToolQuitSignals();
+    SetToolPickResponder([](const CToolPickRequest&, std::string&) {
+        std::raise(SIGINT);
+        return false;
+    });
+    EXPECT_EQ(RunAlphaPair({}), 1);
+    EXPECT_TRUE(m_Messages.empty());
+    ResetToolQuitSignalsForTest();
     SetHostModulePath(nullptr);
 }
 

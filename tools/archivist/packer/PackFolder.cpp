@@ -75,6 +75,12 @@ private:
     {
         return Fail(result, "フォルダの圧縮に失敗しました.\n" + ShownMember(member));
     }
+    // A name without a code page 932 form, which no archive entry can hold: the walk's entry named.
+    PackResult FailBadName(const CFindFile& find)
+    {
+        return Fail(PackResult::kRefused, "使用できない文字を含むファイル名があります.\n" +
+                                              ShownHostMemberPath(m_FolderPath, find.GetBadName()));
+    }
     // A member (its name below the folder) as the user knows it.
     std::string ShownMember(const std::string& member) const
     {
@@ -145,7 +151,7 @@ PackResult CPackJob::SizePass()
     for (;;) {
         const int found = find.Next(path);
         if (found == 2)
-            return Fail(PackResult::kRefused, "使用できない文字を含むファイル名があります.\n" + ShownHostPath(m_FolderPath));
+            return FailBadName(find);
         if (found != 0)
             break;
         if (m_Reporter.CheckCancelButton())
@@ -204,7 +210,7 @@ PackResult CPackJob::TrialPass()
         m_Entries.push_back(std::move(entry));
     }
     if (found == 2)
-        return Fail(PackResult::kRefused, "使用できない文字を含むファイル名があります.\n" + ShownHostPath(m_FolderPath));
+        return FailBadName(find);
     // Every member's data must end within the 32-bit offsets of the directory.
     const std::uint64_t dataStart = 12 + kEntrySize * m_Entries.size();
     for (const PackEntry& entry : m_Entries)

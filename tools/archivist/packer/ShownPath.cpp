@@ -8,14 +8,32 @@ std::string ShownHostPath(const std::string& enginePath)
     return ToolPathForMessage(enginePath);
 }
 
+namespace {
+
+// hostFile relative to hostFolder when below it, as code page 932 message text.
+std::string ShownBelow(std::string hostFolder, std::string hostFile)
+{
+    if (hostFolder.empty() || hostFolder.back() != '/')
+        hostFolder += '/';
+    if (hostFile.compare(0, hostFolder.size(), hostFolder) == 0)
+        hostFile.erase(0, hostFolder.size());
+    return ToolNameForMessage(hostFile);
+}
+
+} // namespace
+
 std::string ShownMemberPath(const std::string& engineFolder, const std::string& engineFile)
 {
     std::string folder, file;
     if (!EngineToHostPath(engineFolder, folder) || !EngineToHostPath(engineFile, file))
         return engineFile.substr(engineFile.compare(0, engineFolder.size(), engineFolder) == 0 ? engineFolder.size() : 0);
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    if (file.compare(0, folder.size(), folder) == 0)
-        file.erase(0, folder.size());
-    return ToolNameForMessage(file);
+    return ShownBelow(folder, file);
+}
+
+std::string ShownHostMemberPath(const std::string& engineFolder, const std::string& hostFile)
+{
+    std::string folder;
+    if (!EngineToHostPath(engineFolder, folder))
+        return ToolNameForMessage(hostFile);
+    return ShownBelow(folder, hostFile);
 }

@@ -9,3 +9,6 @@ std::string ShownHostPath(const std::string& enginePath);
 // A file below folder (both engine paths, folder with its trailing separator) by its host path
 // relative to the folder's ("bgm/Title.ogg").
 std::string ShownMemberPath(const std::string& engineFolder, const std::string& engineFile);
+// A file below folder (an engine path with its trailing separator) named by its host path
+// (UTF-8, as a folder walk gives a name without a code page 932 form), relative to the folder.
+std::string ShownHostMemberPath(const std::string& engineFolder, const std::string& hostFile);

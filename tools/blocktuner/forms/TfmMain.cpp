@@ -48,7 +48,10 @@ int TfmMain::Execute(const std::optional<std::string>& argument)
     desc.extraTexts.push_back(m_Settings.m_NextGame);
     CToolWindow window(desc);
     if (!window.IsOpen()) {
-        ShowToolMessage("ウィンドウを開けません.", "エラー", QMessageBoxKind::Error);
+        // The reason as the player gives it: without a display, which variables name none.
+        const std::string reason = window.GetOpenFailure();
+        ShowToolMessage(reason.empty() ? std::string("ウィンドウを開けません.") : "ウィンドウを開けません: " + reason, "エラー",
+                        QMessageBoxKind::Error);
         return 1;
     }
     RunForm(window, m_Requests, [this](CToolUi& ui) { Frame(ui); }, [this] {

@@ -1,15 +1,93 @@
 // AlphaPair on a display: Ctrl-C or SIGTERM while a failure box waits ends the job there; the
-// pictures left get no boxes of their own that would wait for an answer again.
+// pictures left get no boxes of their own that would wait for an answer again. Headless, a
+// SIGTERM while a picture converts lets it finish, stops the job and ends it with status 1.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/program/XvfbSession.h"
 #include "support/TempFolder.h"
 #include "tools/ToolFailureBox.h"
+#include "tools/ToolProcess.h"
 
 namespace {
+
+// A 24-bit BMP of one grey, large enough that converting it takes a while.
+std::string GreyBmp(int side, std::uint8_t grey)
+{
+    const std::uint32_t row = static_cast<std::uint32_t>(side) * 3, data = row * static_cast<std::uint32_t>(side);
+    std::string out = "BM";
+    auto put = [&out](std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            out.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    put(54 + data, 4);
+    put(0, 4);
+    put(54, 4);
+    put(40, 4);
+    put(static_cast<std::uint32_t>(side), 4);
+    put(static_cast<std::uint32_t>(side), 4);
+    put(1, 2);
+    put(24, 2);
+    put(0, 4);
+    put(data, 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(0, 4);
+    put(0, 4);
+    out.append(data, static_cast<char>(grey));
+    return out;
+}
+
+// True once the process catches SIGTERM (its handler is installed), false when it ended first.
+bool WaitUntilItCatchesSigterm(pid_t pid)
+{
+    for (int tries = 0; tries < 20000; ++tries) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        bool alive = false;
+        while (std::getline(status, line)) {
+            if (line.starts_with("State:"))
+                alive = line.find('Z') == std::string::npos;
+            if (line.starts_with("SigCgt:") && alive) {
+                const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+                if (caught & (1ull << (SIGTERM - 1)))
+                    return true;
+            }
+        }
+        if (!alive)
+            return false;
+        ::usleep(1000);
+    }
+    return false;
+}
+
+TEST(AlphaPairProgram, SigtermWhileAPictureConvertsStopsTheJobWithStatusOne)
+{
+    CTempFolder folder;
+    folder.Write("firstb.bmp", GreyBmp(1200, 40));
+    folder.Write("firstw.bmp", GreyBmp(1200, 200));
+    folder.Write("secondb.bmp", GreyBmp(4, 40));
+    folder.Write("secondw.bmp", GreyBmp(4, 200));
+    CToolRun run;
+    run.arguments = {"firstb.bmp", "secondb.bmp"};
+    run.workingFolder = folder.Host();
+    run.environment = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+    run.output = folder.Host("output.txt");
+    const pid_t pid = StartTool(QLS_ALPHAPAIR_PATH, run);
+    ASSERT_GT(pid, 0);
+    // The handlers come first, before any picture: the signal then reaches the job.
+    const bool caught = WaitUntilItCatchesSigterm(pid);
+    ::kill(pid, SIGTERM);
+    EXPECT_TRUE(caught) << "no handler while the pictures convert";
+    EXPECT_EQ(WaitToolExit(pid, 120), 1) << folder.Read("output.txt");
+    EXPECT_FALSE(std::filesystem::exists(folder.Host("second.QGA"))) << "the job went on after the signal";
+}
 
 TEST(AlphaPairProgram, SigtermWhileAFailureBoxWaitsEndsTheJob)
 {

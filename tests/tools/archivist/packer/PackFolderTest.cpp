@@ -275,13 +275,18 @@ TEST_F(PackFolderTest, ExistingArchiveOfAnyCaseIsAskedAboutAndReplaced)
 
 TEST_F(PackFolderTest, NamesThatCannotBeStoredRefuseTheJob)
 {
+    const std::string longName = std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(60, 'c');
+    const std::string badName = "使用できない文字を含むファイル名があります.\n";
     struct Case {
         const char* what;
         std::string file;
+        std::string text;  // the offending file named below the folder
     };
     const Case cases[] = {
-        {"longer than 255 bytes", std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(60, 'c')},
-        {"no code page 932 form", "\xF0\x9F\x98\x80.txt"},
+        {"longer than 255 bytes", longName, "ファイル名が長すぎます.\n" + longName},
+        {"no code page 932 form", "\xF0\x9F\x98\x80.txt", badName + "?.txt"},
+        {"no form, in a subfolder", "sub/x\xF0\x9F\x98\x80y.txt", badName + "sub/x?y.txt"},
+        {"a folder without a form", "\xF0\x9F\x98\x80/a.txt", badName + "?"},
     };
     for (const Case& c : cases) {
         fs::remove_all(m_Host / "sample");
@@ -289,6 +294,7 @@ TEST_F(PackFolderTest, NamesThatCannotBeStoredRefuseTheJob)
         FakeReporter reporter;
         EXPECT_EQ(PackFolder(m_Engine + "\\sample", reporter), PackResult::kRefused) << c.what;
         ASSERT_EQ(reporter.messages.size(), 1u) << c.what;
+        EXPECT_EQ(reporter.messages[0].text, c.text) << c.what;
         EXPECT_EQ(reporter.messages[0].caption, "エラー");
         EXPECT_EQ(FilesInRoot(), std::vector<std::string>{"sample"}) << c.what;
     }

@@ -30,6 +30,26 @@ std::vector<Got> DrainFor(WindowHandle window)
     return got;
 }
 
+// SDL turns SIGINT into a quit event only when it finds the signal at its default as the window
+// system starts, and the tools' cases of this program put their own handler in for the rest of
+// the process. So SDL's handler is taken once, before any case runs, and the interrupt case puts
+// it back for its own raise, as the player has it.
+struct sigaction g_SdlInterrupt = {};
+bool g_HaveSdlInterrupt = false;
+
+class SdlInterruptHandler : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        struct sigaction current = {};
+        sigaction(SIGINT, nullptr, &current);
+        if (current.sa_handler == SIG_DFL && InitWindowSystem())
+            g_HaveSdlInterrupt = sigaction(SIGINT, nullptr, &g_SdlInterrupt) == 0 &&
+                                 g_SdlInterrupt.sa_handler != SIG_DFL;
+    }
+};
+[[maybe_unused]] const auto* const g_SdlInterruptEnvironment = ::testing::AddGlobalTestEnvironment(new SdlInterruptHandler);
+
 class WindowEventsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -135,8 +155,12 @@ TEST_F(WindowEventsTest, InFullScreenPointerPositionsArePicturePixelsWithoutTheB
 
 TEST_F(WindowEventsTest, InterruptSignalArrivesAsQuitRequest)
 {
+    ASSERT_TRUE(g_HaveSdlInterrupt) << "SDL installed no SIGINT handler";
+    struct sigaction before = {};
+    sigaction(SIGINT, &g_SdlInterrupt, &before);
     std::raise(SIGINT); // SDL turns it into a quit event; it must not end the process
     const std::vector<Got> got = DrainFor(m_Window.get());
+    sigaction(SIGINT, &before, nullptr);
     EXPECT_EQ(got, (std::vector<Got>{{kMessageQuitRequest, 0, 0}}));
 }
 

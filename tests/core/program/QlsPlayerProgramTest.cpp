@@ -8,6 +8,7 @@
 #include "graphics/screen/DirectDrawBase.h"
 #include "platform/present/DisplayDevice.h"
 #include "foundation/app/WinMain.h"
+#include "foundation/window/FullScreen.h"
 #include "platform/clock/Clock.h"
 #include "platform/clock/FakeClock.h"
 #include "platform/input/InputInjection.h"
@@ -302,6 +303,9 @@ TEST(QlsPlayerProgramTest, DisplayModeCommandsAndTheMaximiseBoxSwitchTheScreen)
     RunPlayer();
     driver.Stop();
     SetMessageBoxResponder(old);
+    // The game quit in full screen; the cases after this one in the process start in a window
+    // (no debug window opens in full screen).
+    SetFullScreenFlag(false);
     EXPECT_EQ(driver.m_Seen, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(driver.m_Checked, (std::vector<bool>{true, false}));
     // Quitting in full screen saves that mode, and no window position.

@@ -19,6 +19,8 @@
 #include "tools/alphapair/PairConvert.h"
 #include "tools/alphapair/PairNames.h"
 
+#include "support/Bmp24.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -85,39 +87,11 @@ TEST(PairNames, FromEitherPicture)
     EXPECT_EQ(GetNameWithDot("Z:\\a.b\\name"), "name");
 }
 
-// A 24-bit bottom-up BMP of the pixels (0xRRGGBB, rows from the top).
+// A 24-bit BMP of the pixels (0xRRGGBB, rows from the top).
 Bytes MakeBmp(int width, int height, const std::vector<std::uint32_t>& pixels)
 {
-    const int rowBytes = (width * 3 + 3) & ~3;
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(rowBytes * height);
-    Bytes out;
-    auto put = [&out](std::uint32_t v, int n) {
-        for (int i = 0; i < n; ++i)
-            out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    out.push_back('B');
-    out.push_back('M');
-    put(54 + dataBytes, 4);
-    put(0, 4);
-    put(54, 4);
-    put(40, 4);
-    put(static_cast<std::uint32_t>(width), 4);
-    put(static_cast<std::uint32_t>(height), 4);
-    put(1, 2);
-    put(24, 2);
-    put(0, 4);
-    put(dataBytes, 4);
-    put(2835, 4);
-    put(2835, 4);
-    put(0, 4);
-    put(0, 4);
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = 0; x < width; ++x)
-            put(pixels[static_cast<std::size_t>(y * width + x)], 3);
-        for (int pad = width * 3; pad < rowBytes; ++pad)
-            out.push_back(0);
-    }
-    return out;
+    const std::string bmp = MakeBmp24(width, height, pixels);
+    return Bytes(bmp.begin(), bmp.end());
 }
 
 Bytes ReadHost(const fs::path& path)

@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/program/XvfbSession.h"
+#include "support/Bmp24.h"
 #include "support/TempFolder.h"
 #include "tools/ToolFailureBox.h"
 #include "tools/ToolProcess.h"
@@ -20,28 +22,8 @@ namespace {
 // A 24-bit BMP of one grey, large enough that converting it takes a while.
 std::string GreyBmp(int side, std::uint8_t grey)
 {
-    const std::uint32_t row = static_cast<std::uint32_t>(side) * 3, data = row * static_cast<std::uint32_t>(side);
-    std::string out = "BM";
-    auto put = [&out](std::uint32_t v, int n) {
-        for (int i = 0; i < n; ++i)
-            out.push_back(static_cast<char>(v >> (8 * i)));
-    };
-    put(54 + data, 4);
-    put(0, 4);
-    put(54, 4);
-    put(40, 4);
-    put(static_cast<std::uint32_t>(side), 4);
-    put(static_cast<std::uint32_t>(side), 4);
-    put(1, 2);
-    put(24, 2);
-    put(0, 4);
-    put(data, 4);
-    put(2835, 4);
-    put(2835, 4);
-    put(0, 4);
-    put(0, 4);
-    out.append(data, static_cast<char>(grey));
-    return out;
+    const std::uint32_t pixel = grey * 0x010101u;
+    return MakeBmp24(side, side, std::vector<std::uint32_t>(static_cast<std::size_t>(side) * side, pixel));
 }
 
 // True once the process catches SIGTERM (its handler is installed), false when it ended first.

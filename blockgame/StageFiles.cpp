@@ -74,10 +74,9 @@ void QBlockSDKGameObject::ShowStageError(const std::string& text)
 {
     // Without a project file the built-in start script plays the block game in the game folder
     // itself: a box about its pictures alone would leave the newcomer guessing why it started.
-    const QSystemCore* core = GetSystemCore();
     const std::string folder = m_Host.GetGameFolder();
-    const bool inGameFolder = !core || core->SystemStr.empty() || core->SystemStr == folder;
-    if (!inGameFolder || QSystemCore::FileExists(folder + "/Game.qls")) {
+    const std::string projectFile = FolderFile("Game.qls");
+    if (projectFile != folder + "/Game.qls" || QSystemCore::FileExists(projectFile)) {
         ShowErrorMessage("エラー", text);
         return;
     }

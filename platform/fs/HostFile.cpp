@@ -211,23 +211,21 @@ int WriteHostFileSafely(std::string_view enginePath, const void* bytes, std::siz
     if (hadTarget)
         (void)::fchmod(fd, old.st_mode & 07777);
 
-    // The clean-up keeps the failure's errno for the caller's message.
-    const auto dropTemp = [&temp] {
-        const int error = errno;
+    // The clean-up leaves the failure's errno for the caller's message.
+    const auto dropTemp = [&temp](int error) {
         ::unlink(temp.c_str());
         errno = error;
     };
     if (!WriteAll(fd, static_cast<const std::uint8_t*>(bytes), count)) {
         const int error = errno;
         ::close(fd);
-        errno = error;
-        dropTemp();
+        dropTemp(error);
         return kHostWriteWriteFailed;
     }
     bool synced = ::fsync(fd) == 0;
     bool closed = ::close(fd) == 0;
     if (!synced || !closed || ::rename(temp.c_str(), target.c_str()) != 0) {
-        dropTemp();
+        dropTemp(errno);
         return kHostWriteCloseFailed;
     }
     NoteHostPathCreated(target);

@@ -4,7 +4,7 @@
 #include "platform/imgui/ImGuiFrameCopy.h"
 #include "platform/imgui/ImGuiFramePacing.h"
 #include "platform/imgui/SdlImGuiContext.h"
-#include "platform/toolshell/ToolArguments.h"
+#include "platform/fs/HostPathForMessage.h"
 #include "platform/toolshell/ToolFont.h"
 #include "platform/toolshell/ToolInterrupt.h"
 #include "platform/toolshell/ToolText.h"
@@ -235,7 +235,7 @@ bool CToolWindow::IsOpen() const
 
 std::string CToolWindow::GetOpenFailure() const
 {
-    return IsOpen() ? std::string() : ToolNameForMessage(GetWindowSystemError());
+    return IsOpen() ? std::string() : HostNameForMessage(GetWindowSystemError());
 }
 
 void CToolWindow::Run(const std::function<bool(CToolUi&)>& body)

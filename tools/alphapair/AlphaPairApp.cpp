@@ -1,6 +1,7 @@
 #include "tools/alphapair/AlphaPairApp.h"
 
 #include "foundation/runtime/NamedMutex.h"
+#include "platform/fs/HostPathForMessage.h"
 #include "platform/toolshell/ToolShell.h"
 #include "tools/alphapair/PairConvert.h"
 #include "tools/alphapair/PairNames.h"
@@ -19,7 +20,7 @@ bool ConvertSource(const std::string& source, const CPairSettings& settings)
         std::string shown = source;
         if (shown.size() >= 2 && shown.front() == '"' && shown.back() == '"')
             shown = shown.substr(1, shown.size() - 2);
-        ShowToolMessage(MakeNameMessage(ToolPathForMessage(shown), settings), "エラー",
+        ShowToolMessage(MakeNameMessage(HostPathForMessage(shown), settings), "エラー",
                         QMessageBoxKind::Information);
         return false;
     }
@@ -74,7 +75,7 @@ int RunAlphaPair(const std::vector<std::string>& arguments, CAlphaPairCounts* co
             std::string source;
             if (!ToolArgumentToEnginePath(argument, source)) {
                 // No code page 932 form: the engine cannot name it.
-                ShowToolMessage(MakeNameMessage(ToolNameForMessage(argument), settings), "エラー",
+                ShowToolMessage(MakeNameMessage(HostNameForMessage(argument), settings), "エラー",
                                 QMessageBoxKind::Information);
                 Count(counts, false);
                 continue;

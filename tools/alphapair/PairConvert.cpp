@@ -2,7 +2,7 @@
 
 #include "graphics/picture/QgaSave.h"
 #include "graphics/surface/DIBSurface32.h"
-#include "platform/toolshell/ToolArguments.h"
+#include "platform/fs/HostPathForMessage.h"
 #include "platform/toolshell/ToolMessage.h"
 
 #include <algorithm>
@@ -42,11 +42,11 @@ bool ConvertPair(const std::string& blackName, const std::string& whiteName, con
 {
     CDIBSurface32 black, white, result;
     if (black.Load(blackName, false) != 0) {
-        ShowError("変換元ファイル１（背景が黒） " + ToolPathForMessage(blackName) + " が読み込めません.");
+        ShowError("変換元ファイル１（背景が黒） " + HostPathForMessage(blackName) + " が読み込めません.");
         return false;
     }
     if (white.Load(whiteName, false) != 0) {
-        ShowError("変換元ファイル２（背景が白） " + ToolPathForMessage(whiteName) + " が読み込めません.");
+        ShowError("変換元ファイル２（背景が白） " + HostPathForMessage(whiteName) + " が読み込めません.");
         return false;
     }
     int width = 0, height = 0, whiteWidth = 0, whiteHeight = 0;
@@ -71,7 +71,7 @@ bool ConvertPair(const std::string& blackName, const std::string& whiteName, con
     errno = 0;
     if (SaveQga(r, outputName, 0, true) != 0) {
         const int error = errno;
-        ShowError("出力ファイル " + ToolPathForMessage(outputName) + " に書き込めません.\n" +
+        ShowError("出力ファイル " + HostPathForMessage(outputName) + " に書き込めません.\n" +
                   (error != 0 ? std::string(std::strerror(error)) : std::string("原因は不明です.")));
         return false;
     }

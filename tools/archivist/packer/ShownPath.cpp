@@ -1,11 +1,11 @@
 #include "tools/archivist/packer/ShownPath.h"
 
 #include "platform/fs/HostPath.h"
-#include "platform/toolshell/ToolArguments.h"
+#include "platform/fs/HostPathForMessage.h"
 
 std::string ShownHostPath(const std::string& enginePath)
 {
-    return ToolPathForMessage(enginePath);
+    return HostPathForMessage(enginePath);
 }
 
 namespace {
@@ -17,7 +17,7 @@ std::string ShownBelow(std::string hostFolder, std::string hostFile)
         hostFolder += '/';
     if (hostFile.compare(0, hostFolder.size(), hostFolder) == 0)
         hostFile.erase(0, hostFolder.size());
-    return ToolNameForMessage(hostFile);
+    return HostNameForMessage(hostFile);
 }
 
 } // namespace
@@ -34,6 +34,6 @@ std::string ShownHostMemberPath(const std::string& engineFolder, const std::stri
 {
     std::string folder;
     if (!EngineToHostPath(engineFolder, folder))
-        return ToolNameForMessage(hostFile);
+        return HostNameForMessage(hostFile);
     return ShownBelow(folder, hostFile);
 }

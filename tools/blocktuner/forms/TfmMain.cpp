@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/fs/HostPath.h"
+#include "platform/fs/HostPathForMessage.h"
 #include "tools/blocktuner/forms/DifficultyDialog.h"
 #include "tools/blocktuner/settings/NumberInput.h"
 #include "tools/blocktuner/settings/SettingsFile.h"
@@ -16,7 +17,7 @@ constexpr const char* kWindowSizeHint = "ｳｨﾝﾄﾞｳのｻｲｽﾞは640
 // A host path shown in a message or a caption.
 std::string ShownPath(const std::string& hostPath)
 {
-    return ToolNameForMessage(hostPath);
+    return HostNameForMessage(hostPath);
 }
 
 // The command-line argument as a host path: relative to the working folder, its names found

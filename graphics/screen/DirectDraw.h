@@ -87,7 +87,11 @@ public:
     // Height of the menu band when the window has none of its own (ImGui's bar, 14-pixel font).
     static constexpr int kDefaultMenuBarHeight = 20;
 
-    // --- members, in their documented order ---
+    // m_Base comes first: it counts this screen among the users of the shared display object,
+    // so that object is there before the other members are built and is released (by the last
+    // screen) only after they are gone. The order of the rest carries nothing: other code uses
+    // them by name (m_ModeChanged, m_Palette), and no save data or other part reads this object
+    // as a block of bytes.
     CDirectDrawBase m_Base;
     bool m_FullScreen = false;
     int m_Width = 640;

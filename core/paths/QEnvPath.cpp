@@ -3,6 +3,7 @@
 #include "foundation/debug/DebugReport.h"
 #include "foundation/paths/FilePaths.h"
 #include "foundation/log/ErrorLog.h"
+#include "foundation/paths/ShownFilePath.h"
 #include "foundation/serialize/QSerialize.h"
 #include "foundation/services/SystemCore.h"
 #include "platform/fs/HostFile.h"
@@ -15,7 +16,9 @@
 #include "script/file/QScriptFile.h"
 #include "script/scope/QScope.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -30,10 +33,12 @@ std::string MakeQlsFolder(const std::string& folder)
 
 // Taken when the settings file can be opened for appending (which makes it): a file marked
 // read-only (no owner write bit, whoever runs the game) or a folder of that name fails.
-bool IsUsablePrefix(const std::string& prefix)
+// made: the settings file did not exist before.
+bool IsUsablePrefix(const std::string& prefix, bool& made)
 {
     if (IsHostFileReadOnly(prefix + "INI"))
         return false;
+    made = !HostNameExists(prefix + "INI");
     std::FILE* file = OpenHostStream(prefix + "INI", "ab");
     if (!file)
         return false;
@@ -49,6 +54,26 @@ bool IsReadableFile(const std::string& name)
     return HostFileExists(name) && HostFile::OpenRead(name) != nullptr;
 }
 
+// Whether the file reads to its end; what it holds is not looked at.
+bool ReadsWhole(const std::string& name)
+{
+    std::unique_ptr<HostFile> file = HostFile::OpenRead(name);
+    std::uint64_t size = 0;
+    if (!file || !file->Size(size) || size > (std::uint64_t(1) << 30))
+        return false;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    return file->ReadExact(bytes.data(), bytes.size());
+}
+
+// A user file of the chosen folder that is there but cannot be read (no permission, a FIFO, a
+// folder, a link loop): the one written at exit replaces it.
+void ReportUnreadableUserFile(const std::string& name)
+{
+    const std::string shown = ShownFilePath(name);
+    ReportErrorAlsoOnTerminal("ユーザーファイル " + shown + " を読めません. 終了時に新しいファイルを " + shown +
+                              " に書き込みます.");
+}
+
 // A player's settings, variables or read lines that are left behind would otherwise be
 // replaced by fresh ones without a word: one line each, on stderr and in the debug window.
 void ReportUserFilesLeft(const std::vector<std::string>& passedOver, const std::string& chosen)
@@ -56,23 +81,27 @@ void ReportUserFilesLeft(const std::vector<std::string>& passedOver, const std::
     for (const std::string& prefix : passedOver) {
         for (const char* ending : kUserFileEndings) {
             const std::string name = prefix + ending;
-            if (!HostFileExists(name, true))
+            if (!HostNameExists(name))
                 continue;
-            const std::string why = IsReadableFile(name) ? " は使いません: " + prefix + "INI に書き込めません."
-                                                         : " を読めません.";
-            ReportErrorAlsoOnTerminal("ユーザーファイル " + name + why +
+            const std::string why = IsReadableFile(name)
+                                        ? " は使いません: " + ShownFilePath(prefix + "INI") + " に書き込めません."
+                                        : " を読めません.";
+            ReportErrorAlsoOnTerminal("ユーザーファイル " + ShownFilePath(name) + why +
                                       (chosen.empty() ? " ユーザーファイルを書き込める場所がありません."
-                                                      : " 新しいファイルは " + chosen + ending + " に書き込みます."));
+                                                      : " 新しいファイルは " + ShownFilePath(chosen + ending) +
+                                                            " に書き込みます."));
         }
     }
-    // The settings and the read lines are written anew at exit (an unreadable system-generated
-    // file is set aside when it is loaded).
-    for (const char* ending : {"INI", "IPL"}) {
-        const std::string name = chosen + ending;
-        if (!chosen.empty() && HostFileExists(name, true) && !IsReadableFile(name))
-            ReportErrorAlsoOnTerminal("ユーザーファイル " + name + " を読めません. 終了時に新しいファイルを " + name +
-                                      " に書き込みます.");
-    }
+    // The read lines are written anew at exit (the system-generated file is looked at when it
+    // is loaded, only when the game keeps variables). Settings that cannot be read are never
+    // replaced: the player's keys would be lost with them.
+    if (chosen.empty())
+        return;
+    if (HostNameExists(chosen + "IPL") && !IsReadableFile(chosen + "IPL"))
+        ReportUnreadableUserFile(chosen + "IPL");
+    if (HostNameExists(chosen + "INI") && !IsReadableFile(chosen + "INI"))
+        ReportErrorAlsoOnTerminal("ユーザーファイル " + ShownFilePath(chosen + "INI") +
+                                  " を読めません. 終了時にも書き込みません.");
 }
 
 } // namespace
@@ -144,7 +173,9 @@ std::string QEnvPath::FindUserFolder()
         if (folder.empty())
             continue;
         const std::string prefix = folder + BaseName;
-        if (IsUsablePrefix(prefix)) {
+        bool made = false;
+        if (IsUsablePrefix(prefix, made)) {
+            m_IniMadeHere = made;
             ReportUserFilesLeft(passedOver, prefix);
             return prefix;
         }
@@ -165,10 +196,10 @@ void QEnvPath::MakeUserFileNames()
 
 void QEnvPath::LoadSystemFile(bool trace, QScope& scope)
 {
-    ReportDebugLine(">> " + GameQlsPath + " の変数宣言を読み込んでいます.");
+    ReportDebugLine(">> " + ShownFilePath(GameQlsPath) + " の変数宣言を読み込んでいます.");
     QScriptFile file;
     if (!file.Load(GameQlsPath, -1)) {
-        ReportMissingFile(GameQlsPath);
+        ReportMissingFile(ShownFilePath(GameQlsPath));
         return;
     }
     constexpr std::int32_t kDeclareWorld = CommandNumber('C', 'D', 'W');
@@ -201,9 +232,15 @@ void QEnvPath::LoadSystemFile(bool trace, QScope& scope)
         SgvPath.clear();
         return;
     }
-    if (SgvPath.empty() || !HostFileExists(MakeFullPath(SgvPath)))
+    if (SgvPath.empty() || !HostNameExists(MakeFullPath(SgvPath)))
         return;
-    ReportDebugLine(">> " + SgvPath + " （システム生成ファイル）を読み込んでいます.");
+    ReportDebugLine(">> " + ShownFilePath(SgvPath) + " （システム生成ファイル）を読み込んでいます.");
+    // Only what was read and found damaged is set aside; a file that cannot be read at all
+    // says so, and the one written at exit replaces it.
+    if (!ReadsWhole(MakeFullPath(SgvPath))) {
+        ReportUnreadableUserFile(MakeFullPath(SgvPath));
+        return;
+    }
     QSerialize serializer;
     serializer.SetTrace(trace);
     if (!serializer.Load(SgvPath, 0) || !scope.LoadGameScope(serializer))
@@ -215,28 +252,28 @@ void QEnvPath::SetAsideDamagedSystemFile()
     // The file exists but does not load: keep it beside the one written at exit, which
     // would otherwise replace the player's game-scope variables without a word.
     const std::string damaged = SgvPath + ".damaged";
-    std::string report = "システム生成ファイル " + SgvPath;
+    std::string report = "システム生成ファイル " + ShownFilePath(SgvPath);
     if (RenameHostFile(MakeFullPath(SgvPath), MakeFullPath(damaged))) {
-        report += " が壊れているため " + damaged + " に移しました.";
+        report += " が壊れているため " + ShownFilePath(damaged) + " に移しました.";
     } else {
         // It cannot be moved: leave it as it is and write none at exit.
         report += " が壊れています. 終了時に書き込みません.";
         SgvPath.clear();
     }
     g_ErrorLog.Write(report);
-    ReportError(report);
+    ReportErrorAlsoOnTerminal(report);
 }
 
-void QEnvPath::SaveSystemFile(bool trace, QScope& scope)
+bool QEnvPath::SaveSystemFile(bool trace, QScope& scope)
 {
     if (SgvPath.empty())
-        return;
-    ReportDebugLine(">> " + SgvPath + " （システム生成ファイル）に書き込んでいます.");
+        return true;
+    ReportDebugLine(">> " + ShownFilePath(SgvPath) + " （システム生成ファイル）に書き込んでいます.");
     QSerialize serializer;
     serializer.SetTrace(trace);
     serializer.Clear();
     scope.SaveGameScope(serializer);
-    serializer.Save(SgvPath, false);
+    return serializer.Save(SgvPath, false);
 }
 
 void QEnvPath::OpenHelp()

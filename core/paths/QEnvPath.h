@@ -29,10 +29,13 @@ public:
     // Declarations of Game.qls ("@CDW", "@CDG", "@CDF") into scope (the arguments of every
     // command line are evaluated, so their errors are reported), then the game scope from the
     // system-generated file. Without world or game declarations SgvPath is emptied. A
-    // system-generated file that exists but does not load is renamed SgvPath + ".damaged"
-    // (replacing an older one) and reported to the engine log and the debug window.
+    // system-generated file that reads but does not load is renamed SgvPath + ".damaged"
+    // (replacing an older one); one that cannot be read (no permission, a FIFO, a link loop)
+    // is left for the file written at exit to replace. Both are reported to the debug window
+    // and stderr, the rename to the engine log as well.
     void LoadSystemFile(bool trace, QScope& scope);
-    void SaveSystemFile(bool trace, QScope& scope);
+    // False when the file was to be written and was not (errno tells why).
+    bool SaveSystemFile(bool trace, QScope& scope);
 
     // Opens the help file, or the home page (http and https only), with the desktop's viewer.
     void OpenHelp();
@@ -62,6 +65,8 @@ public:
     bool m_CandidatesSet = false;
     // Working folder (engine form ending in "\"); empty: the process's.
     std::string m_WorkingFolder;
+    // FindUserFolder made the settings file (empty) in the chosen folder.
+    bool m_IniMadeHere = false;
 
 private:
     void SetAsideDamagedSystemFile();

@@ -5,6 +5,8 @@
 #include "foundation/files/QIniFileOps.h"
 #include "script/file/QScriptFile.h"
 
+#include <cerrno>
+
 namespace {
 
 constexpr int kCentredSetting = 1000000000; // the stored form of "centred"
@@ -165,27 +167,38 @@ void QProjectSettings::LoadUserSettings(const std::string& file)
     ShowWarning = readInt("Debug.ShowWarning", 0) != 0;
 }
 
-void QProjectSettings::SaveUserSettings(const std::string& file, bool displayMode,
+bool QProjectSettings::SaveUserSettings(const std::string& file, bool displayMode,
                                         std::optional<std::pair<int, int>> windowPos)
 {
     SavedScreenMode = displayMode;
-    QIniFileOps::WriteNumber(file, "System.ScreenMode", Fixed(SavedScreenMode ? 1 : 0));
-    QIniFileOps::WriteStringOrDelete(file, "System.CDDrive", CDDrive, {});
-    QIniFileOps::WriteStringOrDelete(file, "System.TextFont", TextFont,
-                                     DefaultFont.empty() ? DefaultFontName(0) : DefaultFont);
-    QIniFileOps::WriteNumberOrDelete(file, "System.TextFontIsDefault", Fixed(TextFontIsDefault), Fixed(1));
-    QIniFileOps::WriteNumberOrDelete(file, "System.TextSpeed", Fixed(TextSpeed), Fixed(8));
-    QIniFileOps::WriteNumberOrDelete(file, "System.TextAutoWait", Fixed(TextAutoWait), Fixed(8));
-    QIniFileOps::WriteStringOrDelete(file, "System.IgnoreSound", IgnoreSound, {});
-    QIniFileOps::WriteNumber(file, "System.MusicMaxVolume", Fixed(MusicMaxVolume));
-    QIniFileOps::WriteNumber(file, "System.VoiceMaxVolume", Fixed(VoiceMaxVolume));
-    QIniFileOps::WriteNumber(file, "System.CDUse", Fixed(CDUseRequest ? 1 : 0));
+    // Every key is tried; the first failure's errno is the one kept for the caller.
+    bool written = true;
+    int error = 0;
+    const auto note = [&written, &error](bool keyWritten) {
+        if (!keyWritten && written) {
+            written = false;
+            error = errno;
+        }
+    };
+    note(QIniFileOps::WriteNumber(file, "System.ScreenMode", Fixed(SavedScreenMode ? 1 : 0)));
+    note(QIniFileOps::WriteStringOrDelete(file, "System.CDDrive", CDDrive, {}));
+    note(QIniFileOps::WriteStringOrDelete(file, "System.TextFont", TextFont,
+                                          DefaultFont.empty() ? DefaultFontName(0) : DefaultFont));
+    note(QIniFileOps::WriteNumberOrDelete(file, "System.TextFontIsDefault", Fixed(TextFontIsDefault), Fixed(1)));
+    note(QIniFileOps::WriteNumberOrDelete(file, "System.TextSpeed", Fixed(TextSpeed), Fixed(8)));
+    note(QIniFileOps::WriteNumberOrDelete(file, "System.TextAutoWait", Fixed(TextAutoWait), Fixed(8)));
+    note(QIniFileOps::WriteStringOrDelete(file, "System.IgnoreSound", IgnoreSound, {}));
+    note(QIniFileOps::WriteNumber(file, "System.MusicMaxVolume", Fixed(MusicMaxVolume)));
+    note(QIniFileOps::WriteNumber(file, "System.VoiceMaxVolume", Fixed(VoiceMaxVolume)));
+    note(QIniFileOps::WriteNumber(file, "System.CDUse", Fixed(CDUseRequest ? 1 : 0)));
     if (windowPos) {
-        QIniFileOps::WriteNumber(file, "System.WindowPosX", Fixed(windowPos->first));
-        QIniFileOps::WriteNumber(file, "System.WindowPosY", Fixed(windowPos->second));
+        note(QIniFileOps::WriteNumber(file, "System.WindowPosX", Fixed(windowPos->first)));
+        note(QIniFileOps::WriteNumber(file, "System.WindowPosY", Fixed(windowPos->second)));
     }
-    QIniFileOps::WriteNumberOrDelete(file, "System.SaveLatest", Fixed(SaveLatest), 0);
-    QIniFileOps::WriteNumberOrDelete(file, "Debug.ShowWarning", Fixed(ShowWarning ? 1 : 0), 0);
+    note(QIniFileOps::WriteNumberOrDelete(file, "System.SaveLatest", Fixed(SaveLatest), 0));
+    note(QIniFileOps::WriteNumberOrDelete(file, "Debug.ShowWarning", Fixed(ShowWarning ? 1 : 0), 0));
+    errno = error;
+    return written;
 }
 
 bool QProjectSettings::SkipReadChanged()

@@ -24,8 +24,9 @@ public:
     bool LoadDefinition(QEnvPath& env, std::string& cursorFile, std::string& caption, int& width, int& height);
     void LoadUserSettings(const std::string& file);
     // windowPos: the outer top-left corner in the normal windowed state; without it the two
-    // position keys are left as they are.
-    void SaveUserSettings(const std::string& file, bool displayMode, std::optional<std::pair<int, int>> windowPos);
+    // position keys are left as they are. False when the file was not all written: errno tells
+    // why the first key failed.
+    bool SaveUserSettings(const std::string& file, bool displayMode, std::optional<std::pair<int, int>> windowPos);
 
     // True once after the flag changed since the last look.
     bool SkipReadChanged();

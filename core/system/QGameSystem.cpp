@@ -11,6 +11,7 @@
 #include "foundation/files/DataFile.h"
 #include "foundation/log/ErrorLog.h"
 #include "foundation/paths/FilePaths.h"
+#include "foundation/paths/ShownFilePath.h"
 #include "foundation/input/InputState.h"
 #include "foundation/serialize/QSerialize.h"
 #include "foundation/services/EnvPath.h"
@@ -23,6 +24,7 @@
 #include "layers/tiles/QDirtyTileMap.h"
 #include "platform/clock/Clock.h"
 #include "platform/cursor/CursorFile.h"
+#include "platform/fs/HostFile.h"
 #include "platform/fs/StaleTempFiles.h"
 #include "platform/text/Cp932LeadByte.h"
 #include "script/passed/QPassedLine.h"
@@ -39,6 +41,7 @@
 #include "text/tags/TextControl.h"
 #include "text/window/WindowVoice.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -85,6 +88,12 @@ std::string UnreadableStartScriptText(const std::string& script)
     else if (file.GetSize() > 0 && std::memchr(file.GetMemory(), 0, file.GetSize()))
         reason = "途中で切れているか、テキストではありません";
     return reason.empty() ? std::string() : "開始スクリプト " + script + " を読めません: " + reason + ".";
+}
+
+std::string UnwrittenUserFileText(const std::string& file, int error)
+{
+    return "ユーザーファイル " + ShownFilePath(file) + " に書き込めません: " +
+           (error != 0 ? std::string(std::strerror(error)) : std::string("原因は不明です")) + ".";
 }
 
 } // namespace
@@ -291,12 +300,10 @@ bool QGameSystem::UpdateWithoutDraw()
 
 void QGameSystem::Term()
 {
-    if (Scope)
-        EnvPath.SaveSystemFile(Settings.SerializeLog, *Scope);
-    if (PassedLine)
-        PassedLine->Save();
-    if (!EnvPath.IniPath.empty())
-        Settings.SaveUserSettings(EnvPath.IniPath, Settings.SavedScreenMode, GetWindowPosition());
+    if (ExitCode == 0)
+        SaveUserFiles();
+    else
+        LeaveUserFilesAsTheyWere();
     if (GetLayerHost() == this)
         SetLayerHost(nullptr);
     if (GetSaveSlots() == &SaveSlots)
@@ -324,6 +331,44 @@ void QGameSystem::Term()
     SetCurrentDrawTarget(nullptr);
     m_Initialized = false;
     FrameRate.DestroyTimer();
+}
+
+void QGameSystem::SaveUserFiles()
+{
+    // A file that was not written loses what this play kept in it: each one is named with the
+    // reason, in one box.
+    std::string unwritten;
+    const auto note = [&unwritten](bool written, const std::string& file) {
+        if (written)
+            return;
+        const int error = errno;
+        unwritten += (unwritten.empty() ? "" : "\n") + UnwrittenUserFileText(file, error);
+    };
+    errno = 0;
+    if (Scope)
+        note(EnvPath.SaveSystemFile(Settings.SerializeLog, *Scope), EnvPath.SgvPath);
+    errno = 0;
+    if (PassedLine)
+        note(PassedLine->Save(), EnvPath.IplPath);
+    errno = 0;
+    if (!EnvPath.IniPath.empty())
+        note(Settings.SaveUserSettings(EnvPath.IniPath, Settings.SavedScreenMode, GetWindowPosition()), EnvPath.IniPath);
+    if (!unwritten.empty())
+        ShowErrorMessage("エラー", unwritten);
+}
+
+void QGameSystem::LeaveUserFilesAsTheyWere()
+{
+    // Nothing was played: the settings, variables and read lines stay as they were, and a
+    // settings file made empty at start is taken away again.
+    if (EnvPath.m_IniMadeHere && !EnvPath.IniPath.empty()) {
+        std::unique_ptr<HostFile> made = HostFile::OpenRead(EnvPath.IniPath);
+        std::uint64_t size = 1;
+        if (made && made->Size(size) && size == 0) {
+            made.reset();
+            DeleteHostFile(EnvPath.IniPath);
+        }
+    }
 }
 
 void QGameSystem::ToggleScreenMode()

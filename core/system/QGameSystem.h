@@ -55,6 +55,8 @@ public:
     void Draw();
     bool CanDraw();
     bool UpdateWithoutDraw();
+    // Writes the per-user files (not after a start that failed: they stay as they were) and
+    // frees the subsystems.
     void Term();
 
     // Requests of the menus, the text window and "@MNF".
@@ -157,6 +159,11 @@ protected:
 private:
     // False (after the error box) when the game cannot start.
     bool CheckStart();
+    // At exit: the system-generated file, the read-line flags and the settings; the files that
+    // could not be written are named in an error box (and on stderr) with the reason.
+    void SaveUserFiles();
+    // At the exit of a game that could not start.
+    void LeaveUserFilesAsTheyWere();
 
     std::unique_ptr<QUserIniFile> m_IniFile;
     bool m_ProjectFileUnreadable = false;

@@ -1,6 +1,7 @@
 #include "foundation/files/QIniFileOps.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "foundation/files/DataFile.h"
 #include "foundation/paths/FilePaths.h"
@@ -23,7 +24,13 @@ QIniFileOps::ReadResult QIniFileOps::ReadLines(const std::string& file, std::vec
     if (result == 1 && !HostFileExists(MakeFullPath(file), true))
         return ReadResult::NotFound;
     if (result != 0) {
+        // Why, for the caller's message: the file layer's look into pack archives leaves an
+        // errno of its own, so the file is opened once more.
+        int error = EIO;
+        if (!HostFile::OpenRead(MakeFullPath(file)))
+            error = errno;
         ReportUnreadable(file);
+        errno = error;
         return ReadResult::Failed;
     }
     if (file == s_Unreadable)
@@ -92,21 +99,24 @@ bool QIniFileOps::WriteLines(const std::string& file, const std::vector<std::str
     }
     CDataFile data;
     if (data.Write(file, bytes.data(), bytes.size()) != 0) {
+        const int error = errno;
         g_ErrorLog.Printf("QIniFile::%s に書き込めない.", file.c_str());
+        errno = error;
         return false;
     }
     return true;
 }
 
-void QIniFileOps::WriteText(const std::string& file, const std::string& key, const std::string& text)
+bool QIniFileOps::WriteText(const std::string& file, const std::string& key, const std::string& text)
 {
     if (key.find_first_of("=\r\n") != std::string::npos) {
         g_ErrorLog.Write("QIniFile::キーに使えない文字がある.");
-        return;
+        errno = 0;
+        return false;
     }
     std::vector<std::string> lines;
     if (ReadLines(file, lines) == ReadResult::Failed)
-        return; // an unreadable file is kept rather than wiped
+        return false; // an unreadable file is kept rather than wiped
     std::string value;
     value.reserve(text.size());
     for (char c : text)
@@ -118,26 +128,27 @@ void QIniFileOps::WriteText(const std::string& file, const std::string& key, con
         lines[static_cast<std::size_t>(found)] = std::move(line);
     else
         lines.push_back(std::move(line));
-    WriteLines(file, lines);
+    return WriteLines(file, lines);
 }
 
-void QIniFileOps::WriteString(const std::string& file, const std::string& key, const std::string& text)
+bool QIniFileOps::WriteString(const std::string& file, const std::string& key, const std::string& text)
 {
-    WriteText(file, key, text);
+    return WriteText(file, key, text);
 }
 
-void QIniFileOps::WriteNumber(const std::string& file, const std::string& key, std::int64_t value)
+bool QIniFileOps::WriteNumber(const std::string& file, const std::string& key, std::int64_t value)
 {
     // Beyond nine integer digits the number is written as its bound, the way every other
     // number text of the engine is.
-    WriteText(file, key, FormatFixed(std::clamp(value, -kFixedMax, kFixedMax)));
+    return WriteText(file, key, FormatFixed(std::clamp(value, -kFixedMax, kFixedMax)));
 }
 
-void QIniFileOps::DeleteKey(const std::string& file, const std::string& key)
+bool QIniFileOps::DeleteKey(const std::string& file, const std::string& key)
 {
     std::vector<std::string> lines;
-    if (ReadLines(file, lines) != ReadResult::Read)
-        return;
+    const ReadResult read = ReadLines(file, lines);
+    if (read != ReadResult::Read)
+        return read == ReadResult::NotFound;
     std::vector<std::string> kept;
     kept.reserve(lines.size());
     for (std::string& line : lines) {
@@ -146,24 +157,17 @@ void QIniFileOps::DeleteKey(const std::string& file, const std::string& key)
             continue;
         kept.push_back(std::move(line));
     }
-    if (kept.size() != lines.size())
-        WriteLines(file, kept);
+    return kept.size() == lines.size() || WriteLines(file, kept);
 }
 
-void QIniFileOps::WriteNumberOrDelete(const std::string& file, const std::string& key, std::int64_t value,
+bool QIniFileOps::WriteNumberOrDelete(const std::string& file, const std::string& key, std::int64_t value,
                                       std::int64_t defaultValue)
 {
-    if (value == defaultValue)
-        DeleteKey(file, key);
-    else
-        WriteNumber(file, key, value);
+    return value == defaultValue ? DeleteKey(file, key) : WriteNumber(file, key, value);
 }
 
-void QIniFileOps::WriteStringOrDelete(const std::string& file, const std::string& key, const std::string& text,
+bool QIniFileOps::WriteStringOrDelete(const std::string& file, const std::string& key, const std::string& text,
                                       const std::string& defaultText)
 {
-    if (text == defaultText)
-        DeleteKey(file, key);
-    else
-        WriteString(file, key, text);
+    return text == defaultText ? DeleteKey(file, key) : WriteString(file, key, text);
 }

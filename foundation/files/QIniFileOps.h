@@ -16,13 +16,15 @@ public:
     // Replace the key's first line in place, else append one. A key holding "=", CR or LF is
     // refused (reported to the engine log); CR and LF are dropped from the value. Nothing is
     // written when the file exists but cannot be read.
-    static void WriteNumber(const std::string& file, const std::string& key, std::int64_t value);
-    static void WriteString(const std::string& file, const std::string& key, const std::string& text);
+    // The writes return false when the file should have changed but did not (it could not be
+    // read, or not be written: errno tells why; a refused key leaves errno 0).
+    static bool WriteNumber(const std::string& file, const std::string& key, std::int64_t value);
+    static bool WriteString(const std::string& file, const std::string& key, const std::string& text);
     // Removes every line of the key; nothing when the file cannot be read.
-    static void DeleteKey(const std::string& file, const std::string& key);
-    static void WriteNumberOrDelete(const std::string& file, const std::string& key, std::int64_t value,
+    static bool DeleteKey(const std::string& file, const std::string& key);
+    static bool WriteNumberOrDelete(const std::string& file, const std::string& key, std::int64_t value,
                                     std::int64_t defaultValue);
-    static void WriteStringOrDelete(const std::string& file, const std::string& key, const std::string& text,
+    static bool WriteStringOrDelete(const std::string& file, const std::string& key, const std::string& text,
                                     const std::string& defaultText);
 
     enum class ReadResult { Read, NotFound, Failed };
@@ -34,7 +36,7 @@ public:
 
 private:
     static void ReportUnreadable(const std::string& file);
-    static void WriteText(const std::string& file, const std::string& key, const std::string& text);
+    static bool WriteText(const std::string& file, const std::string& key, const std::string& text);
     static bool WriteLines(const std::string& file, const std::vector<std::string>& lines);
 
     static inline std::string s_Unreadable;   // the file last reported unreadable

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -27,6 +28,26 @@ std::string FolderOf(const std::string& hostPath)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+// The file a write under hostPath replaces: a symbolic link is followed to its final target
+// (which need not exist yet), so the user's link stays and its target takes the content. A
+// chain that never ends (a loop) has no target: the name itself is the file then.
+std::string FollowLinks(const std::string& hostPath)
+{
+    std::string path = hostPath;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        char buffer[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer);
+        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer)
+            return path;
+        const std::string target(buffer, static_cast<std::size_t>(length));
+        path = target.front() == '/' ? target : FolderOf(path) + "/" + target;
+    }
+    return hostPath;
 }
 
 bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count)
@@ -191,11 +212,14 @@ bool HostFile::Close()
 
 int WriteHostFileSafely(std::string_view enginePath, const void* bytes, std::size_t count)
 {
-    std::string target;
-    if (!ToHostPath(enginePath, target)) {
+    std::string named;
+    if (!ToHostPath(enginePath, named)) {
         errno = EILSEQ;
         return kHostWriteOpenFailed;
     }
+    int injected = 0;
+    const bool writeFails = FindHostFileFault(named, injected) == HostFileFault::Write;
+    const std::string target = FollowLinks(named);
     struct stat old {};
     bool hadTarget = ::stat(target.c_str(), &old) == 0;
     if (hadTarget && S_ISDIR(old.st_mode)) {
@@ -208,16 +232,18 @@ int WriteHostFileSafely(std::string_view enginePath, const void* bytes, std::siz
     const int fd = CreateTempBeside(target, temp);
     if (fd < 0)
         return kHostWriteOpenFailed;
+    // The old file's permissions stay, but its owner can always read and write the new one: a
+    // file that could not be read (mode 000) would otherwise never be read again.
     if (hadTarget)
-        (void)::fchmod(fd, old.st_mode & 07777);
+        (void)::fchmod(fd, (old.st_mode & 07777) | S_IRUSR | S_IWUSR);
 
     // The clean-up leaves the failure's errno for the caller's message.
     const auto dropTemp = [&temp](int error) {
         ::unlink(temp.c_str());
         errno = error;
     };
-    if (!WriteAll(fd, static_cast<const std::uint8_t*>(bytes), count)) {
-        const int error = errno;
+    if (writeFails || !WriteAll(fd, static_cast<const std::uint8_t*>(bytes), count)) {
+        const int error = writeFails ? injected : errno;
         ::close(fd);
         dropTemp(error);
         return kHostWriteWriteFailed;
@@ -248,6 +274,7 @@ bool RenameHostFile(std::string_view fromEnginePath, std::string_view toEnginePa
     std::string from, to;
     if (!ToHostPath(fromEnginePath, from) || !ToHostPath(toEnginePath, to))
         return false;
+    to = FollowLinks(to);
     if (::rename(from.c_str(), to.c_str()) != 0)
         return false;
     NoteHostPathRemoved(from);
@@ -262,6 +289,20 @@ bool IsHostFileReadOnly(std::string_view enginePath)
         return false;
     struct stat st {};
     return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
+}
+
+bool HostNameExists(std::string_view enginePath)
+{
+    std::string host;
+    if (!ToHostPath(enginePath, host))
+        return false;
+    struct stat st {};
+    if (::lstat(host.c_str(), &st) == 0)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    NoteHostPathRemoved(host);  // a stale cache entry: look again
+    return EngineToHostPath(enginePath, host) && ::lstat(host.c_str(), &st) == 0;
 }
 
 bool HostFileExists(std::string_view enginePath, bool allowFolder)
@@ -316,7 +357,7 @@ std::FILE* OpenHostTempStreamBeside(std::string_view targetEnginePath, std::stri
     std::string target, temp;
     if (!ToHostPath(targetEnginePath, target))
         return nullptr;
-    const int fd = CreateTempBeside(target, temp);
+    const int fd = CreateTempBeside(FollowLinks(target), temp);
     if (fd < 0)
         return nullptr;
     std::FILE* stream = ::fdopen(fd, "wb");

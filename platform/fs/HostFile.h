@@ -48,20 +48,28 @@ enum HostWriteResult : int {
 
 // Writes the bytes as the whole content of the file: into a temporary file of a unique name,
 // created exclusively in the target's folder, then renamed over the target. An existing file whose name differs only in case is
-// the one replaced (it keeps its spelling); a new file takes the spelling given. On failure
-// the temporary file is removed, the old file stays untouched and errno tells why.
+// the one replaced (it keeps its spelling); a new file takes the spelling given. A symbolic
+// link is written through: its final target is the file replaced, and the link stays (a link
+// loop, which has no target, is replaced itself). The new file keeps the old one's permission
+// bits plus the owner's read and write. On failure the temporary file is removed, the old file
+// stays untouched and errno tells why.
 int WriteHostFileSafely(std::string_view enginePath, const void* bytes, std::size_t count);
 
 // Deletes a file; true when it was deleted.
 bool DeleteHostFile(std::string_view enginePath);
 
 // Renames a file in one step, replacing the target: an existing target whose name differs
-// only in case is the one replaced (it keeps its spelling). True when it was renamed.
+// only in case is the one replaced (it keeps its spelling), and a target that is a symbolic
+// link is replaced through it, as WriteHostFileSafely does. True when it was renamed.
 bool RenameHostFile(std::string_view fromEnginePath, std::string_view toEnginePath);
 
 // True for an existing regular file without the owner's write permission (whoever runs the
 // program): a file the user marked read-only.
 bool IsHostFileReadOnly(std::string_view enginePath);
+
+// True when anything at all is under the name: a file, a folder, a FIFO, a symbolic link even
+// when it leads nowhere or into a loop.
+bool HostNameExists(std::string_view enginePath);
 
 // True when a regular file (or folder, when allowFolder) exists under the name.
 bool HostFileExists(std::string_view enginePath, bool allowFolder = false);
@@ -70,9 +78,9 @@ bool HostFileExists(std::string_view enginePath, bool allowFolder = false);
 // adds reading/writing and other letters are ignored, so "aw+" appends. Null on failure.
 std::FILE* OpenHostStream(std::string_view enginePath, const char* mode);
 
-// Creates, exclusively, a new file of a unique name in the folder of the target and opens it
-// for binary writing: the temporary of a safe write that streams its content, renamed over
-// the target once complete (RenameHostFile). Its engine path goes to tempEnginePath. Null
+// Creates, exclusively, a new file of a unique name in the folder of the target (of its final
+// target when it is a symbolic link) and opens it for binary writing: the temporary of a safe
+// write that streams its content, renamed over the target once complete (RenameHostFile). Its engine path goes to tempEnginePath. Null
 // when it cannot be made.
 std::FILE* OpenHostTempStreamBeside(std::string_view targetEnginePath, std::string& tempEnginePath);
 

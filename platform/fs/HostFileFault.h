@@ -1,13 +1,14 @@
 #pragma once
 // A seam for tests: makes the host file layer fail on one file as a disk would (permission
-// denied on open, an I/O error on read), which tests running as root cannot get from
-// permission bits. Nothing is injected unless a test asks.
+// denied on open, an I/O error on read, a full disk on write), which tests running as root
+// cannot get from permission bits. Nothing is injected unless a test asks.
 #include <string_view>
 
 enum class HostFileFault {
     None,
     Open,   // opening the file for reading fails with the given errno
     Read,   // it opens, but every read and seek fails with the given errno
+    Write,  // a safe write of the file (WriteHostFileSafely) fails writing with the given errno
 };
 
 // Injects the fault for the file named by enginePath (matched by its host path) until

@@ -65,11 +65,11 @@ void QPassedLine::SetPassed(int index, std::int32_t line)
         m_Bits[static_cast<std::size_t>(index)].Set(static_cast<std::uint32_t>(line), true);
 }
 
-void QPassedLine::Save()
+bool QPassedLine::Save()
 {
     const std::string path = GetReadLineFlagsPath();
     if (path.empty())
-        return;
+        return true;
     QSerialize serializer;
     serializer.SetSaveMode(true);
     serializer.Start("IPL", 0);
@@ -80,7 +80,7 @@ void QPassedLine::Save()
         serializer.Set(&m_Bits[i], "");
     }
     serializer.End();
-    serializer.Save(path, false);
+    return serializer.Save(path, false);
 }
 
 void QPassedLine::Load()

@@ -29,8 +29,9 @@ public:
     // A bad index is logged; a line outside the file is ignored.
     void SetPassed(int index, std::int32_t line);
 
-    // Group "IPL" at the read-line flags path; an empty path does nothing.
-    void Save();
+    // Group "IPL" at the read-line flags path; an empty path does nothing. False when the
+    // file could not be written (errno tells why).
+    bool Save();
     // Replaces the record from that file; a missing or unreadable file keeps it.
     void Load();
 

@@ -2,13 +2,19 @@
 
 #include "support/TempFolder.h"
 #include "foundation/debug/DebugLineCapture.h"
+#include "foundation/debug/DebugOutputFlag.h"
+#include "foundation/debug/DebugWindow.h"
 #include "foundation/log/ErrorLog.h"
 #include "foundation/serialize/QSerialize.h"
+#include "platform/fs/HostFileFault.h"
 #include "platform/shell/DesktopOpen.h"
 #include "script/scope/QScope.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +139,31 @@ TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
          [](const CTempFolder& work, const CTempFolder&) { std::filesystem::create_directory(work.Host("Foo.IPL")); },
          true,
          {"【エラー】 ユーザーファイル " + W + "IPL を読めません. 終了時に新しいファイルを " + W + "IPL に書き込みます."}},
+        {"a read-line file beside a read-only settings file",
+         [](const CTempFolder& work, const CTempFolder&) {
+             work.Write("Foo.INI", "System.ScreenMode=0\r\n");
+             work.Write("Foo.IPL", "x");
+             std::filesystem::permissions(work.Host("Foo.INI"), std::filesystem::perms::owner_read);
+         },
+         true,
+         {"【エラー】 ユーザーファイル " + W + "INI は使いません: " + W + "INI に書き込めません. 新しいファイルは " + D + "INI に書き込みます.",
+          "【エラー】 ユーザーファイル " + W + "IPL は使いません: " + W + "INI に書き込めません. 新しいファイルは " + D + "IPL に書き込みます."}},
+        {"a FIFO as the settings file and a link loop as the game-scope file",
+         [](const CTempFolder& work, const CTempFolder&) {
+             ASSERT_EQ(::mkfifo(work.Host("Foo.INI").c_str(), 0644), 0);
+             std::filesystem::create_symlink("Foo.SGV", work.Host("Foo.SGV"));
+         },
+         true,
+         {"【エラー】 ユーザーファイル " + W + "INI を読めません. 新しいファイルは " + D + "INI に書き込みます.",
+          "【エラー】 ユーザーファイル " + W + "SGV を読めません. 新しいファイルは " + D + "SGV に書き込みます."}},
+        {"a FIFO read-line file where the new one is written",
+         [](const CTempFolder& work, const CTempFolder&) { ASSERT_EQ(::mkfifo(work.Host("Foo.IPL").c_str(), 0644), 0); },
+         true,
+         {"【エラー】 ユーザーファイル " + W + "IPL を読めません. 終了時に新しいファイルを " + W + "IPL に書き込みます."}},
+        {"a link loop as the read-line file where the new one is written",
+         [](const CTempFolder& work, const CTempFolder&) { std::filesystem::create_symlink("Foo.IPL", work.Host("Foo.IPL")); },
+         true,
+         {"【エラー】 ユーザーファイル " + W + "IPL を読めません. 終了時に新しいファイルを " + W + "IPL に書き込みます."}},
         {"nothing left behind", [](const CTempFolder&, const CTempFolder&) {}, true, {}},
     };
     for (const Case& c : cases) {
@@ -145,8 +176,9 @@ TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
             env.m_UserFolderCandidates = {data.Engine()};
         CDebugLineCapture capture;
         env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
-        const std::string w = work.Engine() + "\\Foo.";
-        const std::string d = data.Engine("QLS") + "\\Foo.";
+        // Named by their host paths, as the user knows them.
+        const std::string w = work.Host("Foo.");
+        const std::string d = data.Host("QLS/Foo.");
         std::vector<std::string> expected;
         for (std::string line : c.lines) {
             for (std::size_t at = line.find_first_of(kMarks); at != std::string::npos; at = line.find_first_of(kMarks, at)) {
@@ -158,6 +190,18 @@ TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
         }
         EXPECT_EQ(capture.Lines(), expected) << c.what;
     }
+}
+
+// A settings file that can be written but not read is kept: the player's keys are in it.
+TEST_F(EnvPathTest, SettingsThatCannotBeReadAreNamedAndNotReplaced)
+{
+    m_Game.Write("work/Foo.INI", "System.TextSpeed=3\r\n");
+    CScopedHostFileFault fault(m_Game.Engine("work/Foo.INI"), HostFileFault::Open, EACCES);
+    CDebugLineCapture capture;
+    m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
+    EXPECT_EQ(m_Env.UserPrefix, m_Env.m_WorkingFolder + "Foo.");
+    EXPECT_EQ(capture.Lines(), std::vector<std::string>{"【エラー】 ユーザーファイル " + m_Game.Host("work/Foo.INI") +
+                                                        " を読めません. 終了時にも書き込みません."});
 }
 
 TEST_F(EnvPathTest, HelpSearchSkipsWinHelpAndTakesTheFirstViewableKind)
@@ -248,8 +292,8 @@ TEST_F(EnvPathTest, ASystemFileThatDoesNotLoadIsKeptBesideTheNewOne)
         CDebugLineCapture capture;
         QScope scope;
         m_Env.LoadSystemFile(false, scope);
-        const std::string report = "システム生成ファイル " + m_Env.SgvPath + " が壊れているため " + m_Env.SgvPath +
-                                   ".damaged に移しました.";
+        const std::string report = "システム生成ファイル " + m_Game.Host("work/Foo.SGV") + " が壊れているため " +
+                                   m_Game.Host("work/Foo.SGV.damaged") + " に移しました.";
         EXPECT_EQ(g_ErrorLog.GetLastMessage(), report);
         EXPECT_EQ(capture.Lines(), std::vector<std::string>{"【エラー】 " + report});
         EXPECT_EQ(m_Game.Read("work/Foo.SGV.damaged"), c.bytes);
@@ -262,6 +306,74 @@ TEST_F(EnvPathTest, ASystemFileThatDoesNotLoadIsKeptBesideTheNewOne)
         EXPECT_EQ(again.GetNumber(QValue{0, "#ply"}), 3 * 100000000LL);
         EXPECT_EQ(m_Game.Read("work/Foo.SGV.damaged"), c.bytes);
     }
+}
+
+// Only a file that was read and found damaged is set aside: one that cannot be read at all is
+// named, stays where it is, and the file written at exit replaces it (readable again).
+TEST_F(EnvPathTest, ASystemFileThatCannotBeReadIsNamedAndReplacedAtExit)
+{
+    MakeGame("@CDG #ply\r\n");
+    const std::string sgv = m_Game.Host("work/Foo.SGV");
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        HostFileFault fault;
+        int error;
+    } cases[] = {
+        {"no permission to read it", [&] { m_Game.Write("work/Foo.SGV", "x"); ::chmod(sgv.c_str(), 0); },
+         HostFileFault::Open, EACCES},
+        {"an I/O error while reading it", [&] { m_Game.Write("work/Foo.SGV", "x"); }, HostFileFault::Read, EIO},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(sgv.c_str(), 0644), 0); }, HostFileFault::None, 0},
+        {"a link loop", [&] { std::filesystem::create_symlink("Foo.SGV", sgv); }, HostFileFault::None, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        QScope scope;
+        {
+            // Root reads a file of mode 000: the fault stands in for the permission.
+            CScopedHostFileFault fault(m_Env.SgvPath, c.fault, c.error);
+            CDebugLineCapture capture;
+            m_Env.LoadSystemFile(false, scope);
+            EXPECT_EQ(capture.Lines(), std::vector<std::string>{"【エラー】 ユーザーファイル " + sgv +
+                                                                " を読めません. 終了時に新しいファイルを " + sgv +
+                                                                " に書き込みます."});
+        }
+        EXPECT_FALSE(std::filesystem::exists(sgv + ".damaged"));
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(sgv)));
+        scope.SetNumber(4 * 100000000LL, "#ply", 0);
+        EXPECT_TRUE(m_Env.SaveSystemFile(false, scope));
+        struct stat st {};
+        ASSERT_EQ(::lstat(sgv.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & (S_IRUSR | S_IWUSR), unsigned(S_IRUSR | S_IWUSR));
+        QScope again;
+        m_Env.LoadSystemFile(false, again);
+        EXPECT_EQ(again.GetNumber(QValue{0, "#ply"}), 4 * 100000000LL);
+        std::filesystem::remove(sgv);
+    }
+}
+
+// The debug window's lines name the user file as the user knows it.
+TEST_F(EnvPathTest, TheSystemFilesDebugLinesNameItsHostPath)
+{
+    MakeGame("@CDG #ply\r\n");
+    {
+        QScope first;
+        m_Env.LoadSystemFile(false, first);
+        ASSERT_TRUE(m_Env.SaveSystemFile(false, first));
+    }
+    CDebugLineCapture capture;
+    OpenDebugWindow();
+    SetDebugOutputFlag(true);
+    QScope scope;
+    m_Env.LoadSystemFile(false, scope);
+    m_Env.SaveSystemFile(false, scope);
+    SetDebugOutputFlag(false);
+    const std::string sgv = m_Game.Host("work/Foo.SGV");
+    EXPECT_EQ(capture.Lines(), (std::vector<std::string>{">> Foo/Game.qls の変数宣言を読み込んでいます.",
+                                                         ">> " + sgv + " （システム生成ファイル）を読み込んでいます.",
+                                                         ">> " + sgv + " （システム生成ファイル）に書き込んでいます."}));
 }
 
 TEST_F(EnvPathTest, EveryCommandLineOfTheProjectFileIsEvaluated)

@@ -8,6 +8,9 @@
 #include "foundation/serialize/QSerialize.h"
 #include "platform/clock/FakeClock.h"
 #include "platform/cursor/CursorFile.h"
+#include "platform/dialog/MessageBox.h"
+#include "platform/fs/HostFileFault.h"
+#include "foundation/services/EnvPath.h"
 #include "layers/manager/QLayerBase.h"
 #include "text/block/TextQuality.h"
 #include "text/draw/QTextDraw.h"
@@ -16,10 +19,13 @@
 #include "text/tags/TextControl.h"
 #include "sound/players/VoicePlayer.h"
 #include "text/window/WindowVoice.h"
+#include "script/scope/QScope.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -403,6 +409,109 @@ TEST(GameSystemSaveTest, InstallsThePlayerSettingsThatTheSubsystemsRead)
 }
 
 } // namespace
+
+namespace {
+
+// A game whose three user files exist in folder, the system's paths pointing at them.
+void PointAtUserFiles(QGameSystem& system, const CTempFolder& folder)
+{
+    folder.Write("Game.qls", "@CDG #ply\r\n");
+    folder.Write("Foo.INI", "System.ScreenMode=1\r\n");
+    // The game scope of an earlier play, so that it loads (a damaged one would be set aside).
+    QScope kept;
+    kept.DefineGame("#ply", 1);
+    kept.SetNumber(7 * 100000000LL, "#ply", 0);
+    QSerialize dump;
+    dump.Clear();
+    kept.SaveGameScope(dump);
+    ASSERT_TRUE(dump.Save(folder.Engine("Foo.SGV"), false));
+    folder.Write("Foo.IPL", "old read lines");
+    system.EnvPath.GameQlsPath = folder.Engine("Game.qls");
+    system.EnvPath.IniPath = folder.Engine("Foo.INI");
+    system.EnvPath.SgvPath = folder.Engine("Foo.SGV");
+    system.EnvPath.IplPath = folder.Engine("Foo.IPL");
+    SetReadLineFlagsPath(system.EnvPath.IplPath);
+}
+
+} // namespace
+
+// A full disk at exit: every user file not written is named with the reason, in one error box
+// (on stderr too), and the old files stay as they were.
+TEST(GameSystemTermTest, UserFilesNotWrittenAtExitAreNamedWithTheReason)
+{
+    const struct {
+        const char* what;
+        std::vector<const char*> failing;
+        std::string box;  // with "%" for the folder
+    } cases[] = {
+        {"a full disk", {"Foo.SGV", "Foo.IPL", "Foo.INI"},
+         "ユーザーファイル %/Foo.SGV に書き込めません: No space left on device.\n"
+         "ユーザーファイル %/Foo.IPL に書き込めません: No space left on device.\n"
+         "ユーザーファイル %/Foo.INI に書き込めません: No space left on device."},
+        {"the settings file alone", {"Foo.INI"}, "ユーザーファイル %/Foo.INI に書き込めません: No space left on device."},
+        {"all written", {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTempFolder folder;
+        CTestSystem system;
+        PointAtUserFiles(system, folder);
+        const std::string sgv = folder.Read("Foo.SGV");
+        std::vector<CMessageBoxRequest> boxes;
+        const MessageBoxResponder previous = SetMessageBoxResponder([&](const CMessageBoxRequest& request) {
+            boxes.push_back(request);
+            return kAnswerOk;
+        });
+        system.Init(nullptr);
+        for (const char* file : c.failing)
+            SetHostFileFault(folder.Engine(file), HostFileFault::Write, ENOSPC);
+        system.Term();
+        ClearHostFileFaults();
+        SetMessageBoxResponder(previous);
+        SetReadLineFlagsPath({});
+        std::string box = c.box;
+        for (std::size_t at = box.find('%'); at != std::string::npos; at = box.find('%', at))
+            box.replace(at, 1, folder.Host());
+        if (box.empty()) {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(folder.Read("Foo.INI").find("System.ScreenMode=0\r\n"), 0u);
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].kind, QMessageBoxKind::Error);
+        EXPECT_EQ(boxes[0].text, box);
+        for (const char* file : c.failing)
+            EXPECT_EQ(folder.Read(file), std::string(file) == "Foo.INI" ? "System.ScreenMode=1\r\n"
+                                         : std::string(file) == "Foo.SGV" ? sgv : "old read lines");
+    }
+}
+
+// A game that could not start played nothing: its user files stay as they were, and a settings
+// file the start made (empty) is taken away again.
+TEST(GameSystemTermTest, AStartThatFailedLeavesTheUserFilesAsTheyWere)
+{
+    for (const bool iniMadeHere : {false, true}) {
+        SCOPED_TRACE(iniMadeHere);
+        CTempFolder folder;
+        CTestSystem system;
+        PointAtUserFiles(system, folder);
+        const std::string sgv = folder.Read("Foo.SGV");
+        if (iniMadeHere)
+            folder.Write("Foo.INI", "");
+        system.EnvPath.m_IniMadeHere = iniMadeHere;
+        system.EnvPath.StartScript = folder.Engine("Missing.qsn");
+        const MessageBoxResponder previous = SetMessageBoxResponder([](const CMessageBoxRequest&) { return kAnswerOk; });
+        system.Init(nullptr);
+        EXPECT_EQ(system.ExitCode, 1);
+        system.Term();
+        SetMessageBoxResponder(previous);
+        SetReadLineFlagsPath({});
+        EXPECT_EQ(folder.Read("Foo.INI"), iniMadeHere ? "" : "System.ScreenMode=1\r\n");
+        EXPECT_EQ(std::filesystem::exists(folder.Host("Foo.INI")), !iniMadeHere);
+        EXPECT_EQ(folder.Read("Foo.SGV"), sgv);
+        EXPECT_EQ(folder.Read("Foo.IPL"), "old read lines");
+    }
+}
 
 TEST(GameSystemInitTest, TextSubsystemsLiveFromInitToTerm)
 {

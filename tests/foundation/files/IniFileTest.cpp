@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -122,6 +123,35 @@ TEST_F(IniFileTest, NumbersAreWrittenAsDecimalTextSaturatingBeyondNineWholeDigit
     }
 }
 
+// A write that does not reach the disk says so, with the reason in errno; the file stays.
+TEST_F(IniFileTest, AWriteThatFailsSaysSoWithItsReason)
+{
+    m_Folder.Write("User.INI", "Keep=1\r\n");
+    {
+        CScopedHostFileFault fault(File(), HostFileFault::Write, ENOSPC);
+        const struct {
+            const char* what;
+            std::function<bool()> write;
+        } cases[] = {
+            {"a number", [&] { return QIniFileOps::WriteNumber(File(), "N", 100000000); }},
+            {"a string", [&] { return QIniFileOps::WriteString(File(), "S", "x"); }},
+            {"a key removed", [&] { return QIniFileOps::DeleteKey(File(), "Keep"); }},
+            {"a default removed", [&] { return QIniFileOps::WriteNumberOrDelete(File(), "Keep", 0, 0); }},
+            {"a string that differs", [&] { return QIniFileOps::WriteStringOrDelete(File(), "S", "x", ""); }},
+        };
+        for (const auto& c : cases) {
+            errno = 0;
+            EXPECT_FALSE(c.write()) << c.what;
+            EXPECT_EQ(errno, ENOSPC) << c.what;
+        }
+        // Nothing to change is no failure.
+        EXPECT_TRUE(QIniFileOps::DeleteKey(File(), "Absent"));
+    }
+    EXPECT_EQ(m_Folder.Read("User.INI"), "Keep=1\r\n");
+    EXPECT_TRUE(QIniFileOps::WriteNumber(File(), "N", 100000000));
+    EXPECT_TRUE(QIniFileOps::DeleteKey(m_Folder.Engine("Missing.INI"), "Keep"));
+}
+
 TEST_F(IniFileTest, AnUnreadableFileIsNeverWiped)
 {
     struct Case {
@@ -139,7 +169,9 @@ TEST_F(IniFileTest, AnUnreadableFileIsNeverWiped)
         {
             CScopedHostFileFault fault(File(), c.fault, c.error);
             g_ErrorLog.Write("");
-            QIniFileOps::WriteString(File(), "A", "1");
+            errno = 0;
+            EXPECT_FALSE(QIniFileOps::WriteString(File(), "A", "1"));
+            EXPECT_EQ(errno, c.error);
             EXPECT_EQ(g_ErrorLog.GetLastMessage(), "QIniFile::" + File() + " を読み込めない.");
             // Reported once: the next operations on the file add nothing.
             g_ErrorLog.Write("");

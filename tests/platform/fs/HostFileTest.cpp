@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -245,6 +247,120 @@ TEST_F(HostFileTest, ASafelyReplacedFileKeepsItsPermissionBits)
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(Slurp("Shared.ini"), "new");
+}
+
+// A file the owner could not read (mode 000) is written anew readable; other bits stay.
+TEST_F(HostFileTest, ASafelyReplacedFileCanAlwaysBeReadAndWrittenByItsOwner)
+{
+    const struct {
+        mode_t before;
+        mode_t after;
+    } cases[] = {{0000, 0600}, {0444, 0644}, {0200, 0600}, {0640, 0640}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        const std::string path = m_Dir + "/Foo.IPL";
+        std::ofstream(path) << "old";
+        ASSERT_EQ(::chmod(path.c_str(), c.before), 0);
+        ASSERT_EQ(WriteHostFileSafely(m_EngineDir + "Foo.IPL", "new", 3), kHostWriteOk);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after);
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+    }
+}
+
+// A user file that is a symbolic link: the link stays and its final target takes the content,
+// whether written whole or streamed into a temporary and renamed over it.
+TEST_F(HostFileTest, ASymbolicLinkIsWrittenThroughToItsFinalTarget)
+{
+    const auto writeWhole = [](const std::string& engine) {
+        return WriteHostFileSafely(engine, "new", 3) == kHostWriteOk;
+    };
+    const auto writeStream = [](const std::string& engine) {
+        std::string temp;
+        std::FILE* stream = OpenHostTempStreamBeside(engine, temp);
+        if (!stream)
+            return false;
+        std::fputs("new", stream);
+        std::fclose(stream);
+        return RenameHostFile(temp, engine);
+    };
+    const struct {
+        const char* what;
+        const char* link;   // what "play/Foo.SGV" points at (through "play/Mid.lnk" when chained)
+        bool chained;
+        const char* target; // the file that takes the content, relative to the test folder
+    } cases[] = {
+        {"a link beside its target", "Real.SGV", false, "play/Real.SGV"},
+        {"a link into another folder", "../keep/Real.SGV", false, "keep/Real.SGV"},
+        {"a chain of two links", "../keep/Real.SGV", true, "keep/Real.SGV"},
+        {"a link to a file not made yet", "../keep/New.SGV", false, "keep/New.SGV"},
+    };
+    using Write = std::function<bool(const std::string&)>;
+    for (const Write& write : {Write(writeWhole), Write(writeStream)}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::system(("rm -rf '" + m_Dir + "/play' '" + m_Dir + "/keep'").c_str());
+            ASSERT_EQ(::mkdir((m_Dir + "/play").c_str(), 0755), 0);
+            ASSERT_EQ(::mkdir((m_Dir + "/keep").c_str(), 0755), 0);
+            std::ofstream(m_Dir + "/play/Real.SGV") << "old";
+            std::ofstream(m_Dir + "/keep/Real.SGV") << "old";
+            if (c.chained) {
+                ASSERT_EQ(::symlink(c.link, (m_Dir + "/play/Mid.lnk").c_str()), 0);
+                ASSERT_EQ(::symlink("Mid.lnk", (m_Dir + "/play/Foo.SGV").c_str()), 0);
+            } else {
+                ASSERT_EQ(::symlink(c.link, (m_Dir + "/play/Foo.SGV").c_str()), 0);
+            }
+            ASSERT_TRUE(write(m_EngineDir + "play\\foo.sgv"));
+            struct stat st {};
+            ASSERT_EQ(::lstat((m_Dir + "/play/Foo.SGV").c_str(), &st), 0);
+            EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
+            EXPECT_EQ(Slurp(c.target), "new");
+            EXPECT_EQ(Slurp("play/Foo.SGV"), "new");
+            for (const char* folder : {"/play", "/keep"})
+                for (const auto& entry : std::filesystem::directory_iterator(m_Dir + folder))
+                    EXPECT_EQ(entry.path().extension(), entry.path().filename() == "Mid.lnk" ? ".lnk" : ".SGV")
+                        << "left behind: " << entry.path();
+        }
+    }
+    // A loop has no target: the name takes the file.
+    ASSERT_EQ(::symlink("Loop.IPL", (m_Dir + "/Loop.IPL").c_str()), 0);
+    ASSERT_EQ(WriteHostFileSafely(m_EngineDir + "Loop.IPL", "new", 3), kHostWriteOk);
+    struct stat st {};
+    ASSERT_EQ(::lstat((m_Dir + "/Loop.IPL").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(Slurp("Loop.IPL"), "new");
+}
+
+// A full disk, injected: the old file stays, no temporary is left and errno says why.
+TEST_F(HostFileTest, AnInjectedWriteFaultFailsTheSafeWriteOfThatFileOnly)
+{
+    std::ofstream(m_Dir + "/Foo.INI") << "old";
+    {
+        CScopedHostFileFault fault(m_EngineDir + "foo.ini", HostFileFault::Write, ENOSPC);
+        errno = 0;
+        EXPECT_EQ(WriteHostFileSafely(m_EngineDir + "Foo.INI", "new", 3), kHostWriteWriteFailed);
+        EXPECT_EQ(errno, ENOSPC);
+        EXPECT_EQ(Slurp("Foo.INI"), "old");
+        EXPECT_EQ(EntryCount(), 1);
+        EXPECT_EQ(WriteHostFileSafely(m_EngineDir + "Foo.IPL", "new", 3), kHostWriteOk);
+    }
+    EXPECT_EQ(WriteHostFileSafely(m_EngineDir + "Foo.INI", "new", 3), kHostWriteOk);
+    EXPECT_EQ(Slurp("Foo.INI"), "new");
+}
+
+// Whatever stands under a name counts, even what no file can be read from.
+TEST_F(HostFileTest, ANameExistsForAnyKindOfEntry)
+{
+    ASSERT_EQ(::mkfifo((m_Dir + "/Fifo.INI").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("Loop.INI", (m_Dir + "/Loop.INI").c_str()), 0);
+    ASSERT_EQ(::symlink("Nowhere", (m_Dir + "/Dangling.INI").c_str()), 0);
+    ASSERT_EQ(::mkdir((m_Dir + "/Folder.INI").c_str(), 0755), 0);
+    std::ofstream(m_Dir + "/File.INI") << "x";
+    for (const char* name : {"fifo.ini", "loop.ini", "dangling.ini", "folder.ini", "file.ini"})
+        EXPECT_TRUE(HostNameExists(m_EngineDir + name)) << name;
+    EXPECT_FALSE(HostNameExists(m_EngineDir + "missing.ini"));
+    EXPECT_FALSE(HostNameExists(""));
 }
 
 TEST(HostTempFile, IsMadeEmptyWithItsPrefix)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -7,6 +8,7 @@
 #include "foundation/log/ErrorLog.h"
 #include "foundation/serialize/QSerialize.h"
 #include "foundation/services/EnvPath.h"
+#include "platform/fs/HostFileFault.h"
 #include "platform/fs/HostPath.h"
 #include "script/file/QScriptFile.h"
 #include "script/passed/QPassedLine.h"
@@ -95,6 +97,23 @@ protected:
     fs::path m_Host;
     std::string m_Engine;
 };
+
+// The game core names a read-line file that could not be written at exit: Save says so.
+TEST_F(PassedLineFile, ASaveThatIsNotWrittenSaysWhy)
+{
+    QPassedLine record;
+    record.SetPassed(record.AddFile("One.qsn", 3), 1);
+    {
+        CScopedHostFileFault fault(m_Engine, HostFileFault::Write, ENOSPC);
+        errno = 0;
+        EXPECT_FALSE(record.Save());
+        EXPECT_EQ(errno, ENOSPC);
+    }
+    EXPECT_FALSE(fs::exists(m_Host));
+    EXPECT_TRUE(record.Save());
+    SetReadLineFlagsPath("");
+    EXPECT_TRUE(record.Save());  // no file to write
+}
 
 TEST_F(PassedLineFile, SaveAndLoadRoundTrip)
 {

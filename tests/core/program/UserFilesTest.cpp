@@ -1,0 +1,88 @@
+// The per-user files beside the program as a player meets them: what the terminal says about
+// them and what is on disk after the player ends.
+#include "core/program/PlayerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// The UTF-8 bytes of a text (this file's literals are code page 932).
+std::string Utf8(const char8_t* text)
+{
+    return reinterpret_cast<const char*>(text);
+}
+
+struct CRun {
+    int status = -1;
+    std::string output;  // stdout and stderr
+};
+
+// Plays the game "Foo" (its Game.qls naming start as the start script) from the play folder.
+CRun PlayFoo(const CTempFolder& folder, const std::string& start)
+{
+    std::filesystem::create_directories(folder.Host("games/Foo"));
+    folder.Write("games/Foo/Game.qls", "$GSS = \"Foo\\" + start + "\"\r\n@CDG #ply\r\n");
+    folder.Write("games/Foo/Start.qsn", "@CED\r\n");
+    const std::string program = MakePlayFolder(folder, folder.Host("games/Foo"), "Foo");
+    CPlayerRun run;
+    run.output = folder.Host("output.txt");
+    run.environment["SDL_VIDEODRIVER"] = "dummy";
+    run.environment["SDL_AUDIODRIVER"] = "dummy";
+    CRun result;
+    const pid_t pid = StartPlayer(program, folder.Host(), run);
+    if (pid <= 0)
+        return result;
+    result.status = WaitExit(pid, 60);
+    result.output = folder.Read("output.txt");
+    return result;
+}
+
+// A start that fails shows no frame: the player's full-screen choice and the rest stay.
+TEST(UserFilesTest, AStartThatFailsLeavesTheUserFilesAsTheyWere)
+{
+    for (const bool hadSettings : {true, false}) {
+        SCOPED_TRACE(hadSettings);
+        CTempFolder folder;
+        if (hadSettings)
+            folder.Write("Foo.INI", "System.ScreenMode=1\r\n");
+        const CRun run = PlayFoo(folder, "Missing.qsn");
+        EXPECT_EQ(run.status, 1) << run.output;
+        if (hadSettings)
+            EXPECT_EQ(folder.Read("Foo.INI"), "System.ScreenMode=1\r\n");
+        else
+            EXPECT_FALSE(std::filesystem::exists(folder.Host("Foo.INI")));
+        EXPECT_FALSE(std::filesystem::exists(folder.Host("Foo.SGV")));
+        EXPECT_FALSE(std::filesystem::exists(folder.Host("Foo.IPL")));
+    }
+}
+
+// A FIFO where the read lines are kept is named at start and replaced by the file written at
+// exit; settings kept through a link are written through it.
+TEST(UserFilesTest, AFifoIsNamedAndReplacedAndALinkIsWrittenThrough)
+{
+    CTempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.Host("Foo.IPL").c_str(), 0644), 0);
+    std::filesystem::create_directory(folder.Host("keep"));
+    folder.Write("keep/Real.INI", "System.ScreenMode=1\r\n");
+    std::filesystem::create_symlink("keep/Real.INI", folder.Host("Foo.INI"));
+    const CRun run = PlayFoo(folder, "Start.qsn");
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string ipl = folder.Host("Foo.IPL");
+    EXPECT_NE(run.output.find(Utf8(u8"エラー: ユーザーファイル ") + ipl + Utf8(u8" を読めません. 終了時に新しいファイルを ") +
+                              ipl + Utf8(u8" に書き込みます.\n")),
+              std::string::npos)
+        << run.output;
+    struct stat st {};
+    ASSERT_EQ(::lstat(ipl.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Host("Foo.INI")));
+    EXPECT_EQ(folder.Read("keep/Real.INI").find("System.ScreenMode=1\r\n"), 0u) << folder.Read("keep/Real.INI");
+    EXPECT_NE(folder.Read("keep/Real.INI").find("System.CDUse=1\r\n"), std::string::npos);
+}
+
+} // namespace

@@ -13,3 +13,5 @@ constexpr bool StringFitsBound(std::size_t bytes) { return bytes <= kMaxStringBy
 // "【エラー】 文字列が長すぎます(4194304 バイトまで)." for an operation refused for the bound,
 // which then changes nothing. The first one of a run goes to the terminal as well.
 void ReportStringTooLong();
+// Tests: the next refusal is the run's first again.
+void ResetStringTooLongReportForTest();

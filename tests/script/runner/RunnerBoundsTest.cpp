@@ -7,6 +7,7 @@
 
 #include "RunnerHarness.h"
 #include "foundation/debug/DebugLineCapture.h"
+#include "script/value/StringBound.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -104,12 +105,17 @@ TEST_F(RunnerBoundsTest, TheLongestLiteralALineHoldsIsStoredWhole)
 TEST_F(RunnerBoundsTest, AStringDoubledThroughSubRoutinesStopsAtTheBoundAndTheScriptGoesOn)
 {
     CDebugLineCapture capture;
+    // As the run's first refusal, the first one is on the terminal too, and only that one.
+    ResetStringTooLongReportForTest();
+    testing::internal::CaptureStderr();
     CRunnerHarness::WriteScript(":dbl.qsn", {":S", "@CDF $a", "@SBA $a", "@SBR $a + $a"});
     // 24 doublings of 16 bytes: the 18th reaches the bound (4 MiB) exactly, and every later
     // one is refused without touching $s.
     h.Start({"@CDF $s, #i", "@CFM $s = \"0123456789abcdef\"", "@CSS #i, 0", ":L1", "@SBC \":dbl.qsn\", \":S\", $s",
              "@SBG $s", "@CSS #i, #i+1", "@CIF #i-24, \":L1\"", "@CSS #n, 1", "@CED"});
     EXPECT_FALSE(h.m_Runner.Run());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              reinterpret_cast<const char*>(u8"エラー: 文字列が長すぎます(4194304 バイトまで).\n"));
     EXPECT_EQ(h.Number("#n"), kFixedOne);
     const std::string seed = "0123456789abcdef";
     std::string expected;

@@ -102,6 +102,14 @@ void ReportErrorAlsoOnTerminal(std::string_view text)
     ReportError(text);
 }
 
+void ReportErrorOnTerminalOnce(std::atomic<bool>& told, std::string_view text)
+{
+    if (!told.exchange(true))
+        ReportErrorAlsoOnTerminal(text);
+    else
+        ReportError(text);
+}
+
 void ReportErrorF(const char* format, ...)
 {
     va_list args;

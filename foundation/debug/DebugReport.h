@@ -3,6 +3,7 @@
 #include "foundation/debug/DebugWindow.h"
 #include "foundation/types/FormatFixed.h"
 
+#include <atomic>
 #include <string_view>
 
 // Reports about the game's own scripts and definition files, shown in the debug window.
@@ -30,6 +31,10 @@ void ReportError(std::string_view text);
 // "【エラー】 " + text; always, opens the window, and the text on stderr as well: a fault a
 // newcomer meets before ever opening the debug window.
 void ReportErrorAlsoOnTerminal(std::string_view text);
+// ReportErrorAlsoOnTerminal the first time (told false, then set), ReportError after that: with
+// one flag per kind of fault, a fault that a script repeats every frame reaches the terminal
+// once a run.
+void ReportErrorOnTerminalOnce(std::atomic<bool>& told, std::string_view text);
 // "【エラー】 " + formatted text; always, opens the window.
 void ReportErrorF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The text as is; gated.

@@ -74,6 +74,11 @@ void QSerialize::Trace(const std::string& line)
     file.Close();
 }
 
+void QSerialize::ResetTraceFileForTest()
+{
+    g_TraceStarted = false;
+}
+
 void QSerialize::Clear()
 {
     m_Store.clear();

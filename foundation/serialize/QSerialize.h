@@ -26,6 +26,8 @@ public:
     void SetSaveMode(bool save) { m_SaveMode = save; }
     bool GetSaveMode() const { return m_SaveMode; }
     void SetTrace(bool on) { m_Trace = on; }
+    // Tests: the next trace line is the process's first again, which empties "SaveData.txt".
+    static void ResetTraceFileForTest();
     // Empties the store, load mode, no open group; the trace switch stays.
     void Clear();
 

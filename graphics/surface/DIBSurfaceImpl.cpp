@@ -44,7 +44,11 @@ int CDIBSurfaceImpl::CreateAndFill(int width, int height, uint32_t color)
     // Black comes with the memory: a zeroed block needs no clearing pass over its pixels.
     if (const int result = CreateSurfaceBlock(width, height, color == 0))
         return result;
-    return color == 0 ? 0 : Clear(color, nullptr);
+    // Not through Clear, which would take 0xFFFFFFFF for the fill colour.
+    if (color != 0)
+        for (int y = 0; y < height; ++y)
+            std::fill(GetLine(y), GetLine(y) + width, color);
+    return 0;
 }
 
 int CDIBSurfaceImpl::Resize(int width, int height)

@@ -115,6 +115,8 @@ public:
     int CreateSurfaceBlock(int width, int height, bool zeroed);
     int Create(int width, int height) { return CreateSurface(width, height); }
     int CreateAndClear(int width, int height);
+    // Filled with color, every bit of it: 0xFFFFFFFF is opaque white here, not Clear's
+    // fill colour (a generated picture "<w*h:FFFFFF:255>" asks for exactly that).
     int CreateAndFill(int width, int height, uint32_t color);
     int Resize(int width, int height);
     int Release();

@@ -86,16 +86,25 @@ bool ApplyNumeric(char op, QValue& l, const QValue& r, QScope& scope)
     return true;
 }
 
-// Concatenation into l; false, before anything is appended, when the result would pass the
-// string bound.
+// Concatenation into l; false, before anything is copied, when the result would pass the
+// string bound. Both sides are read in place, so the result is the one copy made.
 bool Concatenate(QValue& l, const QValue& r, QScope& scope)
 {
-    if (l.text[0] == '$')
-        l = scope.GetValue(l);
-    const std::string right = scope.GetString(r);
-    if (!StringFitsBound(l.text.size() - 1 + right.size()))
+    const bool variable = l.text[0] == '$';
+    const std::string_view left = variable ? scope.ViewString(l) : std::string_view(l.text).substr(1);
+    const std::string_view right = scope.ViewString(r);
+    if (!StringFitsBound(left.size() + right.size()))
         return false;
-    l.text += right;
+    if (variable) {
+        std::string joined;
+        joined.reserve(1 + left.size() + right.size());
+        joined.append(1, '"').append(left).append(right);
+        l.number = 0;
+        l.text = std::move(joined);
+    } else {
+        // right never views l.text: r is the entry above l on the stack.
+        l.text += right;
+    }
     return true;
 }
 
@@ -107,9 +116,12 @@ Applied ApplyString(char op, QValue& l, const QValue& r, QScope& scope)
     switch (op) {
     case '+': return Concatenate(l, r, scope) ? Applied::kDone : Applied::kTooLong;
     case '=': {
-        const std::string s = scope.GetString(r);
-        scope.SetStringVar(l, scope.GetString(r));
-        SetString(l, s);
+        // The right side is read twice, as before; the result and the stored string are the
+        // only copies.
+        QValue result;
+        SetString(result, scope.ViewString(r));
+        scope.SetStringVar(l, scope.ViewString(r));
+        l = std::move(result);
         return Applied::kDone;
     }
     case 'E':
@@ -174,9 +186,7 @@ void EvaluatePostfix(std::span<const QValue> tokens, QScope& scope, const QParse
     QValue& top = stack.back();
     const char kind = top.text[0];
     if (kind == '$') {
-        std::string s;
-        scope.GetString(top, s);
-        SetString(out, s);
+        out = scope.GetValue(top);
     } else if (kind == '#') {
         SetNumber(out, scope.GetNumber(top));
     } else {

@@ -22,6 +22,8 @@ public:
     // Clears, then reads and parses the file (':' names are in-memory files). False
     // only when the file cannot be opened. startLine >= 0 becomes the cursor (the
     // script ends at once when it is not below the line count); negative keeps 0.
+    // A line longer than 99,998 bytes ends the reading, with an error naming its file
+    // and line.
     bool Load(std::string_view name, std::int32_t startLine);
     void Clear();
 
@@ -97,3 +99,7 @@ private:
     std::uint32_t m_SelectedKey = 0;
     std::int32_t m_Cursor = 0;             // next value of m_Selected
 };
+
+// Tests: the next line too long for the reader is the run's first again (Load reports such a
+// line, which ends the reading of its file, on the terminal once a run).
+void ResetLongLineReportForTest();

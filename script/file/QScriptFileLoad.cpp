@@ -1,6 +1,7 @@
 // QScriptFile::Load: turns the lines of a file into definition values, labels,
 // compiled command lines and joined text lines.
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 #include "foundation/app/MessageBox.h"
 #include "foundation/debug/DebugReport.h"
 #include "foundation/paths/FilePaths.h"
+#include "foundation/paths/ShownFilePath.h"
 #include "platform/text/TextEncodingCheck.h"
 #include "script/compiler/CompileLine.h"
 #include "script/file/DefinitionValueParsers.h"
@@ -20,6 +22,17 @@ namespace {
 
 // Line buffer of the reader, terminating zero included: a longer line ends the reading.
 constexpr std::int32_t kLineBufferSize = 99999;
+
+// The lines after a line too long for the buffer are lost, so the user is told which line
+// of which file: on the terminal the first time in a run, in the debug window every time.
+std::atomic<bool> s_LongLineTold{false};
+
+void ReportLongLine(std::string_view name, std::int32_t number)
+{
+    ReportErrorOnTerminalOnce(s_LongLineTold, ShownFilePath(name) + " の " + std::to_string(number) +
+                                                  " 行目が長すぎます(" + std::to_string(kLineBufferSize - 1) +
+                                                  " バイトまで). この行から後は読み込みません.");
+}
 
 class ScriptParser {
 public:
@@ -159,6 +172,11 @@ private:
 
 }  // namespace
 
+void ResetLongLineReportForTest()
+{
+    s_LongLineTold = false;
+}
+
 bool QScriptFile::Load(std::string_view name, std::int32_t startLine)
 {
     Clear();
@@ -179,12 +197,15 @@ bool QScriptFile::Load(std::string_view name, std::int32_t startLine)
         EncodingWatch encoding;
         std::int32_t number = 0;
         // Codes 1 (end), 2 (line too long) and 3 (file gone) all end the reading.
-        while (reader.ReadLine(buffer.data(), kLineBufferSize) == 0) {
+        int code;
+        while ((code = reader.ReadLine(buffer.data(), kLineBufferSize)) == 0) {
             const std::string_view line(buffer.data());
             encoding.AddLine(line);
             parser.AddLine(line, ++number);
         }
         parser.Finish();
+        if (code == 2)
+            ReportLongLine(name, number + 1);
         encoding.ReportFor(name);
     }
     reader.Close();

@@ -19,9 +19,14 @@ void QScriptRunner::CmdSBC()
 
 void QScriptRunner::CmdSBR()
 {
+    // The returning entry's evaluated values are handed over, not copied, when the entry goes
+    // (a return without a call leaves it, and the refused return drops the values).
+    const bool leaving = m_CallStack.GetSize() >= 2;
     std::vector<QValue> values;
-    for (std::size_t i = 0; i < ArgCount(); ++i)
-        values.push_back(m_Scope.GetValue(*RefArg(i)));
+    for (QValue& arg : Top().Argument) {
+        const char kind = arg.text.empty() ? 0 : arg.text[0];
+        values.push_back(leaving && (kind == '"' || kind == 'n') ? std::move(arg) : m_Scope.GetValue(arg));
+    }
     ReturnSub(std::move(values));
 }
 

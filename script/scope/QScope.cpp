@@ -64,25 +64,24 @@ QFixed QScope::GetNumber(const QValue& value)
 
 void QScope::GetString(const QValue& value, std::string& out)
 {
-    out.clear();
-    AppendString(value, out);
+    out.assign(ViewString(value));
 }
 
-void QScope::AppendString(const QValue& value, std::string& out)
+std::string_view QScope::ViewString(const QValue& value)
 {
-    if (!value.text.empty() && value.text[0] == '"') {
-        out.append(value.text, 1);
-        return;
-    }
+    if (!value.text.empty() && value.text[0] == '"')
+        return std::string_view(value.text).substr(1);
     if (value.text.empty() || value.text[0] != '$') {
         ReportTypeMismatch();
-        return;
+        return {};
     }
     const std::int64_t index = ElementIndex(value);
+    std::string_view out;
     for (int i = 0; i < 3; ++i)
         if (SearchOrder(i)->GetString(value.text, index, out))
-            return;
+            return out;
     ReportUndeclared(value.text);
+    return {};
 }
 
 std::string QScope::GetString(const QValue& value)
@@ -98,8 +97,11 @@ QValue QScope::GetValue(const QValue& value)
         switch (value.text[0]) {
         case '#': return {GetNumber(value), "n"};
         case '$': {
-            QValue literal{0, std::string(1, '"')};
-            AppendString(value, literal.text);
+            // One copy of the string, however long.
+            const std::string_view text = ViewString(value);
+            QValue literal{0, std::string()};
+            literal.text.reserve(1 + text.size());
+            literal.text.append(1, '"').append(text);
             return literal;
         }
         case 'n':

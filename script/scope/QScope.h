@@ -34,6 +34,9 @@ public:
     std::string GetString(const QValue& value);
     // Same as GetString, into out (keeps out's storage on the hot path).
     void GetString(const QValue& value, std::string& out);
+    // Same reading and reports as GetString without a copy: the view holds until the next
+    // store, declaration or change of scopes.
+    std::string_view ViewString(const QValue& value);
     QValue GetValue(const QValue& value);
 
     // Whether an element took the number (after the reports when none did).
@@ -60,8 +63,6 @@ public:
     std::vector<QScopeTable> LocalScope;   // never empty; back() is the innermost
 
 private:
-    // GetString's reading, appended to out (a string value is copied once, however long).
-    void AppendString(const QValue& value, std::string& out);
     // Innermost local, world, game: the order every search takes.
     QScopeTable* SearchOrder(int i);
 };

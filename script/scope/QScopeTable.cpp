@@ -67,12 +67,12 @@ bool QScopeTable::GetNumber(std::string_view name, std::int64_t index, QFixed& o
     return true;
 }
 
-bool QScopeTable::GetString(std::string_view name, std::int64_t index, std::string& out) const
+bool QScopeTable::GetString(std::string_view name, std::int64_t index, std::string_view& out) const
 {
     auto* element = FindElement(VarData, &QVariable::strings, name, index);
     if (!element)
         return false;
-    out.append(*element);
+    out = *element;
     return true;
 }
 

@@ -21,10 +21,10 @@ public:
     void Define(std::string_view name, std::int64_t count);
 
     // Whether this table gave the element. A table that has the key but not the
-    // element reports the subscript error (name: the reference's text). GetString appends
-    // the element to out.
+    // element reports the subscript error (name: the reference's text). GetString gives a view
+    // of the element, good until the table changes.
     bool GetNumber(std::string_view name, std::int64_t index, QFixed& out) const;
-    bool GetString(std::string_view name, std::int64_t index, std::string& out) const;
+    bool GetString(std::string_view name, std::int64_t index, std::string_view& out) const;
     // Whether this table took the value; same subscript report.
     bool SetNumber(QFixed number, std::string_view name, std::int64_t index);
     bool SetString(std::string_view text, std::string_view name, std::int64_t index);

@@ -5,14 +5,21 @@
 
 #include "foundation/debug/DebugReport.h"
 
+namespace {
+
+// A runaway script repeats the refusal every frame: the terminal gets it once a run, the debug
+// window every time.
+std::atomic<bool> s_StringTooLongTold{false};
+
+} // namespace
+
 void ReportStringTooLong()
 {
-    const std::string text = "文字列が長すぎます(" + std::to_string(kMaxStringBytes) + " バイトまで).";
-    // A runaway script repeats it every frame: the terminal gets it once, the debug window
-    // every time.
-    static std::atomic<bool> told{false};
-    if (!told.exchange(true))
-        ReportErrorAlsoOnTerminal(text);
-    else
-        ReportError(text);
+    ReportErrorOnTerminalOnce(s_StringTooLongTold,
+                              "文字列が長すぎます(" + std::to_string(kMaxStringBytes) + " バイトまで).");
+}
+
+void ResetStringTooLongReportForTest()
+{
+    s_StringTooLongTold = false;
 }

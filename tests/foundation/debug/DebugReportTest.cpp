@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,6 +80,18 @@ TEST_F(DebugReportTest, GatingByFlagWindowAndFullScreen)
             }
         }
     }
+}
+
+TEST_F(DebugReportTest, AFaultRepeatedEveryFrameReachesTheTerminalOnceForEachFlag)
+{
+    std::atomic<bool> first{false};
+    std::atomic<bool> second{false};
+    testing::internal::CaptureStderr();
+    ReportErrorOnTerminalOnce(first, "a");
+    ReportErrorOnTerminalOnce(first, "a");
+    ReportErrorOnTerminalOnce(second, "b");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), reinterpret_cast<const char*>(u8"エラー: a\nエラー: b\n"));
+    EXPECT_EQ(m_Capture.Lines(), (Lines{"【エラー】 a", "【エラー】 a", "【エラー】 b"}));
 }
 
 TEST_F(DebugReportTest, ErrorThenWarningSequence)

@@ -47,8 +47,16 @@ protected:
         m_Host = pattern;
         ASSERT_TRUE(HostToEnginePath(m_Host.string(), m_Engine));
         ResetLog();
+        // Every case starts as a fresh process: its first trace line empties the trace file.
+        QSerialize::ResetTraceFileForTest();
+        m_Base = GetCurrentDirectoryPath();
     }
-    void TearDown() override { fs::remove_all(m_Host); }
+    void TearDown() override
+    {
+        // Cases that trace make their folder the base one; it goes with them.
+        SetCurrentDirectoryPath(m_Base);
+        fs::remove_all(m_Host);
+    }
 
     std::string Name(const std::string& file) { return m_Engine + "\\" + file; }
     // Saves the dump of one group holding the int 1.
@@ -71,6 +79,7 @@ protected:
 
     fs::path m_Host;
     std::string m_Engine;
+    std::string m_Base;   // the base folder before the case
 };
 
 TEST_F(QSerializeTest, GoldenDumpAndReadBack)

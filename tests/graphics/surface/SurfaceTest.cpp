@@ -92,6 +92,11 @@ TEST(Surface, ClearStoresTheColourWithItsAlpha)
     EXPECT_EQ(surface.GetImpl()->GetPixel(1, 1), 0x00FFFFFFu);
     EXPECT_EQ(surface.Clear(nullptr), 0);  // the fill colour, 0
     EXPECT_EQ(surface.GetImpl()->GetPixel(0, 0), 0u);
+    // A new surface takes 0xFFFFFFFF as opaque white; only Clear reads it as the fill colour.
+    ASSERT_EQ(surface.GetImpl()->CreateAndFill(2, 2, 0xFFFFFFFF), 0);
+    EXPECT_EQ(surface.GetImpl()->GetPixel(1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(surface.GetImpl()->Clear(0xFFFFFFFF, nullptr), 0);
+    EXPECT_EQ(surface.GetImpl()->GetPixel(1, 1), 0u);
 }
 
 TEST(Surface, ColourKeys)

@@ -193,6 +193,35 @@ TEST_F(CellControl, PlacesAtTheEndsOfTheIntsMarkOnlyWhatIsOnTheScreen)
     }
 }
 
+TEST_F(CellControl, APartOfAPictureMarksItsOwnRowsOnTheScreen)
+{
+    // A 10 x 100 picture; the part is in picture coordinates, the bounds in 40-pixel tiles.
+    struct Case {
+        int x, y;      // the handle's place
+        RECT part;
+        RECT bounds;
+    };
+    const Case cases[] = {
+        {0, 0, {0, 50, 10, 60}, {0, 40, 40, 80}},             // rows 50-60: tile row 1, not 0 nor 2
+        {100, 200, {0, 50, 10, 60}, {80, 240, 120, 280}},     // moved with the handle
+        {0, 0, {2, 95, 8, 300}, {0, 80, 40, 120}},            // cut at the picture's last row
+    };
+    m_Cells.AddCgs(1, 0);
+    m_Cells.CreateCg(0, 10, 100, 0, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.part.top));
+        m_Cells.SetHandleCgAt(0, 0, c.x, c.y);
+        m_Map.Clear();
+        m_Cells.MarkCgDirty(0, &c.part);
+        RECT bounds{};
+        m_Map.GetDirtyBounds(bounds);
+        EXPECT_EQ(bounds.left, c.bounds.left);
+        EXPECT_EQ(bounds.top, c.bounds.top);
+        EXPECT_EQ(bounds.right, c.bounds.right);
+        EXPECT_EQ(bounds.bottom, c.bounds.bottom);
+    }
+}
+
 TEST_F(CellControl, RemovingClipsAndTheSecondOpacityMarkTheHandle)
 {
     m_Cells.AddCgs(1, 0);

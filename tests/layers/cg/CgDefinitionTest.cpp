@@ -113,6 +113,32 @@ TEST_F(CgDefinition, TooFewValuesMakeNoPictures)
     EXPECT_EQ(0, m_Cells.GetCgCount());
 }
 
+TEST_F(CgDefinition, GeneratedPicturesTakeTheColourAndAlphaTheyName)
+{
+    // Opaque white is all bits set, which a surface clear would read as its fill colour.
+    const struct {
+        const char* spec;
+        std::uint32_t pixel;
+        bool alpha;
+    } cases[] = {
+        {"<3*2:FFFFFF:255>", 0xFFFFFFFF, true},
+        {"<3*2:FFFFFE:255>", 0xFFFFFFFE, true},
+        {"<3*2:FFFFFF:128>", 0x80FFFFFF, true},
+        {"<3*2:FFFFFF>", 0x00FFFFFF, false},
+        {"<3*2:000000:0>", 0x00000000, true},
+    };
+    m_Cells.AddCgs(1, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spec);
+        EXPECT_EQ(LoadCgFromSpec(0, -1, c.spec, m_Cells), std::make_pair(3, 2));
+        const CDIBSurfaceImpl& image = *m_Cells.GetCg(0)->m_Image->GetImpl();
+        EXPECT_EQ(image.HasAlphaChannel(), c.alpha);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(image.GetLine(y)[x], c.pixel) << x << "," << y;
+    }
+}
+
 TEST_F(CgDefinition, GeneratedPicturesBeyondWhatASurfaceTakesStayEmpty)
 {
     CDebugLineCapture capture;

@@ -89,16 +89,16 @@ TEST(EvaluateExpressionText, ReportsOfOperandsAndOperators)
     QScope scope;
     scope.DefineWorld("$s", 1);
     scope.SetString("t", "$s", 0);
-    // Strings of half the bound and of the whole bound (64 KiB).
-    const std::string whole(65536, 'w');
+    // Strings of half the bound and of the whole bound (4 MiB).
+    const std::string whole(4 * 1024 * 1024, 'w');
     scope.DefineWorld("$h", 1);
-    scope.SetString(std::string_view(whole).substr(32768), "$h", 0);
+    scope.SetString(std::string_view(whole).substr(whole.size() / 2), "$h", 0);
     scope.DefineWorld("$w", 1);
     scope.SetString(whole, "$w", 0);
     const std::string mismatch = "【エラー】 型が一致しない.";
     const std::string undeclared = "【エラー】 宣言されていない変数(#x) にアクセスした.";
     const std::string expression = "【エラー】 数式もしくは文字式に誤りがあります.";
-    const std::string tooLong = "【エラー】 文字列が長すぎます(65536 バイトまで).";
+    const std::string tooLong = "【エラー】 文字列が長すぎます(4194304 バイトまで).";
     struct Case { const char* text; QValue value; Lines lines; };
     const Case cases[] = {
         {"1 & #x", Num(0), {undeclared}},

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/debug/DebugLineCapture.h"
 #include "foundation/log/ErrorLog.h"
 #include "platform/fs/HostPath.h"
 #include "script/data/QDataFileReader.h"
@@ -44,6 +45,24 @@ std::vector<std::string> Strings(QDataFileReader& reader)
         values.push_back(value);
     EXPECT_EQ(value, "");
     return values;
+}
+
+TEST(DataFileReader, ALineTooLongEndsTheFileWithAReport)
+{
+    // The arrays before the line stay; those after it are gone, and the debug window says why.
+    CDebugLineCapture capture;
+    QDataFileReader reader;
+    const std::string fits = "$DT5=\"" + std::string(99991, 'z') + "\"";   // 99,998 bytes
+    reader.Select(MemoryFile(":cut.qdt", {"#DT0=1,2", fits + " ", "#DT1=3"}), 0);
+    EXPECT_EQ(Numbers(reader), (std::vector<QFixed>{kFixedOne, 2 * kFixedOne}));
+    reader.Select("", 1);
+    EXPECT_TRUE(Numbers(reader).empty());
+    EXPECT_EQ(capture.Lines(), std::vector<std::string>{"【エラー】 :cut.qdt の 2 行目が長すぎます(99998 バイトまで). "
+                                                       "この行から後は読み込みません."});
+    capture.Clear();
+    reader.Select(MemoryFile(":cut.qdt", {"#DT0=1,2", fits, "#DT1=3"}), 1);
+    EXPECT_EQ(Numbers(reader), std::vector<QFixed>{3 * kFixedOne});
+    EXPECT_TRUE(capture.Lines().empty());
 }
 
 TEST(DataFileReader, SelectsArraysByNumber)

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "EnginePath.h"
+#include "foundation/debug/DebugLineCapture.h"
 #include "script/file/QScriptFile.h"
 #include "script/proxy/QProxyFiles.h"
 #include "script/scope/QScope.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -58,14 +60,37 @@ TEST(ScriptFileSources, NumberLabels)
     }
 }
 
-TEST(ScriptFileSources, ALineTooLongForTheBufferEndsTheReading)
+TEST(ScriptFileSources, ALineTooLongForTheBufferEndsTheReadingWithAReport)
 {
+    // What follows the line is lost: the debug window names the file and the line every time,
+    // the terminal the first time in a run. A file on disk is named as it is spelt there.
     const std::string fits(99998, 'x');
     const std::string tooLong(99999, 'y');
-    QScriptFile file;
-    ASSERT_TRUE(file.Load(SourceMemoryFile(":long.qsn", {"@CED", fits, "#", tooLong, "@CED"}), -1));
-    ASSERT_EQ(file.GetLineCount(), 2);
-    EXPECT_EQ(file.GetLineText(1), fits + "#");
+    CTempFolder folder;
+    folder.Write("Long.qsn", "@CED\r\n" + fits + "\r\n#\r\n" + tooLong + "\r\n@CED\r\n");
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {SourceMemoryFile(":long.qsn", {"@CED", fits, "#", tooLong, "@CED"}), ":long.qsn"},
+        {folder.Engine("long.QSN"), folder.Host("Long.qsn")},
+    };
+    ResetLongLineReportForTest();
+    testing::internal::CaptureStderr();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDebugLineCapture capture;
+        QScriptFile file;
+        EXPECT_TRUE(file.Load(c.name, -1));
+        EXPECT_EQ(file.GetLineCount(), 2);
+        EXPECT_EQ(file.GetLineText(1), fits + "#");
+        EXPECT_EQ(capture.Lines(), std::vector<std::string>{"【エラー】 " + c.shown +
+                                                           " の 4 行目が長すぎます(99998 バイトまで). "
+                                                           "この行から後は読み込みません."});
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              reinterpret_cast<const char*>(
+                  u8"エラー: :long.qsn の 4 行目が長すぎます(99998 バイトまで). この行から後は読み込みません.\n"));
 }
 
 TEST(ScriptFileSources, LongTextRunsJoinWithoutLimit)

@@ -7,6 +7,7 @@
 
 #include "RunnerHarness.h"
 #include "foundation/debug/DebugLineCapture.h"
+#include "script/value/StringBound.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -86,26 +87,48 @@ TEST_F(RunnerBoundsTest, ACallBeyondTheDepthLimitReportsItsLineAndEndsTheScript)
     EXPECT_FALSE(h.m_Runner.Run());
 }
 
+TEST_F(RunnerBoundsTest, TheLongestLiteralALineHoldsIsStoredWhole)
+{
+    // A line holds 99,998 bytes, and the string bound takes all of its literal.
+    CDebugLineCapture capture;
+    const std::string head = "@CFM $s = \"";
+    const std::string text(99998 - head.size() - 1, 'q');
+    const std::string line = head + text + "\"";
+    h.Start({"@CDF $s", line, "@CED"});
+    EXPECT_FALSE(h.m_Runner.Run());
+    const std::string stored = h.String("$s");
+    EXPECT_EQ(stored.size(), text.size());
+    EXPECT_TRUE(stored == text);
+    EXPECT_TRUE(capture.Lines().empty());
+}
+
 TEST_F(RunnerBoundsTest, AStringDoubledThroughSubRoutinesStopsAtTheBoundAndTheScriptGoesOn)
 {
     CDebugLineCapture capture;
+    // As the run's first refusal, the first one is on the terminal too, and only that one.
+    ResetStringTooLongReportForTest();
+    testing::internal::CaptureStderr();
     CRunnerHarness::WriteScript(":dbl.qsn", {":S", "@CDF $a", "@SBA $a", "@SBR $a + $a"});
-    // 24 doublings of 16 bytes: the 12th reaches the bound (64 KiB) exactly, and every later
+    // 24 doublings of 16 bytes: the 18th reaches the bound (4 MiB) exactly, and every later
     // one is refused without touching $s.
     h.Start({"@CDF $s, #i", "@CFM $s = \"0123456789abcdef\"", "@CSS #i, 0", ":L1", "@SBC \":dbl.qsn\", \":S\", $s",
              "@SBG $s", "@CSS #i, #i+1", "@CIF #i-24, \":L1\"", "@CSS #n, 1", "@CED"});
     EXPECT_FALSE(h.m_Runner.Run());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              reinterpret_cast<const char*>(u8"エラー: 文字列が長すぎます(4194304 バイトまで).\n"));
     EXPECT_EQ(h.Number("#n"), kFixedOne);
     const std::string seed = "0123456789abcdef";
     std::string expected;
-    for (int i = 0; i < 4096; ++i)
+    for (int i = 0; i < 256 * 1024; ++i)
         expected += seed;
-    EXPECT_EQ(h.String("$s"), expected);
+    const std::string doubled = h.String("$s");
+    EXPECT_EQ(doubled.size(), expected.size());
+    EXPECT_TRUE(doubled == expected);
     // Each refusal: the report with the line, then "@SBG" finding a number returned.
-    const Lines refusal = {"【エラー】 文字列が長すぎます(65536 バイトまで).", "→ [004] @SBR $a + $a",
+    const Lines refusal = {"【エラー】 文字列が長すぎます(4194304 バイトまで).", "→ [004] @SBR $a + $a",
                            "【エラー】 返り値が数値なのに返り値を取得する変数が文字変数です."};
     Lines lines;
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 6; ++i)
         lines.insert(lines.end(), refusal.begin(), refusal.end());
     EXPECT_EQ(capture.Lines(), lines);
 }

@@ -137,13 +137,13 @@ TEST(QScope, StringsPastTheBoundAreRefusedAndLeaveTheElement)
     QScope scope;
     scope.DefineLocal("$s", 2);
     scope.SetStringVar(ScopeRef("$s", 1), "kept");
-    const std::string whole(65536, 'w');
+    const std::string whole(4 * 1024 * 1024, 'w');
     scope.SetStringVar(ScopeRef("$s"), whole);
     EXPECT_TRUE(capture.Lines().empty());
     scope.SetStringVar(ScopeRef("$s", 1), whole + "x");
     scope.SetString(std::string(1 << 24, 'y'), "$s", 0);
-    EXPECT_EQ(capture.Lines(), (Lines{"【エラー】 文字列が長すぎます(65536 バイトまで).",
-                                      "【エラー】 文字列が長すぎます(65536 バイトまで)."}));
+    EXPECT_EQ(capture.Lines(), (Lines{"【エラー】 文字列が長すぎます(4194304 バイトまで).",
+                                      "【エラー】 文字列が長すぎます(4194304 バイトまで)."}));
     EXPECT_EQ(scope.GetString(ScopeRef("$s")), whole);
     // Reading into a string that holds something replaces it.
     std::string out = "old";

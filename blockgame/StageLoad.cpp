@@ -312,7 +312,7 @@ std::string QBlockSDKGameObject::FindMusic(QScriptFile& settings, bool haveSetti
 {
     const int track = ReadCdTrack(settings, haveSettings, cdIndex);
     if (track >= 1)
-        return ":" + std::to_string(track);
+        return ':' + std::to_string(track);  // a char: GCC 12 warns falsely (-Wrestrict) on ":" + string
     for (const char* suffix : {".mid", ".ogg"}) {
         const std::string name = FolderFile(std::string(base) + suffix);
         if (QSystemCore::FileExists(name))

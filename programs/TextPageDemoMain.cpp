@@ -66,7 +66,9 @@ protected:
         QLayer* layer = Layers ? Layers->GetLayer(kPageLayer) : nullptr;
         if (!layer)
             return;
-        layer->LoadFile("<" + std::to_string(kPanelWidth) + "*" + std::to_string(kPanelHeight) + ":183050:200>");
+        // '<' a char: GCC 12 at -O2 takes a literal string + std::string for an overlapping copy
+        // (a false -Wrestrict).
+        layer->LoadFile('<' + std::to_string(kPanelWidth) + "*" + std::to_string(kPanelHeight) + ":183050:200>");
         layer->SwapContents();
         layer->GetActiveContent().SetPosition(kPanelX, kPanelY);
         ShowPage(layer->GetShownCellControl());

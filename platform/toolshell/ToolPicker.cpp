@@ -1,6 +1,7 @@
 #include "platform/toolshell/ToolPicker.h"
 
 #include "platform/fs/HostPath.h"
+#include "platform/fs/HostPathForMessage.h"
 #include "platform/toolshell/ToolArguments.h"
 #include "platform/toolshell/ToolText.h"
 #include "platform/toolshell/ToolUi.h"
@@ -310,9 +311,16 @@ ToolPickResponder SetToolPickResponder(ToolPickResponder responder)
     return previous;
 }
 
-bool PickToolPath(const CToolPickRequest& request, std::string& enginePath)
+bool PickToolPath(const CToolPickRequest& request, std::string& enginePath, std::string* noPicker)
 {
     enginePath.clear();
+    if (noPicker)
+        noPicker->clear();
+    // Why nothing could be shown: the window system's reason, else a plain one.
+    const auto setNoPicker = [noPicker](const std::string& reason) {
+        if (noPicker)
+            *noPicker = reason.empty() ? std::string("no display") : reason;
+    };
     ToolPickResponder responder;
     {
         std::lock_guard guard(g_ResponderLock);
@@ -320,9 +328,12 @@ bool PickToolPath(const CToolPickRequest& request, std::string& enginePath)
     }
     if (responder)
         return responder(request, enginePath);
-    if (!InitWindowSystem() || window_system::IsHeadless()) {
+    const bool started = InitWindowSystem();
+    if (!started || window_system::IsHeadless()) {
         const std::string line = ToolUtf8(request.title) + ": no display to choose on\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
+        // A driver asked for by name that shows nothing (dummy) has no failure of its own.
+        setNoPicker(started ? std::string() : HostNameForMessage(GetWindowSystemError()));
         return false;
     }
     CToolWindowDesc desc;
@@ -331,8 +342,10 @@ bool PickToolPath(const CToolPickRequest& request, std::string& enginePath)
     desc.height = kPickerHeight;
     desc.extraTexts.push_back(request.prompt);
     CToolWindow window(desc);
-    if (!window.IsOpen())
+    if (!window.IsOpen()) {
+        setNoPicker(window.GetOpenFailure());
         return false;
+    }
     CPicker picker(request);
     window.Run([&picker](CToolUi& ui) { return picker.Frame(ui); });
     return picker.Chosen(enginePath);

@@ -29,8 +29,10 @@ struct CToolPickRequest {
                                          // such as "*.bmp" filters the list instead)
 };
 
-// True with the chosen item's engine path ("Z:\..."); false when cancelled.
-bool PickToolPath(const CToolPickRequest& request, std::string& enginePath);
+// True with the chosen item's engine path ("Z:\..."); false when cancelled, or when no picker
+// could be shown: noPicker, when given, then receives why (code page 932, as
+// CToolWindow::GetOpenFailure words it: "no display (...)"), and stays empty for a cancel.
+bool PickToolPath(const CToolPickRequest& request, std::string& enginePath, std::string* noPicker = nullptr);
 
 using ToolPickResponder = std::function<bool(const CToolPickRequest&, std::string& enginePath)>;
 // Installs a responder that answers every picker instead of the user; returns the previous one.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# run.sh and scripts/play.sh take a game folder from the folder they are called from, and run.sh
-# checks it before it installs or builds anything. A stand-in program in a build folder of its
-# own tells which game folder the play folder hands it.
+# run.sh and scripts/play.sh take a game folder from the folder they are called from (samples/Novel
+# by default) and print their usage for --help; run.sh checks the folder before it installs or
+# builds anything and configures only a new build folder; setup.sh's stamp stands until
+# packages.txt or the package database changes. A stand-in program in a build folder of its own
+# tells which game folder the play folder hands it.
 set -u
 root="$1"
 work="$(mktemp -d)"
@@ -21,6 +23,19 @@ check "run.sh ends with status 1 for a missing folder" $([ $status -eq 1 ]; echo
 check "run.sh names the folder from the caller's folder" \
   $(grep -qx "No game folder: $work/caller/Missing" "$work/err"; echo $?)
 check "run.sh checks before installing or building" $([ -z "$out" ] && [ "$(wc -l <"$work/err")" -eq 1 ]; echo $?)
+
+# --help and -h print the usage and where the README explains it: never a game folder "--help".
+for script in run.sh scripts/play.sh; do
+  for option in --help -h; do
+    out="$(cd "$work/caller" && "$root/$script" "$option" 2>"$work/err")"
+    status=$?
+    check "$script $option ends with status 0 (got $status)" $([ $status -eq 0 ]; echo $?)
+    check "$script $option prints the usage" \
+      $(grep -qx "Usage: ${script/#run.sh/./run.sh} \[game-folder | game.dat\]" <<<"$out"; echo $?)
+    check "$script $option names the README" $(grep -q "README.md explains it" <<<"$out"; echo $?)
+    check "$script $option says nothing on stderr" $([ ! -s "$work/err" ]; echo $?)
+  done
+done
 
 # play.sh with a relative folder: the play folder links the folder the caller meant.
 cat >"$work/build/QlsPlayer" <<'STAND_IN'
@@ -53,17 +68,25 @@ check "play.sh plays samples/Novel by default (got '$got')" \
 mkdir -p "$work/tree/scripts" "$work/bin"
 cp "$root/scripts/setup.sh" "$work/tree/scripts/"
 printf '# packages\ncmake\n\nninja-build\n' >"$work/tree/packages.txt"
+# MISSING: a package dpkg does not know; CONFIG_ONLY: one removed with its configuration files
+# kept. The package database is a file of the test's own (DPKG_ADMINDIR, as dpkg-query takes it).
 cat >"$work/bin/dpkg-query" <<'STAND_IN'
 #!/bin/sh
 echo "dpkg-query" >>"$CALLS"
 for a in "$@"; do
-  case "$a" in -*) ;; "$MISSING") ;; *) echo "$a installed" ;; esac
+  case "$a" in -*) ;; "$MISSING") ;; "$CONFIG_ONLY") echo "$a config-files" ;; *) echo "$a installed" ;; esac
 done
 STAND_IN
 printf '#!/bin/sh\necho "apt-get $*" >>"$CALLS"\n' >"$work/bin/apt-get"
 printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/sudo"
 chmod +x "$work/bin/"*
-setup() { : >"$work/calls"; PATH="$work/bin:$PATH" CALLS="$work/calls" MISSING="${1:-}" "$work/tree/scripts/setup.sh" >/dev/null; }
+mkdir -p "$work/dpkg"
+: >"$work/dpkg/status"
+setup() {
+  : >"$work/calls"
+  PATH="$work/bin:$PATH" CALLS="$work/calls" MISSING="${1:-}" CONFIG_ONLY="${2:-}" DPKG_ADMINDIR="$work/dpkg" \
+    "$work/tree/scripts/setup.sh" >/dev/null
+}
 setup
 check "setup.sh asks once for all packages" $([ "$(cat "$work/calls")" = "dpkg-query" ]; echo $?)
 setup
@@ -73,6 +96,49 @@ touch "$work/tree/packages.txt"
 setup ninja-build
 check "setup.sh installs what a changed packages.txt misses" \
   $(grep -qx "apt-get install -y -qq --no-install-recommends ninja-build" "$work/calls"; echo $?)
+# A package removed since the stamp: the database is newer, so the stamp no longer stands.
+setup
+sleep 0.01
+touch "$work/dpkg/status"
+setup "" ninja-build
+check "setup.sh asks again when the package database is newer than its stamp" \
+  $(grep -qx "dpkg-query" "$work/calls"; echo $?)
+check "setup.sh installs a package dpkg knows only by its configuration files" \
+  $(grep -qx "apt-get install -y -qq --no-install-recommends ninja-build" "$work/calls"; echo $?)
+setup
+check "setup.sh asks nothing once the package is back" $([ ! -s "$work/calls" ]; echo $?)
+
+# run.sh in a copy of the tree, with a stand-in for setup.sh and a cmake on PATH that notes each
+# call, makes build/CMakeCache.txt when it configures and a stand-in player when it builds; the
+# real play.sh starts that player, which tells the game folder it was handed.
+mkdir -p "$work/run/scripts" "$work/run/samples/Novel" "$work/run/samples/Sample" "$work/runbin"
+cp "$root/run.sh" "$work/run/"
+cp "$root/scripts/play.sh" "$work/run/scripts/"
+printf '#!/bin/sh\necho setup >>"$CALLS"\n' >"$work/run/scripts/setup.sh"
+cat >"$work/runbin/cmake" <<'STAND_IN'
+#!/bin/sh
+echo "cmake $*" >>"$CALLS"
+case " $* " in
+  *" --build "*)
+    printf '#!/bin/sh\nreadlink -f "$(basename "$0" .x86_64)"\n' >build/QlsPlayer
+    chmod +x build/QlsPlayer ;;
+  *" -S "*) mkdir -p build && : >build/CMakeCache.txt ;;
+esac
+STAND_IN
+chmod +x "$work/run/scripts/setup.sh" "$work/runbin/cmake"
+runs() { : >"$work/calls"; (cd "$work/caller" && PATH="$work/runbin:$PATH" CALLS="$work/calls" "$work/run/run.sh" "$@"); }
+got="$(runs)"
+check "run.sh plays samples/Novel by default (got '$got')" \
+  $([ "$got" = "$(readlink -f "$work/run/samples/Novel")" ]; echo $?)
+check "run.sh configures a new build folder on its first run" \
+  $([ "$(grep -c -- ' -S \. -B build ' "$work/calls")" -eq 1 ]; echo $?)
+check "run.sh installs, then builds" \
+  $([ "$(head -n 1 "$work/calls")" = setup ] && grep -q -- '^cmake --build build ' "$work/calls"; echo $?)
+got="$(runs ../Foo)"
+check "run.sh plays the folder it is given (got '$got')" $([ "$got" = "$(readlink -f "$work/Foo")" ]; echo $?)
+check "run.sh does not configure its build folder again" $(! grep -q -- ' -S ' "$work/calls"; echo $?)
+runs --help >/dev/null
+check "run.sh --help installs and builds nothing" $([ ! -s "$work/calls" ]; echo $?)
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -42,7 +42,12 @@ std::string MakeSummaryText(const CAlphaPairCounts& counts)
     char text[256];
     std::snprintf(text, sizeof text, "%d 個の画像ファイルをQGAファイルに変換しました. （失敗： %d 個）", counts.converted,
                   counts.failed);
-    return text;
+    std::string summary = text;
+    if (counts.left > 0) {
+        std::snprintf(text, sizeof text, "\n中断しました. 残りの %d 個の画像ファイルは変換していません.", counts.left);
+        summary += text;
+    }
+    return summary;
 }
 
 int RunAlphaPair(const std::vector<std::string>& arguments, CAlphaPairCounts* countsOut)
@@ -69,9 +74,13 @@ int RunAlphaPair(const std::vector<std::string>& arguments, CAlphaPairCounts* co
             return WasToolQuitSignalled() ? 1 : 0;  // a signal cancels the picker too
         Count(counts, ConvertSource(chosen, settings));
     } else {
-        for (const std::string& argument : arguments) {
-            if (WasToolQuitSignalled())
-                break;  // Ctrl-C or SIGTERM: the pictures left are not converted
+        for (std::size_t i = 0; i < arguments.size(); ++i) {
+            if (WasToolQuitSignalled()) {
+                // Ctrl-C or SIGTERM: the pictures left are not converted; the summary counts them.
+                counts.left = static_cast<int>(arguments.size() - i);
+                break;
+            }
+            const std::string& argument = arguments[i];
             std::string source;
             if (!ToolArgumentToEnginePath(argument, source)) {
                 // No code page 932 form: the engine cannot name it.

@@ -8,6 +8,7 @@
 struct CAlphaPairCounts {
     int converted = 0;
     int failed = 0;
+    int left = 0;  // pictures not converted because Ctrl-C or SIGTERM stopped the job
 };
 
 // The job over the arguments (none: the picker). A start without arguments takes the
@@ -17,5 +18,6 @@ struct CAlphaPairCounts {
 // nothing failed and nothing stopped it, else 1.
 int RunAlphaPair(const std::vector<std::string>& arguments, CAlphaPairCounts* counts = nullptr);
 
-// The summary text of the end of a job.
+// The summary text of the end of a job; a job stopped before its last picture says so in a
+// second line, with the number of pictures left.
 std::string MakeSummaryText(const CAlphaPairCounts& counts);

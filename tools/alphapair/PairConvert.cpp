@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -16,6 +17,12 @@ const char kErrorCaption[] = "エラー";
 void ShowError(const std::string& text)
 {
     ShowToolMessage(text, kErrorCaption, QMessageBoxKind::Information);
+}
+
+// A picture named as the user knows it, with its size: "/home/you/doorb.bmp (640×480)".
+std::string SizeOf(const std::string& name, int width, int height)
+{
+    return HostPathForMessage(name) + " (" + std::to_string(width) + "×" + std::to_string(height) + ")";
 }
 
 } // namespace
@@ -53,7 +60,9 @@ bool ConvertPair(const std::string& blackName, const std::string& whiteName, con
     black.GetSize(&width, &height);
     white.GetSize(&whiteWidth, &whiteHeight);
     if (width != whiteWidth || height != whiteHeight) {
-        ShowError("変換元ファイル１と変換元ファイル２のＣＧの大きさが異なります.");
+        // The second line names both pictures with their sizes, so the user sees which is off.
+        ShowError("変換元ファイル１と変換元ファイル２のＣＧの大きさが異なります.\n" + SizeOf(blackName, width, height) + " / " +
+                  SizeOf(whiteName, whiteWidth, whiteHeight));
         return false;
     }
     if (result.Create(width, height, 0) != 0)

@@ -1,6 +1,6 @@
 // The novel sample as a player meets it: at a wait for a click, the cancel input (Space or a
 // right click) hides the message window until the next click; its choice is made with the
-// arrow keys and Enter.
+// arrow keys and Enter; the click on its last page ends the game.
 #include "core/shell/QlsPlayerApp.h"
 #include "core/system/QGameSystem.h"
 
@@ -126,6 +126,53 @@ private:
     std::size_t m_Key = 0;
 };
 
+// Goes on at every wait of the message window with Enter (at the choice Down first, then Enter)
+// and leaves the end to the game; gives up after many turns.
+class CPlayThrough : public CIdleHandler {
+public:
+    bool m_GaveUp = false;
+    int m_Inputs = 0;
+
+    void OnIdle() override
+    {
+        WindowHandle window = GetMainWindowHandle();
+        if (++m_Turns == 20000) {
+            m_GaveUp = true;
+            PostWindowMessage(window, kMessageQuitRequest, 0, 0);
+            return;
+        }
+        if (m_Since > 0) {  // a key is down: up two turns later, then a pause
+            if (++m_Since == 3)
+                PushKeyEvent(window, m_Code, false);
+            else if (m_Since == 10)
+                m_Since = 0;
+            return;
+        }
+        QGameSystem* system = QGameSystem::Get();
+        QLayerBase* layers = system ? system->Layers.get() : nullptr;
+        if (!layers || layers->FindLayerByKind(kContentTextWindow) != 1)
+            return;
+        const auto& text = static_cast<const QQtxFile&>(layers->GetLayer(1)->GetShownContent());
+        const int phase = text.GetState().Phase;
+        if (phase != kPhaseClickWait && phase != kPhasePageWait && phase != kPhaseChoice)
+            return;
+        m_Code = kKeyReturn;
+        if (phase == kPhaseChoice && !m_Chose) {
+            m_Code = kKeyDown;
+            m_Chose = true;
+        }
+        PushKeyEvent(window, m_Code, true);
+        m_Since = 1;
+        ++m_Inputs;
+    }
+
+private:
+    int m_Turns = 0;
+    int m_Since = 0;
+    int m_Code = 0;
+    bool m_Chose = false;
+};
+
 // Plays the novel sample in a play folder of its own until the handler ends it.
 void PlayNovel(CIdleHandler& player)
 {
@@ -196,6 +243,16 @@ TEST(NovelSampleTest, TheArrowKeysMoveBetweenTheChoicesAndEnterTakesTheOneShown)
             EXPECT_EQ(player.m_LastSelect, c.lastSelect);
         }
     }
+}
+
+TEST(NovelSampleTest, TheClickOnTheLastPageEndsTheGame)
+{
+    // Two pages and a click wait, the choice (Down, Enter), the town's click wait and page,
+    // then the last page: its Enter ends the game, which no longer waits on an empty window.
+    CPlayThrough player;
+    PlayNovel(player);
+    EXPECT_FALSE(player.m_GaveUp) << "the game did not end after its last page";
+    EXPECT_EQ(player.m_Inputs, 8);
 }
 
 } // namespace

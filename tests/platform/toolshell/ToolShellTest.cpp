@@ -72,10 +72,17 @@ TEST(ToolPicker, ResponderAnswersInPlaceOfTheUser)
     EXPECT_TRUE(PickToolPath(request, chosen));
     EXPECT_EQ(chosen, "Z:\\games\\Foo");
     EXPECT_EQ(seen.kind, QToolPickKind::Folder);
+    std::string noPicker = "stale";
+    SetToolPickResponder([](const CToolPickRequest&, std::string&) { return false; });
+    EXPECT_FALSE(PickToolPath(request, chosen, &noPicker));
+    EXPECT_EQ(noPicker, "") << "a cancel is no failure";
     SetToolPickResponder({});
-    // Headless without a responder: cancelled, never a loop that waits for nobody.
+    // Headless without a responder: cancelled, never a loop that waits for nobody; the caller
+    // learns that there was nothing to show it on.
     EXPECT_FALSE(PickToolPath(request, chosen));
     EXPECT_TRUE(chosen.empty());
+    EXPECT_FALSE(PickToolPath(request, chosen, &noPicker));
+    EXPECT_EQ(noPicker, "no display");
 }
 
 TEST(ToolWindow, RunsFramesHeadlessUntilTheBodyEndsOrAQuit)

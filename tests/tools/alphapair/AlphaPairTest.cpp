@@ -207,7 +207,8 @@ TEST_F(AlphaPairJob, EachFailureIsCountedAndTheJobGoesOn)
     const std::string folder = m_Host.string();
     const std::vector<std::string> texts = {
         "変換元ファイル " + folder + "/door.bmp の名前が不正です.\n変換元ファイルは、ファイル名の末尾（.bmpの直前）に\n b か w が付いている必要があります.",
-        "変換元ファイル１と変換元ファイル２のＣＧの大きさが異なります.",
+        "変換元ファイル１と変換元ファイル２のＣＧの大きさが異なります.\n" + folder + "/sizeb.bmp (1×1) / " + folder +
+            "/sizew.bmp (2×1)",
         "変換元ファイル２（背景が白） " + folder + "/lonelyw.bmp が読み込めません.",
         "変換元ファイル１（背景が黒） " + folder + "/brokenb.bmp が読み込めません.",
         "変換元ファイル ?w.bmp の名前が不正です.\n変換元ファイルは、ファイル名の末尾（.bmpの直前）に\n b か w が付いている必要があります.",
@@ -221,6 +222,36 @@ TEST_F(AlphaPairJob, EachFailureIsCountedAndTheJobGoesOn)
     }
     EXPECT_TRUE(fs::exists(m_Host / "ok.QGA"));
     EXPECT_FALSE(fs::exists(m_Host / "size.QGA"));
+}
+
+TEST_F(AlphaPairJob, AStoppedJobSaysSoAndHowManyPicturesAreLeft)
+{
+    Put("okb.bmp", MakeBmp(1, 1, {Rgb(1, 1, 1)}));
+    Put("okw.bmp", MakeBmp(1, 1, {Rgb(1, 1, 1)}));
+    // Ctrl-C while the first failure box waits: the job stops before the next picture, and the
+    // summary, which then waits for nobody, goes to stderr.
+    InstallToolQuitSignals();
+    SetMessageBoxResponder([this](const CMessageBoxRequest& request) {
+        m_Messages.push_back(request);
+        std::raise(SIGINT);
+        return kAnswerOk;
+    });
+    CAlphaPairCounts counts;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunAlphaPair({"okb.bmp", "door.bmp", "okw.bmp", "okb.bmp"}, &counts), 1);
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+    ResetToolQuitSignalsForTest();
+    EXPECT_EQ(counts.converted, 1);
+    EXPECT_EQ(counts.failed, 1);
+    EXPECT_EQ(counts.left, 2);
+    ASSERT_EQ(m_Messages.size(), 1u);  // the name box of door.bmp
+    EXPECT_EQ(MakeSummaryText(counts), "1 個の画像ファイルをQGAファイルに変換しました. （失敗： 1 個）\n"
+                                       "中断しました. 残りの 2 個の画像ファイルは変換していません.");
+    EXPECT_NE(stderrText.find(reinterpret_cast<const char*>(u8"中断しました. 残りの 2 個の画像ファイルは変換していません.")),
+              std::string::npos)
+        << stderrText;
+    // A job that ran to its end has no such line.
+    EXPECT_EQ(MakeSummaryText({3, 0, 0}), "3 個の画像ファイルをQGAファイルに変換しました. （失敗： 0 個）");
 }
 
 TEST_F(AlphaPairJob, ThePairBAndWGivesDotQga)

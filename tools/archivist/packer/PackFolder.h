@@ -1,9 +1,9 @@
 #pragma once
 // Packs every file below a folder into the archive "<folder>.dat" beside it (layout
-// "quorpkDx"): members sorted by name, each stored LZSS-packed when that saves at least a
-// fifth of its size, else raw. The archive is written to a temporary file beside it and
-// renamed over any existing one (also one whose name differs only in case) at the end;
-// a cancel or a failure leaves no file behind.
+// "quorpkDx"): members sorted by name, each stored LZSS-packed when that saves more than a
+// fifth of its size, else raw (at exactly a fifth too). The archive is written to a temporary
+// file beside it and renamed over any existing one (also one whose name differs only in case)
+// at the end; a cancel or a failure leaves no file behind.
 #include <cstdint>
 #include <string>
 
@@ -21,5 +21,6 @@ enum class PackResult {
 PackResult PackFolder(const std::string& folder, IPackReporter& reporter);
 
 // The stored size of a member of size bytes whose count-only trial gave encodeResult and
-// count: the count when the trial succeeded and saves at least a fifth, else size (raw).
+// count: the count when the trial succeeded and is below size * 80 / 100 (rounded down: more
+// than a fifth saved), else size (raw).
 std::uint32_t PackedSizeFor(std::uint32_t size, int encodeResult, std::uint32_t count);

@@ -30,6 +30,13 @@ std::string ArgumentPath(const std::string& argument)
     return AbsoluteHostPath(argument);
 }
 
+// Why BlockTuner cannot show its forms (reason: the window system's words, may be empty).
+void ShowNoWindow(const std::string& reason)
+{
+    ShowToolMessage(reason.empty() ? std::string("ウィンドウを開けません.") : "ウィンドウを開けません: " + reason, "エラー",
+                    QMessageBoxKind::Error);
+}
+
 // A check box at x, y of the current group.
 bool CheckBox(CToolUi& ui, const char* label, bool& on, float x, float y)
 {
@@ -42,7 +49,7 @@ bool CheckBox(CToolUi& ui, const char* label, bool& on, float x, float y)
 int TfmMain::Execute(const std::optional<std::string>& argument)
 {
     if (!FormShow(argument))
-        return argument || m_LoadRefused ? 1 : 0;
+        return argument || m_LoadRefused || m_NoPicker ? 1 : 0;
     CToolWindowDesc desc{kMainCaption, kClientWidth, kClientHeight, {}};
     desc.extraTexts = m_Settings.m_About;
     desc.extraTexts.push_back(m_Settings.m_WindowCaption);
@@ -50,9 +57,7 @@ int TfmMain::Execute(const std::optional<std::string>& argument)
     CToolWindow window(desc);
     if (!window.IsOpen()) {
         // The reason as the player gives it: without a display, which variables name none.
-        const std::string reason = window.GetOpenFailure();
-        ShowToolMessage(reason.empty() ? std::string("ウィンドウを開けません.") : "ウィンドウを開けません: " + reason, "エラー",
-                        QMessageBoxKind::Error);
+        ShowNoWindow(window.GetOpenFailure());
         return 1;
     }
     RunForm(window, m_Requests, [this](CToolUi& ui) { Frame(ui); }, [this] {
@@ -86,8 +91,16 @@ bool TfmMain::FormShow(const std::optional<std::string>& argument)
     pick.title = "BlockTuner  変更を行うｹﾞｰﾑ設定ﾌｧｲﾙ(Game.QLS)を選択してください.";
     pick.filters = {{"ゲーム設定ファイル(Game.qls)", "Game.qls"}};
     pick.initialName = "Game.qls";
-    std::string engine;
-    if (!PickToolPath(pick, engine) || !EngineToHostPath(engine, SettingsPath))
+    std::string engine, noPicker;
+    if (!PickToolPath(pick, engine, &noPicker)) {
+        // No display to choose on is no cancel: the form could not open either.
+        if (!noPicker.empty()) {
+            ShowNoWindow(noPicker);
+            m_NoPicker = true;
+        }
+        return false;
+    }
+    if (!EngineToHostPath(engine, SettingsPath))
         return false;
     return LoadSettings();
 }

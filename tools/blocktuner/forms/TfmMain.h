@@ -13,7 +13,8 @@ public:
 
 private:
     // Chooses the file and loads it; false when the program ends instead (a file named on the
-    // command line is missing, the picker was cancelled, the file cannot be read).
+    // command line is missing, the picker was cancelled or had no display, the file cannot be
+    // read).
     bool FormShow(const std::optional<std::string>& argument);
     // Loads the file's keys; false (the refusal shown) when the file cannot be read.
     bool LoadSettings();
@@ -31,4 +32,5 @@ private:
     QFormRequests m_Requests;
     QAction m_Action = QAction::kNone;
     bool m_LoadRefused = false;  // the chosen file could not be read
+    bool m_NoPicker = false;     // no display to show the picker on
 };

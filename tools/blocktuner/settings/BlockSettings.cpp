@@ -58,6 +58,13 @@ const std::string& QBlockSettings::Text(QForm form, QEdit edit) const
     return const_cast<QBlockSettings*>(this)->Text(form, edit);
 }
 
+// GCC 12 at -O2 and above takes std::string's inlined copy of a short literal for a memcpy
+// whose ends may overlap and warns with -Wrestrict; they cannot. A known false positive of
+// that version only, silenced here alone (a batch of the test build goes on after this file).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 void SetDefaults(QBlockSettings& s)
 {
     SetDifficulty(s.m_Main, "5", "15", "80");
@@ -78,6 +85,9 @@ void SetDefaults(QBlockSettings& s)
     s.m_WindowCaption = "ブロック崩し";
     s.m_HomePage.clear();
 }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic pop
+#endif
 
 void SetSecondGame(QDifficulty& difficulty, bool on)
 {

@@ -1,6 +1,7 @@
 // AlphaPair on a display: Ctrl-C or SIGTERM while a failure box waits ends the job there; the
 // pictures left get no boxes of their own that would wait for an answer again. Headless, a
-// SIGTERM while a picture converts lets it finish, stops the job and ends it with status 1.
+// SIGTERM while a picture converts lets it finish, stops the job and ends it with status 1, the
+// summary saying how many pictures were left.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -69,6 +70,8 @@ TEST(AlphaPairProgram, SigtermWhileAPictureConvertsStopsTheJobWithStatusOne)
     EXPECT_TRUE(caught) << "no handler while the pictures convert";
     EXPECT_EQ(WaitToolExit(pid, 120), 1) << folder.Read("output.txt");
     EXPECT_FALSE(std::filesystem::exists(folder.Host("second.QGA"))) << "the job went on after the signal";
+    const std::string stopped = reinterpret_cast<const char*>(u8"\n中断しました. 残りの 1 個の画像ファイルは変換していません.\n");
+    EXPECT_NE(folder.Read("output.txt").find(stopped), std::string::npos) << folder.Read("output.txt");
 }
 
 TEST(AlphaPairProgram, SigtermWhileAFailureBoxWaitsEndsTheJob)

@@ -307,6 +307,25 @@ TEST_F(PackFolderTest, NamesThatCannotBeStoredRefuseTheJob)
     EXPECT_EQ(Directory(ReadHost(m_Host / "sample.dat"))[0].name.size(), 255u);
 }
 
+TEST_F(PackFolderTest, ANameThatCannotBeStoredAppearingWhilePackingStopsTheJob)
+{
+    // The size pass saw only good names; the file comes while the trial pass reads a.txt, in a
+    // folder that pass has not listed yet.
+    Put("sample/a.txt", Compressible(300));
+    Put("sample/sub/b.txt", Compressible(300));
+    FakeReporter reporter;
+    reporter.onStatus = [&](const std::string& text) {
+        if (text == "a.txtを読み込んでいます")
+            Put("sample/sub/x\xF0\x9F\x98\x80y.txt", Compressible(100));
+    };
+    EXPECT_EQ(PackFolder(m_Engine + "\\sample", reporter), PackResult::kRefused);
+    ASSERT_EQ(reporter.messages.size(), 1u);
+    EXPECT_EQ(reporter.messages[0].text, "使用できない文字を含むファイル名があります.\nsub/x?y.txt");
+    EXPECT_EQ(reporter.messages[0].caption, "エラー");
+    EXPECT_EQ(reporter.closed, 1);
+    EXPECT_EQ(FilesInRoot(), std::vector<std::string>{"sample"}) << "no archive written";
+}
+
 TEST_F(PackFolderTest, MemberChangedBetweenThePassesGivesNoArchive)
 {
     const std::string failed = "フォルダの圧縮に失敗しました.\n";

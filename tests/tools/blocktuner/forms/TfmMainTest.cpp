@@ -83,6 +83,14 @@ TEST_F(BlockTunerStart, WithoutAnArgumentThePickerChoosesTheFile)
     EXPECT_GE(m_Frames, 1);
 }
 
+TEST_F(BlockTunerStart, WithoutAnArgumentOrADisplayToChooseOnTheProgramFails)
+{
+    // The real picker on SDL's dummy driver: nothing to show it on, which is no cancel.
+    EXPECT_EQ(TfmMain().Execute(std::nullopt), 1);
+    EXPECT_EQ(m_Messages, std::vector<std::string>{"エラー|ウィンドウを開けません: no display"});
+    EXPECT_EQ(m_Frames, 0);
+}
+
 TEST_F(BlockTunerStart, TextsHoldingANulByteAreShownUpToIt)
 {
     // A quoted value with a NUL inside, in the window caption, the about text and the next

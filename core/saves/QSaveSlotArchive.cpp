@@ -7,6 +7,7 @@
 #include "foundation/log/ErrorLog.h"
 #include "foundation/serialize/SaveParticipant.h"
 #include "platform/fs/HostFile.h"
+#include "script/proxy/QProxyFiles.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void QSaveSlotArchive::TakeSnapshot()
 
 bool QSaveSlotArchive::SaveSlot(int slot, std::span<const std::uint8_t> header)
 {
+    m_FailureReason.clear();
     if (!IsSlotNumber(slot))
         return false;
     if (!m_SnapshotReady) {
@@ -82,16 +84,25 @@ bool QSaveSlotArchive::ReadValidSlot(int slot, QSerialize& into) const
     return valid;
 }
 
-bool QSaveSlotArchive::LoadsCleanly(QSerialize probe) const
+bool QSaveSlotArchive::LoadsCleanly(QSerialize probe)
 {
     probe.SetSaveMode(false);
+    // The scripts the slot names are looked for among the in-memory files its load would leave:
+    // the slot's own when it carries them, else the running game's. Reading them into a copy is
+    // the in-memory files' check.
+    QProxyFiles inMemory = g_ProxyFiles;
+    inMemory.Exchange(probe);
+    const QProxyFilesView view(inMemory);
     for (const QSaveListEntry& entry : SaveList(m_Parts))
-        entry.part->CheckSaved(probe);
+        if (entry.part != &g_ProxyFiles)
+            entry.part->CheckSaved(probe);
+    m_FailureReason = probe.GetDamageReason();
     return !probe.IsDamaged() && probe.IsReadWhole();
 }
 
 bool QSaveSlotArchive::LoadSlot(int slot)
 {
+    m_FailureReason.clear();
     if (!IsSlotNumber(slot))
         return false;
     QSerialize loaded;

@@ -115,12 +115,17 @@ void QQsvFile::ReportSlotFailure(bool saving, int slot)
     // A player who is not told keeps playing as if the game were saved (or loaded).
     const QSaveSlots* slots = GetSaveSlots();
     const std::string file = SaveSlotFileName(slot);
+    std::string text;
     if (saving && (!slots || slots->GetSlotPrefix().empty()))
-        ShowNonFatalError("エラー", "セーブできませんでした。\nセーブファイルを書き込める場所がありません。");
+        text = "セーブできませんでした。\nセーブファイルを書き込める場所がありません。";
     else if (saving)
-        ShowNonFatalError("エラー", "セーブできませんでした。\nセーブファイル " + file + " に書き込めません。");
+        text = "セーブできませんでした。\nセーブファイル " + file + " に書き込めません。";
     else
-        ShowNonFatalError("エラー", "ロードできませんでした。\nセーブファイル " + file + " を読めないか、壊れています。");
+        text = "ロードできませんでした。\nセーブファイル " + file + " を読めないか、壊れています。";
+    // Why, where the save slots know: the script that is gone.
+    if (const std::string reason = slots ? slots->GetFailureReason() : std::string(); !reason.empty())
+        text += "\n" + reason;
+    ShowNonFatalError("エラー", text);
 }
 
 void QQsvFile::AskQuickInBox()

@@ -51,11 +51,13 @@ public:
         return !m_Fail;
     }
     std::string GetSlotPrefix() const override { return m_Folder.Engine("G."); }
+    std::string GetFailureReason() const override { return m_Reason; }
     std::string HostName(int slot) const { return SaveSlotFileName("G.", slot); }
 
     std::vector<int> m_Saves;
     std::vector<int> m_Loads;
     bool m_Fail = false;
+    std::string m_Reason;
 
 private:
     const CTempFolder& m_Folder;
@@ -420,16 +422,20 @@ TEST_F(SavePageTest, ASaveNotWrittenOrALoadRefusedSaysSoInAnErrorBoxOnEveryPath)
         int button;  // chosen on the slot list; 0 for the quick modes
         int slot;
         std::string text;
+        std::string reason = {};  // of the save slots, on a line of its own
     };
     const std::string prefix = m_Folder.Engine("G.");
+    const std::string gone = "スクリプト G/Start.qsn が見つかりません。";
     const Row rows[] = {
         {0, 201, 2, "ロードできませんでした。\nセーブファイル " + prefix + "S02 を読めないか、壊れています。"},
+        {0, 201, 2, "ロードできませんでした。\nセーブファイル " + prefix + "S02 を読めないか、壊れています。\n" + gone, gone},
         {1, 204, 5, "セーブできませんでした。\nセーブファイル " + prefix + "S05 に書き込めません。"},
         {2, 0, 0, "ロードできませんでした。\nセーブファイル " + prefix + "S00 を読めないか、壊れています。"},
         {3, 0, 0, "セーブできませんでした。\nセーブファイル " + prefix + "S00 に書き込めません。"},
     };
     for (const Row& row : rows) {
         shown.clear();
+        m_Slots.m_Reason = row.reason;
         QQsvFile page;
         Open(page, PageFile(3, 3, 2), row.mode);
         if (row.button != 0)
@@ -447,7 +453,7 @@ TEST_F(SavePageTest, ASaveNotWrittenOrALoadRefusedSaysSoInAnErrorBoxOnEveryPath)
     // The game goes on: a failed save or load is no failure of the run.
     EXPECT_EQ(CountErrorMessages(), errorsBefore);
     EXPECT_EQ(m_Slots.m_Saves, (std::vector<int>{5, 0}));
-    EXPECT_EQ(m_Slots.m_Loads, (std::vector<int>{2, 0}));
+    EXPECT_EQ(m_Slots.m_Loads, (std::vector<int>{2, 2, 0}));
     EXPECT_FALSE(std::filesystem::exists(m_Folder.Host(Slot(5))));
 }
 

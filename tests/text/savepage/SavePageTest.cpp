@@ -359,8 +359,13 @@ TEST_F(SavePageTest, LoadPageIgnoresEmptySlotsLoadsAFilledOneAndShowsABrokenOneE
     EXPECT_EQ(g_ErrorLog.GetLastMessage(), "エラー(1)：セーブファイルが壊れています.");
     EXPECT_FALSE(page.IsCellFilled(0));
     EXPECT_TRUE(page.IsCellFilled(1));
-    Click(page, 200);  // empty on the load page: nothing
+    Click(page, 202);  // no file: nothing
     EXPECT_EQ(page.GetSubState(), 0);
+    // The broken one shows empty, yet its file is there: it asks, and the load says what it finds.
+    Click(page, 200);
+    ASSERT_EQ(page.GetSubState(), 1);
+    Click(page, QQsvFile::kCancelButton);
+    ASSERT_EQ(page.GetSubState(), 0);
     Click(page, 201);
     ASSERT_EQ(page.GetSubState(), 1);
     Click(page, QQsvFile::kOkButton);
@@ -407,9 +412,12 @@ TEST_F(SavePageTest, QuickModesConfirmSlotZeroOnThePageOrInABoxOnceThePageTakesI
     EXPECT_TRUE(m_Slots.m_Loads.empty());
 }
 
+// A slot file that exists but cannot be read (cut short, shown as an empty cell) is chosen like
+// any other on the load page, and its refusal is told.
 TEST_F(SavePageTest, ASaveNotWrittenOrALoadRefusedSaysSoInAnErrorBoxOnEveryPath)
 {
     m_Folder.Write(Slot(2), SlotBytes({2021, 1, 1, 0, 0, 0}, 1));
+    m_Folder.Write(Slot(3), SlotBytes({2021, 1, 1, 0, 0, 0}, 1).substr(0, 1000));
     std::vector<CMessageBoxRequest> shown;
     MessageBoxResponder previous = SetMessageBoxResponder([&](const CMessageBoxRequest& request) {
         shown.push_back(request);
@@ -429,6 +437,7 @@ TEST_F(SavePageTest, ASaveNotWrittenOrALoadRefusedSaysSoInAnErrorBoxOnEveryPath)
     const Row rows[] = {
         {0, 201, 2, "ロードできませんでした。\nセーブファイル " + prefix + "S02 を読めないか、壊れています。"},
         {0, 201, 2, "ロードできませんでした。\nセーブファイル " + prefix + "S02 を読めないか、壊れています。\n" + gone, gone},
+        {0, 202, 3, "ロードできませんでした。\nセーブファイル " + prefix + "S03 を読めないか、壊れています。"},
         {1, 204, 5, "セーブできませんでした。\nセーブファイル " + prefix + "S05 に書き込めません。"},
         {2, 0, 0, "ロードできませんでした。\nセーブファイル " + prefix + "S00 を読めないか、壊れています。"},
         {3, 0, 0, "セーブできませんでした。\nセーブファイル " + prefix + "S00 に書き込めません。"},
@@ -453,8 +462,9 @@ TEST_F(SavePageTest, ASaveNotWrittenOrALoadRefusedSaysSoInAnErrorBoxOnEveryPath)
     // The game goes on: a failed save or load is no failure of the run.
     EXPECT_EQ(CountErrorMessages(), errorsBefore);
     EXPECT_EQ(m_Slots.m_Saves, (std::vector<int>{5, 0}));
-    EXPECT_EQ(m_Slots.m_Loads, (std::vector<int>{2, 2, 0}));
+    EXPECT_EQ(m_Slots.m_Loads, (std::vector<int>{2, 2, 3, 0}));
     EXPECT_FALSE(std::filesystem::exists(m_Folder.Host(Slot(5))));
+    EXPECT_EQ(m_Folder.Read(Slot(3)).size(), 1000u);
 }
 
 TEST_F(SavePageTest, TheNewestSlotOpensItsOwnPage)
@@ -502,6 +512,7 @@ TEST_F(SavePageTest, TheLoadPagesEmptyPressedLookMarksTheCellsThatDoNothing)
 {
     m_Folder.Write(Slot(2), SlotBytes({2021, 1, 1, 0, 0, 0}, 0));
     m_Folder.Write(Slot(3), SlotBytes({2021, 1, 1, 0, 0, 0}, 0, 64, 48));  // another thumbnail size
+    m_Folder.Write(Slot(4), SlotBytes({2021, 1, 1, 0, 0, 0}, 0).substr(0, 1000));  // cut short
     const std::string file = PageFile(3, 3, 2, true, {"#SVS=0,0,110,70,11,12,13,14,15,16"});
     struct Case {
         int mode;
@@ -509,7 +520,7 @@ TEST_F(SavePageTest, TheLoadPagesEmptyPressedLookMarksTheCellsThatDoNothing)
         int pressed;
         int sound;
     };
-    const Case cases[] = {{0, 0, 15, 16}, {0, 1, 12, 14}, {0, 2, 12, 14}, {1, 0, 12, 14}};
+    const Case cases[] = {{0, 0, 15, 16}, {0, 1, 12, 14}, {0, 2, 12, 14}, {0, 3, 12, 14}, {1, 0, 12, 14}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.cell));
         QCellControl cells;

@@ -5,6 +5,7 @@
 #include "core/paths/QEnvPath.h"
 #include "core/settings/QProjectSettings.h"
 #include "foundation/log/ErrorLog.h"
+#include "foundation/paths/ShownFilePath.h"
 #include "foundation/serialize/SaveParticipant.h"
 #include "platform/fs/HostFile.h"
 #include "script/proxy/QProxyFiles.h"
@@ -57,9 +58,18 @@ bool QSaveSlotArchive::SaveSlot(int slot, std::span<const std::uint8_t> header)
         g_ErrorLog.Printf("Err. QSaveSlots::SaveSlot(%d) ユーザーファイルの場所がありません.", slot);
         return false;
     }
+    const std::string name = SaveSlotFileName(GetSlotPrefix(), slot);
+    // The new file is renamed over the old one, which its own permission does not stop: a slot
+    // the player marked read-only is kept by refusing the save.
+    if (IsHostFileReadOnly(name)) {
+        g_ErrorLog.Printf("Err. QSaveSlots::SaveSlot(%d) セーブファイル %s は読み取り専用です.", slot,
+                          ShownFilePath(name).c_str());
+        m_FailureReason = "このファイルは読み取り専用です。";
+        return false;
+    }
     m_Store.SetTrace(m_Settings.SerializeLog);
     // The serializer reports its own failure; the old slot file stays.
-    return m_Store.SaveAfter(SaveSlotFileName(GetSlotPrefix(), slot), header);
+    return m_Store.SaveAfter(name, header);
 }
 
 bool QSaveSlotArchive::ReadValidSlot(int slot, QSerialize& into) const

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/saves/HugeWord.h"
 #include "core/system/QGameSystem.h"
 #include "foundation/log/ErrorLog.h"
@@ -281,6 +283,39 @@ TEST_F(SaveSlotArchiveTest, AFailedWriteIsReportedAndLeavesWhatStoodAtTheSlot)
     EXPECT_TRUE(std::filesystem::exists(m_Folder.Host(SaveSlotFileName("G.", 3)) + "/kept"));
     m_System.EnvPath.UserPrefix = m_Folder.Engine("missing/G.");
     EXPECT_FALSE(m_Slots.SaveSlot(0, {}));
+}
+
+// The safe write's rename passes over the file's own permission: a slot the player marked
+// read-only is refused instead, and stays as it was, mode and all. It still loads.
+TEST_F(SaveSlotArchiveTest, ASlotFileMarkedReadOnlyIsNotOverwritten)
+{
+    namespace fs = std::filesystem;
+    m_System.SystemStr = "kept";
+    m_Slots.TakeSnapshot();
+    ASSERT_TRUE(m_Slots.SaveSlot(0, {}));
+    ASSERT_TRUE(m_Slots.SaveSlot(2, Header()));
+    const std::string zero = File(0), two = File(2);
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    for (int slot : {0, 2})
+        fs::permissions(m_Folder.Host(SaveSlotFileName("G.", slot)), readOnly);
+    m_System.SystemStr = "played on";
+    m_Slots.TakeSnapshot();
+    EXPECT_FALSE(m_Slots.SaveSlot(0, {}));
+    EXPECT_EQ(m_Slots.GetFailureReason(), "このファイルは読み取り専用です。");
+    EXPECT_NE(g_ErrorLog.GetLastMessage().find(m_Folder.Host(SaveSlotFileName("G.", 0))), std::string::npos);
+    EXPECT_FALSE(m_Slots.SaveSlot(2, Header()));
+    for (int slot : {0, 2})
+        EXPECT_EQ(fs::status(m_Folder.Host(SaveSlotFileName("G.", slot))).permissions(), readOnly) << slot;
+    EXPECT_EQ(File(0), zero);
+    EXPECT_EQ(File(2), two);
+    ASSERT_TRUE(m_Slots.LoadSlot(2));
+    EXPECT_EQ(m_System.SystemStr, "kept");
+    // Made writable again, it takes the next save.
+    fs::permissions(m_Folder.Host(SaveSlotFileName("G.", 0)), fs::perms::owner_write, fs::perm_options::add);
+    m_System.SystemStr = "played on";
+    m_Slots.TakeSnapshot();
+    EXPECT_TRUE(m_Slots.SaveSlot(0, {}));
+    EXPECT_NE(File(0), zero);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/saves/QSaveSlotArchive.h"
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "core/paths/QEnvPath.h"
@@ -8,6 +10,7 @@
 #include "foundation/paths/ShownFilePath.h"
 #include "foundation/serialize/SaveParticipant.h"
 #include "platform/fs/HostFile.h"
+#include "platform/fs/HostPathForMessage.h"
 #include "script/proxy/QProxyFiles.h"
 
 namespace {
@@ -18,6 +21,9 @@ std::uint32_t FirstWord(std::span<const std::uint8_t> bytes)
 }
 
 bool IsSlotNumber(int slot) { return slot >= 0 && slot <= QSaveSlots::kLastSlot; }
+
+// The system's words for errno, as code page 932 text; empty for 0.
+std::string SystemReason(int error) { return error != 0 ? HostNameForMessage(std::strerror(error)) : std::string(); }
 
 }  // namespace
 
@@ -56,6 +62,11 @@ bool QSaveSlotArchive::SaveSlot(int slot, std::span<const std::uint8_t> header)
     }
     if (GetSlotPrefix().empty()) {
         g_ErrorLog.Printf("Err. QSaveSlots::SaveSlot(%d) ユーザーファイルの場所がありません.", slot);
+        if (!m_Paths.TriedUserFolders.empty()) {
+            m_FailureReason = "試したフォルダ:";
+            for (const std::string& folder : m_Paths.TriedUserFolders)
+                m_FailureReason += "\n" + ShownFilePath(folder);
+        }
         return false;
     }
     const std::string name = SaveSlotFileName(GetSlotPrefix(), slot);
@@ -69,28 +80,39 @@ bool QSaveSlotArchive::SaveSlot(int slot, std::span<const std::uint8_t> header)
     }
     m_Store.SetTrace(m_Settings.SerializeLog);
     // The serializer reports its own failure; the old slot file stays.
-    return m_Store.SaveAfter(name, header);
+    errno = 0;
+    if (m_Store.SaveAfter(name, header))
+        return true;
+    m_FailureReason = SystemReason(errno);
+    return false;
 }
 
-bool QSaveSlotArchive::ReadValidSlot(int slot, QSerialize& into) const
+bool QSaveSlotArchive::ReadValidSlot(int slot, QSerialize& into)
 {
     const std::string name = SaveSlotFileName(GetSlotPrefix(), slot);
     into.SetTrace(m_Settings.SerializeLog);
     bool valid = !GetSlotPrefix().empty();
-    if (valid && slot > 0) {
-        // The snapshot begins behind the page's header, at the offset of word 0.
+    if (valid) {
+        errno = 0;
         std::unique_ptr<HostFile> file = HostFile::OpenRead(name);
-        std::uint64_t size = 0;
-        std::uint8_t first[4] = {};
-        valid = file && file->Size(size) && size >= QSaveSlots::kHeaderBytes && file->ReadExact(first, sizeof first) &&
-                FirstWord(first) >= QSaveSlots::kHeaderBytes && FirstWord(first) < size;
+        if (!file) {
+            m_FailureReason = SystemReason(errno);
+            valid = false;
+        } else if (slot > 0) {
+            // The snapshot begins behind the page's header, at the offset of word 0.
+            std::uint64_t size = 0;
+            std::uint8_t first[4] = {};
+            valid = file->Size(size) && size >= QSaveSlots::kHeaderBytes && file->ReadExact(first, sizeof first) &&
+                    FirstWord(first) >= QSaveSlots::kHeaderBytes && FirstWord(first) < size;
+        }
     }
     valid = valid && into.Load(name, slot == 0 ? 0 : -1);
     // The group of each part that exists (the effect and motion groups are optional).
     for (const QSaveListEntry& entry : SaveList(m_Parts))
         valid = valid && into.HasGroup(entry.group, 0);
     if (!valid)
-        g_ErrorLog.Printf("Err. QSaveSlots::LoadSlot(%d) セーブファイル %s を読めないか、壊れています.", slot, name.c_str());
+        g_ErrorLog.Printf("Err. QSaveSlots::LoadSlot(%d) セーブファイル %s を読めないか、壊れています.", slot,
+                          ShownFilePath(name).c_str());
     return valid;
 }
 
@@ -121,7 +143,7 @@ bool QSaveSlotArchive::LoadSlot(int slot)
     // Nothing of the running game changes unless the whole slot reads as it was written.
     if (!LoadsCleanly(loaded)) {
         g_ErrorLog.Printf("Err. QSaveSlots::LoadSlot(%d) セーブファイル %s が壊れています.", slot,
-                          SaveSlotFileName(GetSlotPrefix(), slot).c_str());
+                          ShownFilePath(SaveSlotFileName(GetSlotPrefix(), slot)).c_str());
         return false;
     }
     loaded.SetSaveMode(false);

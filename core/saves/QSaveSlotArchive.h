@@ -34,8 +34,8 @@ public:
 
 private:
     // The whole slot file is readable and holds every group the load reads; false after one
-    // engine-log line.
-    bool ReadValidSlot(int slot, QSerialize& into) const;
+    // engine-log line (and the system's reason when the file did not open).
+    bool ReadValidSlot(int slot, QSerialize& into);
     // Every part's groups, read from a copy of the store into fresh records with their readers'
     // checks: true when each was whole and every word of the store was read (else the first
     // reader's reason is kept).

@@ -1,5 +1,6 @@
 #include "foundation/serialize/QSerialize.h"
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -549,7 +550,10 @@ bool QSerialize::WriteDump(const std::string& name, std::vector<std::uint8_t> by
             PutLe32(bytes, group.words[i]);
 
     if (WriteHostFileSafely(name, bytes.data(), bytes.size()) != kHostWriteOk) {
+        // errno says why to the caller, whatever the log does.
+        const int error = errno;
         g_ErrorLog.Printf("Err5. QSerialize::Save(%s)", name.c_str());
+        errno = error;
         return false;
     }
     Trace("● " + name + " ●\n");

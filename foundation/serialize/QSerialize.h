@@ -48,7 +48,7 @@ public:
     // content (append true), through a temporary file renamed over it. The name is taken
     // as given (relative names against the process's working folder). False when the store
     // is refused (empty name, a group without head, a repeated tag and id) or the file
-    // cannot be written; the store is left as it was.
+    // cannot be written (errno then says why); the store is left as it was.
     bool Save(const std::string& name, bool append);
     // Writes prefix, then the dump, as one new file (through a temporary file renamed over
     // it); refused and failing as Save.

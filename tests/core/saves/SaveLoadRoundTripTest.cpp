@@ -14,6 +14,7 @@
 #include "layers/layer/QLayer.h"
 #include "layers/manager/QLayerBase.h"
 #include "platform/audio/SoundOutput.h"
+#include "platform/dialog/MessageBox.h"
 #include "script/file/QScriptFile.h"
 #include "script/proxy/QProxyFiles.h"
 #include "script/runner/QScriptRunner.h"
@@ -295,6 +296,63 @@ TEST_F(SaveLoadRoundTripTest, ASlotNamingAScriptThatIsGoneIsRefusedAndTheGameGoe
         game.Term();
     }
     g_ProxyFiles = inMemoryBefore;
+}
+
+// The player's side of a refused slot: the quick load asks, the slot names a script that a new
+// version of the game renamed, and the error box says which; the game plays on where it stood.
+TEST_F(SaveLoadRoundTripTest, AQuickLoadOfASlotWhoseScriptIsGoneSaysWhichAndTheGamePlaysOn)
+{
+    // A page whose quick modes have no pictures of their own: they ask in a box.
+    const std::string page = ":quickbox.qsv";
+    if (g_ProxyFiles.Find(page) < 0) {
+        const std::int32_t file = g_ProxyFiles.AddFile(page);
+        for (const char* line :
+             {"$SVW=\"<64*48:000000>\",\"<64*48:000000>\"", "#SVG=0,0,20,20,20,0,2,-1,-1,-1,-1,-1",
+              "#SVR=600,0,40,20,-1,-1,-1,-1,-1", "#SVL=10,30,120,80,2,2,0", "#SVP=0,0,32,24",
+              "#SVS=0,0,110,70,-1,-1,-1,-1,-1,-1", "#SVF=0,0,10,-1", "#SVN=0,0,-1", "#SVD=0,0,8,-1,-1,-1",
+              "#SVT=0,0,0,0", "$SVX=\"\",\"\"", "#SVU=0,0,-1"})
+            g_ProxyFiles.AppendLine(file, line);
+        for (int mode = 0; mode < 4; ++mode) {
+            g_ProxyFiles.AppendLine(file, "#SVQ=200,100,-1,0,0,0,-1");
+            g_ProxyFiles.AppendLine(file, "#SVO=10,60,80,30,-1,-1,-1,-1,-1,6");
+            g_ProxyFiles.AppendLine(file, "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4");
+        }
+        g_ProxyFiles.AppendLine(file, "#SVV=0,0,-1,-1");
+    }
+    std::filesystem::create_directory(m_Folder.Host("G"));
+    {
+        QGameSystem game;
+        Play(game, "G/Path.qsn", {"@LCA", "@CWT 100000"});
+        ASSERT_TRUE(game.SaveSlots.SaveSlot(0, {}));
+        game.Term();
+    }
+    std::filesystem::remove(m_Folder.Host("G/Path.qsn"));
+
+    std::vector<CMessageBoxRequest> shown;
+    const MessageBoxResponder previous = SetMessageBoxResponder([&](const CMessageBoxRequest& request) {
+        shown.push_back(request);
+        return request.buttons == QMessageBoxButtons::Ok ? kAnswerOk : kAnswerYes;
+    });
+    QGameSystem game;
+    game.EnvPath.QsvPath = page;
+    Play(game, "Night.qsn", {"@LLD 0, \"<:101040:>\"", "@LUD", "@CWT 100000"});
+    game.RequestQuickLoad();
+    Frames(game);
+    SetMessageBoxResponder(previous);
+    Frames(game);  // the page is taken down
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "クイックロードしますか？");
+    EXPECT_EQ(shown[1].kind, QMessageBoxKind::Error);
+    EXPECT_EQ(shown[1].caption, "エラー");
+    EXPECT_EQ(shown[1].text, "ロードできませんでした。\nセーブファイル " + m_Folder.Host("G.S00") +
+                                 " を読めないか、壊れています。\nスクリプト " + m_Folder.Host("G/Path.qsn") +
+                                 " が見つかりません。");
+    EXPECT_EQ(game.Layers->GetState(), QLayerBase::kIdle);
+    const QScriptFile* script = game.Runner->GetCallStack().Top();
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->GetFileName(), m_Folder.Engine("Night.qsn"));
+    EXPECT_EQ(game.Layers->GetLayer(0)->GetShownName(), "<:101040:>");
+    game.Term();
 }
 
 }  // namespace

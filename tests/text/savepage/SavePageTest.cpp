@@ -50,13 +50,14 @@ public:
         m_Loads.push_back(slot);
         return !m_Fail;
     }
-    std::string GetSlotPrefix() const override { return m_Folder.Engine("G."); }
+    std::string GetSlotPrefix() const override { return m_NoPlace ? std::string() : m_Folder.Engine("G."); }
     std::string GetFailureReason() const override { return m_Reason; }
     std::string HostName(int slot) const { return SaveSlotFileName("G.", slot); }
 
     std::vector<int> m_Saves;
     std::vector<int> m_Loads;
     bool m_Fail = false;
+    bool m_NoPlace = false;
     std::string m_Reason;
 
 private:
@@ -412,8 +413,9 @@ TEST_F(SavePageTest, QuickModesConfirmSlotZeroOnThePageOrInABoxOnceThePageTakesI
     EXPECT_TRUE(m_Slots.m_Loads.empty());
 }
 
-// A slot file that exists but cannot be read (cut short, shown as an empty cell) is chosen like
-// any other on the load page, and its refusal is told.
+// The box names the slot file by its host path and adds the save slots' reason on a line of its
+// own. A slot file that exists but cannot be read (cut short, shown as an empty cell) is chosen
+// like any other on the load page, and its refusal is told.
 TEST_F(SavePageTest, ASaveNotWrittenOrALoadRefusedSaysSoInAnErrorBoxOnEveryPath)
 {
     m_Folder.Write(Slot(2), SlotBytes({2021, 1, 1, 0, 0, 0}, 1));
@@ -429,22 +431,29 @@ TEST_F(SavePageTest, ASaveNotWrittenOrALoadRefusedSaysSoInAnErrorBoxOnEveryPath)
         int mode;
         int button;  // chosen on the slot list; 0 for the quick modes
         int slot;
+        std::string reason;  // of the save slots
+        bool noPlace;
         std::string text;
-        std::string reason = {};  // of the save slots, on a line of its own
     };
-    const std::string prefix = m_Folder.Engine("G.");
+    const auto host = [this](int slot) { return m_Folder.Host(Slot(slot)); };
     const std::string gone = "スクリプト G/Start.qsn が見つかりません。";
     const Row rows[] = {
-        {0, 201, 2, "ロードできませんでした。\nセーブファイル " + prefix + "S02 を読めないか、壊れています。"},
-        {0, 201, 2, "ロードできませんでした。\nセーブファイル " + prefix + "S02 を読めないか、壊れています。\n" + gone, gone},
-        {0, 202, 3, "ロードできませんでした。\nセーブファイル " + prefix + "S03 を読めないか、壊れています。"},
-        {1, 204, 5, "セーブできませんでした。\nセーブファイル " + prefix + "S05 に書き込めません。"},
-        {2, 0, 0, "ロードできませんでした。\nセーブファイル " + prefix + "S00 を読めないか、壊れています。"},
-        {3, 0, 0, "セーブできませんでした。\nセーブファイル " + prefix + "S00 に書き込めません。"},
+        {0, 201, 2, "", false, "ロードできませんでした。\nセーブファイル " + host(2) + " を読めないか、壊れています。"},
+        {0, 201, 2, gone, false,
+         "ロードできませんでした。\nセーブファイル " + host(2) + " を読めないか、壊れています。\n" + gone},
+        {0, 202, 3, "", false, "ロードできませんでした。\nセーブファイル " + host(3) + " を読めないか、壊れています。"},
+        {1, 204, 5, "No space left on device", false,
+         "セーブできませんでした。\nセーブファイル " + host(5) + " に書き込めません。\nNo space left on device"},
+        {2, 0, 0, "", false, "ロードできませんでした。\nセーブファイル " + host(0) + " を読めないか、壊れています。"},
+        {3, 0, 0, "", false, "セーブできませんでした。\nセーブファイル " + host(0) + " に書き込めません。"},
+        {3, 0, 0, "試したフォルダ:\n/a\n/b/QLS", true,
+         "セーブできませんでした。\nセーブファイルを書き込める場所がありません。\n試したフォルダ:\n/a\n/b/QLS"},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
         shown.clear();
         m_Slots.m_Reason = row.reason;
+        m_Slots.m_NoPlace = row.noPlace;
         QQsvFile page;
         Open(page, PageFile(3, 3, 2), row.mode);
         if (row.button != 0)
@@ -452,16 +461,16 @@ TEST_F(SavePageTest, ASaveNotWrittenOrALoadRefusedSaysSoInAnErrorBoxOnEveryPath)
         if (page.GetSubState() == 1)
             Click(page, QQsvFile::kOkButton);
         RunUntilIdle(page);
-        ASSERT_EQ(shown.size(), 1u) << row.mode;
-        EXPECT_EQ(shown[0].kind, QMessageBoxKind::Error) << row.mode;
-        EXPECT_EQ(shown[0].caption, "エラー") << row.mode;
-        EXPECT_EQ(shown[0].text, row.text) << row.mode;
-        EXPECT_EQ(row.mode == 1, page.IsBusy()) << row.mode;  // only the save page stays open
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].kind, QMessageBoxKind::Error);
+        EXPECT_EQ(shown[0].caption, "エラー");
+        EXPECT_EQ(shown[0].text, row.text);
+        EXPECT_EQ(row.mode == 1, page.IsBusy());  // only the save page stays open
     }
     SetMessageBoxResponder(previous);
     // The game goes on: a failed save or load is no failure of the run.
     EXPECT_EQ(CountErrorMessages(), errorsBefore);
-    EXPECT_EQ(m_Slots.m_Saves, (std::vector<int>{5, 0}));
+    EXPECT_EQ(m_Slots.m_Saves, (std::vector<int>{5, 0, 0}));
     EXPECT_EQ(m_Slots.m_Loads, (std::vector<int>{2, 2, 3, 0}));
     EXPECT_FALSE(std::filesystem::exists(m_Folder.Host(Slot(5))));
     EXPECT_EQ(m_Folder.Read(Slot(3)).size(), 1000u);

@@ -168,7 +168,10 @@ std::string QEnvPath::FindUserFolder()
             folders.push_back(configHome);
     }
     std::vector<std::string> passedOver;
+    TriedUserFolders.clear();
     for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (!folders[i].empty())
+            TriedUserFolders.push_back(i == 0 ? folders[i] : folders[i] + "QLS\\");
         const std::string folder = i == 0 ? folders[i] : MakeQlsFolder(folders[i]);
         if (folder.empty())
             continue;

@@ -44,6 +44,7 @@ public:
     std::string BaseName;      // B + "."
     std::string GameFolder;    // B, relative to ExeFolder
     std::string UserPrefix;    // absolute folder + B + "."; empty: no per-user files
+    std::vector<std::string> TriedUserFolders;   // the folders FindUserFolder tried, in order
     std::string HelpPath;      // empty: none
     int HelpKind = kHelpNone;
     std::string IniPath;

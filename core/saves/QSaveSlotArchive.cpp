@@ -1,12 +1,17 @@
 #include "core/saves/QSaveSlotArchive.h"
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "core/paths/QEnvPath.h"
 #include "core/settings/QProjectSettings.h"
 #include "foundation/log/ErrorLog.h"
+#include "foundation/paths/ShownFilePath.h"
 #include "foundation/serialize/SaveParticipant.h"
 #include "platform/fs/HostFile.h"
+#include "platform/fs/HostPathForMessage.h"
+#include "script/proxy/QProxyFiles.h"
 
 namespace {
 
@@ -16,6 +21,9 @@ std::uint32_t FirstWord(std::span<const std::uint8_t> bytes)
 }
 
 bool IsSlotNumber(int slot) { return slot >= 0 && slot <= QSaveSlots::kLastSlot; }
+
+// The system's words for errno, as code page 932 text; empty for 0.
+std::string SystemReason(int error) { return error != 0 ? HostNameForMessage(std::strerror(error)) : std::string(); }
 
 }  // namespace
 
@@ -39,6 +47,7 @@ void QSaveSlotArchive::TakeSnapshot()
 
 bool QSaveSlotArchive::SaveSlot(int slot, std::span<const std::uint8_t> header)
 {
+    m_FailureReason.clear();
     if (!IsSlotNumber(slot))
         return false;
     if (!m_SnapshotReady) {
@@ -53,45 +62,79 @@ bool QSaveSlotArchive::SaveSlot(int slot, std::span<const std::uint8_t> header)
     }
     if (GetSlotPrefix().empty()) {
         g_ErrorLog.Printf("Err. QSaveSlots::SaveSlot(%d) ユーザーファイルの場所がありません.", slot);
+        if (!m_Paths.TriedUserFolders.empty()) {
+            m_FailureReason = "試したフォルダ:";
+            for (const std::string& folder : m_Paths.TriedUserFolders)
+                m_FailureReason += "\n" + ShownFilePath(folder);
+        }
+        return false;
+    }
+    const std::string name = SaveSlotFileName(GetSlotPrefix(), slot);
+    // The new file is renamed over the old one, which its own permission does not stop: a slot
+    // the player marked read-only is kept by refusing the save.
+    if (IsHostFileReadOnly(name)) {
+        g_ErrorLog.Printf("Err. QSaveSlots::SaveSlot(%d) セーブファイル %s は読み取り専用です.", slot,
+                          ShownFilePath(name).c_str());
+        m_FailureReason = "このファイルは読み取り専用です。";
         return false;
     }
     m_Store.SetTrace(m_Settings.SerializeLog);
     // The serializer reports its own failure; the old slot file stays.
-    return m_Store.SaveAfter(SaveSlotFileName(GetSlotPrefix(), slot), header);
+    errno = 0;
+    if (m_Store.SaveAfter(name, header))
+        return true;
+    m_FailureReason = SystemReason(errno);
+    return false;
 }
 
-bool QSaveSlotArchive::ReadValidSlot(int slot, QSerialize& into) const
+bool QSaveSlotArchive::ReadValidSlot(int slot, QSerialize& into)
 {
     const std::string name = SaveSlotFileName(GetSlotPrefix(), slot);
     into.SetTrace(m_Settings.SerializeLog);
     bool valid = !GetSlotPrefix().empty();
-    if (valid && slot > 0) {
-        // The snapshot begins behind the page's header, at the offset of word 0.
+    if (valid) {
+        errno = 0;
         std::unique_ptr<HostFile> file = HostFile::OpenRead(name);
-        std::uint64_t size = 0;
-        std::uint8_t first[4] = {};
-        valid = file && file->Size(size) && size >= QSaveSlots::kHeaderBytes && file->ReadExact(first, sizeof first) &&
-                FirstWord(first) >= QSaveSlots::kHeaderBytes && FirstWord(first) < size;
+        if (!file) {
+            m_FailureReason = SystemReason(errno);
+            valid = false;
+        } else if (slot > 0) {
+            // The snapshot begins behind the page's header, at the offset of word 0.
+            std::uint64_t size = 0;
+            std::uint8_t first[4] = {};
+            valid = file->Size(size) && size >= QSaveSlots::kHeaderBytes && file->ReadExact(first, sizeof first) &&
+                    FirstWord(first) >= QSaveSlots::kHeaderBytes && FirstWord(first) < size;
+        }
     }
     valid = valid && into.Load(name, slot == 0 ? 0 : -1);
     // The group of each part that exists (the effect and motion groups are optional).
     for (const QSaveListEntry& entry : SaveList(m_Parts))
         valid = valid && into.HasGroup(entry.group, 0);
     if (!valid)
-        g_ErrorLog.Printf("Err. QSaveSlots::LoadSlot(%d) セーブファイル %s を読めないか、壊れています.", slot, name.c_str());
+        g_ErrorLog.Printf("Err. QSaveSlots::LoadSlot(%d) セーブファイル %s を読めないか、壊れています.", slot,
+                          ShownFilePath(name).c_str());
     return valid;
 }
 
-bool QSaveSlotArchive::LoadsCleanly(QSerialize probe) const
+bool QSaveSlotArchive::LoadsCleanly(QSerialize probe)
 {
     probe.SetSaveMode(false);
+    // The scripts the slot names are looked for among the in-memory files its load would leave:
+    // the slot's own when it carries them, else the running game's. Reading them into a copy is
+    // the in-memory files' check.
+    QProxyFiles inMemory = g_ProxyFiles;
+    inMemory.Exchange(probe);
+    const QProxyFilesView view(inMemory);
     for (const QSaveListEntry& entry : SaveList(m_Parts))
-        entry.part->CheckSaved(probe);
+        if (entry.part != &g_ProxyFiles)
+            entry.part->CheckSaved(probe);
+    m_FailureReason = probe.GetDamageReason();
     return !probe.IsDamaged() && probe.IsReadWhole();
 }
 
 bool QSaveSlotArchive::LoadSlot(int slot)
 {
+    m_FailureReason.clear();
     if (!IsSlotNumber(slot))
         return false;
     QSerialize loaded;
@@ -100,7 +143,7 @@ bool QSaveSlotArchive::LoadSlot(int slot)
     // Nothing of the running game changes unless the whole slot reads as it was written.
     if (!LoadsCleanly(loaded)) {
         g_ErrorLog.Printf("Err. QSaveSlots::LoadSlot(%d) セーブファイル %s が壊れています.", slot,
-                          SaveSlotFileName(GetSlotPrefix(), slot).c_str());
+                          ShownFilePath(SaveSlotFileName(GetSlotPrefix(), slot)).c_str());
         return false;
     }
     loaded.SetSaveMode(false);

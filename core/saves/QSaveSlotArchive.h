@@ -27,21 +27,24 @@ public:
     bool SaveSlot(int slot, std::span<const std::uint8_t> header) override;
     bool LoadSlot(int slot) override;
     std::string GetSlotPrefix() const override;
+    std::string GetFailureReason() const override { return m_FailureReason; }
 
     // Slot 0's file opens for reading (the quick load asks first).
     bool SlotZeroExists() const;
 
 private:
     // The whole slot file is readable and holds every group the load reads; false after one
-    // engine-log line.
-    bool ReadValidSlot(int slot, QSerialize& into) const;
+    // engine-log line (and the system's reason when the file did not open).
+    bool ReadValidSlot(int slot, QSerialize& into);
     // Every part's groups, read from a copy of the store into fresh records with their readers'
-    // checks: true when each was whole and every word of the store was read.
-    bool LoadsCleanly(QSerialize probe) const;
+    // checks: true when each was whole and every word of the store was read (else the first
+    // reader's reason is kept).
+    bool LoadsCleanly(QSerialize probe);
 
     QSaveParts m_Parts;
     const QEnvPath& m_Paths;
     const QProjectSettings& m_Settings;
     QSerialize m_Store;
     bool m_SnapshotReady = false;
+    std::string m_FailureReason;   // of the last failed save or load
 };

@@ -490,7 +490,7 @@ void QGameSystem::CheckSaved(QSerialize& serializer) const
     // A click interrupt would start a script that is gone, and that ends the game.
     if (fresh.ClickInterruptFlag != 0 && !IsScriptFileThere(fresh.ClickInterruptFile)) {
         g_ErrorLog.Printf("Err. スクリプト %s が見つかりません.", fresh.ClickInterruptFile.c_str());
-        serializer.MarkDamaged();
+        serializer.MarkDamaged(MissingScriptReason(fresh.ClickInterruptFile));
     }
 }
 

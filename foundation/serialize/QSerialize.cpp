@@ -85,6 +85,7 @@ void QSerialize::Clear()
     m_SaveMode = false;
     m_OpenGroup = -1;
     m_Damaged = false;
+    m_DamageReason.clear();
     if (m_Trace) {
         char clock[16] = "";
         const std::time_t now = std::time(nullptr);
@@ -586,6 +587,7 @@ bool QSerialize::Load(const std::string& name, int offset)
     m_Store.clear();
     m_OpenGroup = -1;
     m_Damaged = false;
+    m_DamageReason.clear();
     if (name.empty()) {
         g_ErrorLog.Printf("Err. QSerialize::Load(...)");
         return false;

@@ -68,8 +68,16 @@ public:
     // group or unlike the writer's, or a value a reader refused. Words a reader left are
     // IsReadWhole's.
     bool IsDamaged() const { return m_Damaged; }
-    // A reader's own check (a count, an index, a range) refused what it read.
-    void MarkDamaged() { m_Damaged = true; }
+    // A reader's own check (a count, an index, a range) refused what it read. A reason, when
+    // given, says why in words for the player's box (code page 932); the first one is kept.
+    void MarkDamaged(std::string_view reason = {})
+    {
+        m_Damaged = true;
+        if (m_DamageReason.empty())
+            m_DamageReason = reason;
+    }
+    // The first reason given to MarkDamaged since the last Load or Clear; empty when none was.
+    const std::string& GetDamageReason() const { return m_DamageReason; }
     // Whether every group of the store was read to its end (a count read too small leaves
     // words, a group no reader asked for all of its words).
     bool IsReadWhole() const;
@@ -119,4 +127,5 @@ private:
     std::int32_t m_OpenGroup = -1;
     bool m_Trace = false;
     bool m_Damaged = false;
+    std::string m_DamageReason;
 };

@@ -28,6 +28,11 @@ public:
     virtual bool LoadSlot(int slot) = 0;
     // The per-user prefix in front of the slot file names (engine path).
     virtual std::string GetSlotPrefix() const = 0;
+    // Why the last SaveSlot or LoadSlot that failed did, as lines for the player's box (code
+    // page 932): the system's reason a file could not be written or read, the script a slot
+    // names that is gone, the folders tried when there is no place for slot files. Empty when
+    // there is no more to say than the box does.
+    virtual std::string GetFailureReason() const { return {}; }
 };
 
 // The installed save slots; null when none are installed.

@@ -7,6 +7,21 @@
 
 QProxyFiles g_ProxyFiles;
 
+namespace {
+
+const QProxyFiles* g_ReadableProxyFiles = nullptr;   // null: g_ProxyFiles
+
+}  // namespace
+
+const QProxyFiles& ReadableProxyFiles() { return g_ReadableProxyFiles ? *g_ReadableProxyFiles : g_ProxyFiles; }
+
+QProxyFilesView::QProxyFilesView(const QProxyFiles& files) : m_Previous(g_ReadableProxyFiles)
+{
+    g_ReadableProxyFiles = &files;
+}
+
+QProxyFilesView::~QProxyFilesView() { g_ReadableProxyFiles = m_Previous; }
+
 std::int32_t QProxyFiles::Find(std::string_view name) const
 {
     std::string lower(name);

@@ -50,3 +50,20 @@ private:
 };
 
 extern QProxyFiles g_ProxyFiles;
+
+// The table that script reads (QProxyReader) take ':' names from: g_ProxyFiles, or the table of
+// the innermost QProxyFilesView alive.
+const QProxyFiles& ReadableProxyFiles();
+
+// While it lives, ':' names are read from files instead of g_ProxyFiles: a save slot is checked
+// against the in-memory files its load would leave, before the running game's are replaced.
+class QProxyFilesView {
+public:
+    explicit QProxyFilesView(const QProxyFiles& files);
+    ~QProxyFilesView();
+    QProxyFilesView(const QProxyFilesView&) = delete;
+    QProxyFilesView& operator=(const QProxyFilesView&) = delete;
+
+private:
+    const QProxyFiles* m_Previous;
+};

@@ -14,7 +14,7 @@ int QProxyReader::Open(std::string_view name)
         m_ProxyIndex = -1;
         return m_DataFile.Read(std::string(name));
     }
-    m_ProxyIndex = g_ProxyFiles.Find(name);
+    m_ProxyIndex = ReadableProxyFiles().Find(name);
     return m_ProxyIndex >= 0 ? 0 : 7;
 }
 
@@ -24,9 +24,10 @@ int QProxyReader::ReadLine(char* buffer, std::int32_t size)
         return 2;
     if (m_ProxyIndex < 0)
         return m_DataFile.ReadLine(buffer, static_cast<unsigned>(size));
-    if (m_ProxyIndex >= g_ProxyFiles.GetFileCount())
+    const QProxyFiles& files = ReadableProxyFiles();
+    if (m_ProxyIndex >= files.GetFileCount())
         return 3;
-    const QProxyFile& file = g_ProxyFiles.GetFile(m_ProxyIndex);
+    const QProxyFile& file = files.GetFile(m_ProxyIndex);
     if (m_LineCursor < 0 || static_cast<std::size_t>(m_LineCursor) >= file.Lines.size())
         return 1;
     const std::string& line = file.Lines[static_cast<std::size_t>(m_LineCursor)];

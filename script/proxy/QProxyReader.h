@@ -1,6 +1,6 @@
 #pragma once
-// The line reader of the script reader: a ':' name is served from g_ProxyFiles,
-// any other name is read whole through the file layer.
+// The line reader of the script reader: a ':' name is served from g_ProxyFiles (or the
+// table of a QProxyFilesView), any other name is read whole through the file layer.
 #include <cstdint>
 #include <string_view>
 

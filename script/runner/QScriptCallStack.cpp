@@ -5,10 +5,12 @@
 
 #include "foundation/debug/DebugReport.h"
 #include "foundation/paths/FilePaths.h"
+#include "foundation/paths/ShownFilePath.h"
 #include "foundation/log/ErrorLog.h"
 #include "foundation/serialize/QSerialize.h"
 #include "foundation/services/SystemCore.h"
 #include "script/file/ScriptEntryState.h"
+#include "script/proxy/QProxyFiles.h"
 
 bool IsSameScriptName(std::string_view a, std::string_view b)
 {
@@ -24,8 +26,13 @@ bool IsSameScriptName(std::string_view a, std::string_view b)
 bool IsScriptFileThere(std::string_view name)
 {
     if (!name.empty() && name.front() == ':')
-        return true;
+        return ReadableProxyFiles().Find(name) >= 0;
     return QSystemCore::FileExists(std::string(name));
+}
+
+std::string MissingScriptReason(std::string_view name)
+{
+    return "スクリプト " + ShownFilePath(name) + " が見つかりません。";
 }
 
 QScriptFile* QScriptCallStack::FindEntry(std::string_view name, std::size_t count)
@@ -119,11 +126,30 @@ std::uint32_t ReadEntryCount(QSerialize& serializer)
 void QScriptCallStack::CheckSaved(QSerialize& serializer)
 {
     const std::uint32_t size = ReadEntryCount(serializer);
+    if (size == 0 && !serializer.IsDamaged()) {
+        g_ErrorLog.Printf("Err. 実行中のスクリプトがありません.");
+        serializer.MarkDamaged();
+    }
+    // Each script is read as the load will read it (its line count is what the saved line must
+    // not pass), once however many entries name it.
+    std::unordered_map<std::string, std::int32_t> lineCounts;   // by lower-cased name; -1 missing
     QSavedScriptEntry entry;
     for (std::uint32_t i = 0; i < size && ReadScriptEntry(serializer, i, entry); ++i) {
-        if (!IsScriptFileThere(entry.name)) {
+        std::string lower = entry.name;
+        ToLowerDbcs(lower);
+        auto [known, added] = lineCounts.try_emplace(lower, -1);
+        if (added) {
+            QScriptFile script;
+            if (script.Load(entry.name, -1))
+                known->second = script.GetLineCount();
+        }
+        if (known->second < 0) {
             g_ErrorLog.Printf("Err. スクリプト %s が見つかりません.", entry.name.c_str());
-            serializer.MarkDamaged();
+            serializer.MarkDamaged(MissingScriptReason(entry.name));
+        } else if (entry.execLine > known->second) {
+            // The line after the last one is where a script ends; one past it was never saved.
+            g_ErrorLog.Printf("Err. スクリプト %s に再開する行(%d)がありません.", entry.name.c_str(), entry.execLine);
+            serializer.MarkDamaged("スクリプト " + ShownFilePath(entry.name) + " に再開する行がありません。");
         }
     }
 }

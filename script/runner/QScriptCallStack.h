@@ -31,9 +31,10 @@ public:
     void Save(QSerialize& serializer);
     // Replaces every entry; stops at the first "SCF" group the store lacks.
     void Load(QSerialize& serializer);
-    // Reads the same groups into fresh records without reading the scripts; an entry whose
-    // script cannot be found (IsScriptFileThere) marks the store damaged, since resuming it
-    // would end the game.
+    // Reads the same groups into fresh records and reads each script they name (':' names from
+    // ReadableProxyFiles): no entry at all, an entry whose script cannot be read or whose line
+    // lies past the script's end (the end itself is where a finished script stands) marks the
+    // store damaged, since resuming it would end the game.
     static void CheckSaved(QSerialize& serializer);
 
 private:
@@ -48,6 +49,8 @@ private:
 bool IsSameScriptName(std::string_view a, std::string_view b);
 
 // Whether a script of that name can be loaded: found by the file layer (on disk or in a pack
-// archive). Names beginning with ':' are in-memory files, which the save slots carry along or
-// the runtime builds in, and count as there.
+// archive), or for a name beginning with ':' among the in-memory files (ReadableProxyFiles: while
+// a save slot is checked, the ones its load would leave).
 bool IsScriptFileThere(std::string_view name);
+// The line for the player's box of a slot refused for that script: "スクリプト <name> が見つかりません。".
+std::string MissingScriptReason(std::string_view name);

@@ -111,8 +111,9 @@ private:
     // The quick modes of a page without their confirmation picture ask in a message box, once
     // the page takes input (not while the layer manager opens it).
     bool AsksInBox() const { return m_Mode >= 2 && m_Backgrounds[static_cast<std::size_t>(m_Mode)].empty(); }
-    // A chosen cell asks first: a save (also one whose thumbnail size the page no longer shows)
-    // before it is loaded or overwritten, and any other file before the save page overwrites it.
+    // A chosen cell asks first when its slot file exists: a save (also one whose thumbnail size
+    // the page no longer shows, or whose header cannot be read) before it is loaded or
+    // overwritten.
     bool AsksBeforeActing(int cell) const;
     void AskQuickInBox();
 

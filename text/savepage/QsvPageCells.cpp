@@ -179,7 +179,9 @@ bool QQsvFile::AsksBeforeActing(int cell) const
     if (cell < 0 || cell >= int(m_CellKinds.size()))
         return false;
     const QSlotKind kind = m_CellKinds[static_cast<std::size_t>(cell)];
-    return kind == kSavedSlot || (kind == kUnreadableSlot && m_Mode == 1);
+    // A file whose header cannot be read is still asked for: the load then says what is wrong
+    // with it, where doing nothing would let the player think the save gone.
+    return kind != kNoSlotFile;
 }
 
 void QQsvFile::ShowEmptyCell(int cell)

@@ -1,5 +1,6 @@
 // The open page's step: the slot list, the confirmation, the busy effect and the load or save.
 #include "foundation/app/MessageBox.h"
+#include "foundation/paths/ShownFilePath.h"
 #include "foundation/services/FrameTime.h"
 #include "foundation/services/SaveSlots.h"
 #include "text/savepage/QQsvFile.h"
@@ -114,13 +115,18 @@ void QQsvFile::ReportSlotFailure(bool saving, int slot)
 {
     // A player who is not told keeps playing as if the game were saved (or loaded).
     const QSaveSlots* slots = GetSaveSlots();
-    const std::string file = SaveSlotFileName(slot);
+    const std::string file = ShownFilePath(SaveSlotFileName(slot));
+    std::string text;
     if (saving && (!slots || slots->GetSlotPrefix().empty()))
-        ShowNonFatalError("エラー", "セーブできませんでした。\nセーブファイルを書き込める場所がありません。");
+        text = "セーブできませんでした。\nセーブファイルを書き込める場所がありません。";
     else if (saving)
-        ShowNonFatalError("エラー", "セーブできませんでした。\nセーブファイル " + file + " に書き込めません。");
+        text = "セーブできませんでした。\nセーブファイル " + file + " に書き込めません。";
     else
-        ShowNonFatalError("エラー", "ロードできませんでした。\nセーブファイル " + file + " を読めないか、壊れています。");
+        text = "ロードできませんでした。\nセーブファイル " + file + " を読めないか、壊れています。";
+    // Why, where the save slots know: the system's reason, the script that is gone, the folders tried.
+    if (const std::string reason = slots ? slots->GetFailureReason() : std::string(); !reason.empty())
+        text += "\n" + reason;
+    ShowNonFatalError("エラー", text);
 }
 
 void QQsvFile::AskQuickInBox()

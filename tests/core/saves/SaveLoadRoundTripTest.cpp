@@ -14,7 +14,9 @@
 #include "layers/layer/QLayer.h"
 #include "layers/manager/QLayerBase.h"
 #include "platform/audio/SoundOutput.h"
+#include "platform/dialog/MessageBox.h"
 #include "script/file/QScriptFile.h"
+#include "script/proxy/QProxyFiles.h"
 #include "script/runner/QScriptRunner.h"
 #include "sound/players/BgmPlayer.h"
 #include "support/SoundFiles.h"
@@ -39,7 +41,11 @@ protected:
         for (const std::string& line : lines)
             text += line + "\r\n";
         m_Folder.Write(name, text);
-        system.EnvPath.StartScript = m_Folder.Engine(name);
+        PlayScript(system, m_Folder.Engine(name));
+    }
+    void PlayScript(QGameSystem& system, const std::string& startScript)
+    {
+        system.EnvPath.StartScript = startScript;
         system.Init(nullptr);
         system.EnvPath.UserPrefix = m_Folder.Engine("G.");
         Frames(system);
@@ -132,47 +138,122 @@ TEST_F(SaveLoadRoundTripTest, EachWordOfAWholeGameSetHugeIsRefusedOrReadWithItsL
     game.Term();
 }
 
-// A slot that reads whole but names a script that is not there any more would restart the
-// runner in nothing and end the game: it is refused as a damaged one and the game goes on. The
-// file layer finds scripts in a pack archive as well.
+// The little-endian word at byte offset at.
+std::uint32_t WordAt(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t word = 0;
+    for (int i = 0; i < 4; ++i)
+        word |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return word;
+}
+
+// Slot 0's bytes rewritten without its "SCF" groups and with the "SFL" count 0: a game saved with
+// no script at all.
+std::string WithoutCallFrames(const std::string& slot)
+{
+    const auto word = [](std::uint32_t value) {
+        std::string bytes(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            bytes[static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+        return bytes;
+    };
+    const std::uint32_t count = WordAt(slot, 0);
+    std::string lengths, groups;
+    std::uint32_t kept = 0;
+    std::size_t at = 4 + 4 * std::size_t{count};
+    for (std::uint32_t g = 0; g < count; ++g) {
+        const std::uint32_t length = WordAt(slot, 4 + 4 * std::size_t{g});
+        std::string group = slot.substr(at, 4 * std::size_t{length});
+        at += group.size();
+        if (group.compare(0, 4, std::string("SCF\0", 4)) == 0)
+            continue;
+        if (group.compare(0, 4, std::string("SFL\0", 4)) == 0)
+            group.replace(8, 4, word(0));
+        ++kept;
+        lengths += word(length);
+        groups += group;
+    }
+    return word(kept) + lengths + groups;
+}
+
+// A slot that reads whole but whose script cannot resume (a script that is not there any more,
+// in-memory or on disk, a line past the script's end, no script at all) would restart the runner
+// in nothing and end the game: it is refused as a damaged one, the refusal names the script that
+// is gone, and the game goes on. What the game itself can save loads: a script in a pack archive
+// or in memory, a caller waiting at its own end for a sub-routine.
 TEST_F(SaveLoadRoundTripTest, ASlotNamingAScriptThatIsGoneIsRefusedAndTheGameGoesOn)
 {
     struct Case {
         const char* what;
-        std::vector<std::string> lines;  // of G\Path.qsn, saved at its @LCA
+        std::vector<std::string> lines;  // of G\Path.qsn (or the in-memory script), saved at an @LCA
         std::function<void(std::string& slot)> change;
         bool loads;
+        std::string top = "G/Path.qsn";  // the running script after the load
+        std::string reason = {};         // of the refusal, when one is given
+        bool inMemory = false;           // the script lives among the in-memory files
     };
     const auto remove = [this](const char* name) {
         return [this, name](std::string&) { std::filesystem::remove(m_Folder.Host(name)); };
     };
+    // The first byte of a name the slot holds made ':': an in-memory file that is nowhere.
+    const auto colonFor = [this](const char* name) {
+        return [this, name](std::string& slot) {
+            const std::size_t at = slot.find(m_Folder.Engine(name));
+            ASSERT_NE(at, std::string::npos);
+            slot[at] = ':';
+        };
+    };
+    const auto colonName = [this](const char* name) { return ":" + m_Folder.Engine(name).substr(1); };
+    const auto gone = [](const std::string& shown) { return "スクリプト " + shown + " が見つかりません。"; };
+    const std::vector<std::string> savePoint = {"@LCA", "@CWT 100000"};
+    const std::string callSub = "@SBC " + Quoted("G/Sub.qsn") + ",\":S\",1";
     const Case cases[] = {
-        {"nothing changed", {"@LCA", "@CWT 100000"}, [](std::string&) {}, true},
+        {"nothing changed", savePoint, [](std::string&) {}, true},
         {"a bit flipped in the frame's file name",
-         {"@LCA", "@CWT 100000"},
+         savePoint,
          [](std::string& slot) {
              const std::size_t at = slot.find("Path.qsn");
              ASSERT_NE(at, std::string::npos);
              slot[at] ^= 0x01;  // Qath.qsn, the same length
          },
          false},
-        {"the script renamed by a new version of the game", {"@LCA", "@CWT 100000"}, remove("G/Path.qsn"), false},
-        {"a sub-routine's script gone",
-         {"@SBC " + Quoted("G/Sub.qsn") + ",\":S\",1", "@CWT 100000"},
-         remove("G/Sub.qsn"),
-         false},
-        {"the click interrupt's script gone",
-         {"@CIT " + Quoted("G/Click.qsn"), "@LCA", "@CWT 100000"},
-         remove("G/Click.qsn"),
-         false},
+        {"the script renamed by a new version of the game", savePoint, remove("G/Path.qsn"), false, "",
+         gone(m_Folder.Host("G/Path.qsn"))},
+        {"a sub-routine's script gone", {callSub, "@CWT 100000"}, remove("G/Sub.qsn"), false, "",
+         gone(m_Folder.Host("G/Sub.qsn"))},
+        {"the click interrupt's script gone", {"@CIT " + Quoted("G/Click.qsn"), "@LCA", "@CWT 100000"},
+         remove("G/Click.qsn"), false, "", gone(m_Folder.Host("G/Click.qsn"))},
         {"the scripts packed into G.dat",
-         {"@LCA", "@CWT 100000"},
+         savePoint,
          [this](std::string&) {
              m_Folder.Write("G.dat", SingleMemberArchive("Path.qsn", m_Folder.Read("G/Path.qsn")));
              std::filesystem::remove_all(m_Folder.Host("G"));
          },
          true},
+        {"the frame's file name made an in-memory name", savePoint, colonFor("G/Path.qsn"), false, "",
+         gone(colonName("G/Path.qsn"))},
+        {"the click interrupt's file name made an in-memory name",
+         {"@CIT " + Quoted("G/Click.qsn"), "@LCA", "@CWT 100000"}, colonFor("G/Click.qsn"), false, "",
+         gone(colonName("G/Click.qsn"))},
+        {"the frame's line with a bit flipped past the script's end",
+         savePoint,
+         [this](std::string& slot) {
+             const std::size_t name = slot.find(m_Folder.Engine("G/Path.qsn"));
+             ASSERT_NE(name, std::string::npos);
+             const std::size_t line = name + 4 * std::size_t{WordAt(slot, name - 4)};
+             ASSERT_EQ(WordAt(slot, line), 1u);
+             slot[line + 2] ^= 0x10;  // 1 + 2^20
+         },
+         false, "", "スクリプト " + m_Folder.Host("G/Path.qsn") + " に再開する行がありません。"},
+        {"no script at all", savePoint, [](std::string& slot) { slot = WithoutCallFrames(slot); }, false},
+        {"saved in a sub-routine", {callSub, "@CWT 100000"}, [](std::string&) {}, true, "G/Sub.qsn"},
+        {"the caller waiting at its own end", {callSub}, [](std::string&) {}, true, "G/Sub.qsn"},
+        {"saved in an in-memory script loaded by a run that has not made it",
+         savePoint,
+         [](std::string&) { g_ProxyFiles = QProxyFiles(); },
+         true, ":SavedScene.qsn", "", true},
     };
+    const QProxyFiles inMemoryBefore = g_ProxyFiles;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(m_Folder.Host("G.dat"));
@@ -181,7 +262,14 @@ TEST_F(SaveLoadRoundTripTest, ASlotNamingAScriptThatIsGoneIsRefusedAndTheGameGoe
         m_Folder.Write("G/Click.qsn", "@CWT 100000\r\n");
         {
             QGameSystem game;
-            Play(game, "G/Path.qsn", c.lines);
+            if (c.inMemory) {
+                const std::int32_t file = g_ProxyFiles.AddFile(":SavedScene.qsn");
+                for (const std::string& line : c.lines)
+                    g_ProxyFiles.AppendLine(file, line);
+                PlayScript(game, ":SavedScene.qsn");
+            } else {
+                Play(game, "G/Path.qsn", c.lines);
+            }
             ASSERT_TRUE(game.SaveSlots.IsSnapshotReady());
             ASSERT_TRUE(game.SaveSlots.SaveSlot(0, {}));
             game.Term();
@@ -195,14 +283,76 @@ TEST_F(SaveLoadRoundTripTest, ASlotNamingAScriptThatIsGoneIsRefusedAndTheGameGoe
         EXPECT_EQ(game.SaveSlots.LoadSlot(0), c.loads);
         if (!c.loads) {
             EXPECT_NE(g_ErrorLog.GetLastMessage().find("が壊れています"), std::string::npos);
+            if (!c.reason.empty()) {
+                EXPECT_EQ(game.SaveSlots.GetFailureReason(), c.reason);
+            }
         }
         Frames(game);  // the game goes on
         const QScriptFile* script = game.Runner->GetCallStack().Top();
         ASSERT_NE(script, nullptr);
-        EXPECT_EQ(script->GetFileName(), m_Folder.Engine(c.loads ? "G/Path.qsn" : "Night.qsn"));
+        const std::string top = c.top.front() == ':' ? c.top : m_Folder.Engine(c.top);
+        EXPECT_EQ(script->GetFileName(), c.loads ? top : m_Folder.Engine("Night.qsn"));
         EXPECT_FALSE(script->m_IsEnd);
         game.Term();
     }
+    g_ProxyFiles = inMemoryBefore;
+}
+
+// The player's side of a refused slot: the quick load asks, the slot names a script that a new
+// version of the game renamed, and the error box says which; the game plays on where it stood.
+TEST_F(SaveLoadRoundTripTest, AQuickLoadOfASlotWhoseScriptIsGoneSaysWhichAndTheGamePlaysOn)
+{
+    // A page whose quick modes have no pictures of their own: they ask in a box.
+    const std::string page = ":quickbox.qsv";
+    if (g_ProxyFiles.Find(page) < 0) {
+        const std::int32_t file = g_ProxyFiles.AddFile(page);
+        for (const char* line :
+             {"$SVW=\"<64*48:000000>\",\"<64*48:000000>\"", "#SVG=0,0,20,20,20,0,2,-1,-1,-1,-1,-1",
+              "#SVR=600,0,40,20,-1,-1,-1,-1,-1", "#SVL=10,30,120,80,2,2,0", "#SVP=0,0,32,24",
+              "#SVS=0,0,110,70,-1,-1,-1,-1,-1,-1", "#SVF=0,0,10,-1", "#SVN=0,0,-1", "#SVD=0,0,8,-1,-1,-1",
+              "#SVT=0,0,0,0", "$SVX=\"\",\"\"", "#SVU=0,0,-1"})
+            g_ProxyFiles.AppendLine(file, line);
+        for (int mode = 0; mode < 4; ++mode) {
+            g_ProxyFiles.AppendLine(file, "#SVQ=200,100,-1,0,0,0,-1");
+            g_ProxyFiles.AppendLine(file, "#SVO=10,60,80,30,-1,-1,-1,-1,-1,6");
+            g_ProxyFiles.AppendLine(file, "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4");
+        }
+        g_ProxyFiles.AppendLine(file, "#SVV=0,0,-1,-1");
+    }
+    std::filesystem::create_directory(m_Folder.Host("G"));
+    {
+        QGameSystem game;
+        Play(game, "G/Path.qsn", {"@LCA", "@CWT 100000"});
+        ASSERT_TRUE(game.SaveSlots.SaveSlot(0, {}));
+        game.Term();
+    }
+    std::filesystem::remove(m_Folder.Host("G/Path.qsn"));
+
+    std::vector<CMessageBoxRequest> shown;
+    const MessageBoxResponder previous = SetMessageBoxResponder([&](const CMessageBoxRequest& request) {
+        shown.push_back(request);
+        return request.buttons == QMessageBoxButtons::Ok ? kAnswerOk : kAnswerYes;
+    });
+    QGameSystem game;
+    game.EnvPath.QsvPath = page;
+    Play(game, "Night.qsn", {"@LLD 0, \"<:101040:>\"", "@LUD", "@CWT 100000"});
+    game.RequestQuickLoad();
+    Frames(game);
+    SetMessageBoxResponder(previous);
+    Frames(game);  // the page is taken down
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "クイックロードしますか？");
+    EXPECT_EQ(shown[1].kind, QMessageBoxKind::Error);
+    EXPECT_EQ(shown[1].caption, "エラー");
+    EXPECT_EQ(shown[1].text, "ロードできませんでした。\nセーブファイル " + m_Folder.Host("G.S00") +
+                                 " を読めないか、壊れています。\nスクリプト " + m_Folder.Host("G/Path.qsn") +
+                                 " が見つかりません。");
+    EXPECT_EQ(game.Layers->GetState(), QLayerBase::kIdle);
+    const QScriptFile* script = game.Runner->GetCallStack().Top();
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->GetFileName(), m_Folder.Engine("Night.qsn"));
+    EXPECT_EQ(game.Layers->GetLayer(0)->GetShownName(), "<:101040:>");
+    game.Term();
 }
 
 }  // namespace

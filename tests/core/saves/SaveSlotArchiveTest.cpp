@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 #include "core/saves/HugeWord.h"
 #include "core/system/QGameSystem.h"
 #include "foundation/log/ErrorLog.h"
 #include "platform/audio/SoundOutput.h"
+#include "platform/fs/HostFileFault.h"
 #include "script/scope/QScope.h"
 #include "sound/players/BgmPlayer.h"
 #include "sound/players/SoundEffectPlayer.h"
@@ -132,6 +137,16 @@ TEST_F(SaveSlotArchiveTest, ADamagedSlotIsRefusedWholeAndTheSnapshotStays)
         EXPECT_FALSE(m_Slots.LoadSlot(slot)) << bytes.size();
         EXPECT_EQ(m_System.SystemStr, "live");
         EXPECT_NE(g_ErrorLog.GetLastMessage().find("QSaveSlots::LoadSlot"), std::string::npos);
+        // Named as the player finds it; damage has no more to say than the box does.
+        EXPECT_NE(g_ErrorLog.GetLastMessage().find(m_Folder.Host(SaveSlotFileName("G.", slot))), std::string::npos);
+        EXPECT_EQ(m_Slots.GetFailureReason(), "");
+    }
+    // A file that does not open gives the system's reason.
+    {
+        const CScopedHostFileFault denied(m_Folder.Engine(SaveSlotFileName("G.", 5)), HostFileFault::Open, EACCES);
+        EXPECT_FALSE(m_Slots.LoadSlot(5));
+        EXPECT_EQ(m_Slots.GetFailureReason(), std::strerror(EACCES));
+        EXPECT_EQ(m_System.SystemStr, "live");
     }
     ASSERT_TRUE(m_Slots.SaveSlot(7, Header()));
     m_System.SystemStr = "snapshot before";
@@ -271,16 +286,73 @@ TEST_F(SaveSlotArchiveTest, WordsOrGroupsThatNoReaderTakesRefuseTheSlot)
     EXPECT_EQ(m_System.Scope->GetString(QValue{0, "$WLD"}), "world text");
 }
 
-TEST_F(SaveSlotArchiveTest, AFailedWriteIsReportedAndLeavesWhatStoodAtTheSlot)
+TEST_F(SaveSlotArchiveTest, AFailedWriteIsReportedWithTheSystemsReasonAndLeavesWhatStoodAtTheSlot)
 {
     m_Slots.TakeSnapshot();
     // A folder where the slot file would go cannot be replaced by it.
     std::filesystem::create_directories(m_Folder.Host(SaveSlotFileName("G.", 3)) + "/kept");
     EXPECT_FALSE(m_Slots.SaveSlot(3, Header()));
     EXPECT_NE(g_ErrorLog.GetLastMessage().find("QSerialize::Save"), std::string::npos);
+    EXPECT_EQ(m_Slots.GetFailureReason(), std::strerror(EISDIR));
     EXPECT_TRUE(std::filesystem::exists(m_Folder.Host(SaveSlotFileName("G.", 3)) + "/kept"));
     m_System.EnvPath.UserPrefix = m_Folder.Engine("missing/G.");
     EXPECT_FALSE(m_Slots.SaveSlot(0, {}));
+    EXPECT_EQ(m_Slots.GetFailureReason(), std::strerror(ENOENT));
+    m_System.EnvPath.UserPrefix = m_Folder.Engine("G.");
+    EXPECT_TRUE(m_Slots.SaveSlot(0, {}));
+    EXPECT_EQ(m_Slots.GetFailureReason(), "");
+}
+
+// The safe write's rename passes over the file's own permission: a slot the player marked
+// read-only is refused instead, and stays as it was, mode and all. It still loads.
+TEST_F(SaveSlotArchiveTest, ASlotFileMarkedReadOnlyIsNotOverwritten)
+{
+    namespace fs = std::filesystem;
+    m_System.SystemStr = "kept";
+    m_Slots.TakeSnapshot();
+    ASSERT_TRUE(m_Slots.SaveSlot(0, {}));
+    ASSERT_TRUE(m_Slots.SaveSlot(2, Header()));
+    const std::string zero = File(0), two = File(2);
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    for (int slot : {0, 2})
+        fs::permissions(m_Folder.Host(SaveSlotFileName("G.", slot)), readOnly);
+    m_System.SystemStr = "played on";
+    m_Slots.TakeSnapshot();
+    EXPECT_FALSE(m_Slots.SaveSlot(0, {}));
+    EXPECT_EQ(m_Slots.GetFailureReason(), "このファイルは読み取り専用です。");
+    EXPECT_NE(g_ErrorLog.GetLastMessage().find(m_Folder.Host(SaveSlotFileName("G.", 0))), std::string::npos);
+    EXPECT_FALSE(m_Slots.SaveSlot(2, Header()));
+    for (int slot : {0, 2})
+        EXPECT_EQ(fs::status(m_Folder.Host(SaveSlotFileName("G.", slot))).permissions(), readOnly) << slot;
+    EXPECT_EQ(File(0), zero);
+    EXPECT_EQ(File(2), two);
+    ASSERT_TRUE(m_Slots.LoadSlot(2));
+    EXPECT_EQ(m_System.SystemStr, "kept");
+    // Made writable again, it takes the next save.
+    fs::permissions(m_Folder.Host(SaveSlotFileName("G.", 0)), fs::perms::owner_write, fs::perm_options::add);
+    m_System.SystemStr = "played on";
+    m_Slots.TakeSnapshot();
+    EXPECT_TRUE(m_Slots.SaveSlot(0, {}));
+    EXPECT_NE(File(0), zero);
+}
+
+// With no folder to write the per-user files in, a save names each folder that was tried, as the
+// player finds it.
+TEST_F(SaveSlotArchiveTest, WithNoPlaceForTheSlotsASaveNamesTheFoldersTried)
+{
+    m_Folder.Write("work", "a file, not a folder");
+    m_Folder.Write("data", "a file, not a folder");
+    QEnvPath& paths = m_System.EnvPath;
+    paths.BaseName = "G.";
+    paths.m_WorkingFolder = m_Folder.Engine("work") + "\\";
+    paths.m_UserFolderCandidates = {m_Folder.Engine("data") + "\\"};
+    paths.m_CandidatesSet = true;
+    paths.UserPrefix = paths.FindUserFolder();
+    ASSERT_EQ(paths.UserPrefix, "");
+    m_Slots.TakeSnapshot();
+    EXPECT_FALSE(m_Slots.SaveSlot(0, {}));
+    EXPECT_EQ(m_Slots.GetFailureReason(),
+              "試したフォルダ:\n" + m_Folder.Host("work") + "\n" + m_Folder.Host("data") + "/QLS");
 }
 
 } // namespace

@@ -50,12 +50,15 @@ public:
         m_Loads.push_back(slot);
         return !m_Fail;
     }
-    std::string GetSlotPrefix() const override { return m_Folder.Engine("G."); }
+    std::string GetSlotPrefix() const override { return m_NoPlace ? std::string() : m_Folder.Engine("G."); }
+    std::string GetFailureReason() const override { return m_Reason; }
     std::string HostName(int slot) const { return SaveSlotFileName("G.", slot); }
 
     std::vector<int> m_Saves;
     std::vector<int> m_Loads;
     bool m_Fail = false;
+    bool m_NoPlace = false;
+    std::string m_Reason;
 
 private:
     const CTempFolder& m_Folder;
@@ -357,8 +360,13 @@ TEST_F(SavePageTest, LoadPageIgnoresEmptySlotsLoadsAFilledOneAndShowsABrokenOneE
     EXPECT_EQ(g_ErrorLog.GetLastMessage(), "エラー(1)：セーブファイルが壊れています.");
     EXPECT_FALSE(page.IsCellFilled(0));
     EXPECT_TRUE(page.IsCellFilled(1));
-    Click(page, 200);  // empty on the load page: nothing
+    Click(page, 202);  // no file: nothing
     EXPECT_EQ(page.GetSubState(), 0);
+    // The broken one shows empty, yet its file is there: it asks, and the load says what it finds.
+    Click(page, 200);
+    ASSERT_EQ(page.GetSubState(), 1);
+    Click(page, QQsvFile::kCancelButton);
+    ASSERT_EQ(page.GetSubState(), 0);
     Click(page, 201);
     ASSERT_EQ(page.GetSubState(), 1);
     Click(page, QQsvFile::kOkButton);
@@ -405,9 +413,13 @@ TEST_F(SavePageTest, QuickModesConfirmSlotZeroOnThePageOrInABoxOnceThePageTakesI
     EXPECT_TRUE(m_Slots.m_Loads.empty());
 }
 
+// The box names the slot file by its host path and adds the save slots' reason on a line of its
+// own. A slot file that exists but cannot be read (cut short, shown as an empty cell) is chosen
+// like any other on the load page, and its refusal is told.
 TEST_F(SavePageTest, ASaveNotWrittenOrALoadRefusedSaysSoInAnErrorBoxOnEveryPath)
 {
     m_Folder.Write(Slot(2), SlotBytes({2021, 1, 1, 0, 0, 0}, 1));
+    m_Folder.Write(Slot(3), SlotBytes({2021, 1, 1, 0, 0, 0}, 1).substr(0, 1000));
     std::vector<CMessageBoxRequest> shown;
     MessageBoxResponder previous = SetMessageBoxResponder([&](const CMessageBoxRequest& request) {
         shown.push_back(request);
@@ -419,17 +431,29 @@ TEST_F(SavePageTest, ASaveNotWrittenOrALoadRefusedSaysSoInAnErrorBoxOnEveryPath)
         int mode;
         int button;  // chosen on the slot list; 0 for the quick modes
         int slot;
+        std::string reason;  // of the save slots
+        bool noPlace;
         std::string text;
     };
-    const std::string prefix = m_Folder.Engine("G.");
+    const auto host = [this](int slot) { return m_Folder.Host(Slot(slot)); };
+    const std::string gone = "スクリプト G/Start.qsn が見つかりません。";
     const Row rows[] = {
-        {0, 201, 2, "ロードできませんでした。\nセーブファイル " + prefix + "S02 を読めないか、壊れています。"},
-        {1, 204, 5, "セーブできませんでした。\nセーブファイル " + prefix + "S05 に書き込めません。"},
-        {2, 0, 0, "ロードできませんでした。\nセーブファイル " + prefix + "S00 を読めないか、壊れています。"},
-        {3, 0, 0, "セーブできませんでした。\nセーブファイル " + prefix + "S00 に書き込めません。"},
+        {0, 201, 2, "", false, "ロードできませんでした。\nセーブファイル " + host(2) + " を読めないか、壊れています。"},
+        {0, 201, 2, gone, false,
+         "ロードできませんでした。\nセーブファイル " + host(2) + " を読めないか、壊れています。\n" + gone},
+        {0, 202, 3, "", false, "ロードできませんでした。\nセーブファイル " + host(3) + " を読めないか、壊れています。"},
+        {1, 204, 5, "No space left on device", false,
+         "セーブできませんでした。\nセーブファイル " + host(5) + " に書き込めません。\nNo space left on device"},
+        {2, 0, 0, "", false, "ロードできませんでした。\nセーブファイル " + host(0) + " を読めないか、壊れています。"},
+        {3, 0, 0, "", false, "セーブできませんでした。\nセーブファイル " + host(0) + " に書き込めません。"},
+        {3, 0, 0, "試したフォルダ:\n/a\n/b/QLS", true,
+         "セーブできませんでした。\nセーブファイルを書き込める場所がありません。\n試したフォルダ:\n/a\n/b/QLS"},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
         shown.clear();
+        m_Slots.m_Reason = row.reason;
+        m_Slots.m_NoPlace = row.noPlace;
         QQsvFile page;
         Open(page, PageFile(3, 3, 2), row.mode);
         if (row.button != 0)
@@ -437,18 +461,19 @@ TEST_F(SavePageTest, ASaveNotWrittenOrALoadRefusedSaysSoInAnErrorBoxOnEveryPath)
         if (page.GetSubState() == 1)
             Click(page, QQsvFile::kOkButton);
         RunUntilIdle(page);
-        ASSERT_EQ(shown.size(), 1u) << row.mode;
-        EXPECT_EQ(shown[0].kind, QMessageBoxKind::Error) << row.mode;
-        EXPECT_EQ(shown[0].caption, "エラー") << row.mode;
-        EXPECT_EQ(shown[0].text, row.text) << row.mode;
-        EXPECT_EQ(row.mode == 1, page.IsBusy()) << row.mode;  // only the save page stays open
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].kind, QMessageBoxKind::Error);
+        EXPECT_EQ(shown[0].caption, "エラー");
+        EXPECT_EQ(shown[0].text, row.text);
+        EXPECT_EQ(row.mode == 1, page.IsBusy());  // only the save page stays open
     }
     SetMessageBoxResponder(previous);
     // The game goes on: a failed save or load is no failure of the run.
     EXPECT_EQ(CountErrorMessages(), errorsBefore);
-    EXPECT_EQ(m_Slots.m_Saves, (std::vector<int>{5, 0}));
-    EXPECT_EQ(m_Slots.m_Loads, (std::vector<int>{2, 0}));
+    EXPECT_EQ(m_Slots.m_Saves, (std::vector<int>{5, 0, 0}));
+    EXPECT_EQ(m_Slots.m_Loads, (std::vector<int>{2, 2, 3, 0}));
     EXPECT_FALSE(std::filesystem::exists(m_Folder.Host(Slot(5))));
+    EXPECT_EQ(m_Folder.Read(Slot(3)).size(), 1000u);
 }
 
 TEST_F(SavePageTest, TheNewestSlotOpensItsOwnPage)
@@ -496,6 +521,7 @@ TEST_F(SavePageTest, TheLoadPagesEmptyPressedLookMarksTheCellsThatDoNothing)
 {
     m_Folder.Write(Slot(2), SlotBytes({2021, 1, 1, 0, 0, 0}, 0));
     m_Folder.Write(Slot(3), SlotBytes({2021, 1, 1, 0, 0, 0}, 0, 64, 48));  // another thumbnail size
+    m_Folder.Write(Slot(4), SlotBytes({2021, 1, 1, 0, 0, 0}, 0).substr(0, 1000));  // cut short
     const std::string file = PageFile(3, 3, 2, true, {"#SVS=0,0,110,70,11,12,13,14,15,16"});
     struct Case {
         int mode;
@@ -503,7 +529,7 @@ TEST_F(SavePageTest, TheLoadPagesEmptyPressedLookMarksTheCellsThatDoNothing)
         int pressed;
         int sound;
     };
-    const Case cases[] = {{0, 0, 15, 16}, {0, 1, 12, 14}, {0, 2, 12, 14}, {1, 0, 12, 14}};
+    const Case cases[] = {{0, 0, 15, 16}, {0, 1, 12, 14}, {0, 2, 12, 14}, {0, 3, 12, 14}, {1, 0, 12, 14}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.cell));
         QCellControl cells;

@@ -88,7 +88,7 @@ TEST(StartFailureTest, ThePlayerSaysWhyAndEndsWithStatusOne)
          DxArchive({{"Game.qls", packedQls, static_cast<std::uint32_t>(packedQls.size())},
                     {"Start.qsn", std::string(17, 'x'), 1000}})},
         {"a packed start script cut inside its data", "Pk", true, {}, true,
-         StartUtf8(u8"エラー: 開始スクリプト Pk\\Start.qsn を読めません: 途中で切れているか、テキストではありません.\n"),
+         StartUtf8(u8"エラー: 開始スクリプト Pk\\Start.qsn を読めません: 読み込みに失敗しました (ファイルかアーカイブが壊れています).\n"),
          DxArchive({{"Game.qls", packedQls, static_cast<std::uint32_t>(packedQls.size())},
                     {"Start.qsn", LiteralLzss(packedStart), static_cast<std::uint32_t>(packedStart.size())}},
                    12 + 2 * 268 + packedQls.size() + 12)},

@@ -180,8 +180,11 @@ private:
     void PrepareGameMusic(QScriptFile& settings, bool haveSettings);
     void PlaceRacketAndBall(IBlockLayer& racketLayer, IBlockLayer& ballLayer, int racketWidth, int racketHeight);
     void FailStage();
-    // The error box of a stage that cannot be built or a picture that is missing.
+    // The error box of a stage that cannot be built or a picture that is missing; in the game
+    // folder of a game without a start script, it first says why the block game started.
     void ShowStageError(const std::string& text);
+    // The folder's Game.qls names no start script ("$GSS" absent or empty).
+    bool NamesNoStartScript();
 
     void PlayPictureMusic(int cdIndex, const char* base);
     void ShowCentredPicture(int layer, const std::string& picture);

@@ -8,6 +8,7 @@
 #include "blockgame/stage/StageDefinitions.h"
 #include "blockgame/stage/WholePart.h"
 #include "foundation/app/MessageBox.h"
+#include "foundation/paths/ShownFilePath.h"
 #include "foundation/services/ScreenSize.h"
 #include "foundation/services/SystemCore.h"
 #include "foundation/types/QValue.h"
@@ -72,18 +73,29 @@ bool QBlockSDKGameObject::CheckPictureFile(const std::string& fileName, const st
 
 void QBlockSDKGameObject::ShowStageError(const std::string& text)
 {
-    // Without a project file the built-in start script plays the block game in the game folder
-    // itself: a box about its pictures alone would leave the newcomer guessing why it started.
+    // Without a start script the built-in one plays the block game in the game folder itself:
+    // a box about its pictures alone would leave the newcomer guessing why it started.
     const std::string folder = m_Host.GetGameFolder();
     const std::string projectFile = FolderFile("Game.qls");
-    if (projectFile != folder + "/Game.qls" || QSystemCore::FileExists(projectFile)) {
-        ShowErrorMessage("エラー", text);
-        return;
+    std::string why;
+    if (projectFile == folder + "/Game.qls") {
+        const char* const started = " 開始スクリプトがないので、組み込みのブロックゲームが始まりました.\n";
+        if (!QSystemCore::FileExists(projectFile))
+            why = folder + " にはプロジェクトファイル Game.qls がありません." + started;
+        else if (NamesNoStartScript())
+            why = ShownFilePath(projectFile) + " には開始スクリプトの指定 ($GSS) がありません." + started;
     }
-    ShowErrorMessage("エラー", folder +
-                                   " にはプロジェクトファイル Game.qls がありません. 開始スクリプトがないので、"
-                                   "組み込みのブロックゲームが始まりました.\n" +
-                                   text);
+    ShowErrorMessage("エラー", why + text);
+}
+
+bool QBlockSDKGameObject::NamesNoStartScript()
+{
+    QScriptFile file;
+    if (!OpenSettings(file))
+        return false;
+    std::string script;
+    file.GetString("$GSS", script, "");
+    return script.empty();
 }
 
 bool QBlockSDKGameObject::HasSecondGame()

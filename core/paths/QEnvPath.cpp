@@ -113,17 +113,23 @@ std::string QEnvPath::Resolve()
     return ResolveFrom(modulePath);
 }
 
+std::string QEnvPath::GameFolderOf(const std::string& modulePath)
+{
+    // "Foo.x86_64" and "Foo.exe" give "Foo."; a name without a suffix keeps all its letters.
+    std::string name = RemoveExtension(GetPureFileName(modulePath));
+    if (!name.empty() && name.back() == '.')
+        name.pop_back();
+    return GetPathFolder(modulePath) + name;
+}
+
 std::string QEnvPath::ResolveFrom(const std::string& modulePath)
 {
     ExeFolder = GetPathFolder(modulePath);
     if (!ExeFolder.empty())
         SetCurrentDirectoryPath(ExeFolder);
 
-    // "Foo.x86_64" and "Foo.exe" give "Foo."; a name without a suffix keeps all its letters.
-    BaseName = RemoveExtension(GetPureFileName(modulePath));
-    if (BaseName.empty() || BaseName.back() != '.')
-        BaseName += '.';
-    GameFolder = BaseName.substr(0, BaseName.size() - 1);
+    GameFolder = GetPureFileName(GameFolderOf(modulePath));
+    BaseName = GameFolder + '.';
 
     UserPrefix = FindUserFolder();
     GameQlsPath = GameFolder + "/Game.QLS";

@@ -19,6 +19,9 @@ public:
     std::string Resolve();
     // The same from a given module path (engine form); Resolve passes the process's.
     std::string ResolveFrom(const std::string& modulePath);
+    // The game folder a program plays: the one beside it bearing its name without the suffix
+    // ("Foo.x86_64" and "Foo" play "Foo"), engine form.
+    static std::string GameFolderOf(const std::string& modulePath);
     // IniPath, SgvPath, IplPath from UserPrefix; nothing when it is empty.
     void MakeUserFileNames();
     // An absolute prefix (folder + BaseName): the working folder when BaseName + "INI" can be

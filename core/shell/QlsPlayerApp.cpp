@@ -13,6 +13,7 @@
 #include "platform/runtime/QuietLibraries.h"
 #include "platform/window/WindowSystem.h"
 
+#include <new>
 #include <string>
 
 CQlsPlayerApp::CQlsPlayerApp(QGameSystem& system) : m_System(system) {}
@@ -24,7 +25,12 @@ CQlsPlayerApp::~CQlsPlayerApp()
 
 int CQlsPlayerApp::SetWindowOptions(CWindowOption& option)
 {
-    m_System.LoadStartup();
+    try {
+        m_System.LoadStartup();
+    } catch (const std::bad_alloc&) {
+        m_System.ReportOutOfMemory();
+        return 1; // no window: the game ends here
+    }
     option.m_Caption = m_System.SystemCaption;
     option.m_ClassName = "QUILLONSTUDIO";
     option.m_Width = m_System.ScreenWidth;
@@ -70,7 +76,7 @@ int RunQlsPlayer(int argc, char** argv)
     CQlsPlayerApp app(system);
     const int errorsBefore = CountErrorMessages();
     app.Run();
-    if (!app.HasRunMain()) {
+    if (!app.HasRunMain() && system.ExitCode == 0) {
         ShowErrorMessage("エラー", "ウィンドウを開けません: " + GetWindowSystemError());
         return 1;
     }

@@ -34,5 +34,6 @@ private:
 
 // The whole program: single-instance guard, application, frame loop. Returns the exit status:
 // 0 (a second copy ends at once with 0, too), or 1 when the window could not be opened (said in
-// an error box, which without a display is a line on stderr) or the game could not start.
+// an error box, which without a display is a line on stderr), the game could not start or it
+// ran out of memory.
 int RunQlsPlayer(int argc, char** argv);

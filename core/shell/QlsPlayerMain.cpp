@@ -8,8 +8,11 @@
 #include "graphics/surface/DIBSurface32.h"
 #include "platform/menu/MenuBand.h"
 
+#include <new>
+
 namespace {
 
+constexpr std::size_t kOutOfMemoryReserve = 32u << 20;
 constexpr int kCommandWindow = 50022;
 constexpr int kCommandFullScreen = 50023;
 constexpr int kCommandCdUse = 50043;
@@ -37,6 +40,29 @@ void CQlsPlayerMain::MainLoop()
         app->SetPauseWhenMinimized(true);
     m_System.FrameRate.SetFPS(50);
     m_System.FrameRate.LoadCap = 199;
+    // Address space held back for the box that tells of running out of memory: a script that
+    // fills the memory leaves none for it. Never touched, so it costs no memory of its own.
+    std::unique_ptr<char[]> reserve(new (std::nothrow) char[kOutOfMemoryReserve]);
+    try {
+        RunGame();
+    } catch (const std::bad_alloc&) {
+        reserve.reset();
+        m_System.ReportOutOfMemory();
+    }
+    reserve.reset();
+    m_BlockGame.reset();
+    m_BlockLayers.reset();
+    m_BlockSound.reset();
+    try {
+        m_System.Term();
+    } catch (const std::bad_alloc&) {
+        // The end of a game that ran out of memory: what could not be written stays as it was.
+    }
+    m_Initialized = false;
+}
+
+void CQlsPlayerMain::RunGame()
+{
     m_System.Init(&m_Screen);
     m_Initialized = true;
     // A game that could not start (Init reported why) goes straight to the end.
@@ -73,11 +99,6 @@ void CQlsPlayerMain::MainLoop()
         // and a new display mode, and nothing at all while the game stands still.
         m_Screen.RefreshWindow();
     }
-    m_BlockGame.reset();
-    m_BlockLayers.reset();
-    m_BlockSound.reset();
-    m_System.Term();
-    m_Initialized = false;
 }
 
 void CQlsPlayerMain::ChangeDisplayMode()

@@ -21,6 +21,8 @@ public:
     CQlsPlayerMain(QGameSystem& system, IMenuBand* menuBand);
     ~CQlsPlayerMain() override;
 
+    // Init, the frames, Term. Running out of memory ends the game with an error box and exit
+    // status 1.
     void MainLoop() override;
     // Switches between the window and full screen as FullScreenRequest asks, keeping the picture.
     void ChangeDisplayMode();
@@ -32,6 +34,9 @@ public:
     bool IsInitialized() const { return m_Initialized; }
 
 private:
+    // Init and the frame loop.
+    void RunGame();
+
     QGameSystem& m_System;
     IMenuBand* m_MenuBand;
     CAppObject* m_App;

@@ -26,8 +26,10 @@
 #include "platform/cursor/CursorFile.h"
 #include "platform/fs/HostFile.h"
 #include "platform/fs/StaleTempFiles.h"
+#include "platform/runtime/ModulePath.h"
 #include "platform/text/Cp932LeadByte.h"
 #include "script/passed/QPassedLine.h"
+#include "script/proxy/QProxyFiles.h"
 #include "script/runner/QScriptRunner.h"
 #include "script/scope/QScope.h"
 #include "sound/players/BgmPlayer.h"
@@ -71,9 +73,9 @@ std::string MissingStartScriptText(const std::string& script, const std::string&
     return text;
 }
 
-// Empty when the start script reads whole as text. It exists already; a pack member that
-// cannot be unpacked, or whose data is cut (read as zero bytes, which no script holds), would
-// otherwise end the game at its first line without a word.
+// Empty when the start script reads. It exists already; a pack member that is cut or does not
+// unpack to its size would otherwise end the game at its first line without a word. Its bytes,
+// whatever they are, are the script's: a line simply ends at a 0 byte.
 std::string UnreadableStartScriptText(const std::string& script)
 {
     CDataFile file;
@@ -85,8 +87,6 @@ std::string UnreadableStartScriptText(const std::string& script)
         reason = "大きすぎます";
     else if (code != 0)
         reason = "読み込みに失敗しました (ファイルかアーカイブが壊れています)";
-    else if (file.GetSize() > 0 && std::memchr(file.GetMemory(), 0, file.GetSize()))
-        reason = "途中で切れているか、テキストではありません";
     return reason.empty() ? std::string() : "開始スクリプト " + script + " を読めません: " + reason + ".";
 }
 
@@ -94,6 +94,15 @@ std::string UnwrittenUserFileText(const std::string& file, int error)
 {
     return "ユーザーファイル " + ShownFilePath(file) + " に書き込めません: " +
            (error != 0 ? std::string(std::strerror(error)) : std::string("原因は不明です")) + ".";
+}
+
+// A folder, its pack archive, or a project file the file layer finds in an outer archive. A
+// program without a suffix beside no folder of its name would otherwise take itself for its game
+// folder (it is a file of that name).
+bool IsGameFolderThere(const std::string& folder)
+{
+    const bool folderThere = HostFileExists(folder, true) && !HostFileExists(folder);
+    return folderThere || HostFileExists(folder + ".dat") || QSystemCore::FileExists(folder + "\\Game.qls");
 }
 
 } // namespace
@@ -126,7 +135,17 @@ QGameSystem* QGameSystem::Get()
 
 void QGameSystem::LoadStartup()
 {
-    ExeFolder = EnvPath.Resolve();
+    std::string modulePath;
+    GetModulePath(modulePath);
+    // Nothing is made for a game folder that is not there (the start refuses it): no per-user
+    // file in the working folder.
+    m_MissingGameFolder.clear();
+    if (const std::string folder = QEnvPath::GameFolderOf(modulePath); !IsGameFolderThere(folder)) {
+        m_MissingGameFolder = folder;
+        FrameRate.CreateTimer();
+        return;
+    }
+    ExeFolder = EnvPath.ResolveFrom(modulePath);
     m_ProjectFileUnreadable = !Settings.LoadDefinition(EnvPath, CursorFileName, SystemCaption, ScreenWidth, ScreenHeight);
     EnvPath.MakeUserFileNames();
     // A save killed before its rename left its temporary file beside the user files.
@@ -183,7 +202,8 @@ void QGameSystem::Init(CDirectDraw* screen)
         Fonts->AddLoad(font);
     if (Settings.ShowWarning)
         OpenDebugWindowWithHistory();
-    EnvPath.LoadSystemFile(Settings.SerializeLog, *Scope);
+    if (m_MissingGameFolder.empty())
+        EnvPath.LoadSystemFile(Settings.SerializeLog, *Scope);
     EnvPath.Menu.EnableItem(51, !EnvPath.HelpPath.empty());
     EnvPath.Menu.EnableItem(52, !EnvPath.HomePage.empty());
     Layers->ResizeSurfaces();
@@ -202,17 +222,31 @@ bool QGameSystem::CheckStart()
 {
     std::string problem;
     const std::string& script = EnvPath.StartScript;
-    if (m_ProjectFileUnreadable)
-        problem = EnvPath.GameQlsPath + " を読めません: 定義 (#, $)、命令 (@)、ラベル (:) の行が一つもありません.";
-    else if (!script.empty() && script.front() != ':' && !FileExists(script))
+    const bool inMemory = !script.empty() && script.front() == ':';
+    if (!m_MissingGameFolder.empty())
+        problem = "ゲームフォルダ " + ShownFilePath(m_MissingGameFolder) + " がありません.\n"
+                  "プログラムは、自分と同じ名前 (拡張子を除く) のフォルダをゲームフォルダとして遊びます. "
+                  "ゲームを始めるには ./run.sh <ゲームフォルダ> を使ってください.";
+    else if (m_ProjectFileUnreadable)
+        problem = ShownFilePath(EnvPath.GameQlsPath) +
+                  " を読めません: 定義 (#, $)、命令 (@)、ラベル (:) の行が一つもありません.";
+    else if (inMemory && g_ProxyFiles.Find(script) < 0)
+        problem = "開始スクリプト " + script + " が見つかりません.";
+    else if (!script.empty() && !inMemory && !FileExists(script))
         problem = MissingStartScriptText(script, EnvPath.GameFolder);
-    else if (!script.empty() && script.front() != ':')
+    else if (!script.empty() && !inMemory)
         problem = UnreadableStartScriptText(script);
     if (problem.empty())
         return true;
     ShowErrorMessage("エラー", problem);
     ExitCode = 1;
     return false;
+}
+
+void QGameSystem::ReportOutOfMemory()
+{
+    ShowErrorMessage("エラー", "メモリが足りません. ゲームを終了します.");
+    ExitCode = 1;
 }
 
 bool QGameSystem::Update()

@@ -47,9 +47,12 @@ public:
     // timer, random seed.
     void LoadStartup();
     // After the window and the screen object exist (screen may be null in tests). A game that
-    // cannot start (Game.qls is no project file, or the start script is missing) is reported
-    // in an error box and on stderr, ExitCode becomes 1 and no script starts.
+    // cannot start (no game folder, Game.qls is no project file, the start script is missing or
+    // unreadable) is reported in an error box and on stderr, ExitCode becomes 1 and no script
+    // starts.
     void Init(CDirectDraw* screen);
+    // The error box (and stderr line) of a game that ran out of memory; ExitCode becomes 1.
+    void ReportOutOfMemory();
     // One frame; false ends the frame loop (Esc held, or the top script has ended).
     bool Update();
     void Draw();
@@ -167,6 +170,8 @@ private:
 
     std::unique_ptr<QUserIniFile> m_IniFile;
     bool m_ProjectFileUnreadable = false;
+    // The game folder the program looked for, when it is not there (engine path).
+    std::string m_MissingGameFolder;
     QSystemCore* m_PreviousCore = nullptr;
     QRandomHolder* m_PreviousRandom = nullptr;
     QUserSettings* m_PreviousSettings = nullptr;

@@ -141,8 +141,10 @@ void DecodeGroups(const std::uint8_t*& in, const std::uint8_t* inEnd, std::uint8
 } // namespace
 
 int CLzssCodec::LzssDecode(const std::uint8_t* stream, std::size_t streamLength,
-                           std::uint8_t** output, unsigned size, bool allocate)
+                           std::uint8_t** output, unsigned size, bool allocate, std::size_t* used)
 {
+    if (used)
+        *used = 0;
     if (size == 0)
         return 1;
     if (allocate)
@@ -189,6 +191,8 @@ int CLzssCodec::LzssDecode(const std::uint8_t* stream, std::size_t streamLength,
                 out[o] = o >= d ? out[o - d] : 0;
         }
     }
+    if (used)
+        *used = static_cast<std::size_t>(in - stream);
     if (o < size) {
         std::memset(out + o, 0, size - o);
         return 2;

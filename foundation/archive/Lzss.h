@@ -28,6 +28,9 @@ public:
     // past size.
     // 0: size bytes produced; 1: size 0 (nothing allocated, read or written);
     // 2: the stream ran out first: the rest of the output is zero-filled.
+    // used, when given, receives the number of stream bytes taken: a whole stream of exactly
+    // size bytes takes all its bytes (the last flag byte's unused bits and the unneeded part
+    // of a last reference included).
     int LzssDecode(const std::uint8_t* stream, std::size_t streamLength, std::uint8_t** output,
-                   unsigned size, bool allocate);
+                   unsigned size, bool allocate, std::size_t* used = nullptr);
 };

@@ -44,15 +44,13 @@ const ArchiveLayout* LayoutOfMagic(const std::uint8_t (&head)[8])
     return nullptr;
 }
 
-// Whether the bytes really present from the member's offset can give the sizes its entry
-// claims: all of a raw member, and for a stream at most what its present bytes decode to.
+// Whether the archive holds all the member's stored bytes and, for a stream, whether they can
+// decode to the size its entry claims: checked before anything is sized from the claim.
 bool SizesFitArchive(const PackArchiveMember& member)
 {
-    const std::uint64_t present = member.offset < member.archiveSize ? member.archiveSize - member.offset : 0;
-    if (!member.packed)
-        return member.unpackedSize <= present;
-    const std::uint64_t stream = member.storedSize < present ? member.storedSize : present;
-    return member.unpackedSize <= LzssDecodedSizeLimit(stream);
+    if (member.offset > member.archiveSize || member.storedSize > member.archiveSize - member.offset)
+        return false;
+    return !member.packed || member.unpackedSize <= LzssDecodedSizeLimit(member.storedSize);
 }
 
 // Searches one archive for member (already lower-cased). True with out filled when found.
@@ -149,44 +147,41 @@ int ReadPackArchiveMember(PackArchiveMember& member, std::uint8_t* image)
         member.archive.reset();
         return 4;
     }
-    // Bytes actually present in the archive at the member's offset.
-    std::uint64_t present = 0;
-    if (member.offset < member.archiveSize)
-        present = member.archiveSize - member.offset;
-    const std::size_t wanted = member.storedSize;
-    const std::size_t available = present < wanted ? static_cast<std::size_t>(present) : wanted;
-    bool short_ = available < wanted;
-
+    // The stored bytes are all in the archive (else the member is damaged); a read that gives
+    // fewer, or a stream that does not decode to exactly the unpacked size with all its bytes,
+    // is a member cut or spoilt after it was packed.
+    const std::size_t stored = member.storedSize;
+    bool spoilt = false;
     int result = 0;
     if (!member.packed) {
-        const std::int64_t got = member.archive->Read(image, available);
-        if (got < 0) {
+        const std::int64_t got = member.archive->Read(image, stored);
+        if (got < 0)
             result = 4;
-        } else {
-            short_ = short_ || static_cast<std::size_t>(got) < available;
-            std::memset(image + got, 0, member.unpackedSize - got);
-        }
+        else
+            spoilt = static_cast<std::size_t>(got) < stored;
     } else {
-        std::unique_ptr<std::uint8_t[]> stream(new (std::nothrow) std::uint8_t[available ? available : 1]);
+        std::unique_ptr<std::uint8_t[]> stream(new (std::nothrow) std::uint8_t[stored ? stored : 1]);
         if (!stream) {
             result = 3;
         } else {
-            const std::int64_t got = member.archive->Read(stream.get(), available);
+            const std::int64_t got = member.archive->Read(stream.get(), stored);
             if (got < 0) {
                 result = 4;
             } else {
-                short_ = short_ || static_cast<std::size_t>(got) < available;
                 CLzssCodec codec;
                 std::uint8_t* output = image;
-                if (codec.LzssDecode(stream.get(), static_cast<std::size_t>(got), &output,
-                                     member.unpackedSize, false) == 2)
-                    short_ = true;
+                std::size_t used = 0;
+                const int decoded = codec.LzssDecode(stream.get(), static_cast<std::size_t>(got), &output,
+                                                     member.unpackedSize, false, &used);
+                spoilt = static_cast<std::size_t>(got) < stored || decoded == 2 || used != stored;
             }
         }
     }
-    if (result == 0 && short_)
-        g_ErrorLog.Printf("Warning. アーカイブ %s のファイル %s が途中で切れています.",
+    if (spoilt) {
+        g_ErrorLog.Printf("Err. アーカイブ %s のファイル %s は途中で切れているか、壊れています.",
                           member.archiveName.c_str(), member.memberName.c_str());
+        result = 4;
+    }
     if (!member.archive->Close() && result == 0)
         result = 5;
     member.archive.reset();

@@ -18,8 +18,8 @@ struct PackArchiveMember {
     std::uint32_t storedSize = 0;
     bool packed = false;
     std::uint64_t archiveSize = 0;      // bytes in the archive file
-    // The entry claims more than the archive's bytes from its offset can give (raw: more
-    // than they hold; packed: more than they decode to): the member cannot be read.
+    // The entry's stored bytes reach past the archive's end, or a stream claims more than its
+    // stored bytes can decode to: the member cannot be read.
     bool damaged = false;
     std::string archiveName;            // engine path of the archive
     std::string memberName;             // the entry's name as stored (bounded by its field)
@@ -33,8 +33,8 @@ struct PackArchiveMember {
 bool FindPackArchiveMember(const std::string& fullName, PackArchiveMember& out);
 
 // Reads the member found by FindPackArchiveMember into image (unpackedSize bytes) and closes
-// the archive. Stored bytes reaching past the archive's end and a stream that runs out are
-// read as zeros, with one engine-log line naming the member; that still counts as read.
-// 0 read, 3 no memory, 4 read failed, 5 close failed. A damaged member gives 4 with an
-// engine-log line and touches nothing (image may be null).
+// the archive. 0 read, 3 no memory, 4 read failed, 5 close failed. A damaged member gives 4
+// with an engine-log line and touches nothing (image may be null). A member whose stored
+// bytes do not all come, or whose stream does not decode to exactly unpackedSize bytes with
+// all its stored bytes, gives 4 with an engine-log line; image then holds no defined bytes.
 int ReadPackArchiveMember(PackArchiveMember& member, std::uint8_t* image);

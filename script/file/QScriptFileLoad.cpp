@@ -156,11 +156,12 @@ public:
             first = reported.size() == 1;
         }
         const std::string text =
-            std::string(name) + " は UTF-8 のファイルです: CP932 で保存してください (iconv -f UTF-8 -t CP932).";
+            ShownFilePath(name) + " は UTF-8 のファイルです: CP932 で保存してください (iconv -f UTF-8 -t CP932).";
         // The box first: the debug window the report opens would end up behind the game window
-        // that the box comes up over.
+        // that the box comes up over. Its letters garble, and so do the marks that end a text
+        // line and the choices of a dialog: the game may stop at its first page.
         if (first)
-            ShowMessageBox("警告", text + "\nこのまま続けますが、その文字は正しく表示されません.");
+            ShowMessageBox("警告", text + "\nこのまま続けますが、CP932 で保存し直すまで、ゲームは正しく動かないことがあります.");
         ReportErrorAlsoOnTerminal(text);
     }
 

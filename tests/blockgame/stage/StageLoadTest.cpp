@@ -234,18 +234,40 @@ TEST_F(StageLoadTest, EachErrorBoxEndsTheLoadWithAnEmptyGrid)
          [](StageLoadTest& t) { t.AddPicture("Ball2.qga", FakePicture::Filled(10, 11, 0)); },
          "ボール画像（Ball.qga）と貫通弾の時のボール画像（Ball2.qga）は同じ大きさでなくてはなりません."},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (const char* name : {"Block2.qga", "Racket2.qga", "Ball2.qga"})
-            RemoveFile(name);
-        StandardStage();
-        c.spoil(*this);
-        m_Boxes.m_Boxes.clear();
-        EXPECT_FALSE(Load());
-        EXPECT_EQ(m_Boxes.m_Boxes, std::vector<std::string>{"エラー:" + c.text});
-        EXPECT_EQ(m_Game.m_Columns, 0);
-        EXPECT_EQ(m_Game.m_Rows, 0);
-        EXPECT_TRUE(m_Game.m_Cells.empty());
+    // Where the game runs: a box in the game folder of a game without a start script first
+    // says why the block game started at all, whichever box it is.
+    const std::string started = " 開始スクリプトがないので、組み込みのブロックゲームが始まりました.\n";
+    struct Where {
+        const char* what;
+        const char* gameFolder;
+        const char* projectFile; // written as F/GAME.QLS; null: none
+        std::string heading;
+    };
+    const Where places[] = {
+        {"a folder a script named", "Game", nullptr, ""},
+        {"the game folder without Game.qls", "F", nullptr, "F にはプロジェクトファイル Game.qls がありません." + started},
+        {"the game folder whose Game.qls names no start script", "F", "$GSX = \"F\\Start.qsn\"\r\n",
+         "F/GAME.QLS には開始スクリプトの指定 ($GSS) がありません." + started},
+        {"the game folder whose start script started the game", "F", "$GSS = \"F\\Start.qsn\"\r\n", ""},
+    };
+    for (const Where& where : places) {
+        m_Host.m_GameFolder = where.gameFolder;
+        std::remove((m_Dir + "/F/GAME.QLS").c_str());
+        if (where.projectFile)
+            Put("F/GAME.QLS", where.projectFile);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(where.what) + ": " + c.name);
+            for (const char* name : {"Block2.qga", "Racket2.qga", "Ball2.qga"})
+                RemoveFile(name);
+            StandardStage();
+            c.spoil(*this);
+            m_Boxes.m_Boxes.clear();
+            EXPECT_FALSE(Load());
+            EXPECT_EQ(m_Boxes.m_Boxes, std::vector<std::string>{"エラー:" + where.heading + c.text});
+            EXPECT_EQ(m_Game.m_Columns, 0);
+            EXPECT_EQ(m_Game.m_Rows, 0);
+            EXPECT_TRUE(m_Game.m_Cells.empty());
+        }
     }
 }
 

@@ -55,6 +55,8 @@ CFirstRun Play(const CTempFolder& folder, const std::string& name,
 
 const std::string kBackMissing = Utf8(u8"背景ＣＧ（Back.jpg または Back.bmp）がありません.");
 const std::string kNoProjectFile = Utf8(u8"にはプロジェクトファイル Game.qls がありません");
+const std::string kNoStartScript = Utf8(u8"には開始スクリプトの指定 ($GSS) がありません");
+const std::string kBlockGameStarted = Utf8(u8" 開始スクリプトがないので、組み込みのブロックゲームが始まりました.\n");
 
 TEST(FirstRunTest, TheBlockGameOfAFolderWithoutAStartScriptEndsOnItsErrorWithStatusOne)
 {
@@ -66,29 +68,24 @@ TEST(FirstRunTest, TheBlockGameOfAFolderWithoutAStartScriptEndsOnItsErrorWithSta
         const char c = static_cast<char>(seed >> 24);
         noise += c == '\n' || c == '\r' ? 'x' : c;
     }
+    // The box about the picture says first why the block game started at all.
     const struct {
         const char* what;
         std::vector<std::pair<std::string, std::string>> files;
-        bool saysNoProjectFile;
+        std::string heading;
     } cases[] = {
-        {"an empty folder", {}, true},
-        {"a project file without a start script", {{"Game.qls", "$GCP = \"Blocks\"\r\n"}}, false},
+        {"an empty folder", {}, Utf8(u8"エラー: Mine") + " " + kNoProjectFile + "." + kBlockGameStarted},
+        {"a project file without a start script", {{"Game.qls", "$GCP = \"Blocks\"\r\n"}},
+         Utf8(u8"エラー: Mine/Game.qls ") + kNoStartScript + "." + kBlockGameStarted},
+        {"a mistyped start-script key", {{"game.QLS", "$GSX = \"Mine\\Start.qsn\"\r\n"}, {"Start.qsn", "@CED\r\n"}},
+         Utf8(u8"エラー: Mine/game.QLS ") + kNoStartScript + "." + kBlockGameStarted},
     };
     for (const auto& c : cases) {
         CTempFolder folder;
         const CFirstRun run = Play(folder, "Mine", c.files);
         EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
         EXPECT_EQ(CountOf(run.output, kBackMissing), 1u) << c.what << "\n" << run.output;
-        EXPECT_EQ(CountOf(run.output, kNoProjectFile), c.saysNoProjectFile ? 1u : 0u) << c.what << "\n" << run.output;
-        if (c.saysNoProjectFile) {
-            EXPECT_NE(run.output.find(Utf8(u8"エラー: Mine にはプロジェクトファイル Game.qls がありません")),
-                      std::string::npos)
-                << run.output;
-            // The box about the picture says first why the block game started at all.
-            EXPECT_NE(run.output.find(Utf8(u8"組み込みのブロックゲームが始まりました.\n") + kBackMissing),
-                      std::string::npos)
-                << run.output;
-        }
+        EXPECT_EQ(CountOf(run.output, c.heading + kBackMissing), 1u) << c.what << "\n" << run.output;
     }
     // A project file of noise either fails to read or plays the block game: it never ends well.
     CTempFolder folder;
@@ -107,7 +104,7 @@ TEST(FirstRunTest, AGameSavedInUtf8IsToldOncePerFileAndATextLineWithoutAWindowOn
     const CFirstRun run = Play(folder, "U", {{"Game.qls", "$GCP = \"テスト\"\r\n$GSS = \"U\\Start.qsn\"\r\n"},
                                              {"Start.qsn", script}});
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(CountOf(run.output, Utf8(u8"エラー: U\\Start.qsn は UTF-8 のファイルです: CP932 で保存してください")), 1u)
+    EXPECT_EQ(CountOf(run.output, Utf8(u8"エラー: U/Start.qsn は UTF-8 のファイルです: CP932 で保存してください")), 1u)
         << run.output;
     EXPECT_EQ(CountOf(run.output, "Game.qls"), 0u) << "the project file is code page 932\n" << run.output;
     EXPECT_EQ(CountOf(run.output, Utf8(u8"文字を表示できるレイヤーが無いのに文字を表示しようとしています")), 1u)
@@ -126,11 +123,24 @@ TEST(FirstRunTest, TheFirstUtf8FileOfARunIsAlsoToldInABoxThatTheGameGoesOnAfter)
     EXPECT_EQ(run.status, 0) << run.output;
     const std::string box = Utf8(u8"警告: ");
     const std::string told = Utf8(u8" は UTF-8 のファイルです: CP932 で保存してください");
-    EXPECT_EQ(CountOf(run.output, box + "B\\Start.qsn" + told), 1u) << run.output;
+    EXPECT_EQ(CountOf(run.output, box + "B/Start.qsn" + told), 1u) << run.output;
     EXPECT_EQ(CountOf(run.output, box), 1u) << "one box per run\n" << run.output;
-    EXPECT_EQ(CountOf(run.output, Utf8(u8"このまま続けますが")), 1u) << run.output;
-    EXPECT_EQ(CountOf(run.output, "B\\Sub.qsn" + told), 1u) << "the terminal still hears of each file\n"
-                                                            << run.output;
+    // What the player then meets: garbled letters, a text line that never waits, choices that
+    // cannot be made.
+    EXPECT_EQ(CountOf(run.output, Utf8(u8"このまま続けますが、CP932 で保存し直すまで、ゲームは正しく動かないことがあります.")),
+              1u)
+        << run.output;
+    EXPECT_EQ(CountOf(run.output, "B/Sub.qsn" + told), 1u) << "the terminal still hears of each file\n"
+                                                          << run.output;
+}
+
+TEST(FirstRunTest, AUtf8ProjectFileIsNamedAsItIsOnDisk)
+{
+    CTempFolder folder;
+    const CFirstRun run = Play(folder, "P", {{"GAME.qls", Utf8(u8"; はじめてのゲーム\r\n$GSS = \"P\\Start.qsn\"\r\n")},
+                                             {"Start.qsn", "@CED\r\n"}});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(CountOf(run.output, Utf8(u8"警告: P/GAME.qls は UTF-8 のファイルです")), 1u) << run.output;
 }
 
 TEST(FirstRunTest, StaleTemporaryFilesOfDeadProcessesAreRemovedAtStart)

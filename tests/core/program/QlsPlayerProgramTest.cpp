@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <fstream>
 #include <csignal>
 #include <sys/wait.h>
@@ -153,6 +155,45 @@ TEST(QlsPlayerProgramTest, TheQuitQuestionAnsweredNoKeepsPlayingAndYesEnds)
     EXPECT_EQ(asked[0].first, "ゲームを終了しますか？");
     EXPECT_GE(poster.m_Turns, 40) << "frames went on after the first answer";
     EXPECT_NE(folder.Read("Quit.INI").find("System.MusicMaxVolume=-1200\r\n"), std::string::npos);
+}
+
+// A game whose script takes more memory than there is in its third frame.
+class CHungrySystem : public QGameSystem {
+protected:
+    bool RunScript() override
+    {
+        if (++m_Runs == 3)
+            throw std::bad_alloc();
+        return QGameSystem::RunScript();
+    }
+    int m_Runs = 0;
+};
+
+TEST(QlsPlayerProgramTest, RunningOutOfMemoryEndsWithTheErrorBoxAndStatusOne)
+{
+    CTempFolder folder;
+    CInProcessGame game(folder, "Hungry");
+    std::vector<std::string> boxes;
+    MessageBoxResponder old = SetMessageBoxResponder([&](const CMessageBoxRequest& request) {
+        boxes.push_back(request.caption + ":" + request.text);
+        EXPECT_EQ(request.kind, QMessageBoxKind::Error);
+        return request.defaultAnswer;
+    });
+    int exitCode = 0;
+    {
+        CHungrySystem system;
+        auto app = std::make_unique<CQlsPlayerApp>(system);
+        try {
+            app->Run();
+        } catch (const std::bad_alloc&) {
+            ADD_FAILURE() << "the player let std::bad_alloc out (an abort, status 134)";
+            static_cast<void>(app.release()); // its thread was torn down mid-way: ending it would wait for good
+        }
+        exitCode = system.ExitCode;
+    }
+    SetMessageBoxResponder(old);
+    EXPECT_EQ(boxes, std::vector<std::string>{"エラー:メモリが足りません. ゲームを終了します."});
+    EXPECT_EQ(exitCode, 1);
 }
 
 // Posts one way of quitting at a given pump turn and counts the turns.

@@ -23,6 +23,7 @@ struct Case {
     bool display;       // false: no display at all, else SDL's dummy driver
     std::string stderrLine;
     std::string archive; // when given, the game is this "<game>.dat" instead of a folder
+    bool noGameFolder = false; // the program "<game>" (no suffix) beside no folder of its name
 };
 
 std::string Word(std::uint32_t value)
@@ -82,16 +83,27 @@ TEST(StartFailureTest, ThePlayerSaysWhyAndEndsWithStatusOne)
          StartUtf8(u8"エラー: 開始スクリプト Sample\\Start.qsn が見つかりません.\n"
               u8"スクリプトはファイル名をゲームフォルダから書きます. このゲームのフォルダは Foo です.\n"), {}},
         {"a Game.qls of garbage", "Junk", true, garbage, true,
-         StartUtf8(u8"エラー: Junk/Game.QLS を読めません: 定義 (#, $)、命令 (@)、ラベル (:) の行が一つもありません.\n"), {}},
+         StartUtf8(u8"エラー: Junk/Game.qls を読めません: 定義 (#, $)、命令 (@)、ラベル (:) の行が一つもありません.\n"), {}},
+        {"an in-memory start script that does not exist", "Mem", true, "$GSS = \":Nope.qsn\"\r\n", true,
+         StartUtf8(u8"エラー: 開始スクリプト :Nope.qsn が見つかりません.\n"), {}},
         {"a packed start script that claims more than its data", "Pk", true, {}, true,
          StartUtf8(u8"エラー: 開始スクリプト Pk\\Start.qsn を読めません: 読み込みに失敗しました (ファイルかアーカイブが壊れています).\n"),
          DxArchive({{"Game.qls", packedQls, static_cast<std::uint32_t>(packedQls.size())},
                     {"Start.qsn", std::string(17, 'x'), 1000}})},
         {"a packed start script cut inside its data", "Pk", true, {}, true,
-         StartUtf8(u8"エラー: 開始スクリプト Pk\\Start.qsn を読めません: 途中で切れているか、テキストではありません.\n"),
+         StartUtf8(u8"エラー: 開始スクリプト Pk\\Start.qsn を読めません: 読み込みに失敗しました (ファイルかアーカイブが壊れています).\n"),
          DxArchive({{"Game.qls", packedQls, static_cast<std::uint32_t>(packedQls.size())},
                     {"Start.qsn", LiteralLzss(packedStart), static_cast<std::uint32_t>(packedStart.size())}},
                    12 + 2 * 268 + packedQls.size() + 12)},
+        {"a packed start script that claims no bytes for its 17", "Pk", true, {}, true,
+         StartUtf8(u8"エラー: 開始スクリプト Pk\\Start.qsn を読めません: 読み込みに失敗しました (ファイルかアーカイブが壊れています).\n"),
+         DxArchive({{"Game.qls", packedQls, static_cast<std::uint32_t>(packedQls.size())},
+                    {"Start.qsn", std::string(17, 'x'), 0}})},
+        // build/QlsPlayer started from the clone's root.
+        {"a program beside no game folder", "QlsPlayer", false, {}, true,
+         StartUtf8(u8" がありません.\nプログラムは、自分と同じ名前 (拡張子を除く) のフォルダをゲームフォルダとして遊びます. "
+                   u8"ゲームを始めるには ./run.sh <ゲームフォルダ> を使ってください.\n"),
+         {}, true},
     };
     for (const Case& c : cases) {
         CTempFolder folder;
@@ -105,10 +117,12 @@ TEST(StartFailureTest, ThePlayerSaysWhyAndEndsWithStatusOne)
             game = folder.Host("game");
         }
         std::string program = folder.Host(std::string(c.game) + ".x86_64");
-        if (c.archive.empty())
-            program = MakePlayFolder(folder, game, c.game);
-        else
+        if (c.noGameFolder)
+            program = folder.Host(c.game);
+        if (c.noGameFolder || !c.archive.empty())
             std::filesystem::create_symlink(QLS_PLAYER_PATH, program);
+        else
+            program = MakePlayFolder(folder, game, c.game);
         CPlayerRun run;
         run.output = folder.Host("output.txt");
         if (c.display) {
@@ -122,7 +136,15 @@ TEST(StartFailureTest, ThePlayerSaysWhyAndEndsWithStatusOne)
         ASSERT_GT(pid, 0) << c.what;
         EXPECT_EQ(WaitExit(pid, 60), 1) << c.what;
         const std::string output = folder.Read("output.txt");
-        EXPECT_NE(output.find(c.stderrLine), std::string::npos) << c.what << "\n" << output;
+        const std::string line =
+            c.noGameFolder ? StartUtf8(u8"エラー: ゲームフォルダ ") + program + c.stderrLine : c.stderrLine;
+        EXPECT_NE(output.find(line), std::string::npos) << c.what << "\n" << output;
+        if (c.noGameFolder) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder.Host())) {
+                const std::string name = entry.path().filename().string();
+                EXPECT_TRUE(name == "output.txt" || name == c.game) << c.what << ": made " << name;
+            }
+        }
     }
 }
 

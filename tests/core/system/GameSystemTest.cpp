@@ -11,6 +11,8 @@
 #include "platform/dialog/MessageBox.h"
 #include "platform/fs/HostFileFault.h"
 #include "foundation/services/EnvPath.h"
+#include "platform/runtime/ModulePath.h"
+#include "foundation/paths/FilePaths.h"
 #include "layers/manager/QLayerBase.h"
 #include "text/block/TextQuality.h"
 #include "text/draw/QTextDraw.h"
@@ -26,6 +28,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -258,6 +261,141 @@ TEST(GameSystemInitTest, HelpAndHomePageItemsFollowWhatWasFound)
         EXPECT_EQ(system.EnvPath.Menu.IsEnabled(51), found);
         EXPECT_EQ(system.EnvPath.Menu.IsEnabled(52), found);
         system.Term();
+    }
+}
+
+std::string LittleEndian(std::uint32_t value)
+{
+    return {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+            static_cast<char>(value >> 24)};
+}
+
+// A "quorpkDx" archive of one member: 256-byte name, offset, unpacked and stored size, data.
+std::string OneMemberArchive(const std::string& name, const std::string& stored, std::uint32_t unpacked)
+{
+    std::string entry(256, '\0');
+    entry.replace(0, name.size(), name);
+    return "quorpkDx" + LittleEndian(1) + entry + LittleEndian(12 + 268) + LittleEndian(unpacked) +
+           LittleEndian(static_cast<std::uint32_t>(stored.size())) + stored;
+}
+
+TEST(GameSystemInitTest, AStartScriptStartsWithWhateverBytesItHoldsAndAStartThatCannotSaysWhyInInit)
+{
+    struct Case {
+        const char* what;
+        std::string file;     // written under this name in the folder ("" none)
+        std::string bytes;
+        std::string script;   // "$GSS", "%" standing for the folder's engine path
+        std::string box;      // the error box ("" none: the script starts)
+    };
+    const std::string wait = "@CWT 100000\r\n@CED\r\n";
+    const Case cases[] = {
+        {"a 0 byte in a comment", "Start.qsn", std::string("; a comment \0 here\r\n", 20) + wait, "%\\Start.qsn", ""},
+        {"padded with 64 zero bytes", "Start.qsn", wait + std::string(64, '\0'), "%\\Start.qsn", ""},
+        {"a built-in file", "", "", ":default.QSN", ""},
+        {"an in-memory name that does not exist", "", "", ":Nope.qsn", "開始スクリプト :Nope.qsn が見つかりません."},
+        {"a file that is not there", "", "", "%\\Gone.qsn", "開始スクリプト %\\Gone.qsn が見つかりません."},
+        {"a packed member claiming no bytes for 17 stored", "Pk.dat",
+         OneMemberArchive("Start.qsn", std::string(17, 'x'), 0), "%\\Pk\\Start.qsn",
+         "開始スクリプト %\\Pk\\Start.qsn を読めません: 読み込みに失敗しました (ファイルかアーカイブが壊れています)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTempFolder folder;
+        const auto inFolder = [&](std::string text) {
+            for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at))
+                text.replace(at, 1, folder.Engine().substr(0, folder.Engine().size() - 1));
+            return text;
+        };
+        if (!c.file.empty())
+            folder.Write(c.file, c.bytes);
+        std::vector<std::string> boxes;
+        MessageBoxResponder old = SetMessageBoxResponder([&](const CMessageBoxRequest& request) {
+            boxes.push_back(request.caption + ":" + request.text);
+            return request.defaultAnswer;
+        });
+        CTestSystem system;
+        system.EnvPath.StartScript = inFolder(c.script);
+        system.Init(nullptr);
+        // Init itself decides: the frame loop never starts for a game that cannot.
+        if (c.box.empty()) {
+            EXPECT_TRUE(boxes.empty()) << boxes.front();
+            EXPECT_EQ(system.ExitCode, 0);
+            EXPECT_EQ(system.m_Started, std::vector<std::string>{system.EnvPath.StartScript});
+        } else {
+            // (A name outside the game folder gets a line more on how scripts name files.)
+            EXPECT_EQ(boxes.size(), 1u);
+            if (!boxes.empty()) {
+                EXPECT_EQ(boxes[0].substr(0, boxes[0].find('\n')), "エラー:" + inFolder(c.box));
+            }
+            EXPECT_EQ(system.ExitCode, 1);
+            EXPECT_TRUE(system.m_Started.empty());
+        }
+        system.Term();
+        SetMessageBoxResponder(old);
+    }
+}
+
+TEST(GameSystemInitTest, AProgramBesideNoGameFolderIsRefusedBeforeAnyUserFileIsMade)
+{
+    struct Case {
+        const char* what;
+        const char* program;
+        const char* game; // the game folder it plays
+        std::function<void(const CTempFolder&)> make;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"no folder of its name", "Gone.x86_64", "Gone", [](const CTempFolder&) {}, true},
+        // build/QlsPlayer started from the clone: its "game folder" is the program itself.
+        {"a program without a suffix", "QlsPlayer", "QlsPlayer",
+         [](const CTempFolder& f) { f.Write("QlsPlayer", "ELF"); }, true},
+        {"a folder without Game.qls", "Here.x86_64", "Here",
+         [](const CTempFolder& f) { std::filesystem::create_directory(f.Host("Here")); }, false},
+        {"the folder's pack archive", "Pk.x86_64", "Pk", [](const CTempFolder& f) { f.Write("Pk.dat", "quorpkDx"); },
+         false},
+    };
+    const std::string previousModule = GetHostModulePath();
+    const std::string previousBase = GetCurrentDirectoryPath();
+    const std::filesystem::path previousWorking = std::filesystem::current_path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTempFolder folder;
+        c.make(folder);
+        const auto before = std::distance(std::filesystem::directory_iterator(folder.Host()), {});
+        SetHostModulePath(folder.Host(c.program).c_str());
+        std::filesystem::current_path(folder.Host());
+        std::vector<std::string> boxes;
+        MessageBoxResponder old = SetMessageBoxResponder([&](const CMessageBoxRequest& request) {
+            boxes.push_back(request.caption + ":" + request.text);
+            return request.defaultAnswer;
+        });
+        {
+            CDebugLineCapture capture;
+            CTestSystem system;
+            system.LoadStartup();
+            system.Init(nullptr);
+            if (c.refused) {
+                EXPECT_EQ(boxes, std::vector<std::string>{"エラー:ゲームフォルダ " + folder.Host(c.game) + " がありません.\n"
+                                                          "プログラムは、自分と同じ名前 (拡張子を除く) のフォルダをゲームフォルダとして遊びます. "
+                                                          "ゲームを始めるには ./run.sh <ゲームフォルダ> を使ってください."});
+                EXPECT_EQ(system.ExitCode, 1);
+                EXPECT_TRUE(system.m_Started.empty());
+                EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front();
+            } else {
+                EXPECT_TRUE(boxes.empty()) << boxes.front();
+                EXPECT_EQ(system.m_Started, std::vector<std::string>{""}) << "the block game";
+            }
+            system.Term();
+        }
+        SetMessageBoxResponder(old);
+        std::filesystem::current_path(previousWorking);
+        SetHostModulePath(previousModule.empty() ? nullptr : previousModule.c_str());
+        SetCurrentDirectoryPath(previousBase);
+        if (c.refused) {
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Host()), {}), before)
+                << "no user file is made";
+        }
     }
 }
 

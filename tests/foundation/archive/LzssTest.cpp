@@ -16,12 +16,12 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Decodes into a buffer with guard bytes after it, so writes past size are caught even
 // without the sanitizer.
-int Decode(const Bytes& stream, unsigned size, Bytes& out)
+int Decode(const Bytes& stream, unsigned size, Bytes& out, std::size_t* used = nullptr)
 {
     Bytes buffer(size + 16, 0xCC);
     std::uint8_t* output = buffer.data();
     CLzssCodec codec;
-    const int result = codec.LzssDecode(stream.data(), stream.size(), &output, size, false);
+    const int result = codec.LzssDecode(stream.data(), stream.size(), &output, size, false, used);
     for (std::size_t i = size; i < buffer.size(); ++i)
         EXPECT_EQ(buffer[i], 0xCC) << "wrote past size at " << i;
     out.assign(buffer.begin(), buffer.begin() + size);
@@ -36,26 +36,30 @@ struct DecodeCase {
     unsigned size;
     int result;
     Bytes expected;
+    std::size_t used; // stream bytes taken
 };
 
 TEST(LzssDecode, Goldens)
 {
     const DecodeCase cases[] = {
-        {"three literals", {0x07, 'a', 'b', 'c'}, 3, 0, Text("abc")},
-        {"stops at size without the last literal", {0x07, 'a', 'b'}, 2, 0, Text("ab")},
-        {"reference into the zero ring", {0x00, 0x00, 0x0F}, 18, 0, Bytes(18, 0)},
-        {"run through its own output", {0x01, 0x41, 0xEE, 0xFE}, 18, 0, Bytes(18, 0x41)},
-        {"last reference longer than needed", {0x01, 0x41, 0xEE, 0xFE}, 5, 0, Bytes(5, 0x41)},
-        {"stream runs out: zeros after", {0x07, 'a'}, 4, 2, {'a', 0, 0, 0}},
-        {"reference cut in half", {0x01, 'x', 0xEE}, 3, 2, {'x', 0, 0}},
-        {"empty stream", {}, 3, 2, {0, 0, 0}},
+        {"three literals", {0x07, 'a', 'b', 'c'}, 3, 0, Text("abc"), 4},
+        {"stops at size without the last literal", {0x07, 'a', 'b'}, 2, 0, Text("ab"), 3},
+        {"bytes left after the size", {0x0F, 'a', 'b', 'c', 'd'}, 3, 0, Text("abc"), 4},
+        {"reference into the zero ring", {0x00, 0x00, 0x0F}, 18, 0, Bytes(18, 0), 3},
+        {"run through its own output", {0x01, 0x41, 0xEE, 0xFE}, 18, 0, Bytes(18, 0x41), 4},
+        {"last reference longer than needed", {0x01, 0x41, 0xEE, 0xFE}, 5, 0, Bytes(5, 0x41), 4},
+        {"stream runs out: zeros after", {0x07, 'a'}, 4, 2, {'a', 0, 0, 0}, 2},
+        {"reference cut in half", {0x01, 'x', 0xEE}, 3, 2, {'x', 0, 0}, 2},
+        {"empty stream", {}, 3, 2, {0, 0, 0}, 0},
         {"second flag byte missing", {0xFF, '1', '2', '3', '4', '5', '6', '7', '8'}, 9, 2,
-         Text(std::string("12345678") + '\0')},
+         Text(std::string("12345678") + '\0'), 9},
     };
     for (const DecodeCase& c : cases) {
         Bytes out;
-        EXPECT_EQ(Decode(c.stream, c.size, out), c.result) << c.what;
+        std::size_t used = 99;
+        EXPECT_EQ(Decode(c.stream, c.size, out, &used), c.result) << c.what;
         EXPECT_EQ(out, c.expected) << c.what;
+        EXPECT_EQ(used, c.used) << c.what;
     }
 }
 
@@ -179,14 +183,18 @@ TEST(LzssDecode, MatchesTheByteByByteDecoderOnEveryKindOfStream)
             for (std::size_t size : {full, full / 2 + 7, std::size_t{4100}, std::size_t{4096 + 175},
                                      std::size_t{4096 + 176}, std::size_t{4096 + 177}}) {
                 Bytes expected(size);
-                const int expectedResult = LzssReferenceDecode(stream.data(), stream.size(), expected.data(), size);
+                std::size_t expectedUsed = 0;
+                const int expectedResult =
+                    LzssReferenceDecode(stream.data(), stream.size(), expected.data(), size, &expectedUsed);
                 if (size == full) {
                     ASSERT_EQ(expectedResult, fullResult);
                 }
                 Bytes out;
-                ASSERT_EQ(Decode(stream, static_cast<unsigned>(size), out), expectedResult)
+                std::size_t used = 0;
+                ASSERT_EQ(Decode(stream, static_cast<unsigned>(size), out, &used), expectedResult)
                     << source.what << ", cut " << cut << ", size " << size;
                 ASSERT_EQ(out, expected) << source.what << ", cut " << cut << ", size " << size;
+                ASSERT_EQ(used, expectedUsed) << source.what << ", cut " << cut << ", size " << size;
             }
         }
     }

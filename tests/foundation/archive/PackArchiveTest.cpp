@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "foundation/archive/LzssEncoder.h"
 #include "foundation/archive/PackArchive.h"
 #include "foundation/files/DataFile.h"
 #include "foundation/log/ErrorLog.h"
@@ -221,8 +224,8 @@ TEST_F(PackArchiveTest, DamagedArchives)
         // A raw member of 10 bytes with 4 in the archive, a stream of 4 bytes claiming 4 GiB.
         {"short_member.dat", "a.txt", true, "", true, 4},
         {"hostile_size.dat", "a.txt", true, "", true, 4},
-        // A stream cut short inside what its bytes can give: read, the rest zeros.
-        {"cut_stream.dat", "a.txt", true, std::string("a\0\0", 3), true},
+        // A stream whose stored bytes run past the archive's end.
+        {"cut_stream.dat", "a.txt", true, "", true, 4},
         {"truncated_table.dat", "first.txt", true, "", false},
         {"truncated_table.dat", "second.txt", false, "", false},
         {"unterminated_name.dat", kFullField, true, "ok", false},
@@ -271,13 +274,87 @@ TEST_F(PackArchiveTest, ClaimsBeyondTheArchivesBytesFailTheReadBeforeAnythingIsA
         // Still there for Exists: the member is found, only its bytes are refused.
         EXPECT_EQ(file.Exists(Name("game\\data\\a.txt")), 0);
     }
-    // At the limit: 17 bytes of stream may claim 288 bytes, one more is refused.
+    // At the limit: 17 bytes of stream may claim 288 bytes (and fail only when they decode),
+    // one more is refused before anything is allocated.
     PackBytes stream(17, 0);
     WriteFile("game/data.dat", MakeArchive("quorpkEx", {{"ok.txt", stream, 288}, {"no.txt", stream, 289}}));
+    PackArchiveMember member;
+    ASSERT_TRUE(FindPackArchiveMember(Name("game\\data\\ok.txt"), member));
+    EXPECT_FALSE(member.damaged);
+    ASSERT_TRUE(FindPackArchiveMember(Name("game\\data\\no.txt"), member));
+    EXPECT_TRUE(member.damaged);
     CDataFile file;
-    EXPECT_EQ(file.Read(Name("game\\data\\ok.txt")), 0);
-    EXPECT_EQ(file.GetSize(), 288u);
     EXPECT_EQ(file.Read(Name("game\\data\\no.txt")), 4);
+}
+
+TEST_F(PackArchiveTest, AMemberThatDoesNotUnpackToExactlyItsSizeFailsTheRead)
+{
+    // What an entry says must be what its bytes give: a member cut or spoilt after packing
+    // fails where it is read, never reaches its reader as a shorter or padded file.
+    const std::string text = "@CWT 1000\r\n@CED\r\n";
+    const PackBytes packed = [&] {
+        PackBytes stream;
+        for (std::size_t at = 0; at < text.size(); at += 8) {
+            stream.push_back(0xFF);
+            stream.insert(stream.end(), text.begin() + at, text.begin() + std::min(at + 8, text.size()));
+        }
+        return stream;
+    }();
+    PackBytes leftOver = packed;
+    leftOver.push_back('!');
+    PackBytes runsOut(packed.begin(), packed.end() - 1);
+    struct Case {
+        const char* what;
+        Entry entry;
+        std::size_t archiveCut;  // bytes cut off the archive's end
+        int result;
+        std::string expected;    // the content when read
+    };
+    const Case cases[] = {
+        {"a stream of its size", {"a.txt", packed, static_cast<std::uint32_t>(text.size())}, 0, 0, text},
+        {"a raw member", Raw("a.txt", text), 0, 0, text},
+        {"zero bytes claimed, 17 stored", {"a.txt", PackBytes(17, 'x'), 0}, 0, 4, ""},
+        {"stream bytes left over", {"a.txt", leftOver, static_cast<std::uint32_t>(text.size())}, 0, 4, ""},
+        {"a stream that runs out", {"a.txt", runsOut, static_cast<std::uint32_t>(text.size())}, 0, 4, ""},
+        {"a stream past the archive's end", {"a.txt", packed, static_cast<std::uint32_t>(text.size())}, 1, 4, ""},
+        {"a raw member past the archive's end", Raw("a.txt", text), 1, 4, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PackBytes archive = MakeArchive("quorpkDx", {c.entry});
+        archive.resize(archive.size() - c.archiveCut);
+        WriteFile("game/data.dat", archive);
+        g_ErrorLog.Write("");
+        CDataFile file;
+        EXPECT_EQ(file.Read(Name("game\\data\\a.txt")), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.GetMemory()), file.GetSize()), c.expected);
+            EXPECT_EQ(g_ErrorLog.GetLastMessage(), "");
+        } else {
+            EXPECT_EQ(file.GetMemory(), nullptr);
+            EXPECT_NE(g_ErrorLog.GetLastMessage().find("a.txt"), std::string::npos) << g_ErrorLog.GetLastMessage();
+        }
+    }
+}
+
+TEST_F(PackArchiveTest, MembersOfThePackersEncoderReadWhole)
+{
+    // Long enough for every kind of item, references far back included.
+    std::string text;
+    std::mt19937 random(3);
+    while (text.size() < 100000)
+        text += "line " + std::to_string(random() % 500) + (random() % 7 ? ", again\r\n" : "\r\n");
+    CLzssEncoder encoder;
+    std::unique_ptr<std::uint8_t[]> stream;
+    std::uint32_t count = 0;
+    ASSERT_EQ(encoder.LzssEncode(reinterpret_cast<const std::uint8_t*>(text.data()), stream,
+                                 static_cast<std::uint32_t>(text.size()), count, true),
+              0);
+    WriteFile("game/data.dat", MakeArchive("quorpkDx", {{"big.txt", PackBytes(stream.get(), stream.get() + count),
+                                                         static_cast<std::uint32_t>(text.size())}}));
+    CDataFile file;
+    ASSERT_EQ(file.Read(Name("game\\data\\big.txt")), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.GetMemory()), file.GetSize()), text);
 }
 
 TEST_F(PackArchiveTest, CorruptedArchivesAreReadWithoutOverrun)
@@ -303,7 +380,8 @@ TEST_F(PackArchiveTest, CorruptedArchivesAreReadWithoutOverrun)
             }
             EXPECT_LE(member.unpackedSize, 144 + bad.size() / 17 * 144);
             PackBytes image(member.unpackedSize);
-            EXPECT_EQ(ReadPackArchiveMember(member, image.data()), 0);
+            const int result = ReadPackArchiveMember(member, image.data());
+            EXPECT_TRUE(result == 0 || result == 4) << result;
         }
     }
 }

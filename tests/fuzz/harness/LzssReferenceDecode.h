@@ -9,9 +9,10 @@
 #include "foundation/archive/Lzss.h"
 
 // Decodes size bytes into out (size bytes); 0 when all came from the stream, 2 when it ran
-// out first (the rest is zero). size must not be 0.
+// out first (the rest is zero). size must not be 0. used, when given, receives the number of
+// stream bytes taken.
 inline int LzssReferenceDecode(const std::uint8_t* stream, std::size_t streamLength, std::uint8_t* out,
-                               std::size_t size)
+                               std::size_t size, std::size_t* used = nullptr)
 {
     std::uint8_t ring[kLzssRingSize] = {};
     std::size_t r = kLzssStartPosition;
@@ -43,6 +44,8 @@ inline int LzssReferenceDecode(const std::uint8_t* stream, std::size_t streamLen
         }
     }
 end:
+    if (used)
+        *used = in;
     if (o < size) {
         std::memset(out + o, 0, size - o);
         return 2;

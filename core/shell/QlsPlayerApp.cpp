@@ -8,6 +8,7 @@
 #include "foundation/runtime/NamedMutex.h"
 #include "graphics/surface/Rect.h" // before the screen header, which uses RECT and POINT
 #include "graphics/screen/DirectDraw.h"
+#include "platform/fs/HostPathForMessage.h"
 #include "platform/menu/MenuBand.h"
 #include "platform/runtime/ModulePath.h"
 #include "platform/runtime/QuietLibraries.h"
@@ -77,7 +78,9 @@ int RunQlsPlayer(int argc, char** argv)
     const int errorsBefore = CountErrorMessages();
     app.Run();
     if (!app.HasRunMain() && system.ExitCode == 0) {
-        ShowErrorMessage("エラー", "ウィンドウを開けません: " + GetWindowSystemError());
+        // The window system's reason is host text (UTF-8): a driver or display name in it
+        // must not garble the box.
+        ShowErrorMessage("エラー", "ウィンドウを開けません: " + HostNameForMessage(GetWindowSystemError()));
         return 1;
     }
     if (system.ExitCode != 0)

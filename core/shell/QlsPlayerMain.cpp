@@ -5,6 +5,7 @@
 #include "foundation/app/AppManager.h"
 #include "foundation/app/AppObject.h"
 #include "foundation/app/WinMain.h"
+#include "foundation/debug/DebugWindow.h"
 #include "graphics/surface/DIBSurface32.h"
 #include "platform/menu/MenuBand.h"
 
@@ -65,6 +66,9 @@ void CQlsPlayerMain::RunGame()
 {
     m_System.Init(&m_Screen);
     m_Initialized = true;
+    // A debug window opened by an error in the start files came before the game window, which
+    // opened over it.
+    RaiseDebugWindow();
     // A game that could not start (Init reported why) goes straight to the end.
     const bool started = m_System.ExitCode == 0;
     if (started && m_System.Settings.FullScreenRequest)

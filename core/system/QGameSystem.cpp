@@ -287,12 +287,11 @@ bool QGameSystem::Update()
         Settings.AutoMode = false;
     }
 
-    if (Settings.ShowWarning) {
-        if (IsDebugWindowClosed()) {
-            DeleteDebugWindow();
-            SetShowWarning(false);
-        }
+    if (Settings.ShowWarning && IsDebugWindowClosed()) {
+        DeleteDebugWindow();
+        SetShowWarning(false);
     } else if (GetSystemKeyCode() == kSystemKeyDebugWindow) {
+        // Opens the window, or brings an open one in front of the game.
         OpenDebugWindowWithHistory();
         SetShowWarning(true);
     }

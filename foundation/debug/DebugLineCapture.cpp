@@ -7,6 +7,7 @@ struct CDebugLineCapture::State {
     std::vector<std::string> lines;
     bool closed = false;
     int opens = 0;
+    int raises = 0;
 };
 
 namespace {
@@ -25,6 +26,12 @@ public:
     {
         std::lock_guard guard(m_State->lock);
         return m_State->closed;
+    }
+
+    void Raise() override
+    {
+        std::lock_guard guard(m_State->lock);
+        ++m_State->raises;
     }
 
 private:
@@ -73,4 +80,10 @@ int CDebugLineCapture::OpenCount() const
 {
     std::lock_guard guard(m_State->lock);
     return m_State->opens;
+}
+
+int CDebugLineCapture::RaiseCount() const
+{
+    std::lock_guard guard(m_State->lock);
+    return m_State->raises;
 }

@@ -26,6 +26,8 @@ public:
     void CloseByUser();
     // How many stand-in windows OpenDebugWindow has opened.
     int OpenCount() const;
+    // How many times an open stand-in window was brought in front.
+    int RaiseCount() const;
 
     struct State;
 

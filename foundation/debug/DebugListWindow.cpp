@@ -28,6 +28,8 @@ int CDebugListWindow::SetWindowOptions(CWindowOption& option)
     option.m_ClassName = "LISTBOX";
     option.m_Style = 0x10FF1100u;
     m_WaitMessage.store(true);
+    // The game keeps the keyboard: Enter and Esc still reach it while the list shows.
+    m_Window.SetShowWithoutFocus(true);
 
     CAppObject* main = GetMainApp();
     const bool hasMain = main && main != this && main->GetWindow().GetHandle();
@@ -81,6 +83,8 @@ void CDebugListWindow::Out(std::string_view text)
 }
 
 bool CDebugListWindow::IsClosed() const { return !IsInMainThread(); }
+
+void CDebugListWindow::Raise() { m_Window.Raise(); }
 
 std::vector<std::string> CDebugListWindow::GetLines() const
 {

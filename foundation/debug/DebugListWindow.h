@@ -29,6 +29,7 @@ public:
     void Out(std::string_view text) override;
     // The user closed it: the thread has left MainThread.
     bool IsClosed() const override;
+    void Raise() override;
 
     // The kept lines, oldest first (code page 932).
     std::vector<std::string> GetLines() const;

@@ -64,8 +64,11 @@ void Open(bool withHistory)
     if (IsFullScreen())
         return;
     auto& slot = Slot();
-    if (slot && !slot->IsClosed())
+    if (slot && !slot->IsClosed()) {
+        if (withHistory)
+            slot->Raise();
         return;
+    }
     slot.reset();
     if (!Factory())
         return;
@@ -92,6 +95,13 @@ void OpenDebugWindow()
 void OpenDebugWindowWithHistory()
 {
     Open(true);
+}
+
+void RaiseDebugWindow()
+{
+    std::lock_guard guard(SlotLock());
+    if (!IsFullScreen() && Slot() && !Slot()->IsClosed())
+        Slot()->Raise();
 }
 
 bool IsDebugWindowClosed()

@@ -12,6 +12,8 @@ public:
     virtual void Out(std::string_view line) = 0;
     // True once the user has closed the window (its thread left MainThread).
     virtual bool IsClosed() const = 0;
+    // Brings the window in front of the others, the focus left where it is.
+    virtual void Raise() {}
 };
 
 // Makes and starts a debug window; null when none could be made.
@@ -20,11 +22,17 @@ using DebugWindowFactory = std::function<std::unique_ptr<IDebugLineSink>()>;
 // The one process-wide slot that owns the debug window. Used on the primary thread.
 //
 // Opens a debug window unless the full-screen flag is set or an open one exists. A window the
-// user has closed is deleted first and a new one opened, so a later error is never lost.
+// user has closed is deleted first and a new one opened, so a later error is never lost. It
+// opens in front without taking the keyboard from the game.
 void OpenDebugWindow();
 // OpenDebugWindow for the user's own opening (Shift+F12): a window it opens shows the kept
-// reports first (see AddDebugWindowLine). A window an error opens starts with that error.
+// reports first (see AddDebugWindowLine), and one already open comes in front. A window an
+// error opens starts with that error.
 void OpenDebugWindowWithHistory();
+// Brings an open debug window in front of the other windows (not in full screen), the focus
+// left where it is: one opened before the game window (an error in the start files) is not left
+// behind it.
+void RaiseDebugWindow();
 // True when a debug window exists and the user has closed it.
 bool IsDebugWindowClosed();
 // The window in the slot (null when none); it stays owned by the slot.

@@ -60,6 +60,7 @@ int CWindow::Create(const CWindowOption& option, WindowHandle parent)
     desc.resizable = (m_Option.m_Style & kWindowStyleThickFrame) != 0;
     desc.maximizable = (m_Option.m_Style & kWindowStyleMaximizeBox) != 0;
     desc.fullScreen = m_FullScreen;
+    desc.activate = !m_ShowWithoutFocus;
     m_Platform = CreatePlatformWindow(desc);
     if (!m_Platform) {
         g_ErrorLog.Printf("CWindow::CreateでCreateWindowに失敗。");
@@ -84,7 +85,8 @@ int CWindow::Create(const CWindowOption& option, WindowHandle parent)
     }
     if (sized)
         m_Platform->Show();
-    m_Platform->Focus();
+    if (!m_ShowWithoutFocus)
+        m_Platform->Focus();
     m_Platform->SetUserData(this);
     m_HookList.Add(this);
     return 0;
@@ -165,6 +167,12 @@ void CWindow::CalcWindowRect(QWindowRect& rect, const CWindowOption& option)
     const QWindowRect frame = m_Platform ? m_Platform->GetFrameExtents() : QWindowRect{};
     const int band = (option.m_Style & kWindowStyleSysMenu) && m_HasMenuResource ? m_MenuBandHeight : 0;
     rect = {-frame.left, -frame.top - band, option.m_Width + frame.right, option.m_Height + frame.bottom};
+}
+
+void CWindow::Raise()
+{
+    if (m_Platform)
+        m_Platform->Raise();
 }
 
 void CWindow::SetCursorVisible(bool visible)

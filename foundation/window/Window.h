@@ -39,6 +39,11 @@ public:
     // The height of the menu band above the picture (0: none). Set before Create by the owner
     // of the menu; counted only with kWindowStyleSysMenu.
     void SetMenuBandHeight(int pixels);
+    // The window shows without taking the focus from the window that has it (the debug window
+    // beside the game); a click on it still gives it the focus. Set before Create.
+    void SetShowWithoutFocus(bool withoutFocus) { m_ShowWithoutFocus = withoutFocus; }
+    // In front of the other windows, the focus left where it is.
+    void Raise();
 
     WindowHandle GetHandle() const { return m_hWnd; }
     CWindowHookList& GetHookList() { return m_HookList; }
@@ -60,6 +65,7 @@ private:
     bool m_CursorShown = true;
     bool m_HasMenuResource = false;
     int m_MenuBandHeight = 0;
+    bool m_ShowWithoutFocus = false;
     bool m_ResizePending = false;
     CWindowHookList::DefaultProc m_OldWindowProc; // empty: no control procedure
     std::atomic<bool> m_Minimized{false};

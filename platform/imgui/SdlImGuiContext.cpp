@@ -43,6 +43,12 @@ void NewSdlImGuiFrame(SDL_Window* window, bool pointerInput)
 {
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // The back end captures the pointer for as long as its last frame saw a button held. A
+    // context that draws only when asked (the debug list) draws nothing after a quick click's
+    // press and release came in one go, so the pointer stayed grabbed until it moved, and no
+    // click reached the window manager meanwhile. SDL's own capture while a button is held is
+    // enough.
+    SDL_CaptureMouse(SDL_FALSE);
     ImGuiIO& io = ImGui::GetIO();
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);

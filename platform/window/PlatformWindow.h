@@ -29,6 +29,9 @@ struct CPlatformWindowDesc {
     bool maximizable = false;
     bool fullScreen = false; // desktop full screen
     bool visible = false;    // shown at once
+    // False: shown without taking the focus from the window that has it (the debug window
+    // beside the game); a click on it still gives it the focus.
+    bool activate = true;
 };
 
 class IPlatformWindow {
@@ -54,7 +57,11 @@ public:
     // display by itself); leaving it restores a maximised window to its normal state.
     virtual void SetFullScreen(bool fullScreen) = 0;
     virtual void SetCursorVisible(bool visible) = 0;
+    // In front and focused.
     virtual void Focus() = 0;
+    // In front of the other windows, the focus left where it is (X11; elsewhere nothing, since
+    // raising would take the focus).
+    virtual void Raise() = 0;
     virtual void Minimize() = 0;
     virtual void Restore() = 0;
     virtual bool IsMinimized() = 0;

@@ -34,7 +34,7 @@ CSdlWindow* SdlWindowOf(IPlatformWindow* window)
 
 CSdlWindow::CSdlWindow(const CPlatformWindowDesc& desc, std::thread::id owner)
     : m_Owner(owner), m_TopBand(desc.topBand), m_FullScreen(desc.fullScreen),
-      m_Maximizable(desc.maximizable && !desc.resizable)
+      m_Maximizable(desc.maximizable && !desc.resizable), m_Activate(desc.activate)
 {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (desc.resizable || m_Maximizable)
@@ -78,13 +78,18 @@ void CSdlWindow::SetTitle(std::string_view cp932)
 void CSdlWindow::Show()
 {
     RunOnPrimaryThread([&] {
-        if (!(SDL_GetWindowFlags(m_Window) & SDL_WINDOW_SHOWN)) {
-            std::vector<SDL_Window*> others;
-            for (CSdlWindow* window : window_system::LiveWindows())
-                others.push_back(window->Sdl());
-            InheritUserTime(m_Window, others);
+        const bool first = !(SDL_GetWindowFlags(m_Window) & SDL_WINDOW_SHOWN);
+        if (first && !m_Activate) {
+            ShowWithoutFocus(m_Window);
+        } else {
+            if (first) {
+                std::vector<SDL_Window*> others;
+                for (CSdlWindow* window : window_system::LiveWindows())
+                    others.push_back(window->Sdl());
+                InheritUserTime(m_Window, others);
+            }
+            SDL_ShowWindow(m_Window);
         }
-        SDL_ShowWindow(m_Window);
         if (m_FullScreen.load() && !HasWindowManager(m_Window))
             CoverDisplay(m_Window);
     });
@@ -214,6 +219,11 @@ void CSdlWindow::SetCursorVisible(bool visible)
 void CSdlWindow::Focus()
 {
     RunOnPrimaryThread([&] { SDL_RaiseWindow(m_Window); });
+}
+
+void CSdlWindow::Raise()
+{
+    RunOnPrimaryThread([&] { RaiseWithoutFocus(m_Window); });
 }
 
 void CSdlWindow::Minimize()

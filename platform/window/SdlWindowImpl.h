@@ -32,6 +32,7 @@ public:
     void SetFullScreen(bool fullScreen) override;
     void SetCursorVisible(bool visible) override;
     void Focus() override;
+    void Raise() override;
     void Minimize() override;
     void Restore() override;
     bool IsMinimized() override;
@@ -67,6 +68,7 @@ private:
     std::atomic<bool> m_FullScreen{false};
     std::atomic<bool> m_PaintRequested{false};
     bool m_Maximizable = false;
+    bool m_Activate = true; // a first show takes the focus
     int m_ClientWidth = 0; // the fixed size of a maximisable window, band excluded
     int m_ClientHeight = 0;
     std::function<void()> m_Paint;

@@ -107,8 +107,9 @@ void InheritUserTime(SDL_Window* window, const std::vector<SDL_Window*>& others)
         Display* otherDisplay = nullptr;
         Window otherX11 = 0;
         unsigned long time = 0;
+        // 0 is no user action: it marks a window shown without the focus.
         if (other == window || !GetX11(other, otherDisplay, otherX11) || otherDisplay != display ||
-            !ReadUserTime(display, otherX11, userTime, time))
+            !ReadUserTime(display, otherX11, userTime, time) || time == 0)
             continue;
         // Server times wrap around; the newer of two is the one less than half the range ahead.
         if (!found || static_cast<std::int32_t>(static_cast<std::uint32_t>(time) - static_cast<std::uint32_t>(newest)) > 0)
@@ -120,5 +121,40 @@ void InheritUserTime(SDL_Window* window, const std::vector<SDL_Window*>& others)
     const long value = static_cast<long>(newest);
     XChangeProperty(display, x11, userTime, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&value), 1);
+    XFlush(display);
+}
+
+void ShowWithoutFocus(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window x11 = 0;
+    if (!GetX11(window, display, x11)) {
+        SDL_ShowWindow(window);
+        return;
+    }
+    // EWMH: a window mapped with a user time of 0 is not to be focused on mapping.
+    const long never = 0;
+    XChangeProperty(display, x11, XInternAtom(display, "_NET_WM_USER_TIME", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&never), 1);
+    Window focused = None;
+    int revert = RevertToParent;
+    XGetInputFocus(display, &focused, &revert);
+    const bool managed = HasWindowManager(window);
+    SDL_ShowWindow(window);
+    // Without a window manager SDL focuses every window it shows.
+    if (!managed && focused != None && focused != PointerRoot && focused != x11) {
+        XSetInputFocus(display, focused, revert, CurrentTime);
+        XFlush(display);
+    }
+}
+
+void RaiseWithoutFocus(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window x11 = 0;
+    if (!GetX11(window, display, x11))
+        return;
+    // A window manager turns this into a restack of the frame; the focus stays.
+    XRaiseWindow(display, x11);
     XFlush(display);
 }

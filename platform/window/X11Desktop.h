@@ -17,3 +17,9 @@ void LeaveMaximized(SDL_Window* window);
 // answers the user's last key or click in them, so a window manager that keeps new windows from
 // taking the focus (openbox puts them below the focused one) shows it in front. X11 only.
 void InheritUserTime(SDL_Window* window, const std::vector<SDL_Window*>& others);
+// Shows the window without taking the focus: the window manager is asked not to focus it
+// (a user time of 0), and without one the focus SDL gives a shown window goes back where it was.
+// Other drivers show it as SDL does.
+void ShowWithoutFocus(SDL_Window* window);
+// Raises the window over the others and leaves the focus where it is. X11 only.
+void RaiseWithoutFocus(SDL_Window* window);

@@ -1,6 +1,7 @@
 // The player on a real X server (Xvfb), without and with a window manager (openbox), driven as a
 // user would: the full-screen menu band follows the pointer, the maximise box switches to full
-// screen and the menu back, the close box asks in a box drawn over the game. The sanitized
+// screen and the menu back, the close box asks in a box drawn over the game, the debug window
+// opens in front of the game and leaves it the keyboard. The sanitized
 // player ends cleanly there too (leak reports inside system libraries are suppressed). Skipped
 // only when the X server cannot start.
 #include "core/program/PlayerProcess.h"
@@ -42,11 +43,12 @@ protected:
         ASSERT_TRUE(m_X.StartWindowManager(reason)) << reason << " (scripts/setup.sh installs openbox)";
     }
 
-    // A game "Band" that waits ten minutes; fullScreen: the player chose full screen before.
-    void StartGame(bool fullScreen)
+    // A game "Band" that waits ten minutes; fullScreen: the player chose full screen before;
+    // more: further lines of its Game.qls.
+    void StartGame(bool fullScreen, const std::string& more = {})
     {
         std::filesystem::create_directory(m_Folder.Host("game"));
-        m_Folder.Write("game/Game.qls", "$GCP = \"Band\"\r\n$GSS = \"Band\\Start.qsn\"\r\n");
+        m_Folder.Write("game/Game.qls", "$GCP = \"Band\"\r\n$GSS = \"Band\\Start.qsn\"\r\n" + more);
         m_Folder.Write("game/Start.qsn", "@CWT 600000\r\n@CED\r\n");
         if (fullScreen)
             m_Folder.Write("Band.INI", "System.ScreenMode=1\r\n");
@@ -64,6 +66,15 @@ protected:
 
     // The game's window as it is shown now (making a renderer may make the X window anew).
     unsigned long Window() { return m_X.FindWindow("Band"); }
+    unsigned long DebugWindow()
+    {
+        return m_X.FindWindow(reinterpret_cast<const char*>(u8"QLSシステム デバッグ・ウィンドウ"));
+    }
+    // The game keeps the keyboard: the focus does not leave it within a second.
+    bool GameKeepsTheFocus()
+    {
+        return !CXvfbSession::WaitFor([&] { return m_X.FocusedWindow() != Window(); }, 1);
+    }
 
     std::string Output() const { return m_Folder.Read("output.txt"); }
 
@@ -211,6 +222,58 @@ TEST_F(RealDisplayTest, TheCloseBoxAsksInABoxOverTheGameAndEnterKeepsPlaying)
     m_X.PressKey("y");
     EXPECT_EQ(WaitExit(m_Player, 60), 0) << Output();
     m_Player = -1;
+}
+
+TEST_F(RealDisplayTest, TheDebugWindowOpensInFrontLeavesTheGameTheKeyboardAndShiftF12BringsItForward)
+{
+    StartWindowManager();
+    StartGame(false);
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return IsWindowSized(640, 480 + kBandHeight); }, 30)) << Output();
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return m_X.FocusedWindow() == Window(); }, 10));
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(m_X.Geometry(Window(), x, y, width, height));
+
+    m_X.PressKeyWith("Shift_L", "F12");
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return DebugWindow() != 0; }, 30)) << Output();
+    EXPECT_TRUE(GameKeepsTheFocus()) << "the debug window took the keyboard";
+    EXPECT_TRUE(m_X.IsAbove(DebugWindow(), Window()));
+
+    // A click on the game puts it on top; Shift+F12 brings the open debug window forward again.
+    m_X.Click(x + width / 2, y + height / 2);
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return m_X.IsAbove(Window(), DebugWindow()); }, 10));
+    m_X.PressKeyWith("Shift_L", "F12");
+    EXPECT_TRUE(CXvfbSession::WaitFor([&] { return m_X.IsAbove(DebugWindow(), Window()); }, 10))
+        << "Shift+F12 left the open debug window behind the game";
+    EXPECT_TRUE(GameKeepsTheFocus());
+
+    // A click on the debug window gives it the keyboard; a quick click in it then leaves the
+    // pointer free, so the next click reaches the window manager and the game gets it back.
+    int dx = 0, dy = 0, dwidth = 0, dheight = 0;
+    ASSERT_TRUE(m_X.Geometry(DebugWindow(), dx, dy, dwidth, dheight));
+    m_X.Click(dx + dwidth / 2, dy + dheight / 2);
+    EXPECT_TRUE(CXvfbSession::WaitFor([&] { return m_X.FocusedWindow() == DebugWindow(); }, 10));
+    m_X.QuickClick(dx + dwidth / 2 + 10, dy + dheight / 2);
+    EXPECT_TRUE(CXvfbSession::WaitFor([&] { return !m_X.IsPointerGrabbed(); }, 2)) << "the pointer stayed grabbed";
+    m_X.Click(x + width / 2, y + height / 2);
+    EXPECT_TRUE(CXvfbSession::WaitFor([&] { return m_X.FocusedWindow() == Window(); }, 10));
+
+    // Esc, held in the game, ends it at once.
+    m_X.PressKey("Escape");
+    EXPECT_EQ(WaitExit(m_Player, 60), 0) << Output();
+    m_Player = -1;
+}
+
+TEST_F(RealDisplayTest, ADebugWindowOpenedBeforeTheGameWindowStaysInFrontOfIt)
+{
+    StartWindowManager();
+    // The bad screen size is reported while Game.qls is read, before the game window exists.
+    StartGame(false, "#GWS = 0, 0\r\n");
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return IsWindowSized(640, 480 + kBandHeight); }, 30)) << Output();
+    ASSERT_NE(DebugWindow(), 0u) << "no debug window for the error";
+    EXPECT_TRUE(CXvfbSession::WaitFor([&] { return m_X.IsAbove(DebugWindow(), Window()); }, 10))
+        << "the game window opened over the debug window";
+    EXPECT_TRUE(CXvfbSession::WaitFor([&] { return m_X.FocusedWindow() == Window(); }, 10));
+    EXPECT_EQ(EndGame(), 0) << Output();
 }
 
 } // namespace

@@ -148,4 +148,22 @@ TEST(StartFailureTest, ThePlayerSaysWhyAndEndsWithStatusOne)
     }
 }
 
+TEST(StartFailureTest, AWindowSystemReasonInJapaneseReadsInTheBox)
+{
+    // SDL names the driver it lacks in its reason, which is host text.
+    CTempFolder folder;
+    std::filesystem::create_directory(folder.Host("game"));
+    folder.Write("game/Game.qls", "$GSS = \"Wait\\Start.qsn\"\r\n");
+    folder.Write("game/Start.qsn", "@CWT 60000\r\n@CED\r\n");
+    CPlayerRun run;
+    run.output = folder.Host("output.txt");
+    run.environment["SDL_VIDEODRIVER"] = StartUtf8(u8"ゲーム");
+    const pid_t pid = StartPlayer(MakePlayFolder(folder, folder.Host("game"), "Wait"), folder.Host(), run);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(WaitExit(pid, 60), 1);
+    const std::string output = folder.Read("output.txt");
+    EXPECT_NE(output.find(StartUtf8(u8"エラー: ウィンドウを開けません: ゲーム not available\n")), std::string::npos)
+        << output;
+}
+
 } // namespace

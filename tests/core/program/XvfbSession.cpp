@@ -218,6 +218,49 @@ void CXvfbSession::Focus(unsigned long window)
     XFlush(m_Display);
 }
 
+unsigned long CXvfbSession::FocusedWindow()
+{
+    Window focused = None;
+    int revert = 0;
+    XGetInputFocus(m_Display, &focused, &revert);
+    return focused == PointerRoot || focused == DefaultRootWindow(m_Display) ? 0 : focused;
+}
+
+bool CXvfbSession::IsAbove(unsigned long upper, unsigned long lower)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    int upperAt = -1, lowerAt = -1;
+    // The window manager's list runs from the bottom of the stack to the top.
+    if (XGetWindowProperty(m_Display, DefaultRootWindow(m_Display),
+                           XInternAtom(m_Display, "_NET_CLIENT_LIST_STACKING", False), 0, 1024, False, XA_WINDOW,
+                           &type, &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* windows = reinterpret_cast<const Window*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            if (windows[i] == upper)
+                upperAt = static_cast<int>(i);
+            if (windows[i] == lower)
+                lowerAt = static_cast<int>(i);
+        }
+    }
+    if (data)
+        XFree(data);
+    return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+}
+
+bool CXvfbSession::IsPointerGrabbed()
+{
+    const int result = XGrabPointer(m_Display, DefaultRootWindow(m_Display), False, ButtonPressMask, GrabModeAsync,
+                                    GrabModeAsync, None, None, CurrentTime);
+    if (result == GrabSuccess)
+        XUngrabPointer(m_Display, CurrentTime);
+    XFlush(m_Display);
+    return result == AlreadyGrabbed;
+}
+
 void CXvfbSession::MovePointer(int x, int y)
 {
     XTestFakeMotionEvent(m_Display, -1, x, y, CurrentTime);
@@ -232,6 +275,26 @@ void CXvfbSession::Click(int x, int y)
     XFlush(m_Display);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     XTestFakeButtonEvent(m_Display, 1, False, CurrentTime);
+    XFlush(m_Display);
+}
+
+void CXvfbSession::QuickClick(int x, int y)
+{
+    MovePointer(x, y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    XTestFakeButtonEvent(m_Display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(m_Display, 1, False, CurrentTime);
+    XFlush(m_Display);
+}
+
+void CXvfbSession::PressKeyWith(const char* modifier, const char* keysym)
+{
+    const KeyCode held = XKeysymToKeycode(m_Display, XStringToKeysym(modifier));
+    XTestFakeKeyEvent(m_Display, held, True, CurrentTime);
+    XFlush(m_Display);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    PressKey(keysym);
+    XTestFakeKeyEvent(m_Display, held, False, CurrentTime);
     XFlush(m_Display);
 }
 

@@ -33,10 +33,20 @@ public:
     std::vector<std::string> AllowedActions(unsigned long window);
     std::vector<std::string> States(unsigned long window);
     void Focus(unsigned long window);
+    // The window with the keyboard focus (0 for none or the root).
+    unsigned long FocusedWindow();
+    // True when the window manager stacks upper above lower (both shown client windows).
+    bool IsAbove(unsigned long upper, unsigned long lower);
+    // True while some client holds the pointer grabbed: clicks then reach only that client.
+    bool IsPointerGrabbed();
     void MovePointer(int x, int y);
     void Click(int x, int y);
+    // A click whose press and release arrive together, as a quick tap of a touchpad.
+    void QuickClick(int x, int y);
     // A key by its keysym name ("Return", "y").
     void PressKey(const char* keysym);
+    // A key with a modifier held ("Shift_L", "F12").
+    void PressKeyWith(const char* modifier, const char* keysym);
     // The screen, 0x00RRGGBB, rows top-down.
     std::vector<std::uint32_t> Screenshot();
     // What the title bar's buttons ask of the window manager.

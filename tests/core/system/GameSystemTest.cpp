@@ -199,14 +199,29 @@ TEST(GameSystemUpdateTest, ShiftF12OpensTheDebugWindowAndClosingItClearsTheFlag)
     EXPECT_TRUE(system.Settings.ShowWarning);
     EXPECT_TRUE(GetDebugOutputFlag()) << "the gated reports follow the setting";
     EXPECT_EQ(capture.OpenCount(), 1);
-    system.Update(); // already open: not again
+    system.Update(); // already open: not again, but brought in front
     EXPECT_EQ(capture.OpenCount(), 1);
+    EXPECT_EQ(capture.RaiseCount(), 1);
     system.m_SystemKey = 0;
     capture.CloseByUser();
     system.Update();
     EXPECT_FALSE(system.Settings.ShowWarning);
     EXPECT_FALSE(GetDebugOutputFlag());
     EXPECT_FALSE(HasDebugWindow());
+}
+
+TEST(GameSystemUpdateTest, ShiftF12BringsForwardADebugWindowAnErrorOpened)
+{
+    CDebugLineCapture capture;
+    CTestSystem system;
+    OpenDebugWindow(); // as a report of an error does, the setting staying off
+    system.Update();
+    EXPECT_EQ(capture.RaiseCount(), 0);
+    system.m_SystemKey = 12;
+    system.Update();
+    EXPECT_EQ(capture.OpenCount(), 1);
+    EXPECT_EQ(capture.RaiseCount(), 1);
+    EXPECT_TRUE(system.Settings.ShowWarning);
 }
 
 TEST(GameSystemUpdateTest, ToggleRequestsAndTheirCheckMarks)

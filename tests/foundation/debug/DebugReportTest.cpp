@@ -188,6 +188,27 @@ TEST_F(DebugReportTest, ClosedWindowIsReplacedByTheNextError)
     EXPECT_EQ(m_Capture.Lines(), (Lines{"【エラー】 one", "【エラー】 two"}));
 }
 
+TEST_F(DebugReportTest, OnlyTheUsersOpeningAndTheShellBringAnOpenWindowForward)
+{
+    RaiseDebugWindow(); // none open: nothing to raise
+    ReportError("one");
+    ReportError("two"); // errors add lines and leave the stacking alone
+    EXPECT_EQ(m_Capture.RaiseCount(), 0);
+    OpenDebugWindowWithHistory();
+    EXPECT_EQ(m_Capture.RaiseCount(), 1);
+    RaiseDebugWindow();
+    EXPECT_EQ(m_Capture.RaiseCount(), 2);
+    SetFullScreenFlag(true); // not over a full-screen game
+    RaiseDebugWindow();
+    OpenDebugWindowWithHistory();
+    EXPECT_EQ(m_Capture.RaiseCount(), 2);
+    SetFullScreenFlag(false);
+    m_Capture.CloseByUser();
+    RaiseDebugWindow();
+    EXPECT_EQ(m_Capture.RaiseCount(), 2);
+    EXPECT_EQ(m_Capture.OpenCount(), 1);
+}
+
 TEST_F(DebugReportTest, ReportsWithoutAnyWindowFactoryAreDropped)
 {
     DebugWindowFactory saved = SetDebugWindowFactory({});

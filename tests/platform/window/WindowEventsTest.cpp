@@ -33,7 +33,9 @@ std::vector<Got> DrainFor(WindowHandle window)
 // SDL turns SIGINT into a quit event only when it finds the signal at its default as the window
 // system starts, and the tools' cases of this program put their own handler in for the rest of
 // the process. So SDL's handler is taken once, before any case runs, and the interrupt case puts
-// it back for its own raise, as the player has it.
+// it back for its own raise, as the player has it. A program started in the background inherits
+// SIGINT ignored: the default stands in while the window system starts, and the inherited
+// disposition comes back after.
 struct sigaction g_SdlInterrupt = {};
 bool g_HaveSdlInterrupt = false;
 
@@ -41,11 +43,19 @@ class SdlInterruptHandler : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        struct sigaction current = {};
-        sigaction(SIGINT, nullptr, &current);
-        if (current.sa_handler == SIG_DFL && InitWindowSystem())
+        if (g_HaveSdlInterrupt) // a repeated run sets up again; the handler is taken already
+            return;
+        struct sigaction inherited = {};
+        sigaction(SIGINT, nullptr, &inherited);
+        struct sigaction byDefault = {};
+        byDefault.sa_handler = SIG_DFL;
+        sigemptyset(&byDefault.sa_mask);
+        sigaction(SIGINT, &byDefault, nullptr);
+        if (InitWindowSystem())
             g_HaveSdlInterrupt = sigaction(SIGINT, nullptr, &g_SdlInterrupt) == 0 &&
                                  g_SdlInterrupt.sa_handler != SIG_DFL;
+        if (inherited.sa_handler != SIG_DFL)
+            sigaction(SIGINT, &inherited, nullptr);
     }
 };
 [[maybe_unused]] const auto* const g_SdlInterruptEnvironment = ::testing::AddGlobalTestEnvironment(new SdlInterruptHandler);

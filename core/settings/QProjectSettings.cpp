@@ -3,6 +3,7 @@
 #include "core/paths/QEnvPath.h"
 #include "foundation/debug/DebugReport.h"
 #include "foundation/files/QIniFileOps.h"
+#include "foundation/paths/ShownFilePath.h"
 #include "script/file/QScriptFile.h"
 
 #include <cerrno>
@@ -50,7 +51,7 @@ bool QProjectSettings::LoadDefinition(QEnvPath& env, std::string& cursorFile, st
 {
     QScriptFile file;
     if (!file.Load(env.GameQlsPath, -1)) {
-        ReportMissingFile(env.GameQlsPath);
+        ReportMissingFile(ShownFilePath(env.GameQlsPath));
         return true;
     }
     if (IsOnlyText(file))

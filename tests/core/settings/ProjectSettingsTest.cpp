@@ -60,6 +60,14 @@ TEST(ProjectSettingsTest, EveryProjectKeyReachesItsField)
     EXPECT_TRUE(capture.Lines().empty());
 }
 
+TEST(ProjectSettingsTest, AMissingProjectFileIsNamedByItsHostPath)
+{
+    CDebugLineCapture capture;
+    Loaded l("missing.qls");
+    EXPECT_EQ(capture.Lines(), std::vector<std::string>{"【エラー】 ファイル " + std::string(QLS_TEST_FIXTURES) +
+                                                        "/missing.qls が見つかりません."});
+}
+
 TEST(ProjectSettingsTest, ScreenSizeVariants)
 {
     struct Case {

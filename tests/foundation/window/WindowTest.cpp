@@ -66,6 +66,7 @@ TEST(WindowTest, ResizeMarksAndScreenModeChangesOnlyWhenNeeded)
     window.SetClientSize(400, 300);
     EXPECT_TRUE(window.IsResizePending());
 
+    DisableIME(); // text input is process-wide: an earlier case may have left it on
     const int before = GetTextInputSwitchCount();
     window.ApplyScreenMode(); // windowed again: resized, centred, text input on
     EXPECT_FALSE(window.IsResizePending());

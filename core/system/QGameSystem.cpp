@@ -375,7 +375,7 @@ void QGameSystem::SaveUserFiles()
         if (written)
             return;
         const int error = errno;
-        unwritten += (unwritten.empty() ? "" : "\n") + UnwrittenUserFileText(file, error);
+        unwritten.append(unwritten.empty() ? "" : "\n").append(UnwrittenUserFileText(file, error));
     };
     errno = 0;
     if (Scope)

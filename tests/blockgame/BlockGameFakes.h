@@ -118,7 +118,7 @@ public:
 
 private:
     static std::string Pair(int a, int b) { return std::to_string(a) + "," + std::to_string(b); }
-    void Log(const std::string& text) { m_Log.push_back("L" + std::to_string(m_Number) + " " + text); }
+    void Log(const std::string& text) { m_Log.push_back('L' + std::to_string(m_Number) + " " + text); }
 
     // A plain picture "<W*H:...>" blank at its size; a file from the shared files; else none.
     FakePicture Picture(const std::string& name) const

@@ -16,7 +16,7 @@ class ScratchFolderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = std::string(QLS_TEST_BINARY_DIR) + "/scratchXXXXXX";
+        std::string pattern = QLS_TEST_BINARY_DIR "/scratchXXXXXX";
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_Dir = pattern;
         ASSERT_TRUE(HostToEnginePath(m_Dir + "/", m_EngineDir));

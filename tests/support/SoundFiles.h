@@ -80,8 +80,8 @@ inline std::vector<int> LeftSamples(const std::uint8_t* bytes, std::size_t size)
 // member: saved as "<folder>.dat", it stands for the folder.
 inline std::string SingleMemberArchive(const std::string& member, const std::string& bytes)
 {
-    std::string entry(32, '\0');
-    entry.replace(0, member.size(), member);
+    std::string entry = member;
+    entry.resize(32, '\0');
     return "quorpack" + LittleEndian32(1) + entry + LittleEndian32(12 + 40) +
            LittleEndian32(static_cast<std::uint32_t>(bytes.size())) + bytes;
 }

@@ -69,9 +69,15 @@ int RunAlphaPair(const std::vector<std::string>& arguments, CAlphaPairCounts* co
         pick.title = "変換したいファイルを選択してください.";
         pick.filters = {{"BMP", "*.bmp"}};
         pick.initialName = "*.bmp";
-        std::string chosen;
-        if (!PickToolPath(pick, chosen))
+        std::string chosen, noPicker;
+        if (!PickToolPath(pick, chosen, &noPicker)) {
+            if (!noPicker.empty()) {
+                // No display to choose on is no cancel: say why nothing was converted.
+                ShowToolMessage("ウィンドウを開けません: " + noPicker, "エラー", QMessageBoxKind::Error);
+                return 1;
+            }
             return WasToolQuitSignalled() ? 1 : 0;  // a signal cancels the picker too
+        }
         Count(counts, ConvertSource(chosen, settings));
     } else {
         for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -13,7 +13,8 @@ struct CAlphaPairCounts {
 
 // The job over the arguments (none: the picker). A start without arguments takes the
 // program's single-instance lock first; when another picker-mode copy holds it, nothing is
-// done. A cancelled picker shows nothing. counts receives the tallies when given.
+// done. A cancelled picker shows nothing; a picker with no display to show on says why and
+// the status is 1. counts receives the tallies when given.
 // Ctrl-C or SIGTERM stops the job before the next picture. Returns the exit status: 0 when
 // nothing failed and nothing stopped it, else 1.
 int RunAlphaPair(const std::vector<std::string>& arguments, CAlphaPairCounts* counts = nullptr);

@@ -46,8 +46,8 @@ std::string DxArchive(const std::vector<Member>& members, std::size_t length = s
     std::string data;
     std::uint32_t offset = static_cast<std::uint32_t>(12 + 268 * members.size());
     for (const Member& member : members) {
-        std::string name(256, '\0');
-        name.replace(0, member.name.size(), member.name);
+        std::string name = member.name;
+        name.resize(256, '\0');
         head += name + Word(offset) + Word(member.unpacked) + Word(static_cast<std::uint32_t>(member.stored.size()));
         offset += static_cast<std::uint32_t>(member.stored.size());
         data += member.stored;

@@ -57,7 +57,7 @@ protected:
             system.Draw();
         }
     }
-    std::string Quoted(const std::string& name) const { return "\"" + m_Folder.Engine(name) + "\""; }
+    std::string Quoted(const std::string& name) const { return '"' + m_Folder.Engine(name) + '"'; }
 
     CTempFolder m_Folder;
 };

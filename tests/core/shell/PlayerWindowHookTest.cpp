@@ -74,7 +74,7 @@ TEST_F(PlayerWindowHookTest, OptionCommandsOpenTheirDialogs)
 {
     // Without a display the dialogs show nothing and change nothing.
     m_System.Settings.TextSpeed = 5;
-    m_System.Settings.CDDrive = "e";
+    m_System.Settings.CDDrive = 'e';
     for (int command : {50031, 50032, 50041, 50042, 50053})
         m_Hook.OnCommand(command);
     EXPECT_EQ(m_System.Settings.TextSpeed, 5);

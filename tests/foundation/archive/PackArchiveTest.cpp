@@ -190,7 +190,7 @@ TEST_F(PackArchiveTest, LongTablesAreSearchedToTheLastWholeEntry)
     // 600 entries of 268 bytes: the table is read in more than one block.
     std::vector<Entry> entries;
     for (int i = 0; i < 600; ++i)
-        entries.push_back(Raw("m" + std::to_string(i) + ".txt", std::to_string(i)));
+        entries.push_back(Raw('m' + std::to_string(i) + ".txt", std::to_string(i)));
     PackBytes archive = MakeArchive("quorpkDx", entries);
     WriteFile("game/data.dat", archive);
     for (int i : {0, 243, 244, 245, 487, 488, 599})

@@ -416,7 +416,7 @@ TEST_F(FamilyTest, Drops)
     ASSERT_EQ(40u, target.records.size());
     for (int i = 0; i < 40; ++i) {
         const int c = 16 * i;
-        EXPECT_EQ("(" + std::to_string(c) + ",0," + std::to_string(c + 16) + ",16)@(" + std::to_string(c) + ",0)",
+        EXPECT_EQ('(' + std::to_string(c) + ",0," + std::to_string(c + 16) + ",16)@(" + std::to_string(c) + ",0)",
                   target.records[static_cast<std::size_t>(i)].Piece());
     }
 }

@@ -36,7 +36,7 @@ protected:
             g_ProxyFiles.AppendLine(file, line);
         m_Runner.StartScript(":wait.qsn");
     }
-    std::string Quoted(const std::string& name) { return "\"" + m_Folder.Engine(name) + "\""; }
+    std::string Quoted(const std::string& name) { return '"' + m_Folder.Engine(name) + '"'; }
     // One frame as the game core runs it: the script while the layers are idle, then the layers.
     void Frame()
     {

@@ -100,7 +100,7 @@ protected:
     {
         CMessageBoxRequest request;
         request.parent = m_Window.get();
-        request.caption = "Q";
+        request.caption = 'Q';
         request.text = "?";
         request.buttons = buttons;
         request.defaultAnswer = defaultAnswer;

@@ -227,7 +227,8 @@ Bytes GifScreen(int width, int height, const Bytes& globalTable)
     Bytes out{'G', 'I', 'F', '8', '9', 'a', static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8),
               static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(height >> 8),
               static_cast<std::uint8_t>(globalTable.empty() ? 0 : 0x81), 0, 0};
-    out.insert(out.end(), globalTable.begin(), globalTable.end());
+    for (const std::uint8_t entry : globalTable)
+        out.push_back(entry);
     return out;
 }
 

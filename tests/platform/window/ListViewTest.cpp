@@ -20,7 +20,7 @@ TEST(ListViewTest, KeepsTheNewestLinesUpToItsLimitFromAnyThread)
     CListView list(window.get(), 5);
     std::thread writer([&] {
         for (int i = 0; i < 4; ++i)
-            list.AddLine("w" + std::to_string(i));
+            list.AddLine('w' + std::to_string(i));
     });
     writer.join();
     list.AddLine("\x81\xa8 [007] T"); // "→ [007] T" in code page 932, kept as given

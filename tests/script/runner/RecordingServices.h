@@ -164,8 +164,11 @@ public:
     static std::string Join(const std::vector<int>& values)
     {
         std::string text;
-        for (std::size_t i = 0; i < values.size(); ++i)
-            text += (i ? "," : "") + std::to_string(values[i]);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i)
+                text += ',';
+            text += std::to_string(values[i]);
+        }
         return text;
     }
 

@@ -36,7 +36,7 @@ public:
     // engine path, for jumps, whose ":" targets are labels.
     static std::string WriteHostScript(const char* fileName, std::initializer_list<std::string_view> lines)
     {
-        std::string folder = std::string(QLS_TEST_BINARY_DIR) + "/runnerXXXXXX";
+        std::string folder = QLS_TEST_BINARY_DIR "/runnerXXXXXX";
         if (!mkdtemp(folder.data()))
             return {};
         std::ofstream out(folder + "/" + fileName, std::ios::binary);

@@ -22,7 +22,7 @@ TEST_F(RunnerSaveTest, SaveInsideASubRoutineRestoresBothEntriesWithoutWaits)
     // The save is read back from a file, as a slot would be.
     QSerialize store;
     h.m_Runner.Save(store);
-    const std::string path = std::string(QLS_TEST_BINARY_DIR) + "/runner_save.dat";
+    const std::string path = QLS_TEST_BINARY_DIR "/runner_save.dat";
     ASSERT_TRUE(store.Save(path, false));
     {
         QSerialize check;

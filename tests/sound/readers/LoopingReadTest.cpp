@@ -94,7 +94,7 @@ TEST_F(LoopingReadTest, RawWaveSizesAndTimes)
     EXPECT_EQ(reader.SecondsToBytes(4), 4u * 44100 * 4);
     EXPECT_EQ(reader.BytesToMilliseconds(44100 * 2), 500u);
     // A data chunk that is not a whole number of frames ends at its last whole frame.
-    Put("ragged.wav", WaveFile(MakePcm16Format(2, 44100), IndexFrames16(0, 5) + "xy"));
+    Put("ragged.wav", WaveFile(MakePcm16Format(2, 44100), IndexFrames16(0, 5).append("xy")));
     CrvRawWave ragged;
     ASSERT_TRUE(ragged.Open((m_EngineDir + "ragged.wav").c_str()));
     EXPECT_EQ(ragged.GetPCMLength(), 20u);

@@ -167,7 +167,7 @@ protected:
             frames += static_cast<char>('a' + i % 26);
         return frames;
     }
-    static std::string Trailer() { return "TAG" + std::string(125, 't'); }
+    static std::string Trailer() { return std::string("TAG").append(125, 't'); }
 };
 
 TEST_F(Mp3FileTest, HandsOutTheBytesBetweenTheTagsAfterTheFirstHeader)

@@ -99,7 +99,7 @@ TEST_F(StreamSoundTest, AStreamThroughTheCodecReaderNeverEndsByItself)
 {
     // In a pack archive the ADPCM file reaches the codec reader, which hands out silence
     // after the data instead of ending.
-    std::ifstream in(std::string(QLS_CODEC_FIXTURES) + "/tone-adpcm.wav", std::ios::binary);
+    std::ifstream in(QLS_CODEC_FIXTURES "/tone-adpcm.wav", std::ios::binary);
     Put("Pack.dat", SingleMemberArchive("adpcm.wav", std::string(std::istreambuf_iterator<char>(in), {})));
     CStreamSound stream;
     ASSERT_TRUE(stream.Load(m_EngineDir + "Pack\\adpcm.wav", false));

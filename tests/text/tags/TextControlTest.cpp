@@ -27,9 +27,9 @@ std::string Show(const std::vector<LetterInfo>& letters)
     std::string out;
     for (const LetterInfo& l : letters) {
         if (l.IsTag()) {
-            out += "<" + std::to_string(l.TagCode);
+            out += '<' + std::to_string(l.TagCode);
             if (l.Value1 != 0 || l.Value2 != 0)
-                out += "=" + std::to_string(l.Value1) + "," + std::to_string(l.Value2);
+                out += '=' + std::to_string(l.Value1) + "," + std::to_string(l.Value2);
             if (!l.StrValue.empty())
                 out += ":" + l.StrValue;
             out += ">";
@@ -230,7 +230,7 @@ TEST_F(BraceValues, ScriptLinesOfAnySizeExpandWhole)
 {
     const std::string big(60000, 'a');
     scope.SetString(big, "$name", 0);
-    const std::string text = "{$name:T99999}" + std::string(50000, 'b');
+    const std::string text = std::string("{$name:T99999}").append(50000, 'b');
     const std::string out = TextControl::ExpandValues(text);
     ASSERT_EQ(out.size(), 99999u + 50000u);
     EXPECT_EQ(out.substr(0, 60000), big);

@@ -305,6 +305,14 @@ TEST_F(AlphaPairJob, PickerStartIsSingleAndMayBeCancelled)
     EXPECT_EQ(RunAlphaPair({}), 1);
     EXPECT_TRUE(m_Messages.empty());
     ResetToolQuitSignalsForTest();
+
+    // SDL's dummy driver: the real picker has nothing to show on, which is no cancel.
+    SetToolPickResponder({});
+    EXPECT_EQ(RunAlphaPair({}), 1);
+    ASSERT_EQ(m_Messages.size(), 1u);
+    EXPECT_EQ(m_Messages[0].caption, "エラー");
+    EXPECT_EQ(m_Messages[0].text, "ウィンドウを開けません: no display");
+    EXPECT_EQ(m_Messages[0].kind, QMessageBoxKind::Error);
     SetHostModulePath(nullptr);
 }
 

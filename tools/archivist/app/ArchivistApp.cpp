@@ -26,9 +26,14 @@ int RunArchivist(const std::vector<std::string>& arguments, IPackReporter& repor
         pick.kind = QToolPickKind::Folder;
         pick.title = "Archivist フォルダ圧縮";
         pick.prompt = "圧縮するフォルダを選択してください.";
-        std::string folder;
-        if (!PickToolPath(pick, folder))
-            return kArchivistDone;
+        std::string folder, noPicker;
+        if (!PickToolPath(pick, folder, &noPicker)) {
+            if (noPicker.empty())
+                return kArchivistDone;  // cancelled: nothing to say
+            // No display to choose on is no cancel: the user learns why nothing was packed.
+            reporter.ShowMessage("ウィンドウを開けません: " + noPicker, kErrorCaption, PackMessageKind::kWarning);
+            return kArchivistFailed;
+        }
         return Pack(folder, reporter);
     }
     std::string argument = arguments[0];

@@ -16,8 +16,9 @@ enum ArchivistExit : int {
 };
 
 // arguments: the command line without the program name, host paths relative to the working
-// folder. Zero: the folder picker; one: that folder ("." is the working folder, packed into
-// ../<its name>.dat); more: refused.
+// folder. Zero: the folder picker (no display to show it on: a message says why, and the job
+// fails); one: that folder ("." is the working folder, packed into ../<its name>.dat); more:
+// refused.
 int RunArchivist(const std::vector<std::string>& arguments, IPackReporter& reporter);
 
 // The real reporter: message boxes without owner and the progress window.

@@ -1,7 +1,8 @@
 // AlphaPair on a display: Ctrl-C or SIGTERM while a failure box waits ends the job there; the
 // pictures left get no boxes of their own that would wait for an answer again. Headless, a
 // SIGTERM while a picture converts lets it finish, stops the job and ends it with status 1, the
-// summary saying how many pictures were left.
+// summary saying how many pictures were left; pictures named convert without a window, and a
+// start without one says why no picker opens and ends with status 1.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -72,6 +73,42 @@ TEST(AlphaPairProgram, SigtermWhileAPictureConvertsStopsTheJobWithStatusOne)
     EXPECT_FALSE(std::filesystem::exists(folder.Host("second.QGA"))) << "the job went on after the signal";
     const std::string stopped = reinterpret_cast<const char*>(u8"\n中断しました. 残りの 1 個の画像ファイルは変換していません.\n");
     EXPECT_NE(folder.Read("output.txt").find(stopped), std::string::npos) << folder.Read("output.txt");
+}
+
+TEST(AlphaPairProgram, WithoutADisplayPicturesNamedAreConvertedAndAPickerStartSaysWhyNot)
+{
+    const std::string noWindow = reinterpret_cast<const char*>(
+        u8"エラー: ウィンドウを開けません: no display (DISPLAY and WAYLAND_DISPLAY name none that can be opened)\n");
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        int status;
+        std::string said;  // on stderr
+        bool converted;    // pair.QGA written
+    } cases[] = {
+        {"a picture named: no window needed", {"pairb.bmp"}, 0,
+         reinterpret_cast<const char*>(u8"変換終了: 1 個の画像ファイルをQGAファイルに変換しました. （失敗： 0 個）\n"), true},
+        {"no picture: the picker has nothing to show on", {}, 1,
+         reinterpret_cast<const char*>(u8"変換したいファイルを選択してください.: no display to choose on\n") + noWindow,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTempFolder folder;
+        folder.Write("pairb.bmp", GreyBmp(4, 40));
+        folder.Write("pairw.bmp", GreyBmp(4, 200));
+        CToolRun run;
+        run.arguments = c.arguments;
+        run.workingFolder = folder.Host();
+        run.environment = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+        run.output = folder.Host("output.txt");
+        const pid_t pid = StartTool(QLS_ALPHAPAIR_PATH, run);
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(WaitToolExit(pid, 120), c.status);
+        const std::string output = folder.Read("output.txt");
+        EXPECT_NE(output.find(c.said), std::string::npos) << output;
+        EXPECT_EQ(std::filesystem::exists(folder.Host("pair.QGA")), c.converted);
+    }
 }
 
 TEST(AlphaPairProgram, SigtermWhileAFailureBoxWaitsEndsTheJob)

@@ -70,6 +70,8 @@ TEST_F(ArchivistTest, CommandLineArguments)
         {"nothing there", {"Missing"}, "", kArchivistFailed, kDropMessage, false},
         {"two folders", {"Game", "Game/bgm"}, "", kArchivistFailed, kManyMessage, false},
         {"the root", {"/"}, "", kArchivistFailed, "ルートフォルダは圧縮できません. ", false},
+        // SDL's dummy driver: the picker has nothing to show on, which is no cancel.
+        {"no folder and no display to choose on", {}, "", kArchivistFailed, "ウィンドウを開けません: no display", false},
     };
     for (const Case& c : cases) {
         WorkingFolder working(m_Host / c.workingFolder);

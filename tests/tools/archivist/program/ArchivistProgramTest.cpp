@@ -1,11 +1,13 @@
 // Archivist as a user meets it from a terminal: without a display a question about replacing an
-// archive takes its safe answer, and on a display Ctrl-C or SIGTERM ends it while a box waits.
+// archive takes its safe answer and a start without a folder says why no picker opens, both
+// with status 1; on a display Ctrl-C or SIGTERM ends it while a box waits.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/program/XvfbSession.h"
 #include "support/TempFolder.h"
@@ -19,28 +21,46 @@ std::string Utf8(const char8_t* text)
     return reinterpret_cast<const char*>(text);
 }
 
-TEST(ArchivistProgram, WithoutADisplayAnExistingArchiveIsKeptAndStderrSaysWhy)
+TEST(ArchivistProgram, WithoutADisplayNothingIsWrittenAndStderrSaysWhy)
 {
-    CTempFolder folder;
-    std::filesystem::create_directory(folder.Host("Game"));
-    folder.Write("Game/Start.qsn", "@CED\r\n");
-    folder.Write("game.DAT", "old");
-    CToolRun run;
-    run.arguments = {"Game"};
-    run.workingFolder = folder.Host();
-    run.environment = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
-    run.output = folder.Host("output.txt");
-    const pid_t pid = StartTool(QLS_ARCHIVIST_PATH, run);
-    ASSERT_GT(pid, 0);
-    EXPECT_EQ(WaitToolExit(pid, 120), 1);
-    EXPECT_EQ(folder.Read("game.DAT"), "old");
-    const std::string output = folder.Read("output.txt");
-    EXPECT_NE(output.find(Utf8(u8"確認: 出力ファイルと同名のファイルがあります.\n上書きして続行しますか？\n")), std::string::npos)
-        << output;
-    EXPECT_NE(output.find(Utf8(u8"確認: 画面がないため確認できません. 既存のファイルはそのままにして終了します.\n")),
-              std::string::npos)
-        << output;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Host()), {}), 3) << "no temporary left";
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::vector<std::string> lines;  // what stderr says, in this order
+    } cases[] = {
+        {"an archive to replace: the question takes its safe answer",
+         {"Game"},
+         {Utf8(u8"確認: 出力ファイルと同名のファイルがあります.\n上書きして続行しますか？\n"),
+          Utf8(u8"確認: 画面がないため確認できません. 既存のファイルはそのままにして終了します.\n")}},
+        {"no folder: the picker has nothing to show on",
+         {},
+         {Utf8(u8"Archivist フォルダ圧縮: no display to choose on\n"),
+          Utf8(u8"エラー: ウィンドウを開けません: no display (DISPLAY and WAYLAND_DISPLAY name none that can be opened)\n")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTempFolder folder;
+        std::filesystem::create_directory(folder.Host("Game"));
+        folder.Write("Game/Start.qsn", "@CED\r\n");
+        folder.Write("game.DAT", "old");
+        CToolRun run;
+        run.arguments = c.arguments;
+        run.workingFolder = folder.Host();
+        run.environment = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+        run.output = folder.Host("output.txt");
+        const pid_t pid = StartTool(QLS_ARCHIVIST_PATH, run);
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(WaitToolExit(pid, 120), 1);
+        EXPECT_EQ(folder.Read("game.DAT"), "old");
+        const std::string output = folder.Read("output.txt");
+        std::size_t at = 0;
+        for (const std::string& line : c.lines) {
+            at = output.find(line, at);
+            ASSERT_NE(at, std::string::npos) << line << "\nin\n" << output;
+            at += line.size();
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Host()), {}), 3) << "no temporary left";
+    }
 }
 
 TEST(ArchivistProgram, SigtermEndsItWhileItsErrorBoxWaits)

@@ -202,6 +202,14 @@ TEST_F(SettingsFile, OneRewriteEqualsThirteenSeparateOnes)
 TEST_F(SettingsFile, TheFirstInvalidNumberStopsTheSave)
 {
     Put("#UBS=20,20\r\n");
+    // GCC 12 at -O2 and above takes the short literals these changes assign for copies of more
+    // than half the address space (-Wstringop-overflow, and -Wrestrict once that one is off): a
+    // known false positive of that version, silenced for this table alone.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     struct Case {
         const char* what;
         void (*change)(QBlockSettings&);
@@ -226,6 +234,9 @@ TEST_F(SettingsFile, TheFirstInvalidNumberStopsTheSave)
         {"stage x with a blank", [](QBlockSettings& s) { s.m_StageX = " 5"; }, QForm::kMain, QEdit::kStageX,
          "0 ～ 99999までの整数を入力してください。"},
     };
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic pop
+#endif
     for (const Case& c : cases) {
         QBlockSettings s = AllOn();
         c.change(s);

@@ -65,7 +65,7 @@ bool QSaveSlotArchive::SaveSlot(int slot, std::span<const std::uint8_t> header)
         if (!m_Paths.TriedUserFolders.empty()) {
             m_FailureReason = "試したフォルダ:";
             for (const std::string& folder : m_Paths.TriedUserFolders)
-                m_FailureReason += "\n" + ShownFilePath(folder);
+                m_FailureReason.append(1, '\n').append(ShownFilePath(folder));
         }
         return false;
     }

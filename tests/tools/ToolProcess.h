@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 struct CToolRun {
     std::vector<std::string> arguments;
@@ -28,4 +29,32 @@ inline int WaitToolExit(pid_t pid, int seconds)
     if (!status)
         return -1;
     return WIFEXITED(*status) ? WEXITSTATUS(*status) : 128 + WTERMSIG(*status);
+}
+
+// The line every tool writes when it needs a window and no display can be opened.
+inline const std::string kNoDisplayLine = reinterpret_cast<const char*>(
+    u8"エラー: ウィンドウを開けません: no display (DISPLAY and WAYLAND_DISPLAY name none that can be opened)\n");
+
+struct CToolOutcome {
+    int status = -1;
+    std::string output;  // stdout and stderr
+};
+
+// Runs the tool in folder with no display at all (no X, no Wayland, SDL's own choice of driver)
+// until it ends, its output through folder's "output.txt".
+inline CToolOutcome RunToolWithoutDisplay(const std::string& program, const CTempFolder& folder,
+                                          const std::vector<std::string>& arguments)
+{
+    CToolRun run;
+    run.arguments = arguments;
+    run.workingFolder = folder.Host();
+    run.environment = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+    run.output = folder.Host("output.txt");
+    CToolOutcome outcome;
+    const pid_t pid = StartTool(program, run);
+    if (pid <= 0)
+        return outcome;
+    outcome.status = WaitToolExit(pid, 120);
+    outcome.output = folder.Read("output.txt");
+    return outcome;
 }

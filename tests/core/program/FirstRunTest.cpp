@@ -25,14 +25,9 @@ std::size_t CountOf(const std::string& text, const std::string& part)
     return count;
 }
 
-struct CFirstRun {
-    int status = -1;
-    std::string output; // stdout and stderr
-};
-
 // Plays the game folder "name" holding the files given (name, bytes) under the dummy drivers.
-CFirstRun Play(const CTempFolder& folder, const std::string& name,
-               const std::vector<std::pair<std::string, std::string>>& files)
+CHeadlessRun Play(const CTempFolder& folder, const std::string& name,
+                  const std::vector<std::pair<std::string, std::string>>& files)
 {
     // The game folder lies apart; the play folder links it under its name.
     const std::string game = "games/" + name;
@@ -40,17 +35,7 @@ CFirstRun Play(const CTempFolder& folder, const std::string& name,
     for (const auto& [file, bytes] : files)
         folder.Write(game + "/" + file, bytes);
     const std::string program = MakePlayFolder(folder, folder.Host(game), name);
-    CPlayerRun run;
-    run.output = folder.Host("output.txt");
-    run.environment["SDL_VIDEODRIVER"] = "dummy";
-    run.environment["SDL_AUDIODRIVER"] = "dummy";
-    CFirstRun result;
-    const pid_t pid = StartPlayer(program, folder.Host(), run);
-    if (pid <= 0)
-        return result;
-    result.status = WaitExit(pid, 60);
-    result.output = folder.Read("output.txt");
-    return result;
+    return RunHeadless(folder, program);
 }
 
 const std::string kBackMissing = Utf8(u8"背景ＣＧ（Back.jpg または Back.bmp）がありません.");
@@ -82,14 +67,14 @@ TEST(FirstRunTest, TheBlockGameOfAFolderWithoutAStartScriptEndsOnItsErrorWithSta
     };
     for (const auto& c : cases) {
         CTempFolder folder;
-        const CFirstRun run = Play(folder, "Mine", c.files);
+        const CHeadlessRun run = Play(folder, "Mine", c.files);
         EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
         EXPECT_EQ(CountOf(run.output, kBackMissing), 1u) << c.what << "\n" << run.output;
         EXPECT_EQ(CountOf(run.output, c.heading + kBackMissing), 1u) << c.what << "\n" << run.output;
     }
     // A project file of noise either fails to read or plays the block game: it never ends well.
     CTempFolder folder;
-    const CFirstRun run = Play(folder, "Noise", {{"Game.qls", noise}});
+    const CHeadlessRun run = Play(folder, "Noise", {{"Game.qls", noise}});
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_EQ(CountOf(run.output, kNoProjectFile), 0u) << run.output;
 }
@@ -101,7 +86,7 @@ TEST(FirstRunTest, AGameSavedInUtf8IsToldOncePerFileAndATextLineWithoutAWindowOn
     // line finds no message window, twice.
     const std::string script = Utf8(u8"; はじめてのゲーム\r\nこんにちは。#\r\nもう一度。#\r\n@SBC \"U\\Start.qsn\", \":E\"\r\n"
                                      u8":E\r\n@CED\r\n");
-    const CFirstRun run = Play(folder, "U", {{"Game.qls", "$GCP = \"テスト\"\r\n$GSS = \"U\\Start.qsn\"\r\n"},
+    const CHeadlessRun run = Play(folder, "U", {{"Game.qls", "$GCP = \"テスト\"\r\n$GSS = \"U\\Start.qsn\"\r\n"},
                                              {"Start.qsn", script}});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(CountOf(run.output, Utf8(u8"エラー: U/Start.qsn は UTF-8 のファイルです: CP932 で保存してください")), 1u)
@@ -117,7 +102,7 @@ TEST(FirstRunTest, TheFirstUtf8FileOfARunIsAlsoToldInABoxThatTheGameGoesOnAfter)
     // Two scripts in UTF-8: each is reported on the terminal, the box comes once.
     const std::string start = Utf8(u8"; はじめてのゲーム\r\n@SBC \"B\\Sub.qsn\", \":S\"\r\n@EOP \"back\"\r\n@CED\r\n");
     const std::string sub = Utf8(u8":S\r\n; はじめてのゲーム\r\n@SBR\r\n");
-    const CFirstRun run = Play(folder, "B", {{"Game.qls", "$GSS = \"B\\Start.qsn\"\r\n"},
+    const CHeadlessRun run = Play(folder, "B", {{"Game.qls", "$GSS = \"B\\Start.qsn\"\r\n"},
                                              {"Start.qsn", start},
                                              {"Sub.qsn", sub}});
     EXPECT_EQ(run.status, 0) << run.output;
@@ -137,7 +122,7 @@ TEST(FirstRunTest, TheFirstUtf8FileOfARunIsAlsoToldInABoxThatTheGameGoesOnAfter)
 TEST(FirstRunTest, AUtf8ProjectFileIsNamedAsItIsOnDisk)
 {
     CTempFolder folder;
-    const CFirstRun run = Play(folder, "P", {{"GAME.qls", Utf8(u8"; はじめてのゲーム\r\n$GSS = \"P\\Start.qsn\"\r\n")},
+    const CHeadlessRun run = Play(folder, "P", {{"GAME.qls", Utf8(u8"; はじめてのゲーム\r\n$GSS = \"P\\Start.qsn\"\r\n")},
                                              {"Start.qsn", "@CED\r\n"}});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(CountOf(run.output, Utf8(u8"警告: P/GAME.qls は UTF-8 のファイルです")), 1u) << run.output;
@@ -158,7 +143,7 @@ TEST(FirstRunTest, StaleTemporaryFilesOfDeadProcessesAreRemovedAtStart)
     const std::string other = ".qls-notes.tmp";
     for (const std::string& name : {stale, live, other})
         folder.Write(name, "half a save");
-    const CFirstRun run = Play(folder, "T", {{"Game.qls", "$GSS = \"T\\Start.qsn\"\r\n"}, {"Start.qsn", "@CED\r\n"}});
+    const CHeadlessRun run = Play(folder, "T", {{"Game.qls", "$GSS = \"T\\Start.qsn\"\r\n"}, {"Start.qsn", "@CED\r\n"}});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_FALSE(std::filesystem::exists(folder.Host(stale)));
     EXPECT_TRUE(std::filesystem::exists(folder.Host(live))) << "its writer still runs";

@@ -21,3 +21,18 @@ int WaitExit(pid_t pid, int seconds)
     const std::optional<int> status = WaitChild(pid, seconds);
     return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
+
+CHeadlessRun RunHeadless(const CTempFolder& folder, const std::string& program)
+{
+    CPlayerRun run;
+    run.output = folder.Host("output.txt");
+    run.environment["SDL_VIDEODRIVER"] = "dummy";
+    run.environment["SDL_AUDIODRIVER"] = "dummy";
+    CHeadlessRun result;
+    const pid_t pid = StartPlayer(program, folder.Host(), run);
+    if (pid <= 0)
+        return result;
+    result.status = WaitExit(pid, 60);
+    result.output = folder.Read("output.txt");
+    return result;
+}

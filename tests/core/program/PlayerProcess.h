@@ -22,3 +22,14 @@ struct CPlayerRun {
 pid_t StartPlayer(const std::string& program, const std::string& workingFolder, const CPlayerRun& run = {});
 // The exit code, or -1 when it did not end (normally) within the time (then it is killed).
 int WaitExit(pid_t pid, int seconds);
+
+// What a headless run left: the exit code (-1 when it did not end within 60 s) and its stdout
+// and stderr together.
+struct CHeadlessRun {
+    int status = -1;
+    std::string output;
+};
+
+// Runs program in folder under SDL's dummy video and audio drivers until it ends; its output
+// goes through folder's "output.txt".
+CHeadlessRun RunHeadless(const CTempFolder& folder, const std::string& program);

@@ -17,29 +17,14 @@ std::string Utf8(const char8_t* text)
     return reinterpret_cast<const char*>(text);
 }
 
-struct CRun {
-    int status = -1;
-    std::string output;  // stdout and stderr
-};
-
 // Plays the game "Foo" (its Game.qls naming start as the start script) from the play folder.
-CRun PlayFoo(const CTempFolder& folder, const std::string& start)
+CHeadlessRun PlayFoo(const CTempFolder& folder, const std::string& start)
 {
     std::filesystem::create_directories(folder.Host("games/Foo"));
     folder.Write("games/Foo/Game.qls", "$GSS = \"Foo\\" + start + "\"\r\n@CDG #ply\r\n");
     folder.Write("games/Foo/Start.qsn", "@CED\r\n");
     const std::string program = MakePlayFolder(folder, folder.Host("games/Foo"), "Foo");
-    CPlayerRun run;
-    run.output = folder.Host("output.txt");
-    run.environment["SDL_VIDEODRIVER"] = "dummy";
-    run.environment["SDL_AUDIODRIVER"] = "dummy";
-    CRun result;
-    const pid_t pid = StartPlayer(program, folder.Host(), run);
-    if (pid <= 0)
-        return result;
-    result.status = WaitExit(pid, 60);
-    result.output = folder.Read("output.txt");
-    return result;
+    return RunHeadless(folder, program);
 }
 
 // A start that fails shows no frame: the player's full-screen choice and the rest stay.
@@ -50,7 +35,7 @@ TEST(UserFilesTest, AStartThatFailsLeavesTheUserFilesAsTheyWere)
         CTempFolder folder;
         if (hadSettings)
             folder.Write("Foo.INI", "System.ScreenMode=1\r\n");
-        const CRun run = PlayFoo(folder, "Missing.qsn");
+        const CHeadlessRun run = PlayFoo(folder, "Missing.qsn");
         EXPECT_EQ(run.status, 1) << run.output;
         if (hadSettings)
             EXPECT_EQ(folder.Read("Foo.INI"), "System.ScreenMode=1\r\n");
@@ -70,7 +55,7 @@ TEST(UserFilesTest, AFifoIsNamedAndReplacedAndALinkIsWrittenThrough)
     std::filesystem::create_directory(folder.Host("keep"));
     folder.Write("keep/Real.INI", "System.ScreenMode=1\r\n");
     std::filesystem::create_symlink("keep/Real.INI", folder.Host("Foo.INI"));
-    const CRun run = PlayFoo(folder, "Start.qsn");
+    const CHeadlessRun run = PlayFoo(folder, "Start.qsn");
     EXPECT_EQ(run.status, 0) << run.output;
     const std::string ipl = folder.Host("Foo.IPL");
     EXPECT_NE(run.output.find(Utf8(u8"エラー: ユーザーファイル ") + ipl + Utf8(u8" を読めません. 終了時に新しいファイルを ") +

@@ -16,6 +16,7 @@
 #include "platform/audio/SoundOutput.h"
 #include "platform/dialog/MessageBox.h"
 #include "script/file/QScriptFile.h"
+#include "core/saves/InMemorySavePage.h"
 #include "script/proxy/QProxyFiles.h"
 #include "script/runner/QScriptRunner.h"
 #include "sound/players/BgmPlayer.h"
@@ -303,22 +304,7 @@ TEST_F(SaveLoadRoundTripTest, ASlotNamingAScriptThatIsGoneIsRefusedAndTheGameGoe
 TEST_F(SaveLoadRoundTripTest, AQuickLoadOfASlotWhoseScriptIsGoneSaysWhichAndTheGamePlaysOn)
 {
     // A page whose quick modes have no pictures of their own: they ask in a box.
-    const std::string page = ":quickbox.qsv";
-    if (g_ProxyFiles.Find(page) < 0) {
-        const std::int32_t file = g_ProxyFiles.AddFile(page);
-        for (const char* line :
-             {"$SVW=\"<64*48:000000>\",\"<64*48:000000>\"", "#SVG=0,0,20,20,20,0,2,-1,-1,-1,-1,-1",
-              "#SVR=600,0,40,20,-1,-1,-1,-1,-1", "#SVL=10,30,120,80,2,2,0", "#SVP=0,0,32,24",
-              "#SVS=0,0,110,70,-1,-1,-1,-1,-1,-1", "#SVF=0,0,10,-1", "#SVN=0,0,-1", "#SVD=0,0,8,-1,-1,-1",
-              "#SVT=0,0,0,0", "$SVX=\"\",\"\"", "#SVU=0,0,-1"})
-            g_ProxyFiles.AppendLine(file, line);
-        for (int mode = 0; mode < 4; ++mode) {
-            g_ProxyFiles.AppendLine(file, "#SVQ=200,100,-1,0,0,0,-1");
-            g_ProxyFiles.AppendLine(file, "#SVO=10,60,80,30,-1,-1,-1,-1,-1,6");
-            g_ProxyFiles.AppendLine(file, "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4");
-        }
-        g_ProxyFiles.AppendLine(file, "#SVV=0,0,-1,-1");
-    }
+    const std::string page = InMemorySavePage(":quickbox.qsv", 2);
     std::filesystem::create_directory(m_Folder.Host("G"));
     {
         QGameSystem game;

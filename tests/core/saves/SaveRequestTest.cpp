@@ -6,6 +6,7 @@
 #include "core/system/QGameSystem.h"
 #include "layers/LayerTestScene.h"
 #include "layers/manager/QLayerBase.h"
+#include "core/saves/InMemorySavePage.h"
 #include "script/proxy/QProxyFiles.h"
 #include "support/TempFolder.h"
 #include "text/contents/TextContentMakers.h"
@@ -26,26 +27,7 @@ public:
     bool m_PageLoaded = false;
 
 private:
-    static std::string PageFile()
-    {
-        const std::string name = ":requests.qsv";
-        if (g_ProxyFiles.Find(name) >= 0)
-            return name;
-        const std::int32_t file = g_ProxyFiles.AddFile(name);
-        for (const char* line :
-             {"$SVW=\"<64*48:000000>\",\"<64*48:000000>\",\"<64*48:000000>\",\"<64*48:000000>\"",
-              "#SVG=0,0,20,20,20,0,2,-1,-1,-1,-1,-1", "#SVR=600,0,40,20,-1,-1,-1,-1,-1", "#SVL=10,30,120,80,2,2,0",
-              "#SVP=0,0,32,24", "#SVS=0,0,110,70,-1,-1,-1,-1,-1,-1", "#SVF=0,0,10,-1", "#SVN=0,0,-1",
-              "#SVD=0,0,8,-1,-1,-1", "#SVT=0,0,0,0", "$SVX=\"\",\"\"", "#SVU=0,0,-1"})
-            g_ProxyFiles.AppendLine(file, line);
-        for (int mode = 0; mode < 4; ++mode) {
-            g_ProxyFiles.AppendLine(file, "#SVQ=200,100,-1,0,0,0,-1");
-            g_ProxyFiles.AppendLine(file, "#SVO=10,60,80,30,-1,-1,-1,-1,-1,6");
-            g_ProxyFiles.AppendLine(file, "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4");
-        }
-        g_ProxyFiles.AppendLine(file, "#SVV=0,0,-1,-1");
-        return name;
-    }
+    static std::string PageFile() { return InMemorySavePage(":requests.qsv", 4); }
 };
 
 class SaveRequestTest : public LayerScene {

@@ -77,8 +77,6 @@ TEST(AlphaPairProgram, SigtermWhileAPictureConvertsStopsTheJobWithStatusOne)
 
 TEST(AlphaPairProgram, WithoutADisplayPicturesNamedAreConvertedAndAPickerStartSaysWhyNot)
 {
-    const std::string noWindow = reinterpret_cast<const char*>(
-        u8"エラー: ウィンドウを開けません: no display (DISPLAY and WAYLAND_DISPLAY name none that can be opened)\n");
     const struct {
         const char* what;
         std::vector<std::string> arguments;
@@ -89,7 +87,7 @@ TEST(AlphaPairProgram, WithoutADisplayPicturesNamedAreConvertedAndAPickerStartSa
         {"a picture named: no window needed", {"pairb.bmp"}, 0,
          reinterpret_cast<const char*>(u8"変換終了: 1 個の画像ファイルをQGAファイルに変換しました. （失敗： 0 個）\n"), true},
         {"no picture: the picker has nothing to show on", {}, 1,
-         reinterpret_cast<const char*>(u8"変換したいファイルを選択してください.: no display to choose on\n") + noWindow,
+         reinterpret_cast<const char*>(u8"変換したいファイルを選択してください.: no display to choose on\n") + kNoDisplayLine,
          false},
     };
     for (const auto& c : cases) {
@@ -97,15 +95,9 @@ TEST(AlphaPairProgram, WithoutADisplayPicturesNamedAreConvertedAndAPickerStartSa
         CTempFolder folder;
         folder.Write("pairb.bmp", GreyBmp(4, 40));
         folder.Write("pairw.bmp", GreyBmp(4, 200));
-        CToolRun run;
-        run.arguments = c.arguments;
-        run.workingFolder = folder.Host();
-        run.environment = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
-        run.output = folder.Host("output.txt");
-        const pid_t pid = StartTool(QLS_ALPHAPAIR_PATH, run);
-        ASSERT_GT(pid, 0);
-        EXPECT_EQ(WaitToolExit(pid, 120), c.status);
-        const std::string output = folder.Read("output.txt");
+        const CToolOutcome run = RunToolWithoutDisplay(QLS_ALPHAPAIR_PATH, folder, c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        const std::string& output = run.output;
         EXPECT_NE(output.find(c.said), std::string::npos) << output;
         EXPECT_EQ(std::filesystem::exists(folder.Host("pair.QGA")), c.converted);
     }

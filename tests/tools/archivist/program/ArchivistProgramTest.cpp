@@ -35,7 +35,7 @@ TEST(ArchivistProgram, WithoutADisplayNothingIsWrittenAndStderrSaysWhy)
         {"no folder: the picker has nothing to show on",
          {},
          {Utf8(u8"Archivist フォルダ圧縮: no display to choose on\n"),
-          Utf8(u8"エラー: ウィンドウを開けません: no display (DISPLAY and WAYLAND_DISPLAY name none that can be opened)\n")}},
+          kNoDisplayLine}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -43,16 +43,10 @@ TEST(ArchivistProgram, WithoutADisplayNothingIsWrittenAndStderrSaysWhy)
         std::filesystem::create_directory(folder.Host("Game"));
         folder.Write("Game/Start.qsn", "@CED\r\n");
         folder.Write("game.DAT", "old");
-        CToolRun run;
-        run.arguments = c.arguments;
-        run.workingFolder = folder.Host();
-        run.environment = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
-        run.output = folder.Host("output.txt");
-        const pid_t pid = StartTool(QLS_ARCHIVIST_PATH, run);
-        ASSERT_GT(pid, 0);
-        EXPECT_EQ(WaitToolExit(pid, 120), 1);
+        const CToolOutcome run = RunToolWithoutDisplay(QLS_ARCHIVIST_PATH, folder, c.arguments);
+        EXPECT_EQ(run.status, 1);
         EXPECT_EQ(folder.Read("game.DAT"), "old");
-        const std::string output = folder.Read("output.txt");
+        const std::string& output = run.output;
         std::size_t at = 0;
         for (const std::string& line : c.lines) {
             at = output.find(line, at);

@@ -12,8 +12,6 @@ namespace {
 
 TEST(BlockTunerProgram, WithoutADisplayItNamesTheVariablesThatNameNone)
 {
-    const std::string noWindow = reinterpret_cast<const char*>(
-        u8"エラー: ウィンドウを開けません: no display (DISPLAY and WAYLAND_DISPLAY name none that can be opened)\n");
     const struct {
         const char* what;
         std::vector<std::string> arguments;
@@ -28,16 +26,10 @@ TEST(BlockTunerProgram, WithoutADisplayItNamesTheVariablesThatNameNone)
         SCOPED_TRACE(c.what);
         CTempFolder folder;
         folder.Write("Game.qls", "#UBN=3\r\n");
-        CToolRun run;
-        run.arguments = c.arguments;
-        run.workingFolder = folder.Host();
-        run.environment = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
-        run.output = folder.Host("output.txt");
-        const pid_t pid = StartTool(QLS_BLOCKTUNER_PATH, run);
-        ASSERT_GT(pid, 0);
-        EXPECT_EQ(WaitToolExit(pid, 120), 1);
-        const std::string output = folder.Read("output.txt");
-        EXPECT_NE(output.find(c.before + noWindow), std::string::npos) << output;
+        const CToolOutcome run = RunToolWithoutDisplay(QLS_BLOCKTUNER_PATH, folder, c.arguments);
+        EXPECT_EQ(run.status, 1);
+        const std::string& output = run.output;
+        EXPECT_NE(output.find(c.before + kNoDisplayLine), std::string::npos) << output;
         EXPECT_EQ(folder.Read("Game.qls"), "#UBN=3\r\n") << "nothing written";
     }
 }

@@ -117,7 +117,7 @@ TEST_F(CgDefinition, GeneratedPicturesTakeTheColourAndAlphaTheyName)
 {
     // Opaque white is all bits set, which a surface clear would read as its fill colour.
     const struct {
-        const char* spec;
+        const char* picture;
         std::uint32_t pixel;
         bool alpha;
     } cases[] = {
@@ -129,8 +129,8 @@ TEST_F(CgDefinition, GeneratedPicturesTakeTheColourAndAlphaTheyName)
     };
     m_Cells.AddCgs(1, 0);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.spec);
-        EXPECT_EQ(LoadCgFromSpec(0, -1, c.spec, m_Cells), std::make_pair(3, 2));
+        SCOPED_TRACE(c.picture);
+        EXPECT_EQ(LoadCgFromSpec(0, -1, c.picture, m_Cells), std::make_pair(3, 2));
         const CDIBSurfaceImpl& image = *m_Cells.GetCg(0)->m_Image->GetImpl();
         EXPECT_EQ(image.HasAlphaChannel(), c.alpha);
         for (int y = 0; y < 2; ++y)

@@ -9,6 +9,7 @@
 #include "foundation/archive/LzssEncoder.h"
 #include "foundation/paths/FilePaths.h"
 #include "platform/fs/HostFile.h"
+#include "platform/fs/HostPathForMessage.h"
 #include "tools/archivist/packer/FindFile.h"
 #include "tools/archivist/packer/ShownPath.h"
 
@@ -225,7 +226,7 @@ PackResult CPackJob::WritePass()
     // its name is new and unique, so no file of the user's is ever written over.
     m_Output = OpenHostTempStreamBeside(m_OutputPath, m_TempName);
     if (!m_Output) {
-        return Fail(PackResult::kFailed, "出力ファイルを作れません.\n" + ShownHostPath(m_OutputPath));
+        return Fail(PackResult::kFailed, "出力ファイルを作れません.\n" + HostPathForMessage(m_OutputPath));
     }
     std::vector<std::uint8_t> table(kMagic, kMagic + sizeof kMagic);
     PutLe32(table, static_cast<std::uint32_t>(m_Entries.size()));
@@ -239,7 +240,7 @@ PackResult CPackJob::WritePass()
         PutLe32(table, entry.size);
         PutLe32(table, entry.packedSize);
     }
-    const std::string writeError = "出力ファイルに書き込めません.\n" + ShownHostPath(m_OutputPath);
+    const std::string writeError = "出力ファイルに書き込めません.\n" + HostPathForMessage(m_OutputPath);
     if (std::fwrite(table.data(), 1, table.size(), m_Output) != table.size())
         return Fail(PackResult::kFailed, writeError);
 
@@ -308,7 +309,7 @@ PackResult CPackJob::Run(const std::string& folderArgument)
         result = WritePass();
     if (result != PackResult::kPacked)
         return result;
-    m_Reporter.ShowMessage("フォルダの圧縮に成功しました.\n出力ファイル：" + ShownHostPath(m_OutputPath), "圧縮成功！",
+    m_Reporter.ShowMessage("フォルダの圧縮に成功しました.\n出力ファイル：" + HostPathForMessage(m_OutputPath), "圧縮成功！",
                            PackMessageKind::kInformation);
     return PackResult::kPacked;
 }

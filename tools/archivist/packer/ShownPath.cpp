@@ -3,11 +3,6 @@
 #include "platform/fs/HostPath.h"
 #include "platform/fs/HostPathForMessage.h"
 
-std::string ShownHostPath(const std::string& enginePath)
-{
-    return HostPathForMessage(enginePath);
-}
-
 namespace {
 
 // hostFile relative to hostFolder when below it, as code page 932 message text.

@@ -4,8 +4,6 @@
 // character without a code page 932 form shows as "?".
 #include <string>
 
-// The host path of an engine path, for a message.
-std::string ShownHostPath(const std::string& enginePath);
 // A file below folder (both engine paths, folder with its trailing separator) by its host path
 // relative to the folder's ("bgm/Title.ogg").
 std::string ShownMemberPath(const std::string& engineFolder, const std::string& engineFile);

@@ -27,6 +27,11 @@ if [ ! -d "$game" ] && ! { [ -f "$game" ] && [[ "${game,,}" == *.dat ]]; }; then
   exit 1
 fi
 cd "$root"
+# Everything is built into and played from build/ inside the clone.
+if [ ! -w "$( [ -e build ] && echo build || echo . )" ]; then
+  echo "Cannot write $root/build: run.sh builds and plays there, so the clone must be writable." >&2
+  exit 1
+fi
 scripts/setup.sh
 if [ ! -f build/CMakeCache.txt ]; then
   # Batches of sources parse the standard headers once: a first build takes under half the CPU.

@@ -38,7 +38,10 @@ fi
 name="$(basename "$game")"
 [ $archive -eq 1 ] && name="${name%.*}"
 play="$build/play/$name"
-mkdir -p "$play"
+if ! mkdir -p "$play" 2>/dev/null || [ ! -w "$play" ]; then
+  echo "Cannot write $play: the game plays from the build folder, so it must be writable." >&2
+  exit 1
+fi
 # The runtime takes a folder before an archive: only the one played now stays linked.
 if [ $archive -eq 1 ]; then
   [ -L "$play/$name" ] && rm -f "$play/$name"

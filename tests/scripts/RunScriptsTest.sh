@@ -140,5 +140,28 @@ check "run.sh does not configure its build folder again" $(! grep -q -- ' -S ' "
 runs --help >/dev/null
 check "run.sh --help installs and builds nothing" $([ ! -s "$work/calls" ]; echo $?)
 
+# A clone that cannot be written: one line says why, before anything is installed or built. In a
+# user namespace without a mapping even root has only the owner's bits (skipped where there is none).
+if unshare -U true 2>/dev/null; then
+  chmod 555 "$work/run" "$work/run/build" "$work/build/play/Foo"
+  : >"$work/calls"
+  (cd "$work/caller" && unshare -U env PATH="$work/runbin:$PATH" CALLS="$work/calls" "$work/run/run.sh" ../Foo \
+    >/dev/null 2>"$work/err")
+  status=$?
+  check "run.sh in a clone it cannot write ends with status 1 (got $status)" $([ $status -eq 1 ]; echo $?)
+  check "run.sh says in one line that the clone must be writable" \
+    $(grep -qx "Cannot write $work/run/build: run.sh builds and plays there, so the clone must be writable." "$work/err" &&
+      [ "$(wc -l <"$work/err")" -eq 1 ]; echo $?)
+  (cd "$work/caller" && unshare -U env QLS_BUILD_DIR=../build "$root/scripts/play.sh" ../Foo >/dev/null 2>"$work/err")
+  status=$?
+  check "play.sh with a build folder it cannot write ends with status 1 (got $status)" $([ $status -eq 1 ]; echo $?)
+  check "play.sh says in one line that the build folder must be writable" \
+    $(grep -qx "Cannot write $work/build/play/Foo: the game plays from the build folder, so it must be writable." \
+      "$work/err" && [ "$(wc -l <"$work/err")" -eq 1 ]; echo $?)
+  chmod 755 "$work/run" "$work/run/build" "$work/build/play/Foo"
+else
+  echo "skipped: no user namespace to run as a user who cannot write the clone"
+fi
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

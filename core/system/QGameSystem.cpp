@@ -381,7 +381,7 @@ void QGameSystem::SaveUserFiles()
     if (Scope)
         note(EnvPath.SaveSystemFile(Settings.SerializeLog, *Scope), EnvPath.SgvPath);
     errno = 0;
-    if (PassedLine)
+    if (PassedLine && !EnvPath.m_IplReadOnly)
         note(PassedLine->Save(), EnvPath.IplPath);
     errno = 0;
     if (!EnvPath.IniPath.empty())

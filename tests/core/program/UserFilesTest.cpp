@@ -46,6 +46,37 @@ TEST(UserFilesTest, AStartThatFailsLeavesTheUserFilesAsTheyWere)
     }
 }
 
+// Game-scope variables and read lines the player marked read-only are read and kept as they
+// are (a write to them would fail where their user cannot write them), said once each, and
+// the game ends well.
+TEST(UserFilesTest, ReadOnlyVariablesAndReadLinesAreKeptAsTheyAre)
+{
+    CTempFolder folder;
+    ASSERT_EQ(PlayFoo(folder, "Start.qsn").status, 0);
+    // Read lines that differ from what the run writes at exit: kept, they are seen kept.
+    folder.Write("Foo.IPL", "");
+    const std::string variables = folder.Read("Foo.SGV");
+    const std::string sgv = folder.Host("Foo.SGV");
+    const std::string ipl = folder.Host("Foo.IPL");
+    ASSERT_EQ(::chmod(sgv.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(ipl.c_str(), 0444), 0);
+    const CHeadlessRun run = RunHeadless(folder, folder.Host("Foo.x86_64"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (const std::string& file : {sgv, ipl}) {
+        const std::string line =
+            Utf8(u8"エラー: ユーザーファイル ") + file + Utf8(u8" は読み取り専用なので、読み込むだけで書き込みません.\n");
+        const std::size_t at = run.output.find(line);
+        EXPECT_NE(at, std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find(line, at + 1), std::string::npos) << "said once: " << run.output;
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u) << file;
+    }
+    EXPECT_EQ(run.output.find(Utf8(u8"に書き込めません")), std::string::npos) << run.output;
+    EXPECT_EQ(folder.Read("Foo.SGV"), variables);
+    EXPECT_EQ(folder.Read("Foo.IPL"), "");
+}
+
 // A FIFO where the read lines are kept is named at start and replaced by the file written at
 // exit; settings kept through a link are written through it.
 TEST(UserFilesTest, AFifoIsNamedAndReplacedAndALinkIsWrittenThrough)

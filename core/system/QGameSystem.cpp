@@ -243,6 +243,13 @@ bool QGameSystem::CheckStart()
     return false;
 }
 
+void QGameSystem::NoteBlockStageLoad(bool loaded)
+{
+    if (!loaded && !m_BlockStageLoaded && EnvPath.StartScript.empty())
+        ExitCode = 1;
+    m_BlockStageLoaded = m_BlockStageLoaded || loaded;
+}
+
 void QGameSystem::ReportOutOfMemory()
 {
     ShowErrorMessage("エラー", "メモリが足りません. ゲームを終了します.");

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -27,22 +28,41 @@ CHeadlessRun PlayFoo(const CTempFolder& folder, const std::string& start)
     return RunHeadless(folder, program);
 }
 
-// A start that fails shows no frame: the player's full-screen choice and the rest stay.
+// The block game, played where no project file names a start script, in the empty folder "Foo".
+CHeadlessRun PlayBlocksWithoutPictures(const CTempFolder& folder)
+{
+    std::filesystem::create_directories(folder.Host("games/Foo"));
+    const std::string program = MakePlayFolder(folder, folder.Host("games/Foo"), "Foo");
+    return RunHeadless(folder, program);
+}
+
+// A start that fails shows no frame: the player's full-screen choice and the rest stay, whichever
+// game could not start.
 TEST(UserFilesTest, AStartThatFailsLeavesTheUserFilesAsTheyWere)
 {
-    for (const bool hadSettings : {true, false}) {
-        SCOPED_TRACE(hadSettings);
-        CTempFolder folder;
-        if (hadSettings)
-            folder.Write("Foo.INI", "System.ScreenMode=1\r\n");
-        const CHeadlessRun run = PlayFoo(folder, "Missing.qsn");
-        EXPECT_EQ(run.status, 1) << run.output;
-        if (hadSettings)
-            EXPECT_EQ(folder.Read("Foo.INI"), "System.ScreenMode=1\r\n");
-        else
-            EXPECT_FALSE(std::filesystem::exists(folder.Host("Foo.INI")));
-        EXPECT_FALSE(std::filesystem::exists(folder.Host("Foo.SGV")));
-        EXPECT_FALSE(std::filesystem::exists(folder.Host("Foo.IPL")));
+    const struct {
+        const char* what;
+        std::function<CHeadlessRun(const CTempFolder&)> play;
+    } games[] = {
+        {"a script game without its start script",
+         [](const CTempFolder& folder) { return PlayFoo(folder, "Missing.qsn"); }},
+        {"the block game without its pictures", PlayBlocksWithoutPictures},
+    };
+    for (const auto& game : games) {
+        for (const bool hadSettings : {true, false}) {
+            SCOPED_TRACE(std::string(game.what) + (hadSettings ? ", with settings" : ""));
+            CTempFolder folder;
+            if (hadSettings)
+                folder.Write("Foo.INI", "System.ScreenMode=1\r\n");
+            const CHeadlessRun run = game.play(folder);
+            EXPECT_EQ(run.status, 1) << run.output;
+            if (hadSettings)
+                EXPECT_EQ(folder.Read("Foo.INI"), "System.ScreenMode=1\r\n");
+            else
+                EXPECT_FALSE(std::filesystem::exists(folder.Host("Foo.INI")));
+            EXPECT_FALSE(std::filesystem::exists(folder.Host("Foo.SGV")));
+            EXPECT_FALSE(std::filesystem::exists(folder.Host("Foo.IPL")));
+        }
     }
 }
 

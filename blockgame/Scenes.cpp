@@ -163,6 +163,7 @@ void QBlockSDKGameObject::SceneStageStart()
     m_Layers.DiscardAllPrepared();
     const bool loaded =
         LoadStage(kWallLayer, kBackLayer, kBlockLayer, kRacketLayer, kBallLayer, kParticleLayer, kMessageLayer, m_FirstGame);
+    m_Host.NoteStageLoad(loaded);
     IBlockLayer& particles = m_Layers.Layer(kParticleLayer);
     particles.AddDrawHandles(10);
     m_Particles.Init(&particles, 0, 0, 10, 128);

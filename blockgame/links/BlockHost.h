@@ -1,7 +1,7 @@
 #pragma once
 // What the block game needs of the game core besides the engine-wide services (system object,
 // screen size, frame time, random source): this frame's input, the click interrupt, the frame
-// pacer's load, the fixed-step switch and the game folder's name.
+// pacer's load, the fixed-step switch, the game folder's name, and whether a stage loaded.
 #include <string>
 
 class IBlockHost {
@@ -19,4 +19,7 @@ public:
     virtual void SetFixedStep(bool on) = 0;
     // The game folder (relative to the program's folder).
     virtual std::string GetGameFolder() = 0;
+    // Each stage load's outcome; false after its error box was shown. A game whose first stage
+    // does not load did not start.
+    virtual void NoteStageLoad(bool loaded) = 0;
 };

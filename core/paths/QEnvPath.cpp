@@ -16,6 +16,7 @@
 #include "script/file/QScriptFile.h"
 #include "script/scope/QScope.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -31,23 +32,39 @@ std::string MakeQlsFolder(const std::string& folder)
     return MakeHostFolder(qls) ? qls : std::string();
 }
 
-// Taken when the settings file can be opened for appending (which makes it): a file marked
-// read-only (no owner write bit, whoever runs the game) or a folder of that name fails.
-// made: the settings file did not exist before.
-bool IsUsablePrefix(const std::string& prefix, bool& made)
-{
-    if (IsHostFileReadOnly(prefix + "INI"))
-        return false;
-    made = !HostNameExists(prefix + "INI");
-    std::FILE* file = OpenHostStream(prefix + "INI", "ab");
-    if (!file)
-        return false;
-    std::fclose(file);
-    return true;
-}
-
 // The per-user files a prefix names (the save slots go with the settings file's folder).
 constexpr const char* kUserFileEndings[] = {"INI", "SGV", "IPL"};
+
+// Why a candidate prefix is not taken for the per-user files; empty when it is.
+std::string WhyPrefixIsUnusable(const std::string& prefix, bool& made)
+{
+    // A settings file marked read-only (no owner write bit, whoever runs the game).
+    if (IsHostFileReadOnly(prefix + "INI"))
+        return ShownFilePath(prefix + "INI") + " に書き込めません";
+    // Every file is written through a temporary made beside it: a folder that takes no new file
+    // (mode 555 to its user, a read-only file system) would fail every write at exit, even
+    // where the settings file itself can be written.
+    for (const char* ending : kUserFileEndings) {
+        std::string folder;
+        if (!CanMakeHostFileBeside(prefix + ending, folder))
+            return "フォルダ " + ShownFilePath(folder) + " にファイルを作れません";
+    }
+    // Opened for appending, which makes it: a folder of that name, a FIFO or a link loop fails.
+    made = !HostNameExists(prefix + "INI");
+    std::FILE* file = OpenHostStream(prefix + "INI", "ab");
+    if (!file) {
+        const bool denied = errno == EACCES || errno == EPERM || errno == EROFS;
+        return ShownFilePath(prefix + "INI") + (denied ? " に書き込めません" : " を読めません");
+    }
+    std::fclose(file);
+    return {};
+}
+
+// A name that stands for a player's file: a symbolic link to nowhere is only a file not made yet.
+bool IsUserFileThere(const std::string& name)
+{
+    return HostNameExists(name) && !IsHostLinkToNowhere(name);
+}
 
 bool IsReadableFile(const std::string& name)
 {
@@ -74,31 +91,52 @@ void ReportUnreadableUserFile(const std::string& name)
                               " に書き込みます.");
 }
 
-// A player's settings, variables or read lines that are left behind would otherwise be
-// replaced by fresh ones without a word: one line each, on stderr and in the debug window.
-void ReportUserFilesLeft(const std::vector<std::string>& passedOver, const std::string& chosen)
+// A file the player marked read-only is read and kept as it is: a write to it would fail.
+void ReportReadOnlyUserFile(const std::string& name)
 {
-    for (const std::string& prefix : passedOver) {
+    ReportErrorAlsoOnTerminal("ユーザーファイル " + ShownFilePath(name) + " は読み取り専用なので、読み込むだけで書き込みません.");
+}
+
+struct PassedOverPrefix {
+    std::string prefix;
+    std::string why;  // the one reason all its files go elsewhere
+};
+
+// A player's settings, variables or read lines that are left behind would otherwise be
+// replaced by fresh ones without a word: one line for each folder passed over, on stderr and
+// in the debug window.
+void ReportUserFilesLeft(const std::vector<PassedOverPrefix>& passedOver, const std::string& chosen)
+{
+    for (const PassedOverPrefix& passed : passedOver) {
+        std::string left, replacing;
         for (const char* ending : kUserFileEndings) {
-            const std::string name = prefix + ending;
-            if (!HostNameExists(name))
+            if (!IsUserFileThere(passed.prefix + ending))
                 continue;
-            const std::string why = IsReadableFile(name)
-                                        ? " は使いません: " + ShownFilePath(prefix + "INI") + " に書き込めません."
-                                        : " を読めません.";
-            ReportErrorAlsoOnTerminal("ユーザーファイル " + ShownFilePath(name) + why +
-                                      (chosen.empty() ? " ユーザーファイルを書き込める場所がありません."
-                                                      : " 新しいファイルは " + ShownFilePath(chosen + ending) +
-                                                            " に書き込みます."));
+            left.append(left.empty() ? "" : "、").append(ShownFilePath(passed.prefix + ending));
+            if (!chosen.empty())
+                replacing.append(replacing.empty() ? "" : "、").append(ShownFilePath(chosen + ending));
         }
+        if (left.empty())
+            continue;
+        ReportErrorAlsoOnTerminal("ユーザーファイル " + left + " は使いません: " + passed.why + "." +
+                                  (chosen.empty() ? " ユーザーファイルを書き込める場所がありません."
+                                                  : " 新しいファイルは " + replacing + " に書き込みます."));
     }
-    // The read lines are written anew at exit (the system-generated file is looked at when it
-    // is loaded, only when the game keeps variables). Settings that cannot be read are never
-    // replaced: the player's keys would be lost with them.
-    if (chosen.empty())
-        return;
-    if (HostNameExists(chosen + "IPL") && !IsReadableFile(chosen + "IPL"))
-        ReportUnreadableUserFile(chosen + "IPL");
+}
+
+// The chosen folder's read lines and settings as they are found at start. The read lines are
+// written anew at exit unless marked read-only (the system-generated file is looked at when it
+// is loaded, only when the game keeps variables). Settings that cannot be read are never
+// replaced: the player's keys would be lost with them.
+void ReportChosenUserFiles(const std::string& chosen, bool& iplReadOnly)
+{
+    const std::string ipl = chosen + "IPL";
+    if (IsUserFileThere(ipl) && !IsReadableFile(ipl)) {
+        ReportUnreadableUserFile(ipl);
+    } else if (IsHostFileReadOnly(ipl)) {
+        iplReadOnly = true;
+        ReportReadOnlyUserFile(ipl);
+    }
     if (HostNameExists(chosen + "INI") && !IsReadableFile(chosen + "INI"))
         ReportErrorAlsoOnTerminal("ユーザーファイル " + ShownFilePath(chosen + "INI") +
                                   " を読めません. 終了時にも書き込みません.");
@@ -173,8 +211,9 @@ std::string QEnvPath::FindUserFolder()
         if (GetHostConfigHomeFolder(configHome))
             folders.push_back(configHome);
     }
-    std::vector<std::string> passedOver;
+    std::vector<PassedOverPrefix> passedOver;
     TriedUserFolders.clear();
+    m_IplReadOnly = false;
     for (std::size_t i = 0; i < folders.size(); ++i) {
         if (!folders[i].empty())
             TriedUserFolders.push_back(i == 0 ? folders[i] : folders[i] + "QLS\\");
@@ -183,12 +222,14 @@ std::string QEnvPath::FindUserFolder()
             continue;
         const std::string prefix = folder + BaseName;
         bool made = false;
-        if (IsUsablePrefix(prefix, made)) {
+        std::string why = WhyPrefixIsUnusable(prefix, made);
+        if (why.empty()) {
             m_IniMadeHere = made;
             ReportUserFilesLeft(passedOver, prefix);
+            ReportChosenUserFiles(prefix, m_IplReadOnly);
             return prefix;
         }
-        passedOver.push_back(prefix);
+        passedOver.push_back({prefix, std::move(why)});
     }
     ReportUserFilesLeft(passedOver, {});
     return {};
@@ -241,7 +282,9 @@ void QEnvPath::LoadSystemFile(bool trace, QScope& scope)
         SgvPath.clear();
         return;
     }
-    if (SgvPath.empty() || !HostNameExists(MakeFullPath(SgvPath)))
+    m_SgvReadOnly = false;
+    // A link to nowhere is a file not made yet: the one written at exit makes its target.
+    if (SgvPath.empty() || !IsUserFileThere(MakeFullPath(SgvPath)))
         return;
     ReportDebugLine(">> " + ShownFilePath(SgvPath) + " （システム生成ファイル）を読み込んでいます.");
     // Only what was read and found damaged is set aside; a file that cannot be read at all
@@ -252,8 +295,12 @@ void QEnvPath::LoadSystemFile(bool trace, QScope& scope)
     }
     QSerialize serializer;
     serializer.SetTrace(trace);
-    if (!serializer.Load(SgvPath, 0) || !scope.LoadGameScope(serializer))
+    if (!serializer.Load(SgvPath, 0) || !scope.LoadGameScope(serializer)) {
         SetAsideDamagedSystemFile();
+    } else if (IsHostFileReadOnly(MakeFullPath(SgvPath))) {
+        m_SgvReadOnly = true;
+        ReportReadOnlyUserFile(MakeFullPath(SgvPath));
+    }
 }
 
 void QEnvPath::SetAsideDamagedSystemFile()
@@ -275,7 +322,7 @@ void QEnvPath::SetAsideDamagedSystemFile()
 
 bool QEnvPath::SaveSystemFile(bool trace, QScope& scope)
 {
-    if (SgvPath.empty())
+    if (SgvPath.empty() || m_SgvReadOnly)
         return true;
     ReportDebugLine(">> " + ShownFilePath(SgvPath) + " （システム生成ファイル）に書き込んでいます.");
     QSerialize serializer;

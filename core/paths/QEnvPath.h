@@ -25,8 +25,11 @@ public:
     // IniPath, SgvPath, IplPath from UserPrefix; nothing when it is empty.
     void MakeUserFileNames();
     // An absolute prefix (folder + BaseName): the working folder when BaseName + "INI" can be
-    // made or appended to there, else $XDG_DATA_HOME/QLS, else $XDG_CONFIG_HOME/QLS; empty
-    // when none works.
+    // made or appended to there and the user files can be written there (a new file can be made
+    // in the folder each is written to), else $XDG_DATA_HOME/QLS, else $XDG_CONFIG_HOME/QLS;
+    // empty when none works. The player's files in a folder passed over are named on stderr in
+    // one line with the reason, and so are the chosen folder's read lines when they cannot be
+    // read or are marked read-only (kept as they are: m_IplReadOnly).
     std::string FindUserFolder();
 
     // Declarations of Game.qls ("@CDW", "@CDG", "@CDF") into scope (the arguments of every
@@ -35,9 +38,12 @@ public:
     // system-generated file that reads but does not load is renamed SgvPath + ".damaged"
     // (replacing an older one); one that cannot be read (no permission, a FIFO, a link loop)
     // is left for the file written at exit to replace. Both are reported to the debug window
-    // and stderr, the rename to the engine log as well.
+    // and stderr, the rename to the engine log as well. One that loads but is marked read-only
+    // is said so and kept as it is (m_SgvReadOnly); a symbolic link to nowhere is a file not
+    // made yet, said nothing of.
     void LoadSystemFile(bool trace, QScope& scope);
-    // False when the file was to be written and was not (errno tells why).
+    // False when the file was to be written and was not (errno tells why). A read-only one is
+    // not written.
     bool SaveSystemFile(bool trace, QScope& scope);
 
     // Opens the help file, or the home page (http and https only), with the desktop's viewer.
@@ -71,6 +77,10 @@ public:
     std::string m_WorkingFolder;
     // FindUserFolder made the settings file (empty) in the chosen folder.
     bool m_IniMadeHere = false;
+    // The system-generated file and the read lines were found marked read-only (no owner write
+    // bit): they are read, and not written at exit.
+    bool m_SgvReadOnly = false;
+    bool m_IplReadOnly = false;
 
 private:
     void SetAsideDamagedSystemFile();

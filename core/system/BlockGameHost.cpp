@@ -35,3 +35,8 @@ std::string CBlockGameHost::GetGameFolder()
 {
     return m_System.EnvPath.GameFolder;
 }
+
+void CBlockGameHost::NoteStageLoad(bool loaded)
+{
+    m_System.NoteBlockStageLoad(loaded);
+}

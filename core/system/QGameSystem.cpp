@@ -243,6 +243,13 @@ bool QGameSystem::CheckStart()
     return false;
 }
 
+void QGameSystem::NoteBlockStageLoad(bool loaded)
+{
+    if (!loaded && !m_BlockStageLoaded && EnvPath.StartScript.empty())
+        ExitCode = 1;
+    m_BlockStageLoaded = m_BlockStageLoaded || loaded;
+}
+
 void QGameSystem::ReportOutOfMemory()
 {
     ShowErrorMessage("エラー", "メモリが足りません. ゲームを終了します.");
@@ -381,7 +388,7 @@ void QGameSystem::SaveUserFiles()
     if (Scope)
         note(EnvPath.SaveSystemFile(Settings.SerializeLog, *Scope), EnvPath.SgvPath);
     errno = 0;
-    if (PassedLine)
+    if (PassedLine && !EnvPath.m_IplReadOnly)
         note(PassedLine->Save(), EnvPath.IplPath);
     errno = 0;
     if (!EnvPath.IniPath.empty())

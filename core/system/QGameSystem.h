@@ -53,6 +53,10 @@ public:
     void Init(CDirectDraw* screen);
     // The error box (and stderr line) of a game that ran out of memory; ExitCode becomes 1.
     void ReportOutOfMemory();
+    // The block game's stage loaded or not (its error box was shown). Without a start script
+    // the built-in block game is the whole game: its first stage not loading is a start that
+    // failed, so ExitCode becomes 1.
+    void NoteBlockStageLoad(bool loaded);
     // One frame; false ends the frame loop (Esc held, or the top script has ended).
     bool Update();
     void Draw();
@@ -170,6 +174,7 @@ private:
 
     std::unique_ptr<QUserIniFile> m_IniFile;
     bool m_ProjectFileUnreadable = false;
+    bool m_BlockStageLoaded = false;
     // The game folder the program looked for, when it is not there (engine path).
     std::string m_MissingGameFolder;
     QSystemCore* m_PreviousCore = nullptr;

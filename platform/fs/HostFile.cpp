@@ -67,6 +67,29 @@ bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count)
     return true;
 }
 
+// The folder without "." and ".." and links in its path, when it exists.
+std::string CanonicalFolder(const std::string& folder)
+{
+    std::string canonical = folder;
+    if (char* real = ::realpath(folder.c_str(), nullptr)) {
+        canonical = real;
+        std::free(real);
+    }
+    return canonical;
+}
+
+// True (errno set) when a test made the folder take no new file (HostFileFault.h).
+bool IsCreateFaultInjected(const std::string& folder)
+{
+    if (!AreHostFileFaultsInjected())
+        return false;
+    int error = 0;
+    if (FindHostFileFault(CanonicalFolder(folder), error) != HostFileFault::Create)
+        return false;
+    errno = error;
+    return true;
+}
+
 // Creates, exclusively, a new file of a unique name in the folder of the host path target,
 // so that no file of the user's is ever opened in its place. Its descriptor (open for
 // writing) with its host path in temp, or -1.
@@ -74,6 +97,8 @@ int CreateTempBeside(const std::string& target, std::string& temp)
 {
     static std::atomic<unsigned> counter{0};
     const std::string folder = FolderOf(target);
+    if (IsCreateFaultInjected(folder))
+        return -1;
     for (int attempt = 0; attempt < 16; ++attempt) {
         temp = folder + "/.qls-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -282,6 +307,36 @@ bool RenameHostFile(std::string_view fromEnginePath, std::string_view toEnginePa
     return true;
 }
 
+bool CanMakeHostFileBeside(std::string_view targetEnginePath, std::string& folderEnginePath)
+{
+    folderEnginePath.clear();
+    std::string target, temp;
+    if (!ToHostPath(targetEnginePath, target)) {
+        errno = EILSEQ;
+        return false;
+    }
+    const std::string final = FollowLinks(target);
+    if (!HostToEnginePath(CanonicalFolder(FolderOf(final)), folderEnginePath))
+        folderEnginePath.clear();
+    const int fd = CreateTempBeside(final, temp);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return true;
+}
+
+bool IsHostLinkToNowhere(std::string_view enginePath)
+{
+    std::string host;
+    if (!ToHostPath(enginePath, host))
+        return false;
+    struct stat st {};
+    if (::lstat(host.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return false;
+    return ::stat(host.c_str(), &st) != 0 && errno == ENOENT;
+}
+
 bool IsHostFileReadOnly(std::string_view enginePath)
 {
     std::string host;
@@ -337,6 +392,13 @@ std::FILE* OpenHostStream(std::string_view enginePath, const char* mode)
         flags |= O_CREAT | O_TRUNC;
     else if (mode[0] == 'a')
         flags |= O_CREAT | O_APPEND;
+    if (mode[0] != 'r' && AreHostFileFaultsInjected()) {
+        // A file not there yet is made in its final target's folder.
+        const std::string made = FollowLinks(host);
+        struct stat st {};
+        if (::stat(made.c_str(), &st) != 0 && errno == ENOENT && IsCreateFaultInjected(FolderOf(made)))
+            return nullptr;
+    }
     const int fd = OpenRegularFile(host, flags);
     if (fd < 0)
         return nullptr;

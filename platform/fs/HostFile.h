@@ -67,6 +67,15 @@ bool RenameHostFile(std::string_view fromEnginePath, std::string_view toEnginePa
 // program): a file the user marked read-only.
 bool IsHostFileReadOnly(std::string_view enginePath);
 
+// True when a new file can be made in the folder where a safe write of the target makes its
+// temporary file (the folder of its final target when it is a symbolic link): one is made and
+// removed again. folderEnginePath names that folder either way; errno tells why not.
+bool CanMakeHostFileBeside(std::string_view targetEnginePath, std::string& folderEnginePath);
+
+// True for a symbolic link whose final target does not exist (yet): a write makes it. A link
+// loop is not one.
+bool IsHostLinkToNowhere(std::string_view enginePath);
+
 // True when anything at all is under the name: a file, a folder, a FIFO, a symbolic link even
 // when it leads nowhere or into a loop.
 bool HostNameExists(std::string_view enginePath);

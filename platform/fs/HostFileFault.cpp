@@ -21,6 +21,8 @@ void SetHostFileFault(std::string_view enginePath, HostFileFault fault, int erro
     std::string host;
     if (!EngineToHostPath(enginePath, host))
         return;
+    while (host.size() > 1 && host.back() == '/')  // a folder named with its separator
+        host.pop_back();
     std::lock_guard lock(g_Lock);
     if (fault == HostFileFault::None)
         g_Faults.erase(host);
@@ -46,4 +48,9 @@ HostFileFault FindHostFileFault(const std::string& hostPath, int& error)
         return HostFileFault::None;
     error = found->second.second;
     return found->second.first;
+}
+
+bool AreHostFileFaultsInjected()
+{
+    return g_Any;
 }

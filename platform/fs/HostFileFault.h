@@ -1,7 +1,7 @@
 #pragma once
-// A seam for tests: makes the host file layer fail on one file as a disk would (permission
-// denied on open, an I/O error on read, a full disk on write), which tests running as root
-// cannot get from permission bits. Nothing is injected unless a test asks.
+// A seam for tests: makes the host file layer fail on one file or folder as a disk would
+// (permission denied on open, an I/O error on read, a full disk on write, a folder that takes no
+// new file), which tests running as root cannot get from permission bits. Nothing is injected unless a test asks.
 #include <string_view>
 
 enum class HostFileFault {
@@ -9,15 +9,19 @@ enum class HostFileFault {
     Open,   // opening the file for reading fails with the given errno
     Read,   // it opens, but every read and seek fails with the given errno
     Write,  // a safe write of the file (WriteHostFileSafely) fails writing with the given errno
+    Create, // the path names a folder in which no new file can be made (the user may not write
+            // it, or it is on a read-only file system): making one fails with the given errno
 };
 
-// Injects the fault for the file named by enginePath (matched by its host path) until
-// cleared; None removes it.
+// Injects the fault for the file (or folder) named by enginePath (matched by its host path)
+// until cleared; None removes it.
 void SetHostFileFault(std::string_view enginePath, HostFileFault fault, int error);
 void ClearHostFileFaults();
 
 // Used by HostFile: the fault injected for a host path, with its errno.
 HostFileFault FindHostFileFault(const std::string& hostPath, int& error);
+// Used by HostFile: whether any fault is injected at all (the common case costs nothing then).
+bool AreHostFileFaultsInjected();
 
 // Installs a fault for the lifetime of the object.
 class CScopedHostFileFault {

@@ -223,6 +223,7 @@ public:
     int GetLoadPercent() override { return m_LoadPercent; }
     void SetFixedStep(bool on) override { m_FixedStep = on; }
     std::string GetGameFolder() override { return m_GameFolder; }
+    void NoteStageLoad(bool) override {}
 
     bool m_Decide = false;
     int m_MouseX = 0;

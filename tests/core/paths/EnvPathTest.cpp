@@ -25,6 +25,12 @@
 
 namespace {
 
+// The UTF-8 bytes of a text (this file's literals are code page 932).
+std::string TerminalBytes(const char8_t* text)
+{
+    return reinterpret_cast<const char*>(text);
+}
+
 class EnvPathTest : public ::testing::Test {
 protected:
     EnvPathTest()
@@ -109,18 +115,20 @@ TEST_F(EnvPathTest, NoUsableFolderLeavesThePerUserFilesUnused)
     EXPECT_TRUE(m_Env.IniPath.empty());
 }
 
-// A player's files that the game passes over are named once, with where the new ones go.
+// A player's files that the game passes over are named once, in one line with the one reason
+// they all go elsewhere and where the new ones are written.
 TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
 {
     struct Case {
         const char* what;
         std::function<void(const CTempFolder& work, const CTempFolder& data)> make;
         bool dataUsable;
-        std::vector<std::string> lines;  // with W and D marks for the working and data folders' prefixes
+        // With W and D marks for the working and data folders' prefixes, F for the working folder.
+        std::vector<std::string> lines;
     };
     // Marks that no code page 932 letter holds as one of its bytes.
-    const std::string W = "\x01", D = "\x02";
-    const std::string kMarks = W + D;
+    const std::string W = "\x01", D = "\x02", F = "\x03";
+    const std::string kMarks = W + D + F;
     const Case cases[] = {
         {"a read-only settings file beside a game-scope file",
          [](const CTempFolder& work, const CTempFolder&) {
@@ -129,12 +137,12 @@ TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
              std::filesystem::permissions(work.Host("Foo.INI"), std::filesystem::perms::owner_read);
          },
          true,
-         {"【エラー】 ユーザーファイル " + W + "INI は使いません: " + W + "INI に書き込めません. 新しいファイルは " + D + "INI に書き込みます.",
-          "【エラー】 ユーザーファイル " + W + "SGV は使いません: " + W + "INI に書き込めません. 新しいファイルは " + D + "SGV に書き込みます."}},
+         {"【エラー】 ユーザーファイル " + W + "INI、" + W + "SGV は使いません: " + W + "INI に書き込めません. 新しいファイルは " +
+          D + "INI、" + D + "SGV に書き込みます."}},
         {"an unreadable settings file and nowhere to write",
          [](const CTempFolder& work, const CTempFolder&) { std::filesystem::create_directory(work.Host("Foo.INI")); },
          false,
-         {"【エラー】 ユーザーファイル " + W + "INI を読めません. ユーザーファイルを書き込める場所がありません."}},
+         {"【エラー】 ユーザーファイル " + W + "INI は使いません: " + W + "INI を読めません. ユーザーファイルを書き込める場所がありません."}},
         {"an unreadable read-line file where the new one is written",
          [](const CTempFolder& work, const CTempFolder&) { std::filesystem::create_directory(work.Host("Foo.IPL")); },
          true,
@@ -146,16 +154,34 @@ TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
              std::filesystem::permissions(work.Host("Foo.INI"), std::filesystem::perms::owner_read);
          },
          true,
-         {"【エラー】 ユーザーファイル " + W + "INI は使いません: " + W + "INI に書き込めません. 新しいファイルは " + D + "INI に書き込みます.",
-          "【エラー】 ユーザーファイル " + W + "IPL は使いません: " + W + "INI に書き込めません. 新しいファイルは " + D + "IPL に書き込みます."}},
+         {"【エラー】 ユーザーファイル " + W + "INI、" + W + "IPL は使いません: " + W + "INI に書き込めません. 新しいファイルは " +
+          D + "INI、" + D + "IPL に書き込みます."}},
         {"a FIFO as the settings file and a link loop as the game-scope file",
          [](const CTempFolder& work, const CTempFolder&) {
              ASSERT_EQ(::mkfifo(work.Host("Foo.INI").c_str(), 0644), 0);
              std::filesystem::create_symlink("Foo.SGV", work.Host("Foo.SGV"));
          },
          true,
-         {"【エラー】 ユーザーファイル " + W + "INI を読めません. 新しいファイルは " + D + "INI に書き込みます.",
-          "【エラー】 ユーザーファイル " + W + "SGV を読めません. 新しいファイルは " + D + "SGV に書き込みます."}},
+         {"【エラー】 ユーザーファイル " + W + "INI、" + W + "SGV は使いません: " + W + "INI を読めません. 新しいファイルは " + D +
+          "INI、" + D + "SGV に書き込みます."}},
+        {"all three in a folder that takes no new file, the settings file writable",
+         [](const CTempFolder& work, const CTempFolder&) {
+             for (const char* name : {"Foo.INI", "Foo.SGV", "Foo.IPL"})
+                 work.Write(name, "x");
+             // As the folder of mode 555 to its user does (root writes it all the same).
+             SetHostFileFault(work.Engine(), HostFileFault::Create, EACCES);
+         },
+         true,
+         {"【エラー】 ユーザーファイル " + W + "INI、" + W + "SGV、" + W + "IPL は使いません: フォルダ " + F +
+          " にファイルを作れません. 新しいファイルは " + D + "INI、" + D + "SGV、" + D + "IPL に書き込みます."}},
+        {"a link to nowhere beside a read-only settings file",
+         [](const CTempFolder& work, const CTempFolder&) {
+             work.Write("Foo.INI", "System.ScreenMode=0\r\n");
+             std::filesystem::permissions(work.Host("Foo.INI"), std::filesystem::perms::owner_read);
+             std::filesystem::create_symlink("Nowhere.SGV", work.Host("Foo.SGV"));
+         },
+         true,
+         {"【エラー】 ユーザーファイル " + W + "INI は使いません: " + W + "INI に書き込めません. 新しいファイルは " + D + "INI に書き込みます."}},
         {"a FIFO read-line file where the new one is written",
          [](const CTempFolder& work, const CTempFolder&) { ASSERT_EQ(::mkfifo(work.Host("Foo.IPL").c_str(), 0644), 0); },
          true,
@@ -164,6 +190,19 @@ TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
          [](const CTempFolder& work, const CTempFolder&) { std::filesystem::create_symlink("Foo.IPL", work.Host("Foo.IPL")); },
          true,
          {"【エラー】 ユーザーファイル " + W + "IPL を読めません. 終了時に新しいファイルを " + W + "IPL に書き込みます."}},
+        {"a link to nowhere as the read-line file where the new one is written: a file not made yet",
+         [](const CTempFolder& work, const CTempFolder&) {
+             std::filesystem::create_symlink("Real.IPL", work.Host("Foo.IPL"));
+         },
+         true,
+         {}},
+        {"a read-only read-line file where the new one would be written",
+         [](const CTempFolder& work, const CTempFolder&) {
+             work.Write("Foo.IPL", "x");
+             std::filesystem::permissions(work.Host("Foo.IPL"), std::filesystem::perms::owner_read);
+         },
+         true,
+         {"【エラー】 ユーザーファイル " + W + "IPL は読み取り専用なので、読み込むだけで書き込みません."}},
         {"nothing left behind", [](const CTempFolder&, const CTempFolder&) {}, true, {}},
     };
     for (const Case& c : cases) {
@@ -176,13 +215,15 @@ TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
             env.m_UserFolderCandidates = {data.Engine()};
         CDebugLineCapture capture;
         env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
+        ClearHostFileFaults();
         // Named by their host paths, as the user knows them.
         const std::string w = work.Host("Foo.");
         const std::string d = data.Host("QLS/Foo.");
+        const std::string f = work.Host();
         std::vector<std::string> expected;
         for (std::string line : c.lines) {
             for (std::size_t at = line.find_first_of(kMarks); at != std::string::npos; at = line.find_first_of(kMarks, at)) {
-                const std::string& prefix = line[at] == W[0] ? w : d;
+                const std::string& prefix = line[at] == W[0] ? w : line[at] == D[0] ? d : f;
                 line.replace(at, 1, prefix);
                 at += prefix.size();
             }
@@ -190,6 +231,21 @@ TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
         }
         EXPECT_EQ(capture.Lines(), expected) << c.what;
     }
+}
+
+// Every user file is written through a temporary file made beside it: a folder that takes no
+// new file would fail every write at exit, though its settings file can be written.
+TEST_F(EnvPathTest, AFolderThatTakesNoNewFileSendsTheFilesToTheNextCandidate)
+{
+    CTempFolder data;
+    m_Env.m_UserFolderCandidates = {data.Engine()};
+    m_Game.Write("work/Foo.INI", "System.ScreenMode=0\r\n");
+    {
+        CScopedHostFileFault fault(m_Game.Engine("work"), HostFileFault::Create, EACCES);
+        m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
+    }
+    EXPECT_EQ(m_Env.UserPrefix, data.Engine("QLS") + "\\Foo.");
+    EXPECT_EQ(m_Game.Read("work/Foo.INI"), "System.ScreenMode=0\r\n");
 }
 
 // A settings file that can be written but not read is kept: the player's keys are in it.
@@ -291,11 +347,17 @@ TEST_F(EnvPathTest, ASystemFileThatDoesNotLoadIsKeptBesideTheNewOne)
         m_Game.Write("work/Foo.SGV.damaged", "an older one");
         CDebugLineCapture capture;
         QScope scope;
+        testing::internal::CaptureStderr();
         m_Env.LoadSystemFile(false, scope);
+        const std::string terminal = testing::internal::GetCapturedStderr();
         const std::string report = "システム生成ファイル " + m_Game.Host("work/Foo.SGV") + " が壊れているため " +
                                    m_Game.Host("work/Foo.SGV.damaged") + " に移しました.";
         EXPECT_EQ(g_ErrorLog.GetLastMessage(), report);
         EXPECT_EQ(capture.Lines(), std::vector<std::string>{"【エラー】 " + report});
+        // The player learns of it where the game was started, not only in the engine log.
+        EXPECT_EQ(terminal, TerminalBytes(u8"エラー: システム生成ファイル ") + m_Game.Host("work/Foo.SGV") +
+                                TerminalBytes(u8" が壊れているため ") + m_Game.Host("work/Foo.SGV.damaged") +
+                                TerminalBytes(u8" に移しました.\n"));
         EXPECT_EQ(m_Game.Read("work/Foo.SGV.damaged"), c.bytes);
         EXPECT_FALSE(std::filesystem::exists(m_Game.Host("work/Foo.SGV")));
         // The new file is written at exit beside the damaged one.
@@ -352,6 +414,58 @@ TEST_F(EnvPathTest, ASystemFileThatCannotBeReadIsNamedAndReplacedAtExit)
         EXPECT_EQ(again.GetNumber(QValue{0, "#ply"}), 4 * 100000000LL);
         std::filesystem::remove(sgv);
     }
+}
+
+// A file the player marked read-only is read, kept as it is (no write would succeed where its
+// user cannot write it) and said so once.
+TEST_F(EnvPathTest, ASystemFileMarkedReadOnlyIsReadAndKeptAsItIs)
+{
+    MakeGame("@CDG #ply\r\n");
+    {
+        QScope first;
+        m_Env.LoadSystemFile(false, first);
+        first.SetNumber(5 * 100000000LL, "#ply", 0);
+        ASSERT_TRUE(m_Env.SaveSystemFile(false, first));
+    }
+    const std::string sgv = m_Game.Host("work/Foo.SGV");
+    ASSERT_EQ(::chmod(sgv.c_str(), 0444), 0);
+    const std::string bytes = m_Game.Read("work/Foo.SGV");
+    CDebugLineCapture capture;
+    QScope scope;
+    testing::internal::CaptureStderr();
+    m_Env.LoadSystemFile(false, scope);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              TerminalBytes(u8"エラー: ユーザーファイル ") + sgv + TerminalBytes(u8" は読み取り専用なので、読み込むだけで書き込みません.\n"));
+    EXPECT_EQ(capture.Lines(), std::vector<std::string>{"【エラー】 ユーザーファイル " + sgv +
+                                                        " は読み取り専用なので、読み込むだけで書き込みません."});
+    EXPECT_EQ(scope.GetNumber(QValue{0, "#ply"}), 5 * 100000000LL);
+    scope.SetNumber(9 * 100000000LL, "#ply", 0);
+    EXPECT_TRUE(m_Env.SaveSystemFile(false, scope)) << "not a write that failed";
+    EXPECT_EQ(m_Game.Read("work/Foo.SGV"), bytes);
+    struct stat st {};
+    ASSERT_EQ(::stat(sgv.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+// A link to a file not made yet is no file that cannot be read: nothing is said, and the file
+// written at exit makes its target.
+TEST_F(EnvPathTest, ASystemFileLinkedToNowhereIsMadeAtExitWithoutAWord)
+{
+    MakeGame("@CDG #ply\r\n");
+    std::filesystem::create_symlink("Real.SGV", m_Game.Host("work/Foo.SGV"));
+    CDebugLineCapture capture;
+    QScope scope;
+    testing::internal::CaptureStderr();
+    m_Env.LoadSystemFile(false, scope);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(capture.Lines(), std::vector<std::string>{});
+    scope.SetNumber(4 * 100000000LL, "#ply", 0);
+    EXPECT_TRUE(m_Env.SaveSystemFile(false, scope));
+    EXPECT_TRUE(std::filesystem::is_symlink(m_Game.Host("work/Foo.SGV")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(m_Game.Host("work/Real.SGV")));
+    QScope again;
+    m_Env.LoadSystemFile(false, again);
+    EXPECT_EQ(again.GetNumber(QValue{0, "#ply"}), 4 * 100000000LL);
 }
 
 // The debug window's lines name the user file as the user knows it.

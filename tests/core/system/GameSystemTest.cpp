@@ -666,6 +666,30 @@ TEST(GameSystemTermTest, AStartThatFailedLeavesTheUserFilesAsTheyWere)
     }
 }
 
+// Without a start script the built-in block game is the whole game: only its first stage not
+// loading means nothing was played. A later stage, or a block game a script started, ends a
+// game that was played.
+TEST(GameSystemTermTest, TheBuiltInBlockGamesFirstStageNotLoadingIsAFailedStart)
+{
+    const struct {
+        const char* what;
+        const char* startScript;
+        std::vector<bool> loads;
+        int exitCode;
+    } cases[] = {
+        {"the first stage", "", {false}, 1},
+        {"a later stage", "", {true, false}, 0},
+        {"a block game a script started", "Foo\\Start.qsn", {false}, 0},
+    };
+    for (const auto& c : cases) {
+        CTestSystem system;
+        system.EnvPath.StartScript = c.startScript;
+        for (const bool loaded : c.loads)
+            system.NoteBlockStageLoad(loaded);
+        EXPECT_EQ(system.ExitCode, c.exitCode) << c.what;
+    }
+}
+
 TEST(GameSystemInitTest, TextSubsystemsLiveFromInitToTerm)
 {
     CDebugLineCapture capture;

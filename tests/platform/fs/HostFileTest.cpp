@@ -311,7 +311,14 @@ TEST_F(HostFileTest, ASymbolicLinkIsWrittenThroughToItsFinalTarget)
             } else {
                 ASSERT_EQ(::symlink(c.link, (m_Dir + "/play/Foo.SGV").c_str()), 0);
             }
-            ASSERT_TRUE(write(m_EngineDir + "play\\foo.sgv"));
+            // The temporary goes beside the target, for the rename to replace it: the link's
+            // own folder may take no new file (read-only to its user, or another file system).
+            const bool elsewhere = std::string(c.target).starts_with("keep/");
+            if (elsewhere)
+                SetHostFileFault(m_EngineDir + "play", HostFileFault::Create, EACCES);
+            const bool written = write(m_EngineDir + "play\\foo.sgv");
+            ClearHostFileFaults();
+            ASSERT_TRUE(written);
             struct stat st {};
             ASSERT_EQ(::lstat((m_Dir + "/play/Foo.SGV").c_str(), &st), 0);
             EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
@@ -347,6 +354,41 @@ TEST_F(HostFileTest, AnInjectedWriteFaultFailsTheSafeWriteOfThatFileOnly)
     }
     EXPECT_EQ(WriteHostFileSafely(m_EngineDir + "Foo.INI", "new", 3), kHostWriteOk);
     EXPECT_EQ(Slurp("Foo.INI"), "new");
+}
+
+// Where a safe write would make its temporary file: beside the final target of a link.
+TEST_F(HostFileTest, AFileCanBeMadeBesideTheTargetUnlessItsFolderTakesNone)
+{
+    ASSERT_EQ(::mkdir((m_Dir + "/play").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((m_Dir + "/keep").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("../keep/Real.SGV", (m_Dir + "/play/Foo.SGV").c_str()), 0);
+    std::string folder;
+    EXPECT_TRUE(CanMakeHostFileBeside(m_EngineDir + "play\\Foo.INI", folder));
+    EXPECT_EQ(folder, m_EngineDir + "play");
+    {
+        CScopedHostFileFault fault(m_EngineDir + "keep", HostFileFault::Create, EROFS);
+        EXPECT_TRUE(CanMakeHostFileBeside(m_EngineDir + "play\\Foo.INI", folder));
+        errno = 0;
+        EXPECT_FALSE(CanMakeHostFileBeside(m_EngineDir + "play\\Foo.SGV", folder));
+        EXPECT_EQ(errno, EROFS);
+        EXPECT_EQ(folder, m_EngineDir + "keep");
+        EXPECT_EQ(OpenHostStream(m_EngineDir + "play\\Foo.SGV", "ab"), nullptr) << "a new file, made in keep";
+    }
+    // Nothing left behind: the link alone in play, keep empty.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_Dir + "/play"), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_Dir + "/keep"), {}), 0);
+}
+
+// A link to nowhere names a file not made yet; a loop never will be one.
+TEST_F(HostFileTest, ALinkToNowhereIsToldFromALoopAndFromAFile)
+{
+    ASSERT_EQ(::symlink("Loop.IPL", (m_Dir + "/Loop.IPL").c_str()), 0);
+    ASSERT_EQ(::symlink("Nowhere.IPL", (m_Dir + "/Dangling.IPL").c_str()), 0);
+    ASSERT_EQ(::symlink("File.IPL", (m_Dir + "/Linked.IPL").c_str()), 0);
+    std::ofstream(m_Dir + "/File.IPL") << "x";
+    EXPECT_TRUE(IsHostLinkToNowhere(m_EngineDir + "dangling.ipl"));
+    for (const char* name : {"loop.ipl", "linked.ipl", "file.ipl", "missing.ipl"})
+        EXPECT_FALSE(IsHostLinkToNowhere(m_EngineDir + name)) << name;
 }
 
 // Whatever stands under a name counts, even what no file can be read from.

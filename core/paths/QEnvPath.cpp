@@ -249,7 +249,7 @@ void QEnvPath::LoadSystemFile(bool trace, QScope& scope)
     ReportDebugLine(">> " + ShownFilePath(GameQlsPath) + " の変数宣言を読み込んでいます.");
     QScriptFile file;
     if (!file.Load(GameQlsPath, -1)) {
-        ReportMissingFile(ShownFilePath(GameQlsPath));
+        ReportMissingFile(GameQlsPath);
         return;
     }
     constexpr std::int32_t kDeclareWorld = CommandNumber('C', 'D', 'W');

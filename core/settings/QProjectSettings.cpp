@@ -3,7 +3,6 @@
 #include "core/paths/QEnvPath.h"
 #include "foundation/debug/DebugReport.h"
 #include "foundation/files/QIniFileOps.h"
-#include "foundation/paths/ShownFilePath.h"
 #include "script/file/QScriptFile.h"
 
 #include <cerrno>
@@ -51,7 +50,7 @@ bool QProjectSettings::LoadDefinition(QEnvPath& env, std::string& cursorFile, st
 {
     QScriptFile file;
     if (!file.Load(env.GameQlsPath, -1)) {
-        ReportMissingFile(ShownFilePath(env.GameQlsPath));
+        ReportMissingFile(env.GameQlsPath);
         return true;
     }
     if (IsOnlyText(file))

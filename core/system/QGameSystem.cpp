@@ -63,7 +63,7 @@ std::string Lowered(std::string text)
 // under another folder name still names the old one.
 std::string MissingStartScriptText(const std::string& script, const std::string& gameFolder)
 {
-    std::string text = "開始スクリプト " + script + " が見つかりません.";
+    std::string text = "開始スクリプト " + ShownFilePath(script) + " が見つかりません.";
     std::size_t end = 0;
     while (end < script.size() && script[end] != '\\' && script[end] != '/')
         end += Cp932CharLength(script, end);
@@ -87,7 +87,7 @@ std::string UnreadableStartScriptText(const std::string& script)
         reason = "大きすぎます";
     else if (code != 0)
         reason = "読み込みに失敗しました (ファイルかアーカイブが壊れています)";
-    return reason.empty() ? std::string() : "開始スクリプト " + script + " を読めません: " + reason + ".";
+    return reason.empty() ? std::string() : "開始スクリプト " + ShownFilePath(script) + " を読めません: " + reason + ".";
 }
 
 std::string UnwrittenUserFileText(const std::string& file, int error)

@@ -1,6 +1,7 @@
 #include "foundation/debug/DebugReport.h"
 
 #include "foundation/debug/ReportLineLimit.h"
+#include "foundation/paths/ShownFilePath.h"
 #include "platform/runtime/StderrLine.h"
 
 #include <cstdarg>
@@ -64,12 +65,12 @@ std::string NumberedLine(const char* prefix, int line, std::string_view text)
 
 void ReportLoading(std::string_view name)
 {
-    AddGatedLine(Join(">> ", name, " を読み込んでいます."));
+    AddGatedLine(Join(">> ", ShownFilePath(name), " を読み込んでいます."));
 }
 
 void ReportMissingFile(std::string_view name)
 {
-    AddErrorLine(Join("【エラー】 ファイル ", name, " が見つかりません."));
+    AddErrorLine(Join("【エラー】 ファイル ", ShownFilePath(name), " が見つかりません."));
 }
 
 void ReportWarning(const char* format, ...)

@@ -15,6 +15,8 @@
 //
 // Tests capture the lines with CDebugLineCapture (foundation/debug/DebugLineCapture.h).
 
+// The two file reports take the engine's name of the file (as a script writes it, "Novel\Start.qsn")
+// and show it as ShownFilePath does ("Novel/Start.qsn"): the message font draws "\" as a yen sign.
 // ">> " name " を読み込んでいます."; gated.
 void ReportLoading(std::string_view name);
 // "【エラー】 ファイル " name " が見つかりません."; always, opens the window.

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "foundation/debug/DebugReport.h"
+#include "foundation/paths/ShownFilePath.h"
 #include "graphics/surface/DIBSurface32.h"
 #include "layers/cells/QCellControl.h"
 #include "layers/cg/ImageSpec.h"
@@ -55,7 +56,7 @@ std::pair<int, int> LoadCgFromSpec(int first, int end, std::string_view text, QC
             cell->m_Image->GetSize(&width, &height);
             if (image.m_KeyX < 0 || image.m_KeyY < 0 || image.m_KeyX >= width || image.m_KeyY >= height)
                 ReportErrorF("透過色の位置(%d,%d)が画像の外にあります.%s", image.m_KeyX, image.m_KeyY,
-                             std::string(text).c_str());
+                             ShownFilePath(text).c_str());
         }
     }
     return size;

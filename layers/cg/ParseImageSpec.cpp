@@ -1,6 +1,7 @@
 #include <string>
 
 #include "foundation/debug/DebugReport.h"
+#include "foundation/paths/ShownFilePath.h"
 #include "foundation/services/ScreenSize.h"
 #include "layers/cg/ImageSpec.h"
 #include "platform/text/Cp932LeadByte.h"
@@ -52,7 +53,7 @@ bool ParseOption(std::string_view text, std::string_view& rest, QImageSpec& out,
             i += ParseColorBGR(text.substr(i), out.m_KeyColor);
             break;
         default:
-            ReportErrorF("画像の読み込みオプションに誤りがあります.%s", std::string(whole).c_str());
+            ReportErrorF("画像の読み込みオプションに誤りがあります.%s", ShownFilePath(whole).c_str());
             return false;
         }
     }

@@ -7,6 +7,7 @@
 
 #include "foundation/debug/DebugReport.h"
 #include "foundation/log/ErrorLog.h"
+#include "foundation/paths/ShownFilePath.h"
 #include "graphics/surface/DIBSurface32.h"
 #include "layers/buttons/QButtonDef.h"
 #include "layers/cg/ImageSpec.h"
@@ -54,7 +55,7 @@ bool LoadRegionMap(const std::string& text, QRegionMap& map)
     CDIBSurfaceImpl& image = *surface.GetImpl();
     if (!named.m_FileName.empty()) {
         if (surface.Load(named.m_FileName, false) != 0 || image.GetWidth() <= 0 || image.GetHeight() <= 0) {
-            ReportErrorF("クリッカブルマップ画像が見つかりません. (%s)", text.c_str());
+            ReportErrorF("クリッカブルマップ画像が見つかりません. (%s)", ShownFilePath(text).c_str());
             return false;
         }
     } else if (!CDIBSurfaceImpl::IsCreatableSize(named.m_Width, named.m_Height) ||

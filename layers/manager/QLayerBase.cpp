@@ -6,6 +6,7 @@
 #include "foundation/app/AppManager.h"
 #include "foundation/debug/DebugReport.h"
 #include "foundation/log/ErrorLog.h"
+#include "foundation/paths/ShownFilePath.h"
 #include "foundation/services/ScreenSize.h"
 #include "layers/contents/ContentKinds.h"
 
@@ -112,7 +113,7 @@ bool QLayerBase::OpenDialogLayer(const std::string& file, int x, int y, int kind
     if (m_State != kIdle)
         return false;
     if (LayerContentKind(file) != kind) {
-        ReportErrorF("ダイアログとして開けないファイルです.%s", file.c_str());
+        ReportErrorF("ダイアログとして開けないファイルです.%s", ShownFilePath(file).c_str());
         return false;
     }
     BeginTransition(m_DialogTransMode, m_DialogTransStep);

@@ -18,6 +18,7 @@
 #include <imgui_impl_sdl.h>
 
 #include <chrono>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -26,6 +27,15 @@ namespace {
 constexpr int kPumpRepaintMs = 100;
 
 CFrameHookSlot g_FrameHook;
+
+std::mutex g_OpenFaultLock;
+std::string g_OpenFault; // UTF-8; empty: windows open as the window system lets them
+
+std::string OpenFault()
+{
+    std::lock_guard guard(g_OpenFaultLock);
+    return g_OpenFault;
+}
 
 // The tool window whose own loop drains the SDL events right now; null while another loop does
 // (a dialog's, a message box's, a picker's) or none runs. Primary thread.
@@ -73,6 +83,12 @@ void SetToolFrameHook(std::function<void()> hook)
     g_FrameHook.Set(std::move(hook));
 }
 
+void SetToolWindowOpenFault(std::string reason)
+{
+    std::lock_guard guard(g_OpenFaultLock);
+    g_OpenFault = std::move(reason);
+}
+
 void RequestToolWindowsClose()
 {
     SDL_Event quit{};
@@ -91,6 +107,7 @@ struct CToolWindow::Impl {
     int framesPending = kImGuiSettleFrames;
     bool closeRequested = false;
     std::chrono::steady_clock::time_point lastFrame;
+    std::string openFailure; // UTF-8: why the window system gave no window or renderer
 
     void OnEvent(const SDL_Event& event)
     {
@@ -185,20 +202,27 @@ CToolWindow::CToolWindow(const CToolWindowDesc& desc) : m_Impl(std::make_unique<
         return;
     Impl& impl = *m_Impl;
     RunOnPrimaryThread([&] {
+        impl.openFailure = OpenFault();
+        if (!impl.openFailure.empty())
+            return;
         CPlatformWindowDesc windowDesc;
         windowDesc.caption = desc.caption;
         windowDesc.clientWidth = desc.width;
         windowDesc.clientHeight = desc.height;
         windowDesc.visible = true;
         impl.window = CreatePlatformWindow(windowDesc);
-        if (!impl.window)
+        if (!impl.window) {
+            impl.openFailure = GetWindowSystemError();
             return;
+        }
         impl.sdl = GetSdlWindow(impl.window.get());
         if (!impl.sdl)
             return;
         impl.renderer = CreateSdlRenderer(impl.window.get());
-        if (!impl.renderer)
+        if (!impl.renderer) {
+            impl.openFailure = SDL_GetError();
             return;
+        }
         impl.context = CreateSdlImGuiContext(impl.sdl, impl.renderer, QImGuiLook::Light);
         CImGuiContextScope scope(impl.context);
         ImGui::GetStyle().WindowRounding = 0.0f;
@@ -235,7 +259,9 @@ bool CToolWindow::IsOpen() const
 
 std::string CToolWindow::GetOpenFailure() const
 {
-    return IsOpen() ? std::string() : HostNameForMessage(GetWindowSystemError());
+    if (IsOpen())
+        return {};
+    return HostNameForMessage(m_Impl->openFailure.empty() ? GetWindowSystemError() : m_Impl->openFailure);
 }
 
 void CToolWindow::Run(const std::function<bool(CToolUi&)>& body)

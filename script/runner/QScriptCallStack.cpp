@@ -58,7 +58,7 @@ void QScriptCallStack::Start(std::string_view name)
     const std::int32_t fetchCount = top.m_FetchCount;
     if (IsSameScriptName(top.GetFileName(), name)) {
         if (GetDebugOutputFlag())
-            ReportDebugLine(">>> " + std::string(name) + " を初期化しています.");
+            ReportDebugLine(">>> " + ShownFilePath(name) + " を初期化しています.");
         top.Rewind();
     } else {
         ReportLoading(name);
@@ -73,7 +73,7 @@ void QScriptCallStack::Start(std::string_view name)
 void QScriptCallStack::Call(std::string_view file, std::string_view label)
 {
     if (GetDebugOutputFlag()) {
-        const std::string fileText(file);
+        const std::string fileText = ShownFilePath(file);
         const std::string labelText(label);
         ReportDebugLineF(">>> ファイル %s で定義された、サブルーチン %s を呼び出しています. ", fileText.c_str(),
                          labelText.c_str());
@@ -95,7 +95,8 @@ bool QScriptCallStack::Return()
         return false;
     }
     if (GetDebugOutputFlag())
-        ReportDebugLine(">>> ファイル " + m_Entries.back()->GetFileName() + " で定義されたサブルーチンから復帰しています.");
+        ReportDebugLine(">>> ファイル " + ShownFilePath(m_Entries.back()->GetFileName()) +
+                        " で定義されたサブルーチンから復帰しています.");
     m_Entries.pop_back();
     return true;
 }

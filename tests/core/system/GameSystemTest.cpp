@@ -301,7 +301,7 @@ TEST(GameSystemInitTest, AStartScriptStartsWithWhateverBytesItHoldsAndAStartThat
         std::string file;     // written under this name in the folder ("" none)
         std::string bytes;
         std::string script;   // "$GSS", "%" standing for the folder's engine path
-        std::string box;      // the error box ("" none: the script starts)
+        std::string box;      // the error box ("" none: the script starts), "%" its host path
     };
     const std::string wait = "@CWT 100000\r\n@CED\r\n";
     const Case cases[] = {
@@ -309,19 +309,23 @@ TEST(GameSystemInitTest, AStartScriptStartsWithWhateverBytesItHoldsAndAStartThat
         {"padded with 64 zero bytes", "Start.qsn", wait + std::string(64, '\0'), "%\\Start.qsn", ""},
         {"a built-in file", "", "", ":default.QSN", ""},
         {"an in-memory name that does not exist", "", "", ":Nope.qsn", "開始スクリプト :Nope.qsn が見つかりません."},
-        {"a file that is not there", "", "", "%\\Gone.qsn", "開始スクリプト %\\Gone.qsn が見つかりません."},
+        {"a file that is not there", "", "", "%\\Gone.qsn", "開始スクリプト %/Gone.qsn が見つかりません."},
+        // Shown with "/" as the other game files are: the box's font draws "\" as a yen sign.
+        {"a game-relative name that is not there", "", "", "Novel\\Gone.qsn",
+         "開始スクリプト Novel/Gone.qsn が見つかりません."},
         {"a packed member claiming no bytes for 17 stored", "Pk.dat",
          OneMemberArchive("Start.qsn", std::string(17, 'x'), 0), "%\\Pk\\Start.qsn",
-         "開始スクリプト %\\Pk\\Start.qsn を読めません: 読み込みに失敗しました (ファイルかアーカイブが壊れています)."},
+         "開始スクリプト %/Pk/Start.qsn を読めません: 読み込みに失敗しました (ファイルかアーカイブが壊れています)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CTempFolder folder;
-        const auto inFolder = [&](std::string text) {
+        const auto inFolder = [&](std::string text, const std::string& path) {
             for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at))
-                text.replace(at, 1, folder.Engine().substr(0, folder.Engine().size() - 1));
+                text.replace(at, 1, path);
             return text;
         };
+        const std::string engineFolder = folder.Engine().substr(0, folder.Engine().size() - 1);
         if (!c.file.empty())
             folder.Write(c.file, c.bytes);
         std::vector<std::string> boxes;
@@ -330,7 +334,7 @@ TEST(GameSystemInitTest, AStartScriptStartsWithWhateverBytesItHoldsAndAStartThat
             return request.defaultAnswer;
         });
         CTestSystem system;
-        system.EnvPath.StartScript = inFolder(c.script);
+        system.EnvPath.StartScript = inFolder(c.script, engineFolder);
         system.Init(nullptr);
         // Init itself decides: the frame loop never starts for a game that cannot.
         if (c.box.empty()) {
@@ -341,7 +345,7 @@ TEST(GameSystemInitTest, AStartScriptStartsWithWhateverBytesItHoldsAndAStartThat
             // (A name outside the game folder gets a line more on how scripts name files.)
             EXPECT_EQ(boxes.size(), 1u);
             if (!boxes.empty()) {
-                EXPECT_EQ(boxes[0].substr(0, boxes[0].find('\n')), "エラー:" + inFolder(c.box));
+                EXPECT_EQ(boxes[0].substr(0, boxes[0].find('\n')), "エラー:" + inFolder(c.box, folder.Host()));
             }
             EXPECT_EQ(system.ExitCode, 1);
             EXPECT_TRUE(system.m_Started.empty());

@@ -337,6 +337,23 @@ TEST_F(PackArchiveTest, AMemberThatDoesNotUnpackToExactlyItsSizeFailsTheRead)
     }
 }
 
+TEST_F(PackArchiveTest, ARawMemberCutAfterItWasFoundFailsTheRead)
+{
+    // The archive shrinks between the lookup, which saw all the stored bytes, and the read:
+    // the read comes back short and must fail, not pass with an unread tail.
+    const PackBytes archive = MakeArchive("quorpkDx", {Raw("a.txt", "@CWT 1000\r\n@CED\r\n")});
+    WriteFile("game/data.dat", archive);
+    PackArchiveMember member;
+    ASSERT_TRUE(FindPackArchiveMember(Name("game\\data\\a.txt"), member));
+    ASSERT_FALSE(member.damaged);
+    fs::resize_file(m_Host / "game" / "data.dat", archive.size() - 1);
+    g_ErrorLog.Write("");
+    std::string image(member.unpackedSize, '\0');
+    EXPECT_EQ(ReadPackArchiveMember(member, reinterpret_cast<std::uint8_t*>(image.data())), 4);
+    EXPECT_EQ(g_ErrorLog.GetLastMessage(), "Err. アーカイブ " + Name("game\\data.dat") +
+                                               " のファイル a.txt は途中で切れているか、壊れています.");
+}
+
 TEST_F(PackArchiveTest, MembersOfThePackersEncoderReadWhole)
 {
     // Long enough for every kind of item, references far back included.

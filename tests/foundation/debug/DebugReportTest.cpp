@@ -156,6 +156,17 @@ TEST_F(DebugReportTest, TextIsTakenLiterallyAndLosesOneFinalLineFeed)
               (Lines{"【エラー】 100% %s %d", "a\n", "b", "[001] 50%", "→ [1234] %n", "【エラー】 x", ""}));
 }
 
+TEST_F(DebugReportTest, FileReportsShowAScriptsNameWithSlashesAndAnInMemoryNameAsIs)
+{
+    // The window's font draws "\" as a yen sign; the other game files are named with "/".
+    SetDebugOutputFlag(true);
+    ReportMissingFile("Novel\\Pic.bmp"); // opens the window
+    ReportLoading("Novel\\Start.qsn");
+    ReportLoading(":Default.qsn");
+    EXPECT_EQ(m_Capture.Lines(), (Lines{"【エラー】 ファイル Novel/Pic.bmp が見つかりません.",
+                                        ">> Novel/Start.qsn を読み込んでいます.", ">> :Default.qsn を読み込んでいます."}));
+}
+
 TEST_F(DebugReportTest, LongLinesStopAt511BytesOnACharacterBoundary)
 {
     SetDebugOutputFlag(true);

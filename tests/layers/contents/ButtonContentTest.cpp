@@ -290,7 +290,8 @@ TEST_F(ClickableMaps, AMapWithoutItsPictureHoldsNoWait)
     EXPECT_FALSE(m_Layer.IsBusy());
     EXPECT_EQ(m_Core.LastSelect, 77);
     ASSERT_FALSE(capture.Lines().empty());
-    EXPECT_NE(capture.Lines().back().find("クリッカブルマップ画像が見つかりません."), std::string::npos);
+    // Named by its host path, as the other files outside the program's folder are.
+    EXPECT_EQ(capture.Lines().back(), "【エラー】 クリッカブルマップ画像が見つかりません. (" + m_Folder.Host("missing.bmp") + ")");
 }
 
 } // namespace

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "RunnerHarness.h"
 #include "foundation/debug/DebugLineCapture.h"
+#include "foundation/debug/DebugOutputFlag.h"
+#include "foundation/paths/FilePaths.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -57,6 +61,32 @@ TEST_F(CallStackTest, ReturnWithoutCallerReportsAndGoesOn)
     EXPECT_EQ(h.Number("#n"), kFixedOne);
     EXPECT_EQ(capture.Lines(), (Lines{"【エラー】 サブルーチンを呼び出していないのに、サブルーチンから戻ろうとしています."}));
     EXPECT_EQ(Stack().GetSize(), 1u);
+}
+
+TEST_F(CallStackTest, TheTraceNamesScriptFilesAsTheyAreOnDiskWithSlashes)
+{
+    // The debug window's font draws "\" as a yen sign: "novel\SUB.QSN" is shown as the file it reads.
+    CTempFolder game;
+    std::filesystem::create_directory(game.Host("Novel"));
+    game.Write("Novel/Sub.qsn", ":S\r\n@SBR\r\n");
+    game.Write("Novel/Next.qsn", "@CED\r\n");
+    const std::string previousBase = GetCurrentDirectoryPath();
+    SetCurrentDirectoryPath(game.Engine());
+    CDebugLineCapture capture;
+    OpenDebugWindow();
+    SetDebugOutputFlag(true);
+    h.Start({"@SBC \"novel\\SUB.QSN\",\":S\"", "@CJP \"NOVEL\\next.qsn\""});
+    EXPECT_FALSE(h.m_Runner.Run());
+    SetDebugOutputFlag(false);
+    SetCurrentDirectoryPath(previousBase);
+    Lines files;
+    for (const std::string& line : capture.Lines())
+        if (line.starts_with(">>"))
+            files.push_back(line);
+    EXPECT_EQ(files, (Lines{">> :test.qsn を読み込んでいます.",
+                            ">>> ファイル Novel/Sub.qsn で定義された、サブルーチン :S を呼び出しています. ",
+                            ">>> ファイル Novel/Sub.qsn で定義されたサブルーチンから復帰しています.",
+                            ">> Novel/Next.qsn を読み込んでいます."}));
 }
 
 TEST_F(CallStackTest, JumpToTheRunningFileInAnyCaseRestartsIt)

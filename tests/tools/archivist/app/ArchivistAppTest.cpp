@@ -1,17 +1,20 @@
-// Archivist's command line and its progress window, headless.
+// Archivist's command line and its progress window, headless; its picker on a display that refuses the window.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/program/XvfbSession.h"
 #include "foundation/files/DataFile.h"
 #include "platform/fs/HostPath.h"
 #include "platform/toolshell/ToolInterrupt.h"
 #include "platform/toolshell/ToolPicker.h"
+#include "platform/toolshell/ToolWindow.h"
 #include "tools/archivist/FakePackReporter.h"
 #include "tools/archivist/app/ArchivistApp.h"
 #include "tools/archivist/app/ProgressDialog.h"
@@ -136,6 +139,28 @@ TEST_F(ArchivistTest, NoArgumentAsksThePicker)
     EXPECT_TRUE(cancelled.messages.empty());
     EXPECT_FALSE(fs::exists(m_Host / "Game.dat"));
     SetToolPickResponder({});
+}
+
+TEST(ArchivistPicker, APickerWindowThatCannotOpenOnADisplayIsNoCancel)
+{
+    // A display is there but refuses the picker's window: no cancel either, the user learns why
+    // nothing was packed and the status says it failed.
+    CXvfbSession session;
+    std::string reason;
+    ASSERT_TRUE(session.Start(reason)) << reason;
+    // In a process of its own: the window system it starts stays on this display.
+    const auto pickWithoutWindow = [&session] {
+        ::setenv("DISPLAY", session.Name().c_str(), 1);
+        ::unsetenv("SDL_VIDEODRIVER");
+        SetToolWindowOpenFault("BadAlloc (insufficient resources for operation)");
+        FakeReporter reporter;
+        const int status = RunArchivist({}, reporter);
+        for (const ReportedMessage& message : reporter.messages)
+            std::fprintf(stderr, "%s\n", message.text.c_str());
+        std::_Exit(status);
+    };
+    EXPECT_EXIT(pickWithoutWindow(), testing::ExitedWithCode(kArchivistFailed),
+                "ウィンドウを開けません: BadAlloc \\(insufficient resources for operation\\)");
 }
 
 TEST(PercentText, FromThePosition)

@@ -147,7 +147,8 @@ TEST(ArchivistPicker, APickerWindowThatCannotOpenOnADisplayIsNoCancel)
     // nothing was packed and the status says it failed.
     CXvfbSession session;
     std::string reason;
-    ASSERT_TRUE(session.Start(reason)) << reason;
+    if (!session.Start(reason))
+        GTEST_SKIP() << "no X server: " << reason;
     // In a process of its own: the window system it starts stays on this display.
     const auto pickWithoutWindow = [&session] {
         ::setenv("DISPLAY", session.Name().c_str(), 1);

@@ -177,11 +177,44 @@ std::string WithoutCallFrames(const std::string& slot)
     return word(kept) + lengths + groups;
 }
 
+// Slot 0's bytes with the first text that begins with marker made length bytes long (its words and
+// its group's length with it): a text no script could have stored.
+std::string WithTextOfLength(const std::string& slot, const std::string& marker, std::size_t length)
+{
+    const auto word = [](std::size_t value) {
+        std::string bytes(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            bytes[static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+        return bytes;
+    };
+    const std::size_t at = slot.find(marker);
+    if (at == std::string::npos)
+        return slot;
+    const std::size_t oldWords = WordAt(slot, at - 4);
+    const std::size_t newWords = length / 4 + 1;
+    std::string text(4 * newWords, '\0');
+    text.replace(0, length, std::string(length, 'x'));
+    std::string changed = slot.substr(0, at - 4) + word(newWords) + text + slot.substr(at + 4 * oldWords);
+    // The group that holds the text grows by the words it gained.
+    const std::uint32_t count = WordAt(slot, 0);
+    std::size_t groupAt = 4 + 4 * std::size_t{count};
+    for (std::uint32_t g = 0; g < count; ++g) {
+        const std::size_t groupLength = WordAt(slot, 4 + 4 * std::size_t{g});
+        if (at < groupAt + 4 * groupLength) {
+            changed.replace(4 + 4 * std::size_t{g}, 4, word(groupLength + newWords - oldWords));
+            break;
+        }
+        groupAt += 4 * groupLength;
+    }
+    return changed;
+}
+
 // A slot that reads whole but whose script cannot resume (a script that is not there any more,
 // in-memory or on disk, a line past the script's end, no script at all) would restart the runner
 // in nothing and end the game: it is refused as a damaged one, the refusal names the script that
-// is gone, and the game goes on. What the game itself can save loads: a script in a pack archive
-// or in memory, a caller waiting at its own end for a sub-routine.
+// is gone, and the game goes on. So is a slot holding a text no script could have stored. What the
+// game itself can save loads: a script in a pack archive or in memory, a caller waiting at its own
+// end for a sub-routine, a text at the string bound.
 TEST_F(SaveLoadRoundTripTest, ASlotNamingAScriptThatIsGoneIsRefusedAndTheGameGoesOn)
 {
     struct Case {
@@ -247,6 +280,20 @@ TEST_F(SaveLoadRoundTripTest, ASlotNamingAScriptThatIsGoneIsRefusedAndTheGameGoe
          },
          false, "", "スクリプト " + m_Folder.Host("G/Path.qsn") + " に再開する行がありません。"},
         {"no script at all", savePoint, [](std::string& slot) { slot = WithoutCallFrames(slot); }, false},
+        {"a text at the string bound",
+         {"@CDF $w", "@CFM $w=\"LOCALTEXT\"", "@LCA", "@CWT 100000"},
+         [](std::string& slot) {
+             ASSERT_NE(slot.find("LOCALTEXT"), std::string::npos);
+             slot = WithTextOfLength(slot, "LOCALTEXT", 4194304);
+         },
+         true},
+        {"a text one byte over the string bound",
+         {"@CDF $w", "@CFM $w=\"LOCALTEXT\"", "@LCA", "@CWT 100000"},
+         [](std::string& slot) {
+             ASSERT_NE(slot.find("LOCALTEXT"), std::string::npos);
+             slot = WithTextOfLength(slot, "LOCALTEXT", 4194305);
+         },
+         false, "", "文字列が長すぎます(4194304 バイトまで)。"},
         {"saved in a sub-routine", {callSub, "@CWT 100000"}, [](std::string&) {}, true, "G/Sub.qsn"},
         {"the caller waiting at its own end", {callSub}, [](std::string&) {}, true, "G/Sub.qsn"},
         {"saved in an in-memory script loaded by a run that has not made it",

@@ -279,6 +279,20 @@ TEST_F(SaveLoadRoundTripTest, ASlotNamingAScriptThatIsGoneIsRefusedAndTheGameGoe
              slot[line + 2] ^= 0x10;  // 1 + 2^20
          },
          false, "", "スクリプト " + m_Folder.Host("G/Path.qsn") + " に再開する行がありません。"},
+        {"the frame's line one past the script's end",
+         savePoint,
+         [this](std::string& slot) {
+             const std::size_t name = slot.find(m_Folder.Engine("G/Path.qsn"));
+             ASSERT_NE(name, std::string::npos);
+             const std::size_t line = name + 4 * std::size_t{WordAt(slot, name - 4)};
+             ASSERT_EQ(WordAt(slot, line), 1u);
+             QScriptFile script;
+             ASSERT_TRUE(script.Load(m_Folder.Engine("G/Path.qsn"), -1));
+             const std::uint32_t past = static_cast<std::uint32_t>(script.GetLineCount() + 1);
+             for (int i = 0; i < 4; ++i)
+                 slot[line + static_cast<std::size_t>(i)] = static_cast<char>(past >> (8 * i));
+         },
+         false, "", "スクリプト " + m_Folder.Host("G/Path.qsn") + " に再開する行がありません。"},
         {"no script at all", savePoint, [](std::string& slot) { slot = WithoutCallFrames(slot); }, false},
         {"a text at the string bound",
          {"@CDF $w", "@CFM $w=\"LOCALTEXT\"", "@LCA", "@CWT 100000"},

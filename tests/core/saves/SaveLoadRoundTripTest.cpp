@@ -4,6 +4,8 @@
 // the point starts none of its own.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -20,6 +22,7 @@
 #include "script/proxy/QProxyFiles.h"
 #include "script/runner/QScriptRunner.h"
 #include "sound/players/BgmPlayer.h"
+#include "support/FifoWatchdog.h"
 #include "support/SoundFiles.h"
 #include "support/TempFolder.h"
 
@@ -399,6 +402,37 @@ TEST_F(SaveLoadRoundTripTest, AQuickLoadOfASlotWhoseScriptIsGoneSaysWhichAndTheG
     ASSERT_NE(script, nullptr);
     EXPECT_EQ(script->GetFileName(), m_Folder.Engine("Night.qsn"));
     EXPECT_EQ(game.Layers->GetLayer(0)->GetShownName(), "<:101040:>");
+    game.Term();
+}
+
+// A quick save that meets a FIFO under the quick slot's name says so in the save-failure box,
+// without waiting for the FIFO's other end, and leaves the FIFO; the game plays on.
+TEST_F(SaveLoadRoundTripTest, AQuickSaveOverAFifoSaysSoAndLeavesIt)
+{
+    const std::string page = InMemorySavePage(":quickbox.qsv", 2);
+    const std::string fifo = m_Folder.Host("G.S00");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::vector<CMessageBoxRequest> shown;
+    const MessageBoxResponder previous = SetMessageBoxResponder([&](const CMessageBoxRequest& request) {
+        shown.push_back(request);
+        return request.buttons == QMessageBoxButtons::Ok ? kAnswerOk : kAnswerYes;
+    });
+    QGameSystem game;
+    game.EnvPath.QsvPath = page;
+    Play(game, "Night.qsn", {"@LCA", "@CWT 100000"});
+    game.RequestQuickSave();
+    EXPECT_FALSE(WatchdogHadToFreeTheFifo(fifo, [&] { Frames(game); }));
+    SetMessageBoxResponder(previous);
+    Frames(game);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "クイックセーブしますか？");
+    EXPECT_EQ(shown[1].kind, QMessageBoxKind::Error);
+    EXPECT_EQ(shown[1].text, "セーブできませんでした。\nセーブファイル " + fifo +
+                                 " に書き込めません。\nこのファイルは通常のファイルではありません。");
+    EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
+    const QScriptFile* script = game.Runner->GetCallStack().Top();
+    ASSERT_NE(script, nullptr);
+    EXPECT_FALSE(script->m_IsEnd);
     game.Term();
 }
 

@@ -205,10 +205,11 @@ void QScope::CheckSaved(QSerialize& serializer) const
 
 bool QScope::LoadGameScope(QSerialize& serializer)
 {
-    // Read beside the declared variables, so that a damaged file changes none of them.
-    QScopeTable loaded = GameScope;
+    // Read apart from the declared variables, so that a damaged file changes none of them.
+    QScopeTable loaded;
     if (!loaded.Load(serializer, -2) || serializer.IsDamaged())
         return false;
-    GameScope = std::move(loaded);
+    for (auto& [key, variable] : loaded.VarData)
+        GameScope.VarData.insert_or_assign(key, std::move(variable));
     return true;
 }

@@ -52,8 +52,9 @@ public:
     void CheckSaved(QSerialize& serializer) const override;
     // The game scope's group sets the serializer's mode itself.
     void SaveGameScope(QSerialize& serializer) { GameScope.Save(serializer, -2); }
-    // False, with the game scope as it was, when the store lacks the game scope's group or is
-    // damaged (a value no script could have stored among them).
+    // Stored variables replace those of the same key. False, with the game scope as it was, when
+    // the store lacks the game scope's group or is damaged (a count past its group's end, a string
+    // longer than a script may store).
     bool LoadGameScope(QSerialize& serializer);
 
     // The element a reference addresses: its number / 10^8, truncated toward zero.

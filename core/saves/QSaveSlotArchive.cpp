@@ -78,6 +78,14 @@ bool QSaveSlotArchive::SaveSlot(int slot, std::span<const std::uint8_t> header)
         m_FailureReason = "このファイルは読み取り専用です。";
         return false;
     }
+    // Nor is a FIFO, socket or device under the slot's name replaced by the slot (a folder there
+    // refuses the write itself).
+    if (IsHostSpecialFile(name)) {
+        g_ErrorLog.Printf("Err. QSaveSlots::SaveSlot(%d) セーブファイル %s は通常のファイルではありません.", slot,
+                          ShownFilePath(name).c_str());
+        m_FailureReason = "このファイルは通常のファイルではありません。";
+        return false;
+    }
     m_Store.SetTrace(m_Settings.SerializeLog);
     // The serializer reports its own failure; the old slot file stays.
     errno = 0;

@@ -41,15 +41,18 @@ std::uint32_t GetLe32(const std::uint8_t* p)
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-// Reads count words; false when the file holds fewer.
+// Reads count words straight into words (no second buffer: a dump takes the memory it fills in
+// the file once); false when the file holds fewer.
 bool ReadWords(HostFile& file, std::vector<std::uint32_t>& words, std::size_t count)
 {
-    std::vector<std::uint8_t> bytes(count * 4);
-    if (!file.ReadExact(bytes.data(), bytes.size()))
-        return false;
     words.resize(count);
-    for (std::size_t i = 0; i < count; ++i)
-        words[i] = GetLe32(&bytes[i * 4]);
+    if (!file.ReadExact(words.data(), count * 4))
+        return false;
+    for (std::uint32_t& word : words) {
+        std::uint8_t bytes[4];
+        std::memcpy(bytes, &word, 4);
+        word = GetLe32(bytes);
+    }
     return true;
 }
 
@@ -162,7 +165,7 @@ void QSerialize::PutString(Group& group, const std::string& text)
         group.words.push_back(GetLe32(&bytes[i * 4]));
 }
 
-bool QSerialize::TakeString(Group& group, std::string& text)
+bool QSerialize::TakeString(Group& group, std::string& text, std::size_t maxBytes)
 {
     const std::uint32_t count = group.Take();
     if (count > group.Remaining()) {
@@ -171,20 +174,28 @@ bool QSerialize::TakeString(Group& group, std::string& text)
     }
     // The text is the bytes up to the first 0 within the count's words. The writer always
     // ends a text with a 0, so none within them (or a count of 0, the empty text) marks a
-    // damaged dump: a count one off could else be evened out by the next text's.
-    text.clear();
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t word = group.Take();
-        for (int b = 0; b < 4; ++b) {
-            const char c = static_cast<char>(word >> (8 * b));
-            if (c == '\0') {
-                group.front += count - 1 - i;  // skip the rest of the string's words
-                return true;
-            }
-            text += c;
+    // damaged dump: a count one off could else be evened out by the next text's. The length
+    // is found first, so that a text over the bound is refused before it takes any memory.
+    const std::uint32_t* words = group.words.data() + group.front;
+    std::size_t length = 0;
+    bool ended = false;
+    for (std::uint32_t i = 0; i < count && !ended; ++i)
+        for (int b = 0; b < 4 && !ended; ++b) {
+            ended = (words[i] >> (8 * b) & 0xFF) == 0;
+            length += ended ? 0 : 1;
         }
+    if (length > maxBytes) {
+        group.front += count;
+        g_ErrorLog.Printf("Err. QSerialize: 文字列が長すぎます(%zu バイト. %zu バイトまで).", length, maxBytes);
+        MarkDamaged("文字列が長すぎます(" + std::to_string(maxBytes) + " バイトまで)。");
+        return false;
     }
-    m_Damaged = true;
+    text.resize(length);
+    for (std::size_t i = 0; i < length; ++i)
+        text[i] = static_cast<char>(words[i / 4] >> (8 * (i % 4)));
+    group.front += count;
+    if (!ended)
+        m_Damaged = true;
     return true;
 }
 
@@ -373,7 +384,8 @@ void QSerialize::Set(std::vector<std::int64_t>* value, std::string_view label)
 }
 
 template <typename Element, typename Text>
-bool QSerialize::TakeStrings(Group& group, std::vector<Element>& elements, Text text, const char* error)
+bool QSerialize::TakeStrings(Group& group, std::vector<Element>& elements, Text text, const char* error,
+                             std::size_t maxBytes)
 {
     const std::uint32_t count = group.Take();
     // Each element takes at least its count word.
@@ -384,7 +396,7 @@ bool QSerialize::TakeStrings(Group& group, std::vector<Element>& elements, Text 
     }
     elements.resize(count);
     for (Element& element : elements) {
-        if (group.Remaining() == 0 || !TakeString(group, text(element))) {
+        if (group.Remaining() == 0 || !TakeString(group, text(element), maxBytes)) {
             m_Damaged = true;
             g_ErrorLog.Printf("%s", error);
             return false;
@@ -393,7 +405,7 @@ bool QSerialize::TakeStrings(Group& group, std::vector<Element>& elements, Text 
     return true;
 }
 
-void QSerialize::Set(std::vector<std::string>* value, std::string_view label)
+void QSerialize::Set(std::vector<std::string>* value, std::string_view label, std::size_t maxBytes)
 {
     static const char kError[] = "Err. QSerialize::Set(vector<string> *)";
     Group* group = OpenGroup(kError);
@@ -409,7 +421,8 @@ void QSerialize::Set(std::vector<std::string>* value, std::string_view label)
             WarnIgnored("vector<string>", label);
             return;
         }
-        if (!TakeStrings(*group, *value, [](std::string& element) -> std::string& { return element; }, kError))
+        if (!TakeStrings(*group, *value, [](std::string& element) -> std::string& { return element; }, kError,
+                         maxBytes))
             return;
     }
     std::string line = "vStr:" + LabelText(label) + "[" + std::to_string(value->size()) + "] ";
@@ -637,16 +650,10 @@ bool QSerialize::Load(const std::string& name, int offset)
         total += length;
     if (total > wordsLeft)
         return false;
-    std::vector<std::uint32_t> words;
-    if (!ReadWords(*file, words, static_cast<std::size_t>(total)))
-        return false;
-
     std::vector<Group> store(groupCount);
-    std::size_t next = 0;
-    for (std::uint32_t i = 0; i < groupCount; ++i) {
-        store[i].words.assign(words.begin() + next, words.begin() + next + lengths[i]);
-        next += lengths[i];
-    }
+    for (std::uint32_t i = 0; i < groupCount; ++i)
+        if (!ReadWords(*file, store[i].words, lengths[i]))
+            return false;
     m_Store = std::move(store);
 
     std::string counts = "<< " + std::to_string(groupCount) + " >>  ";

@@ -7,6 +7,7 @@
 // Dump file (unsigned 32-bit little-endian words): N, the N group lengths (head included),
 // then every group's words. A group's head is its tag word (first 4 bytes of the tag,
 // 0-padded) and its id.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -21,6 +22,9 @@
 
 class QSerialize {
 public:
+    // The bound of a string load when the reader gives none: whatever the file holds.
+    static constexpr std::size_t kNoStringBound = static_cast<std::size_t>(-1);
+
     QSerialize() = default;
 
     void SetSaveMode(bool save) { m_SaveMode = save; }
@@ -42,7 +46,9 @@ public:
     void Set(RECT& value, std::string_view label);
     void Set(std::vector<int>* value, std::string_view label);
     void Set(std::vector<std::int64_t>* value, std::string_view label);
-    void Set(std::vector<std::string>* value, std::string_view label);
+    // Loading, a string of more than maxBytes bytes is refused as damaged, its reason naming the
+    // bound, and ends the member as a short group does; nothing is allocated for it.
+    void Set(std::vector<std::string>* value, std::string_view label, std::size_t maxBytes = kNoStringBound);
     void Set(std::vector<QValue>* value, std::string_view label);
     void Set(QBoolArray* value, std::string_view label);
 
@@ -109,8 +115,9 @@ private:
     Group* OpenGroup(const char* error);
     void Trace(const std::string& line);
     // Reads a string laid out as Set(string &) does; false (nothing changed) when the
-    // group is short. The count word is consumed either way.
-    bool TakeString(Group& group, std::string& text);
+    // group is short, or (its words consumed, the store damaged) when it holds more than
+    // maxBytes bytes. The count word is consumed either way.
+    bool TakeString(Group& group, std::string& text, std::size_t maxBytes = kNoStringBound);
     static void PutString(Group& group, const std::string& text);
     // A name and a store fit to write (each fault reported); run before a save reads or writes.
     bool CheckBeforeSave(const std::string& name) const;
@@ -120,7 +127,8 @@ private:
     // Reads an element count, then one string per element into text(element); false after
     // reporting error when the group runs short (the elements read so far stay).
     template <typename Element, typename Text>
-    bool TakeStrings(Group& group, std::vector<Element>& elements, Text text, const char* error);
+    bool TakeStrings(Group& group, std::vector<Element>& elements, Text text, const char* error,
+                     std::size_t maxBytes = kNoStringBound);
 
     std::vector<Group> m_Store;
     bool m_SaveMode = false;

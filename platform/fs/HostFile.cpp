@@ -376,6 +376,22 @@ bool HostFileExists(std::string_view enginePath, bool allowFolder)
     return S_ISREG(st.st_mode) || (allowFolder && S_ISDIR(st.st_mode));
 }
 
+bool IsHostSpecialFile(std::string_view enginePath)
+{
+    std::string host;
+    if (!ToHostPath(enginePath, host))
+        return false;
+    struct stat st {};
+    if (::stat(host.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            return false;
+        NoteHostPathRemoved(host);  // a stale cache entry: look again
+        if (!EngineToHostPath(enginePath, host) || ::stat(host.c_str(), &st) != 0)
+            return false;
+    }
+    return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 std::FILE* OpenHostStream(std::string_view enginePath, const char* mode)
 {
     if (!mode || (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a'))

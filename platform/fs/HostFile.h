@@ -83,6 +83,11 @@ bool HostNameExists(std::string_view enginePath);
 // True when a regular file (or folder, when allowFolder) exists under the name.
 bool HostFileExists(std::string_view enginePath, bool allowFolder = false);
 
+// True when the name leads, through any symbolic links, to what is neither a regular file nor a
+// folder: a FIFO, a socket, a device. It is looked at, never opened. False for a missing name and
+// for a link that leads nowhere.
+bool IsHostSpecialFile(std::string_view enginePath);
+
 // fopen() by engine path. The mode's first letter ("r", "w", "a") decides; a "+" anywhere
 // adds reading/writing and other letters are ignored, so "aw+" appends. Null on failure.
 std::FILE* OpenHostStream(std::string_view enginePath, const char* mode);

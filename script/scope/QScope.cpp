@@ -1,5 +1,7 @@
 #include "script/scope/QScope.h"
 
+#include <utility>
+
 #include "foundation/debug/DebugReport.h"
 #include "foundation/serialize/QSerialize.h"
 #include "script/value/StringBound.h"
@@ -199,4 +201,15 @@ void QScope::CheckSaved(QSerialize& serializer) const
 {
     QScope fresh;
     fresh.Exchange(serializer);
+}
+
+bool QScope::LoadGameScope(QSerialize& serializer)
+{
+    // Read apart from the declared variables, so that a damaged file changes none of them.
+    QScopeTable loaded;
+    if (!loaded.Load(serializer, -2) || serializer.IsDamaged())
+        return false;
+    for (auto& [key, variable] : loaded.VarData)
+        GameScope.VarData.insert_or_assign(key, std::move(variable));
+    return true;
 }

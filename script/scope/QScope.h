@@ -52,8 +52,10 @@ public:
     void CheckSaved(QSerialize& serializer) const override;
     // The game scope's group sets the serializer's mode itself.
     void SaveGameScope(QSerialize& serializer) { GameScope.Save(serializer, -2); }
-    // False when the store lacks the game scope's group.
-    bool LoadGameScope(QSerialize& serializer) { return GameScope.Load(serializer, -2); }
+    // Stored variables replace those of the same key. False, with the game scope as it was, when
+    // the store lacks the game scope's group or is damaged (a count past its group's end, a string
+    // longer than a script may store).
+    bool LoadGameScope(QSerialize& serializer);
 
     // The element a reference addresses: its number / 10^8, truncated toward zero.
     static std::int64_t ElementIndex(const QValue& reference) { return reference.number / kFixedOne; }

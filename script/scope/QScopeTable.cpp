@@ -7,6 +7,7 @@
 #include "foundation/log/ErrorLog.h"
 #include "foundation/serialize/QSerialize.h"
 #include "script/scope/VariableKey.h"
+#include "script/value/StringBound.h"
 
 namespace {
 
@@ -163,7 +164,8 @@ bool QScopeTable::Load(QSerialize& serializer, std::int32_t id)
             break;
         QVariable variable;
         serializer.Set(&variable.numbers, "");
-        serializer.Set(&variable.strings, "");
+        // A file holds what no script could have stored: a longer string is damage.
+        serializer.Set(&variable.strings, "", kMaxStringBytes);
         VarData.insert_or_assign(key, std::move(variable));
     }
     serializer.End();

@@ -38,7 +38,8 @@ public:
     // the serializer's mode themselves.
     void Save(QSerialize& serializer, std::int32_t id);
     // Stored variables replace those of the same key. False when the store
-    // lacks the group (nothing changes then).
+    // lacks the group (nothing changes then). A string over the script's bound is not taken:
+    // the store is marked damaged.
     bool Load(QSerialize& serializer, std::int32_t id);
 
     std::map<std::uint32_t, QVariable> VarData;

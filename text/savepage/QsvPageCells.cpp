@@ -168,8 +168,9 @@ void QQsvFile::ShowCell(int cell, int slot)
     m_CellFilled[static_cast<std::size_t>(cell)] = filled;
     m_CellKinds[static_cast<std::size_t>(cell)] = kind;
     QButtonDef& button = m_CellButtons[static_cast<std::size_t>(cell)];
-    // The load page's empty pair marks the cells that pressing does nothing on.
-    const bool emptyOnLoadPage = !AsksBeforeActing(cell) && m_Mode == 0;
+    // The load page's empty pair marks the cells without a save to show: no file, or one whose
+    // header cannot be read (chosen all the same, so that its load says what is wrong with it).
+    const bool emptyOnLoadPage = kind != kSavedSlot && m_Mode == 0;
     button.m_Animes[kButtonPressed] = emptyOnLoadPage ? m_Svs[8] : m_Svs[5];
     button.m_Sounds[kSoundPress] = button.m_Sounds[kSoundPressChecked] = emptyOnLoadPage ? m_Svs[9] : m_Svs[7];
 }

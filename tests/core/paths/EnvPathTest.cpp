@@ -334,12 +334,29 @@ TEST_F(EnvPathTest, ASystemFileThatDoesNotLoadIsKeptBesideTheNewOne)
     ASSERT_TRUE(other.Save(m_Game.Engine("other.dat"), false));
     std::ifstream otherStream(otherFile, std::ios::binary);
     const std::string otherBytes((std::istreambuf_iterator<char>(otherStream)), {});
+    // The game scope holding a text one byte longer than any script may store.
+    QSerialize longer;
+    longer.SetSaveMode(true);
+    longer.Start("VGM", 0);
+    std::uint32_t count = 1;
+    longer.Set(count, "");
+    std::uint32_t key = QSerialize::TagWord("$big");
+    longer.SetVarName(key);
+    std::vector<std::int64_t> numbers;
+    longer.Set(&numbers, "");
+    std::vector<std::string> texts = {std::string(4 * 1024 * 1024 + 1, 'x')};
+    longer.Set(&texts, "");
+    longer.End();
+    ASSERT_TRUE(longer.Save(m_Game.Engine("longer.dat"), false));
+    std::ifstream longerStream(m_Game.Host("longer.dat"), std::ios::binary);
+    const std::string longerBytes((std::istreambuf_iterator<char>(longerStream)), {});
     const struct {
         const char* what;
         std::string bytes;
     } cases[] = {
         {"cut short", std::string("\x05\0\0", 3)},
         {"without the game scope", otherBytes},
+        {"a text over the string bound", longerBytes},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

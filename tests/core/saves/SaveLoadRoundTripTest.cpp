@@ -4,6 +4,8 @@
 // the point starts none of its own.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -20,6 +22,7 @@
 #include "script/proxy/QProxyFiles.h"
 #include "script/runner/QScriptRunner.h"
 #include "sound/players/BgmPlayer.h"
+#include "support/FifoWatchdog.h"
 #include "support/SoundFiles.h"
 #include "support/TempFolder.h"
 
@@ -177,11 +180,44 @@ std::string WithoutCallFrames(const std::string& slot)
     return word(kept) + lengths + groups;
 }
 
+// Slot 0's bytes with the first text that begins with marker made length bytes long (its words and
+// its group's length with it): a text no script could have stored.
+std::string WithTextOfLength(const std::string& slot, const std::string& marker, std::size_t length)
+{
+    const auto word = [](std::size_t value) {
+        std::string bytes(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            bytes[static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+        return bytes;
+    };
+    const std::size_t at = slot.find(marker);
+    if (at == std::string::npos)
+        return slot;
+    const std::size_t oldWords = WordAt(slot, at - 4);
+    const std::size_t newWords = length / 4 + 1;
+    std::string text(4 * newWords, '\0');
+    text.replace(0, length, std::string(length, 'x'));
+    std::string changed = slot.substr(0, at - 4) + word(newWords) + text + slot.substr(at + 4 * oldWords);
+    // The group that holds the text grows by the words it gained.
+    const std::uint32_t count = WordAt(slot, 0);
+    std::size_t groupAt = 4 + 4 * std::size_t{count};
+    for (std::uint32_t g = 0; g < count; ++g) {
+        const std::size_t groupLength = WordAt(slot, 4 + 4 * std::size_t{g});
+        if (at < groupAt + 4 * groupLength) {
+            changed.replace(4 + 4 * std::size_t{g}, 4, word(groupLength + newWords - oldWords));
+            break;
+        }
+        groupAt += 4 * groupLength;
+    }
+    return changed;
+}
+
 // A slot that reads whole but whose script cannot resume (a script that is not there any more,
 // in-memory or on disk, a line past the script's end, no script at all) would restart the runner
 // in nothing and end the game: it is refused as a damaged one, the refusal names the script that
-// is gone, and the game goes on. What the game itself can save loads: a script in a pack archive
-// or in memory, a caller waiting at its own end for a sub-routine.
+// is gone, and the game goes on. So is a slot holding a text no script could have stored. What the
+// game itself can save loads: a script in a pack archive or in memory, a caller waiting at its own
+// end for a sub-routine, a text at the string bound.
 TEST_F(SaveLoadRoundTripTest, ASlotNamingAScriptThatIsGoneIsRefusedAndTheGameGoesOn)
 {
     struct Case {
@@ -246,7 +282,35 @@ TEST_F(SaveLoadRoundTripTest, ASlotNamingAScriptThatIsGoneIsRefusedAndTheGameGoe
              slot[line + 2] ^= 0x10;  // 1 + 2^20
          },
          false, "", "スクリプト " + m_Folder.Host("G/Path.qsn") + " に再開する行がありません。"},
+        {"the frame's line one past the script's end",
+         savePoint,
+         [this](std::string& slot) {
+             const std::size_t name = slot.find(m_Folder.Engine("G/Path.qsn"));
+             ASSERT_NE(name, std::string::npos);
+             const std::size_t line = name + 4 * std::size_t{WordAt(slot, name - 4)};
+             ASSERT_EQ(WordAt(slot, line), 1u);
+             QScriptFile script;
+             ASSERT_TRUE(script.Load(m_Folder.Engine("G/Path.qsn"), -1));
+             const std::uint32_t past = static_cast<std::uint32_t>(script.GetLineCount() + 1);
+             for (int i = 0; i < 4; ++i)
+                 slot[line + static_cast<std::size_t>(i)] = static_cast<char>(past >> (8 * i));
+         },
+         false, "", "スクリプト " + m_Folder.Host("G/Path.qsn") + " に再開する行がありません。"},
         {"no script at all", savePoint, [](std::string& slot) { slot = WithoutCallFrames(slot); }, false},
+        {"a text at the string bound",
+         {"@CDF $w", "@CFM $w=\"LOCALTEXT\"", "@LCA", "@CWT 100000"},
+         [](std::string& slot) {
+             ASSERT_NE(slot.find("LOCALTEXT"), std::string::npos);
+             slot = WithTextOfLength(slot, "LOCALTEXT", 4194304);
+         },
+         true},
+        {"a text one byte over the string bound",
+         {"@CDF $w", "@CFM $w=\"LOCALTEXT\"", "@LCA", "@CWT 100000"},
+         [](std::string& slot) {
+             ASSERT_NE(slot.find("LOCALTEXT"), std::string::npos);
+             slot = WithTextOfLength(slot, "LOCALTEXT", 4194305);
+         },
+         false, "", "文字列が長すぎます(4194304 バイトまで)。"},
         {"saved in a sub-routine", {callSub, "@CWT 100000"}, [](std::string&) {}, true, "G/Sub.qsn"},
         {"the caller waiting at its own end", {callSub}, [](std::string&) {}, true, "G/Sub.qsn"},
         {"saved in an in-memory script loaded by a run that has not made it",
@@ -338,6 +402,37 @@ TEST_F(SaveLoadRoundTripTest, AQuickLoadOfASlotWhoseScriptIsGoneSaysWhichAndTheG
     ASSERT_NE(script, nullptr);
     EXPECT_EQ(script->GetFileName(), m_Folder.Engine("Night.qsn"));
     EXPECT_EQ(game.Layers->GetLayer(0)->GetShownName(), "<:101040:>");
+    game.Term();
+}
+
+// A quick save that meets a FIFO under the quick slot's name says so in the save-failure box,
+// without waiting for the FIFO's other end, and leaves the FIFO; the game plays on.
+TEST_F(SaveLoadRoundTripTest, AQuickSaveOverAFifoSaysSoAndLeavesIt)
+{
+    const std::string page = InMemorySavePage(":quickbox.qsv", 2);
+    const std::string fifo = m_Folder.Host("G.S00");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::vector<CMessageBoxRequest> shown;
+    const MessageBoxResponder previous = SetMessageBoxResponder([&](const CMessageBoxRequest& request) {
+        shown.push_back(request);
+        return request.buttons == QMessageBoxButtons::Ok ? kAnswerOk : kAnswerYes;
+    });
+    QGameSystem game;
+    game.EnvPath.QsvPath = page;
+    Play(game, "Night.qsn", {"@LCA", "@CWT 100000"});
+    game.RequestQuickSave();
+    EXPECT_FALSE(WatchdogHadToFreeTheFifo(fifo, [&] { Frames(game); }));
+    SetMessageBoxResponder(previous);
+    Frames(game);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "クイックセーブしますか？");
+    EXPECT_EQ(shown[1].kind, QMessageBoxKind::Error);
+    EXPECT_EQ(shown[1].text, "セーブできませんでした。\nセーブファイル " + fifo +
+                                 " に書き込めません。\nこのファイルは通常のファイルではありません。");
+    EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
+    const QScriptFile* script = game.Runner->GetCallStack().Top();
+    ASSERT_NE(script, nullptr);
+    EXPECT_FALSE(script->m_IsEnd);
     game.Term();
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "sound/players/BgmPlayer.h"
 #include "sound/players/SoundEffectPlayer.h"
 #include "sound/players/VoicePlayer.h"
+#include "support/FifoWatchdog.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -301,6 +304,35 @@ TEST_F(SaveSlotArchiveTest, AFailedWriteIsReportedWithTheSystemsReasonAndLeavesW
     m_System.EnvPath.UserPrefix = m_Folder.Engine("G.");
     EXPECT_TRUE(m_Slots.SaveSlot(0, {}));
     EXPECT_EQ(m_Slots.GetFailureReason(), "");
+}
+
+// What is neither file nor folder under a slot's name, a FIFO (the quick slot's, as a quick save
+// meets it) or a link to one, is refused as a folder is and stays as it was; nothing waits for the
+// FIFO's other end. A link that leads nowhere is written through, as a missing slot is written.
+TEST_F(SaveSlotArchiveTest, ASlotThatIsNoRegularFileIsRefusedAndStaysAsItWas)
+{
+    m_Slots.TakeSnapshot();
+    const std::string fifo = m_Folder.Host(SaveSlotFileName("G.", 0));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_symlink(fifo, m_Folder.Host(SaveSlotFileName("G.", 3)));
+    std::filesystem::create_symlink("Kept.S04", m_Folder.Host(SaveSlotFileName("G.", 4)));
+    const bool waited = WatchdogHadToFreeTheFifo(fifo, [&] {
+        for (int slot : {0, 3}) {
+            SCOPED_TRACE(slot);
+            EXPECT_FALSE(m_Slots.SaveSlot(slot, slot == 0 ? std::vector<std::uint8_t>{} : Header()));
+            EXPECT_EQ(m_Slots.GetFailureReason(), "このファイルは通常のファイルではありません。");
+            EXPECT_EQ(g_ErrorLog.GetLastMessage(), "Err. QSaveSlots::SaveSlot(" + std::to_string(slot) +
+                                                       ") セーブファイル " +
+                                                       m_Folder.Host(SaveSlotFileName("G.", slot)) +
+                                                       " は通常のファイルではありません.");
+        }
+    });
+    EXPECT_FALSE(waited);
+    EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
+    EXPECT_TRUE(std::filesystem::is_symlink(m_Folder.Host(SaveSlotFileName("G.", 3))));
+    EXPECT_TRUE(m_Slots.SaveSlot(4, Header()));
+    EXPECT_EQ(m_Slots.GetFailureReason(), "");
+    EXPECT_GT(m_Folder.Read("Kept.S04").size(), 2048u);
 }
 
 // The safe write's rename passes over the file's own permission: a slot the player marked

@@ -404,6 +404,45 @@ TEST_F(QSerializeTest, HostileCountsNeitherAllocateNorOverread)
     }
 }
 
+// A reader may bound the strings it takes: one at the bound loads, a longer one is damage, named
+// with the bound for the player, and ends the member as a short group does.
+TEST_F(QSerializeTest, AStringOverItsReadersBoundIsDamage)
+{
+    struct Case {
+        std::string text;
+        bool loads;
+    };
+    const Case cases[] = {{"", true}, {"1234567", true}, {"12345678", true}, {"123456789", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QSerialize s;
+        s.SetSaveMode(true);
+        std::vector<std::string> texts = {c.text};
+        s.Start("STR");
+        s.Set(&texts, "t");
+        s.End();
+        ASSERT_TRUE(s.Save(Name("bound.dat"), false));
+
+        QSerialize r;
+        ASSERT_TRUE(r.Load(Name("bound.dat"), 0));
+        ResetLog();
+        std::vector<std::string> loaded = {"old"};
+        r.Start("STR");
+        r.Set(&loaded, "t", 8);
+        r.End();
+        EXPECT_EQ(r.IsDamaged(), !c.loads);
+        if (c.loads) {
+            EXPECT_EQ(loaded, texts);
+            EXPECT_EQ(r.GetDamageReason(), "");
+            EXPECT_EQ(LastLog(), "");
+        } else {
+            EXPECT_EQ(loaded, std::vector<std::string>{"old"});
+            EXPECT_EQ(r.GetDamageReason(), "文字列が長すぎます(8 バイトまで)。");
+            EXPECT_EQ(LastLog(), "Err. QSerialize::Set(vector<string> *)");
+        }
+    }
+}
+
 TEST_F(QSerializeTest, ShortGroupsLeaveValuesAlone)
 {
     {

@@ -405,6 +405,29 @@ TEST_F(HostFileTest, ANameExistsForAnyKindOfEntry)
     EXPECT_FALSE(HostNameExists(""));
 }
 
+// A special file is what is neither file nor folder, also at the end of links; it is only looked
+// at, so that a FIFO never waits for its other end.
+TEST_F(HostFileTest, ASpecialFileIsNeitherFileNorFolder)
+{
+    const std::string fifo = m_Dir + "/Fifo.S00";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("Fifo.S00", (m_Dir + "/ToFifo.S01").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/null", (m_Dir + "/Null.S02").c_str()), 0);
+    ASSERT_EQ(::symlink("Loop.S03", (m_Dir + "/Loop.S03").c_str()), 0);
+    ASSERT_EQ(::symlink("Nowhere", (m_Dir + "/Dangling.S04").c_str()), 0);
+    ASSERT_EQ(::mkdir((m_Dir + "/Folder.S05").c_str(), 0755), 0);
+    std::ofstream(m_Dir + "/File.S06") << "x";
+    ASSERT_EQ(::symlink("File.S06", (m_Dir + "/ToFile.S07").c_str()), 0);
+    const bool waited = WatchdogHadToFreeTheFifo(fifo, [&] {
+        for (const char* name : {"fifo.s00", "tofifo.s01", "null.s02"})
+            EXPECT_TRUE(IsHostSpecialFile(m_EngineDir + name)) << name;
+        for (const char* name : {"loop.s03", "dangling.s04", "folder.s05", "file.s06", "tofile.s07", "missing.s08"})
+            EXPECT_FALSE(IsHostSpecialFile(m_EngineDir + name)) << name;
+        EXPECT_FALSE(IsHostSpecialFile(""));
+    });
+    EXPECT_FALSE(waited);
+}
+
 TEST(HostTempFile, IsMadeEmptyWithItsPrefix)
 {
     std::string engine;

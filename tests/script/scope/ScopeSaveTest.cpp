@@ -10,6 +10,7 @@
 #include "foundation/debug/DebugLineCapture.h"
 #include "foundation/serialize/QSerialize.h"
 #include "script/scope/VariableKey.h"
+#include "script/value/StringBound.h"
 
 namespace {
 
@@ -121,6 +122,37 @@ TEST_F(ScopeSaveTest, StoredOrderFollowsTheKeyOrder)
     ASSERT_NE(at("$a\0\0"), std::string::npos);
     EXPECT_LT(at("$a\0\0"), at("#ab\0"));
     EXPECT_LT(at("#ab\0"), at("#abc"));
+}
+
+// A file holds what no script could have stored when a string passes the script's bound: the
+// store is damaged, and the game scope (its own file) takes none of the file's variables. A string
+// at the bound loads.
+TEST_F(ScopeSaveTest, AStringOverTheScriptsBoundIsDamage)
+{
+    for (const std::size_t length : {kMaxStringBytes, kMaxStringBytes + 1}) {
+        SCOPED_TRACE(length);
+        const bool loads = length == kMaxStringBytes;
+        QScope scope;
+        scope.DefineWorld("$w", 1);
+        scope.DefineGame("$g", 1);
+        scope.DefineGame("#n", 1);
+        scope.WorldScope.VarData.at(MakeVariableKey("$w")).strings[0].assign(length, 'w');
+        scope.GameScope.VarData.at(MakeVariableKey("$g")).strings[0].assign(length, 'g');
+        scope.SetNumber(5 * kFixedOne, "#n", 0);
+        QSerialize slot;
+        scope.Save(slot);
+        QSerialize system;
+        scope.SaveGameScope(system);
+
+        QScope loaded;
+        loaded.Load(slot);
+        EXPECT_EQ(slot.IsDamaged(), !loads);
+        loaded.DefineGame("$g", 1);
+        loaded.SetString("declared", "$g", 0);
+        EXPECT_EQ(loaded.LoadGameScope(system), loads);
+        EXPECT_EQ(loaded.GetString(SavedRef("$g")).size(), loads ? length : 8u);
+        EXPECT_EQ(loaded.GameScope.VarData.contains(MakeVariableKey("#n")), loads);
+    }
 }
 
 TEST_F(ScopeSaveTest, DamagedStoresKeepAtLeastOneLocalScope)

@@ -517,7 +517,9 @@ TEST_F(SavePageTest, CellsLieInTheGridOrderAndUpLeadsARowUpOrToTheTab)
     }
 }
 
-TEST_F(SavePageTest, TheLoadPagesEmptyPressedLookMarksTheCellsThatDoNothing)
+// The load page's empty pressed look and sound mark the cells without a save: no file, or a header
+// that cannot be read (such a cell is chosen all the same). A save of another thumbnail size is a save.
+TEST_F(SavePageTest, TheLoadPagesEmptyPressedLookMarksTheCellsWithoutASave)
 {
     m_Folder.Write(Slot(2), SlotBytes({2021, 1, 1, 0, 0, 0}, 0));
     m_Folder.Write(Slot(3), SlotBytes({2021, 1, 1, 0, 0, 0}, 0, 64, 48));  // another thumbnail size
@@ -529,7 +531,7 @@ TEST_F(SavePageTest, TheLoadPagesEmptyPressedLookMarksTheCellsThatDoNothing)
         int pressed;
         int sound;
     };
-    const Case cases[] = {{0, 0, 15, 16}, {0, 1, 12, 14}, {0, 2, 12, 14}, {0, 3, 12, 14}, {1, 0, 12, 14}};
+    const Case cases[] = {{0, 0, 15, 16}, {0, 1, 12, 14}, {0, 2, 12, 14}, {0, 3, 15, 16}, {1, 0, 12, 14}, {1, 3, 12, 14}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.cell));
         QCellControl cells;

@@ -360,36 +360,34 @@ bool HostNameExists(std::string_view enginePath)
     return EngineToHostPath(enginePath, host) && ::lstat(host.c_str(), &st) == 0;
 }
 
-bool HostFileExists(std::string_view enginePath, bool allowFolder)
+namespace {
+
+// stat() of what the name leads to (through links); false when nothing is there.
+bool StatHostName(std::string_view enginePath, struct stat& st)
 {
     std::string host;
     if (!ToHostPath(enginePath, host))
         return false;
+    if (::stat(host.c_str(), &st) == 0)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    NoteHostPathRemoved(host);  // a stale cache entry: look again
+    return EngineToHostPath(enginePath, host) && ::stat(host.c_str(), &st) == 0;
+}
+
+} // namespace
+
+bool HostFileExists(std::string_view enginePath, bool allowFolder)
+{
     struct stat st {};
-    if (::stat(host.c_str(), &st) != 0) {
-        if (errno != ENOENT)
-            return false;
-        NoteHostPathRemoved(host);  // a stale cache entry: look again
-        if (!EngineToHostPath(enginePath, host) || ::stat(host.c_str(), &st) != 0)
-            return false;
-    }
-    return S_ISREG(st.st_mode) || (allowFolder && S_ISDIR(st.st_mode));
+    return StatHostName(enginePath, st) && (S_ISREG(st.st_mode) || (allowFolder && S_ISDIR(st.st_mode)));
 }
 
 bool IsHostSpecialFile(std::string_view enginePath)
 {
-    std::string host;
-    if (!ToHostPath(enginePath, host))
-        return false;
     struct stat st {};
-    if (::stat(host.c_str(), &st) != 0) {
-        if (errno != ENOENT)
-            return false;
-        NoteHostPathRemoved(host);  // a stale cache entry: look again
-        if (!EngineToHostPath(enginePath, host) || ::stat(host.c_str(), &st) != 0)
-            return false;
-    }
-    return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+    return StatHostName(enginePath, st) && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
 std::FILE* OpenHostStream(std::string_view enginePath, const char* mode)

@@ -242,6 +242,18 @@ TEST_F(SaveLoadRoundTripTest, ASlotNamingAScriptThatIsGoneIsRefusedAndTheGameGoe
     };
     const auto colonName = [this](const char* name) { return ":" + m_Folder.Engine(name).substr(1); };
     const auto gone = [](const std::string& shown) { return "スクリプト " + shown + " が見つかりません。"; };
+    // The offset of the frame's resume line in the slot: the word after the frame's file name,
+    // which the save point leaves at line 1.
+    const auto frameLineAt = [this](const std::string& slot) {
+        const std::size_t name = slot.find(m_Folder.Engine("G/Path.qsn"));
+        if (name == std::string::npos || name < 4) {
+            ADD_FAILURE() << "the slot holds no frame of G/Path.qsn";
+            return std::size_t{0};
+        }
+        const std::size_t line = name + 4 * std::size_t{WordAt(slot, name - 4)};
+        EXPECT_EQ(WordAt(slot, line), 1u);
+        return line;
+    };
     const std::vector<std::string> savePoint = {"@LCA", "@CWT 100000"};
     const std::string callSub = "@SBC " + Quoted("G/Sub.qsn") + ",\":S\",1";
     const Case cases[] = {
@@ -274,21 +286,12 @@ TEST_F(SaveLoadRoundTripTest, ASlotNamingAScriptThatIsGoneIsRefusedAndTheGameGoe
          gone(colonName("G/Click.qsn"))},
         {"the frame's line with a bit flipped past the script's end",
          savePoint,
-         [this](std::string& slot) {
-             const std::size_t name = slot.find(m_Folder.Engine("G/Path.qsn"));
-             ASSERT_NE(name, std::string::npos);
-             const std::size_t line = name + 4 * std::size_t{WordAt(slot, name - 4)};
-             ASSERT_EQ(WordAt(slot, line), 1u);
-             slot[line + 2] ^= 0x10;  // 1 + 2^20
-         },
+         [&frameLineAt](std::string& slot) { slot[frameLineAt(slot) + 2] ^= 0x10; },  // 1 + 2^20
          false, "", "スクリプト " + m_Folder.Host("G/Path.qsn") + " に再開する行がありません。"},
         {"the frame's line one past the script's end",
          savePoint,
-         [this](std::string& slot) {
-             const std::size_t name = slot.find(m_Folder.Engine("G/Path.qsn"));
-             ASSERT_NE(name, std::string::npos);
-             const std::size_t line = name + 4 * std::size_t{WordAt(slot, name - 4)};
-             ASSERT_EQ(WordAt(slot, line), 1u);
+         [this, &frameLineAt](std::string& slot) {
+             const std::size_t line = frameLineAt(slot);
              QScriptFile script;
              ASSERT_TRUE(script.Load(m_Folder.Engine("G/Path.qsn"), -1));
              const std::uint32_t past = static_cast<std::uint32_t>(script.GetLineCount() + 1);

@@ -346,37 +346,32 @@ bool IsHostFileReadOnly(std::string_view enginePath)
     return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
 }
 
-bool HostNameExists(std::string_view enginePath)
-{
-    std::string host;
-    if (!ToHostPath(enginePath, host))
-        return false;
-    struct stat st {};
-    if (::lstat(host.c_str(), &st) == 0)
-        return true;
-    if (errno != ENOENT)
-        return false;
-    NoteHostPathRemoved(host);  // a stale cache entry: look again
-    return EngineToHostPath(enginePath, host) && ::lstat(host.c_str(), &st) == 0;
-}
-
 namespace {
 
-// stat() of what the name leads to (through links); false when nothing is there.
-bool StatHostName(std::string_view enginePath, struct stat& st)
+// stat() of the name, or of what its links lead to (followLinks); false when nothing is there.
+bool StatHostName(std::string_view enginePath, struct stat& st, bool followLinks = true)
 {
+    const auto statOf = [&st, followLinks](const std::string& host) {
+        return (followLinks ? ::stat(host.c_str(), &st) : ::lstat(host.c_str(), &st)) == 0;
+    };
     std::string host;
     if (!ToHostPath(enginePath, host))
         return false;
-    if (::stat(host.c_str(), &st) == 0)
+    if (statOf(host))
         return true;
     if (errno != ENOENT)
         return false;
     NoteHostPathRemoved(host);  // a stale cache entry: look again
-    return EngineToHostPath(enginePath, host) && ::stat(host.c_str(), &st) == 0;
+    return EngineToHostPath(enginePath, host) && statOf(host);
 }
 
 } // namespace
+
+bool HostNameExists(std::string_view enginePath)
+{
+    struct stat st {};
+    return StatHostName(enginePath, st, false);
+}
 
 bool HostFileExists(std::string_view enginePath, bool allowFolder)
 {

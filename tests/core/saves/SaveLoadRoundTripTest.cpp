@@ -143,6 +143,15 @@ TEST_F(SaveLoadRoundTripTest, EachWordOfAWholeGameSetHugeIsRefusedOrReadWithItsL
 }
 
 // The little-endian word at byte offset at.
+// Answers every box with Yes (or OK) and keeps what each asked; returns the responder it replaced.
+MessageBoxResponder AnswerYesAndKeepBoxes(std::vector<CMessageBoxRequest>& shown)
+{
+    return SetMessageBoxResponder([&shown](const CMessageBoxRequest& request) {
+        shown.push_back(request);
+        return request.buttons == QMessageBoxButtons::Ok ? kAnswerOk : kAnswerYes;
+    });
+}
+
 std::uint32_t WordAt(const std::string& bytes, std::size_t at)
 {
     std::uint32_t word = 0;
@@ -382,10 +391,7 @@ TEST_F(SaveLoadRoundTripTest, AQuickLoadOfASlotWhoseScriptIsGoneSaysWhichAndTheG
     std::filesystem::remove(m_Folder.Host("G/Path.qsn"));
 
     std::vector<CMessageBoxRequest> shown;
-    const MessageBoxResponder previous = SetMessageBoxResponder([&](const CMessageBoxRequest& request) {
-        shown.push_back(request);
-        return request.buttons == QMessageBoxButtons::Ok ? kAnswerOk : kAnswerYes;
-    });
+    const MessageBoxResponder previous = AnswerYesAndKeepBoxes(shown);
     QGameSystem game;
     game.EnvPath.QsvPath = page;
     Play(game, "Night.qsn", {"@LLD 0, \"<:101040:>\"", "@LUD", "@CWT 100000"});
@@ -416,10 +422,7 @@ TEST_F(SaveLoadRoundTripTest, AQuickSaveOverAFifoSaysSoAndLeavesIt)
     const std::string fifo = m_Folder.Host("G.S00");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     std::vector<CMessageBoxRequest> shown;
-    const MessageBoxResponder previous = SetMessageBoxResponder([&](const CMessageBoxRequest& request) {
-        shown.push_back(request);
-        return request.buttons == QMessageBoxButtons::Ok ? kAnswerOk : kAnswerYes;
-    });
+    const MessageBoxResponder previous = AnswerYesAndKeepBoxes(shown);
     QGameSystem game;
     game.EnvPath.QsvPath = page;
     Play(game, "Night.qsn", {"@LCA", "@CWT 100000"});

@@ -101,13 +101,13 @@ std::int32_t CWindow::OnMessage(WindowHandle, std::uint32_t message, std::uintpt
         break;
     case kMessageSize:
         if (wParam == kSizeRestored)
-            m_Minimized.store(false);
+            EndMinimizedUnlessStillMinimized();
         else if (wParam == kSizeMinimized)
             m_Minimized.store(true);
         break;
     case kMessageActivateApp:
         if (wParam != 0)
-            m_Minimized.store(false);
+            EndMinimizedUnlessStillMinimized();
         break;
     case kMessageNcDestroy:
         m_hWnd = nullptr;
@@ -116,6 +116,16 @@ std::int32_t CWindow::OnMessage(WindowHandle, std::uint32_t message, std::uintpt
         break;
     }
     return 0;
+}
+
+void CWindow::EndMinimizedUnlessStillMinimized()
+{
+    // A window manager may hand the focus to a new window after it was minimised at once, and a
+    // minimised window may be resized: neither ends the minimised state while the host still
+    // reports the window minimised (its restore comes as a message of its own).
+    if (m_Platform && m_Platform->IsMinimized())
+        return;
+    m_Minimized.store(false);
 }
 
 void CWindow::SetClientSize(int width, int height)

@@ -57,6 +57,8 @@ public:
     static std::intptr_t WindowProc(const QWindowMessage& message);
 
 private:
+    void EndMinimizedUnlessStillMinimized();
+
     std::unique_ptr<IPlatformWindow> m_Platform;
     WindowHandle m_hWnd = nullptr; // null until created and after kMessageNcDestroy
     bool m_FullScreen = false;

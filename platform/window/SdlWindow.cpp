@@ -236,12 +236,7 @@ void CSdlWindow::Restore()
     RunOnPrimaryThread([&] { SDL_RestoreWindow(m_Window); });
 }
 
-bool CSdlWindow::IsMinimized()
-{
-    bool minimized = false;
-    RunOnPrimaryThread([&] { minimized = (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_MINIMIZED) != 0; });
-    return minimized;
-}
+bool CSdlWindow::IsMinimized() { return m_Minimized.load(); }
 
 void CSdlWindow::SetPaintHandler(std::function<void()> handler)
 {

@@ -43,13 +43,13 @@ protected:
         ASSERT_TRUE(m_X.StartWindowManager(reason)) << reason << " (scripts/setup.sh installs openbox)";
     }
 
-    // A game "Band" that waits ten minutes; fullScreen: the player chose full screen before;
-    // more: further lines of its Game.qls.
-    void StartGame(bool fullScreen, const std::string& more = {})
+    // A game "Band" that waits ten minutes (or waitMs), then ends; fullScreen: the player chose
+    // full screen before; more: further lines of its Game.qls.
+    void StartGame(bool fullScreen, const std::string& more = {}, int waitMs = 600000)
     {
         std::filesystem::create_directory(m_Folder.Host("game"));
         m_Folder.Write("game/Game.qls", "$GCP = \"Band\"\r\n$GSS = \"Band\\Start.qsn\"\r\n" + more);
-        m_Folder.Write("game/Start.qsn", "@CWT 600000\r\n@CED\r\n");
+        m_Folder.Write("game/Start.qsn", "@CWT " + std::to_string(waitMs) + "\r\n@CED\r\n");
         if (fullScreen)
             m_Folder.Write("Band.INI", "System.ScreenMode=1\r\n");
         const std::string program = MakePlayFolder(m_Folder, m_Folder.Host("game"), "Band");
@@ -77,6 +77,13 @@ protected:
     }
 
     std::string Output() const { return m_Folder.Read("output.txt"); }
+    // True once the player has ended; the exit is left for WaitExit to collect.
+    bool Ended() const
+    {
+        siginfo_t info{};
+        return waitid(P_PID, static_cast<id_t>(m_Player), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == m_Player;
+    }
 
     bool Covers(int x, int y, int width, int height)
     {
@@ -188,6 +195,25 @@ TEST_F(RealDisplayTest, TheMaximiseBoxIsOfferedSwitchesToFullScreenAndTheMenuSwi
     EXPECT_EQ(std::count(states.begin(), states.end(), "_NET_WM_STATE_FULLSCREEN"), 0);
     EXPECT_EQ(EndGame(), 0) << Output();
     EXPECT_NE(m_Folder.Read("Band.INI").find("System.ScreenMode=0\r\n"), std::string::npos);
+}
+
+TEST_F(RealDisplayTest, AWindowMinimisedAsSoonAsItShowsStandsStillUntilItComesBack)
+{
+    StartWindowManager();
+    // Minimised before the window manager's activation of the new window reaches the game.
+    StartGame(false, {}, 2000);
+    const unsigned long window = Window();
+    m_X.RequestMinimize(window);
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] {
+        const std::vector<std::string> states = m_X.States(window);
+        return std::count(states.begin(), states.end(), "_NET_WM_STATE_HIDDEN") == 1;
+    }, 20)) << "the window manager did not minimise the window";
+    // The script's two seconds pass twice over while the game stands still.
+    EXPECT_FALSE(CXvfbSession::WaitFor([&] { return Ended(); }, 4)) << "the game ran on while minimised\n"
+                                                                     << Output();
+    m_X.RequestActivate(window);
+    EXPECT_EQ(WaitExit(m_Player, 60), 0) << Output();
+    m_Player = -1;
 }
 
 TEST_F(RealDisplayTest, TheCloseBoxAsksInABoxOverTheGameAndEnterKeepsPlaying)

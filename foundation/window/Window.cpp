@@ -69,20 +69,8 @@ int CWindow::Create(const CWindowOption& option, WindowHandle parent)
     m_hWnd = m_Platform.get();
 
     const bool sized = m_Option.m_Width != 0 && m_Option.m_Height != 0;
-    if (!m_FullScreen && sized) {
-        const QWindowRect outer = m_Platform->GetOuterRect();
-        int workWidth = 0, workHeight = 0;
-        GetWorkAreaSize(workWidth, workHeight);
-        const CWindowPlacement place =
-            PlaceWindow(m_Option.m_X, m_Option.m_Y, outer.Width(), outer.Height(), workWidth, workHeight);
-        if (place.centred) {
-            m_Platform->SetPosition(place.x, place.y);
-        } else {
-            m_Option.m_X = place.x;
-            m_Option.m_Y = place.y;
-            SetPosition(place.x, place.y);
-        }
-    }
+    if (!m_FullScreen && sized)
+        PlaceInWorkArea();
     if (sized)
         m_Platform->Show();
     if (!m_ShowWithoutFocus)
@@ -162,6 +150,34 @@ void CWindow::ApplyScreenMode()
     m_Platform->SetPosition(x, y);
     m_Platform->Show();
     EnableIME();
+}
+
+void CWindow::PlaceInWorkArea()
+{
+    const QWindowRect outer = m_Platform->GetOuterRect();
+    int workWidth = 0, workHeight = 0;
+    GetWorkAreaSize(workWidth, workHeight);
+    const CWindowPlacement place =
+        PlaceWindow(m_Option.m_X, m_Option.m_Y, outer.Width(), outer.Height(), workWidth, workHeight);
+    if (place.centred) {
+        m_Platform->SetPosition(place.x, place.y);
+    } else {
+        m_Option.m_X = place.x;
+        m_Option.m_Y = place.y;
+        SetPosition(place.x, place.y);
+    }
+}
+
+void CWindow::Place(int x, int y, int clientWidth, int clientHeight)
+{
+    if (!m_hWnd || m_FullScreen)
+        return;
+    m_Option.m_X = x;
+    m_Option.m_Y = y;
+    m_Option.m_Width = clientWidth;
+    m_Option.m_Height = clientHeight;
+    m_Platform->SetClientSize(clientWidth, clientHeight);
+    PlaceInWorkArea();
 }
 
 bool CWindow::SetPosition(int x, int y)

@@ -90,6 +90,11 @@ void CSdlWindow::Show()
             }
             SDL_ShowWindow(m_Window);
         }
+        // The window manager's frame and its place of the new window are in the events that
+        // came with its mapping: read now, GetOuterRect tells the real rectangle at once (the
+        // events stay queued for the pump).
+        if (first)
+            SDL_PumpEvents();
         if (m_FullScreen.load() && !HasWindowManager(m_Window))
             CoverDisplay(m_Window);
     });

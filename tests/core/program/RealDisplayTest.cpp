@@ -1,7 +1,8 @@
 // The player on a real X server (Xvfb), without and with a window manager (openbox), driven as a
 // user would: the full-screen menu band follows the pointer, the maximise box switches to full
 // screen and the menu back, the close box asks in a box drawn over the game, the debug window
-// opens in front of the game and leaves it the keyboard. The sanitized
+// opens in front of the game and leaves it the keyboard (one opened before the game window goes
+// beside it), and a window minimised as soon as it shows stands still. The sanitized
 // player ends cleanly there too (leak reports inside system libraries are suppressed). Skipped
 // only when the X server cannot start.
 #include "core/program/PlayerProcess.h"
@@ -289,13 +290,22 @@ TEST_F(RealDisplayTest, TheDebugWindowOpensInFrontLeavesTheGameTheKeyboardAndShi
     m_Player = -1;
 }
 
-TEST_F(RealDisplayTest, ADebugWindowOpenedBeforeTheGameWindowStaysInFrontOfIt)
+TEST_F(RealDisplayTest, ADebugWindowOpenedBeforeTheGameWindowGoesBesideItAndStaysInFront)
 {
     StartWindowManager();
     // The bad screen size is reported while Game.qls is read, before the game window exists.
     StartGame(false, "#GWS = 0, 0\r\n");
     ASSERT_TRUE(CXvfbSession::WaitFor([&] { return IsWindowSized(640, 480 + kBandHeight); }, 30)) << Output();
     ASSERT_NE(DebugWindow(), 0u) << "no debug window for the error";
+    // Where Shift+F12 opens it: as wide as the game window and directly over or under it (on
+    // this screen there is room over it only), not over the middle of the game.
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(m_X.Geometry(Window(), x, y, width, height));
+    EXPECT_TRUE(CXvfbSession::WaitFor([&] {
+        int dx = 0, dy = 0, dwidth = 0, dheight = 0;
+        return m_X.Geometry(DebugWindow(), dx, dy, dwidth, dheight) && dx == x && dwidth == width - 2 &&
+               (dy + dheight <= y || dy >= y + height);
+    }, 10)) << "the debug window is not beside the game window";
     EXPECT_TRUE(CXvfbSession::WaitFor([&] { return m_X.IsAbove(DebugWindow(), Window()); }, 10))
         << "the game window opened over the debug window";
     EXPECT_TRUE(CXvfbSession::WaitFor([&] { return m_X.FocusedWindow() == Window(); }, 10));

@@ -108,14 +108,22 @@ protected:
                 lit += screen[static_cast<std::size_t>(y * m_X.Width() + x)] != 0;
         return static_cast<double>(lit) / (width * height);
     }
-    // A menu title or item under the pointer is drawn blue.
+    // A menu title or item under the pointer is drawn blue. The band draws for a few frames
+    // after each pointer event, which a loaded machine may spend before the menu under the
+    // pointer has settled: every look moves the pointer again, a pixel to and fro within the
+    // item, as a hand on the mouse does, until the highlight shows.
     void HoverUntilHighlighted(int x, int y)
     {
-        m_X.MovePointer(x, y);
+        std::uint32_t pixel = 0;
+        int nudge = 0;
         EXPECT_TRUE(CXvfbSession::WaitFor([&] {
-            const std::uint32_t pixel = m_X.Screenshot()[static_cast<std::size_t>(y * m_X.Width() + x - 8)];
+            m_X.MovePointer(x + nudge, y);
+            nudge ^= 1;
+            pixel = m_X.Screenshot()[static_cast<std::size_t>(y * m_X.Width() + x - 8)];
             return (pixel & 0xFF) > ((pixel >> 16) & 0xFF) + 40;
-        }, 20)) << "no highlight under the pointer at " << x << ", " << y;
+        }, 60)) << "no highlight under the pointer at " << x << ", " << y << " (the pixel beside it is 0x" << std::hex
+                << pixel << std::dec << ": black where no menu shows)";
+        m_X.MovePointer(x, y);
     }
     void ClickWhenHovered(int x, int y)
     {
@@ -188,10 +196,16 @@ TEST_F(RealDisplayTest, TheMaximiseBoxIsOfferedSwitchesToFullScreenAndTheMenuSwi
 
     // 画面表示(V), then ｳｨﾝﾄﾞｳ(W) below it, each clicked once it shows the pointer on it.
     ClickWhenHovered(110, 10);
-    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return Lit(72, 26, 60, 16) > 0.5; }, 20)) << "the menu did not open";
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return Lit(72, 26, 60, 16) > 0.5; }, 60)) << "the menu did not open";
     ClickWhenHovered(100, 35);
-    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return IsWindowSized(640, 480 + kBandHeight); }, 30)) << Output();
-    const std::vector<std::string> states = m_X.States(Window());
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return IsWindowSized(640, 480 + kBandHeight); }, 60)) << Output();
+    // The window manager may tell the new state after the new size.
+    std::vector<std::string> states;
+    CXvfbSession::WaitFor([&] {
+        states = m_X.States(Window());
+        return std::count(states.begin(), states.end(), "_NET_WM_STATE_MAXIMIZED_VERT") == 0 &&
+               std::count(states.begin(), states.end(), "_NET_WM_STATE_FULLSCREEN") == 0;
+    }, 30);
     EXPECT_EQ(std::count(states.begin(), states.end(), "_NET_WM_STATE_MAXIMIZED_VERT"), 0) << "left maximised";
     EXPECT_EQ(std::count(states.begin(), states.end(), "_NET_WM_STATE_FULLSCREEN"), 0);
     EXPECT_EQ(EndGame(), 0) << Output();

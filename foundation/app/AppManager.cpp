@@ -11,6 +11,7 @@ std::vector<std::unique_ptr<CAppManager::Entry>> CAppManager::s_Entries;
 int CAppManager::s_LiveCount = 0;
 int CAppManager::s_KeptCount = 0;
 std::vector<std::function<void()>> CAppManager::s_ShutdownHandlers;
+std::vector<std::function<void()>> CAppManager::s_MainWindowHandlers;
 
 namespace {
 constexpr const char* kNoRoom = "CAppManager::Addするのに空きが無い";
@@ -136,6 +137,23 @@ void CAppManager::AddShutdownHandler(std::function<void()> handler)
 {
     CCriticalLockGuard guard(s_Lock);
     s_ShutdownHandlers.push_back(std::move(handler));
+}
+
+void CAppManager::AddMainWindowHandler(std::function<void()> handler)
+{
+    CCriticalLockGuard guard(s_Lock);
+    s_MainWindowHandlers.push_back(std::move(handler));
+}
+
+void CAppManager::RunMainWindowHandlers()
+{
+    std::vector<std::function<void()>> handlers;
+    {
+        CCriticalLockGuard guard(s_Lock);
+        handlers = s_MainWindowHandlers;
+    }
+    for (const auto& handler : handlers)
+        handler();
 }
 
 void CAppManager::WaitAllApps()

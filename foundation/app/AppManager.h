@@ -34,6 +34,12 @@ public:
     // A handler that WaitAllApps runs, in the order added; the module that keeps an application
     // until the shutdown adds the one that ends it.
     static void AddShutdownHandler(std::function<void()> handler);
+    // A handler run, in the order added, each time the main application's window has been made
+    // (shown and placed, before the application's OnCreate); the module that opens windows
+    // beside it before it exists (the debug window) adds the one that moves them there.
+    static void AddMainWindowHandler(std::function<void()> handler);
+    // Called by the main application's thread body once its window exists.
+    static void RunMainWindowHandlers();
 
     // Called by the CAppObject constructor, KeepUntilShutdown and destructor.
     static void IncrementLiveCount();
@@ -54,4 +60,5 @@ private:
     static int s_LiveCount;
     static int s_KeptCount;  // live applications kept until the shutdown
     static std::vector<std::function<void()>> s_ShutdownHandlers;
+    static std::vector<std::function<void()>> s_MainWindowHandlers;
 };

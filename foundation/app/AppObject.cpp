@@ -81,6 +81,8 @@ void CAppObject::ThreadProc()
         return;
     if (m_Window.Create(option, nullptr) != 0)
         return;
+    if (IsMainApp())
+        CAppManager::RunMainWindowHandlers();
     if (OnCreate() != 0)
         return;
     CAppManager::Add(this);

@@ -31,8 +31,20 @@ int CDebugListWindow::SetWindowOptions(CWindowOption& option)
     // The game keeps the keyboard: Enter and Esc still reach it while the list shows.
     m_Window.SetShowWithoutFocus(true);
 
+    bool hasMain = false;
+    const CDebugWindowPlacement place = PlaceBesideMainWindow(hasMain);
+    m_PlacedWithoutMain.store(!hasMain);
+    option.m_Width = place.width;
+    option.m_Height = place.height;
+    option.m_X = place.centred ? kWindowCentred : place.x;
+    option.m_Y = place.centred ? kWindowCentred : place.y;
+    return 0;
+}
+
+CDebugWindowPlacement CDebugListWindow::PlaceBesideMainWindow(bool& hasMain) const
+{
     CAppObject* main = GetMainApp();
-    const bool hasMain = main && main != this && main->GetWindow().GetHandle();
+    hasMain = main && main != this && main->GetWindow().GetHandle();
     QWindowRect mainRect;
     int clientWidth = 0, clientHeight = 0, workWidth = 0, workHeight = 0;
     if (hasMain) {
@@ -42,12 +54,20 @@ int CDebugListWindow::SetWindowOptions(CWindowOption& option)
         clientHeight = window.GetOption().m_Height;
         GetWorkAreaSize(workWidth, workHeight);
     }
-    const CDebugWindowPlacement place = PlaceDebugWindow(hasMain, clientWidth, clientHeight, mainRect, workHeight);
-    option.m_Width = place.width;
-    option.m_Height = place.height;
-    option.m_X = place.centred ? kWindowCentred : place.x;
-    option.m_Y = place.centred ? kWindowCentred : place.y;
-    return 0;
+    return PlaceDebugWindow(hasMain, clientWidth, clientHeight, mainRect, workHeight);
+}
+
+void CDebugListWindow::FollowMainWindow()
+{
+    if (!m_PlacedWithoutMain.load())
+        return;
+    bool hasMain = false;
+    const CDebugWindowPlacement place = PlaceBesideMainWindow(hasMain);
+    if (!hasMain)
+        return;
+    m_PlacedWithoutMain.store(false);
+    m_Window.Place(place.centred ? kWindowCentred : place.x, place.centred ? kWindowCentred : place.y, place.width,
+                   place.height);
 }
 
 int CDebugListWindow::OnCreate()

@@ -3,7 +3,9 @@
 // blocks in the message wait; lines may be added from any thread.
 #include "foundation/app/AppObject.h"
 #include "foundation/debug/DebugWindow.h"
+#include "foundation/debug/DebugWindowPlacement.h"
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -30,12 +32,18 @@ public:
     // The user closed it: the thread has left MainThread.
     bool IsClosed() const override;
     void Raise() override;
+    void FollowMainWindow() override;
 
     // The kept lines, oldest first (code page 932).
     std::vector<std::string> GetLines() const;
 
 private:
+    // The place beside the main application's window; hasMain false (480 x 240, centred)
+    // while it has none.
+    CDebugWindowPlacement PlaceBesideMainWindow(bool& hasMain) const;
+
     std::unique_ptr<CListView> m_List;
+    std::atomic<bool> m_PlacedWithoutMain{false};
 };
 
 // Makes and starts a debug window; null when its thread cannot start or no main application

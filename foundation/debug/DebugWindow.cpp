@@ -79,6 +79,7 @@ void Open(bool withHistory)
     // The main application's exit deletes the window once the other applications have ended;
     // one still open at process end is deleted before the window system goes away.
     static const bool handlers = [] {
+        CAppManager::AddMainWindowHandler([] { PlaceDebugWindowByMainWindow(); });
         CAppManager::AddShutdownHandler([] { DeleteDebugWindow(); });
         return std::atexit([] { DeleteDebugWindow(); }) == 0;
     }();
@@ -102,6 +103,13 @@ void RaiseDebugWindow()
     std::lock_guard guard(SlotLock());
     if (!IsFullScreen() && Slot() && !Slot()->IsClosed())
         Slot()->Raise();
+}
+
+void PlaceDebugWindowByMainWindow()
+{
+    std::lock_guard guard(SlotLock());
+    if (!IsFullScreen() && Slot() && !Slot()->IsClosed())
+        Slot()->FollowMainWindow();
 }
 
 bool IsDebugWindowClosed()

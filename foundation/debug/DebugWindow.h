@@ -14,6 +14,9 @@ public:
     virtual bool IsClosed() const = 0;
     // Brings the window in front of the others, the focus left where it is.
     virtual void Raise() {}
+    // Once the main window exists: a window opened before it, placed without it, moves to its
+    // place beside it (as one opened now would be placed).
+    virtual void FollowMainWindow() {}
 };
 
 // Makes and starts a debug window; null when none could be made.
@@ -33,6 +36,10 @@ void OpenDebugWindowWithHistory();
 // left where it is: one opened before the game window (an error in the start files) is not left
 // behind it.
 void RaiseDebugWindow();
+// Moves an open debug window that was opened before the main window (an error in the start
+// files) to its place beside the main window, now that it exists; run when the main window has
+// been made. One opened after it stays where it is (the user may have moved it).
+void PlaceDebugWindowByMainWindow();
 // True when a debug window exists and the user has closed it.
 bool IsDebugWindowClosed();
 // The window in the slot (null when none); it stays owned by the slot.

@@ -69,20 +69,8 @@ int CWindow::Create(const CWindowOption& option, WindowHandle parent)
     m_hWnd = m_Platform.get();
 
     const bool sized = m_Option.m_Width != 0 && m_Option.m_Height != 0;
-    if (!m_FullScreen && sized) {
-        const QWindowRect outer = m_Platform->GetOuterRect();
-        int workWidth = 0, workHeight = 0;
-        GetWorkAreaSize(workWidth, workHeight);
-        const CWindowPlacement place =
-            PlaceWindow(m_Option.m_X, m_Option.m_Y, outer.Width(), outer.Height(), workWidth, workHeight);
-        if (place.centred) {
-            m_Platform->SetPosition(place.x, place.y);
-        } else {
-            m_Option.m_X = place.x;
-            m_Option.m_Y = place.y;
-            SetPosition(place.x, place.y);
-        }
-    }
+    if (!m_FullScreen && sized)
+        PlaceInWorkArea();
     if (sized)
         m_Platform->Show();
     if (!m_ShowWithoutFocus)
@@ -101,13 +89,13 @@ std::int32_t CWindow::OnMessage(WindowHandle, std::uint32_t message, std::uintpt
         break;
     case kMessageSize:
         if (wParam == kSizeRestored)
-            m_Minimized.store(false);
+            EndMinimizedUnlessStillMinimized();
         else if (wParam == kSizeMinimized)
             m_Minimized.store(true);
         break;
     case kMessageActivateApp:
         if (wParam != 0)
-            m_Minimized.store(false);
+            EndMinimizedUnlessStillMinimized();
         break;
     case kMessageNcDestroy:
         m_hWnd = nullptr;
@@ -116,6 +104,16 @@ std::int32_t CWindow::OnMessage(WindowHandle, std::uint32_t message, std::uintpt
         break;
     }
     return 0;
+}
+
+void CWindow::EndMinimizedUnlessStillMinimized()
+{
+    // A window manager may hand the focus to a new window after it was minimised at once, and a
+    // minimised window may be resized: neither ends the minimised state while the host still
+    // reports the window minimised (its restore comes as a message of its own).
+    if (m_Platform && m_Platform->IsMinimized())
+        return;
+    m_Minimized.store(false);
 }
 
 void CWindow::SetClientSize(int width, int height)
@@ -152,6 +150,34 @@ void CWindow::ApplyScreenMode()
     m_Platform->SetPosition(x, y);
     m_Platform->Show();
     EnableIME();
+}
+
+void CWindow::PlaceInWorkArea()
+{
+    const QWindowRect outer = m_Platform->GetOuterRect();
+    int workWidth = 0, workHeight = 0;
+    GetWorkAreaSize(workWidth, workHeight);
+    const CWindowPlacement place =
+        PlaceWindow(m_Option.m_X, m_Option.m_Y, outer.Width(), outer.Height(), workWidth, workHeight);
+    if (place.centred) {
+        m_Platform->SetPosition(place.x, place.y);
+    } else {
+        m_Option.m_X = place.x;
+        m_Option.m_Y = place.y;
+        SetPosition(place.x, place.y);
+    }
+}
+
+void CWindow::Place(int x, int y, int clientWidth, int clientHeight)
+{
+    if (!m_hWnd || m_FullScreen)
+        return;
+    m_Option.m_X = x;
+    m_Option.m_Y = y;
+    m_Option.m_Width = clientWidth;
+    m_Option.m_Height = clientHeight;
+    m_Platform->SetClientSize(clientWidth, clientHeight);
+    PlaceInWorkArea();
 }
 
 bool CWindow::SetPosition(int x, int y)

@@ -28,6 +28,10 @@ public:
     void SetClientSize(int width, int height);
     // Brings the window in line with the full-screen flag and the stored client size.
     void ApplyScreenMode();
+    // Sizes the client area and places the window as Create does: x or y kWindowCentred centres
+    // it in the work area, else the corner is pulled into it. Nothing without a window or in
+    // full screen.
+    void Place(int x, int y, int clientWidth, int clientHeight);
     // Moves the outer corner; false (nothing done) without a window or in full screen. The
     // result is true only when the move failed, which the platform never reports.
     bool SetPosition(int x, int y);
@@ -57,6 +61,10 @@ public:
     static std::intptr_t WindowProc(const QWindowMessage& message);
 
 private:
+    void EndMinimizedUnlessStillMinimized();
+    // Moves the window to the option's position within the work area (step 5 of Create).
+    void PlaceInWorkArea();
+
     std::unique_ptr<IPlatformWindow> m_Platform;
     WindowHandle m_hWnd = nullptr; // null until created and after kMessageNcDestroy
     bool m_FullScreen = false;

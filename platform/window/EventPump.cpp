@@ -43,13 +43,17 @@ void TranslateWindowEvent(CSdlWindow* window, const SDL_WindowEvent& event)
             Post(window, kMessageClose);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
+        window->NoteMinimized(true);
         Post(window, kMessageSize, kSizeMinimized, 0);
         break;
     case SDL_WINDOWEVENT_MAXIMIZED:
+        window->NoteMinimized(false);
         window->GetClientSize(width, height);
         Post(window, kMessageSize, kSizeMaximized, MakePointParam(width, height));
         break;
     case SDL_WINDOWEVENT_RESTORED:
+        window->NoteMinimized(false);
+        [[fallthrough]];
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         window->GetClientSize(width, height);
         Post(window, kMessageSize, kSizeRestored, MakePointParam(width, height));

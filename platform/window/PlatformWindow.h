@@ -64,6 +64,8 @@ public:
     virtual void Raise() = 0;
     virtual void Minimize() = 0;
     virtual void Restore() = 0;
+    // Minimised as the host's events pumped so far tell it: the owner's queue may still hold
+    // messages of an earlier state.
     virtual bool IsMinimized() = 0;
 
     // The owner's pointer, read when its messages are dispatched.

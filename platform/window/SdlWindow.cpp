@@ -90,6 +90,11 @@ void CSdlWindow::Show()
             }
             SDL_ShowWindow(m_Window);
         }
+        // The window manager's frame and its place of the new window are in the events that
+        // came with its mapping: read now, GetOuterRect tells the real rectangle at once (the
+        // events stay queued for the pump).
+        if (first)
+            SDL_PumpEvents();
         if (m_FullScreen.load() && !HasWindowManager(m_Window))
             CoverDisplay(m_Window);
     });
@@ -236,12 +241,7 @@ void CSdlWindow::Restore()
     RunOnPrimaryThread([&] { SDL_RestoreWindow(m_Window); });
 }
 
-bool CSdlWindow::IsMinimized()
-{
-    bool minimized = false;
-    RunOnPrimaryThread([&] { minimized = (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_MINIMIZED) != 0; });
-    return minimized;
-}
+bool CSdlWindow::IsMinimized() { return m_Minimized.load(); }
 
 void CSdlWindow::SetPaintHandler(std::function<void()> handler)
 {

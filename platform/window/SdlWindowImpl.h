@@ -49,6 +49,8 @@ public:
     // window's own observer keeps a press or move from the game.
     bool Observe(const SDL_Event& event);
     void PaintIfRequested();
+    // The host's minimise and restore events, as they are pumped (before their messages are).
+    void NoteMinimized(bool minimized) { m_Minimized.store(minimized); }
     // Rows above the game picture: the band in a window, none in full screen.
     int PictureTopNow() const { return m_FullScreen.load() ? 0 : m_TopBand.load(); }
     void SetPicturePainter(std::function<void()> painter) { m_PicturePainter = std::move(painter); }
@@ -67,6 +69,7 @@ private:
     std::atomic<int> m_TopBand{0};
     std::atomic<bool> m_FullScreen{false};
     std::atomic<bool> m_PaintRequested{false};
+    std::atomic<bool> m_Minimized{false};
     bool m_Maximizable = false;
     bool m_Activate = true; // a first show takes the focus
     int m_ClientWidth = 0; // the fixed size of a maximisable window, band excluded

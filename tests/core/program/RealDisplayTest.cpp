@@ -1,7 +1,8 @@
 // The player on a real X server (Xvfb), without and with a window manager (openbox), driven as a
 // user would: the full-screen menu band follows the pointer, the maximise box switches to full
 // screen and the menu back, the close box asks in a box drawn over the game, the debug window
-// opens in front of the game and leaves it the keyboard. The sanitized
+// opens in front of the game and leaves it the keyboard (one opened before the game window goes
+// beside it), and a window minimised as soon as it shows stands still. The sanitized
 // player ends cleanly there too (leak reports inside system libraries are suppressed). Skipped
 // only when the X server cannot start.
 #include "core/program/PlayerProcess.h"
@@ -43,13 +44,13 @@ protected:
         ASSERT_TRUE(m_X.StartWindowManager(reason)) << reason << " (scripts/setup.sh installs openbox)";
     }
 
-    // A game "Band" that waits ten minutes; fullScreen: the player chose full screen before;
-    // more: further lines of its Game.qls.
-    void StartGame(bool fullScreen, const std::string& more = {})
+    // A game "Band" that waits ten minutes (or waitMs), then ends; fullScreen: the player chose
+    // full screen before; more: further lines of its Game.qls.
+    void StartGame(bool fullScreen, const std::string& more = {}, int waitMs = 600000)
     {
         std::filesystem::create_directory(m_Folder.Host("game"));
         m_Folder.Write("game/Game.qls", "$GCP = \"Band\"\r\n$GSS = \"Band\\Start.qsn\"\r\n" + more);
-        m_Folder.Write("game/Start.qsn", "@CWT 600000\r\n@CED\r\n");
+        m_Folder.Write("game/Start.qsn", "@CWT " + std::to_string(waitMs) + "\r\n@CED\r\n");
         if (fullScreen)
             m_Folder.Write("Band.INI", "System.ScreenMode=1\r\n");
         const std::string program = MakePlayFolder(m_Folder, m_Folder.Host("game"), "Band");
@@ -77,6 +78,13 @@ protected:
     }
 
     std::string Output() const { return m_Folder.Read("output.txt"); }
+    // True once the player has ended; the exit is left for WaitExit to collect.
+    bool Ended() const
+    {
+        siginfo_t info{};
+        return waitid(P_PID, static_cast<id_t>(m_Player), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == m_Player;
+    }
 
     bool Covers(int x, int y, int width, int height)
     {
@@ -100,14 +108,22 @@ protected:
                 lit += screen[static_cast<std::size_t>(y * m_X.Width() + x)] != 0;
         return static_cast<double>(lit) / (width * height);
     }
-    // A menu title or item under the pointer is drawn blue.
+    // A menu title or item under the pointer is drawn blue. The band draws for a few frames
+    // after each pointer event, which a loaded machine may spend before the menu under the
+    // pointer has settled: every look moves the pointer again, a pixel to and fro within the
+    // item, as a hand on the mouse does, until the highlight shows.
     void HoverUntilHighlighted(int x, int y)
     {
-        m_X.MovePointer(x, y);
+        std::uint32_t pixel = 0;
+        int nudge = 0;
         EXPECT_TRUE(CXvfbSession::WaitFor([&] {
-            const std::uint32_t pixel = m_X.Screenshot()[static_cast<std::size_t>(y * m_X.Width() + x - 8)];
+            m_X.MovePointer(x + nudge, y);
+            nudge ^= 1;
+            pixel = m_X.Screenshot()[static_cast<std::size_t>(y * m_X.Width() + x - 8)];
             return (pixel & 0xFF) > ((pixel >> 16) & 0xFF) + 40;
-        }, 20)) << "no highlight under the pointer at " << x << ", " << y;
+        }, 60)) << "no highlight under the pointer at " << x << ", " << y << " (the pixel beside it is 0x" << std::hex
+                << pixel << std::dec << ": black where no menu shows)";
+        m_X.MovePointer(x, y);
     }
     void ClickWhenHovered(int x, int y)
     {
@@ -180,14 +196,39 @@ TEST_F(RealDisplayTest, TheMaximiseBoxIsOfferedSwitchesToFullScreenAndTheMenuSwi
 
     // 画面表示(V), then ｳｨﾝﾄﾞｳ(W) below it, each clicked once it shows the pointer on it.
     ClickWhenHovered(110, 10);
-    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return Lit(72, 26, 60, 16) > 0.5; }, 20)) << "the menu did not open";
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return Lit(72, 26, 60, 16) > 0.5; }, 60)) << "the menu did not open";
     ClickWhenHovered(100, 35);
-    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return IsWindowSized(640, 480 + kBandHeight); }, 30)) << Output();
-    const std::vector<std::string> states = m_X.States(Window());
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return IsWindowSized(640, 480 + kBandHeight); }, 60)) << Output();
+    // The window manager may tell the new state after the new size.
+    std::vector<std::string> states;
+    CXvfbSession::WaitFor([&] {
+        states = m_X.States(Window());
+        return std::count(states.begin(), states.end(), "_NET_WM_STATE_MAXIMIZED_VERT") == 0 &&
+               std::count(states.begin(), states.end(), "_NET_WM_STATE_FULLSCREEN") == 0;
+    }, 30);
     EXPECT_EQ(std::count(states.begin(), states.end(), "_NET_WM_STATE_MAXIMIZED_VERT"), 0) << "left maximised";
     EXPECT_EQ(std::count(states.begin(), states.end(), "_NET_WM_STATE_FULLSCREEN"), 0);
     EXPECT_EQ(EndGame(), 0) << Output();
     EXPECT_NE(m_Folder.Read("Band.INI").find("System.ScreenMode=0\r\n"), std::string::npos);
+}
+
+TEST_F(RealDisplayTest, AWindowMinimisedAsSoonAsItShowsStandsStillUntilItComesBack)
+{
+    StartWindowManager();
+    // Minimised before the window manager's activation of the new window reaches the game.
+    StartGame(false, {}, 2000);
+    const unsigned long window = Window();
+    m_X.RequestMinimize(window);
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] {
+        const std::vector<std::string> states = m_X.States(window);
+        return std::count(states.begin(), states.end(), "_NET_WM_STATE_HIDDEN") == 1;
+    }, 20)) << "the window manager did not minimise the window";
+    // The script's two seconds pass twice over while the game stands still.
+    EXPECT_FALSE(CXvfbSession::WaitFor([&] { return Ended(); }, 4)) << "the game ran on while minimised\n"
+                                                                     << Output();
+    m_X.RequestActivate(window);
+    EXPECT_EQ(WaitExit(m_Player, 60), 0) << Output();
+    m_Player = -1;
 }
 
 TEST_F(RealDisplayTest, TheCloseBoxAsksInABoxOverTheGameAndEnterKeepsPlaying)
@@ -263,13 +304,22 @@ TEST_F(RealDisplayTest, TheDebugWindowOpensInFrontLeavesTheGameTheKeyboardAndShi
     m_Player = -1;
 }
 
-TEST_F(RealDisplayTest, ADebugWindowOpenedBeforeTheGameWindowStaysInFrontOfIt)
+TEST_F(RealDisplayTest, ADebugWindowOpenedBeforeTheGameWindowGoesBesideItAndStaysInFront)
 {
     StartWindowManager();
     // The bad screen size is reported while Game.qls is read, before the game window exists.
     StartGame(false, "#GWS = 0, 0\r\n");
     ASSERT_TRUE(CXvfbSession::WaitFor([&] { return IsWindowSized(640, 480 + kBandHeight); }, 30)) << Output();
     ASSERT_NE(DebugWindow(), 0u) << "no debug window for the error";
+    // Where Shift+F12 opens it: as wide as the game window and directly over or under it (on
+    // this screen there is room over it only), not over the middle of the game.
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(m_X.Geometry(Window(), x, y, width, height));
+    EXPECT_TRUE(CXvfbSession::WaitFor([&] {
+        int dx = 0, dy = 0, dwidth = 0, dheight = 0;
+        return m_X.Geometry(DebugWindow(), dx, dy, dwidth, dheight) && dx == x && dwidth == width - 2 &&
+               (dy + dheight <= y || dy >= y + height);
+    }, 10)) << "the debug window is not beside the game window";
     EXPECT_TRUE(CXvfbSession::WaitFor([&] { return m_X.IsAbove(DebugWindow(), Window()); }, 10))
         << "the game window opened over the debug window";
     EXPECT_TRUE(CXvfbSession::WaitFor([&] { return m_X.FocusedWindow() == Window(); }, 10));

@@ -333,6 +333,17 @@ void CXvfbSession::RequestClose(unsigned long window)
     SendRootMessage(m_Display, window, "_NET_CLOSE_WINDOW", CurrentTime, 2, 0);
 }
 
+void CXvfbSession::RequestMinimize(unsigned long window)
+{
+    XIconifyWindow(m_Display, window, DefaultScreen(m_Display));
+    XFlush(m_Display);
+}
+
+void CXvfbSession::RequestActivate(unsigned long window)
+{
+    SendRootMessage(m_Display, window, "_NET_ACTIVE_WINDOW", 2, CurrentTime, 0);
+}
+
 bool CXvfbSession::WaitFor(const std::function<bool()>& condition, int seconds)
 {
     for (int tries = seconds * 20; tries > 0; --tries) {

@@ -52,6 +52,10 @@ public:
     // What the title bar's buttons ask of the window manager.
     void RequestMaximize(unsigned long window);
     void RequestClose(unsigned long window);
+    // What the minimise box asks (the window goes iconic), and what a click on the window's
+    // task-bar entry asks (it comes back and gets the focus).
+    void RequestMinimize(unsigned long window);
+    void RequestActivate(unsigned long window);
 
     // Waits until condition holds, looking every 50 ms for at most seconds; its last result.
     static bool WaitFor(const std::function<bool()>& condition, int seconds);

@@ -4,6 +4,8 @@
 #include "foundation/app/WinMain.h"
 #include "foundation/debug/DebugListWindow.h"
 #include "foundation/debug/DebugReport.h"
+#include "foundation/debug/DebugWindowPlacement.h"
+#include "foundation/window/WorkArea.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/WindowSystem.h"
 
@@ -23,11 +25,18 @@ public:
     ~CTestApp() override { StopApp(); }
 
     void MainThread() override { m_Body(*this); }
+    int OnPreCreate() override
+    {
+        if (m_ErrorBeforeWindow)
+            ReportError("before the window");
+        return 0;
+    }
     int OnQueryClose() override { return m_RefuseClose ? 1 : 0; }
     void OnDestroy() override { ++m_Destroyed; }
 
     using CAppObject::m_PauseWhenMinimized;
     bool m_RefuseClose = false;
+    bool m_ErrorBeforeWindow = false; // an error in the start files, as the game reads them
     int m_Destroyed = 0;
 
 private:
@@ -188,6 +197,29 @@ TEST(AppLifecycleTest, DebugWindowClosedByTheUserIsReplacedByTheNextError)
     });
     app.Run();
     EXPECT_FALSE(HasDebugWindow());
+}
+
+TEST(AppLifecycleTest, ADebugWindowOpenedBeforeTheMainWindowMovesBesideItOnceItExists)
+{
+    QWindowRect debugRect, mainRect;
+    int workWidth = 0, workHeight = 0;
+    CTestApp app([&](CTestApp& self) {
+        auto* debug = dynamic_cast<CDebugListWindow*>(PeekDebugWindow());
+        ASSERT_NE(debug, nullptr);
+        debugRect = debug->GetWindow().GetHandle()->GetOuterRect();
+        mainRect = self.GetWindow().GetHandle()->GetOuterRect();
+        GetWorkAreaSize(workWidth, workHeight);
+        self.Close();
+    });
+    app.m_ErrorBeforeWindow = true;
+    app.Run();
+    // Where a debug window opened now (Shift+F12) would go: beside the main window, not centred.
+    const CDebugWindowPlacement place = PlaceDebugWindow(true, 640, 480, mainRect, workHeight);
+    ASSERT_FALSE(place.centred) << "the work area leaves no room beside the main window";
+    EXPECT_EQ(debugRect.left, place.x);
+    EXPECT_EQ(debugRect.top, place.y);
+    EXPECT_EQ(debugRect.Width(), place.width);
+    EXPECT_EQ(debugRect.Height(), place.height);
 }
 
 TEST(AppLifecycleTest, MainObjectRegistersForItsThread)

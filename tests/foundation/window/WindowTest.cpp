@@ -1,6 +1,8 @@
 #include "foundation/window/FullScreen.h"
 #include "foundation/window/Ime.h"
 #include "foundation/window/Window.h"
+#include "platform/window/HostWindowEvent.h"
+#include "platform/window/MessageQueue.h"
 #include "platform/window/TextInput.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +57,32 @@ TEST(WindowTest, OwnHookTracksMinimisingAndNeverStopsDispatch)
     EXPECT_FALSE(window.IsMinimized());
     hooks.Dispatch(handle, kMessageNcDestroy, 0, 0, {});
     EXPECT_EQ(window.GetHandle(), nullptr);
+}
+
+// The host's events so far, dispatched as the application's pump does.
+void DispatchHostEvents()
+{
+    QWindowMessage message;
+    while (PeekWindowMessage(message))
+        DispatchWindowMessage(message);
+}
+
+TEST(WindowTest, AnActivationThatFollowsTheMinimiseLeavesTheWindowMinimised)
+{
+    CWindow window;
+    ASSERT_EQ(window.Create(Option(64, 48), nullptr), 0);
+    DispatchHostEvents();
+    // A window minimised as soon as it maps: the window manager's activation of the new window
+    // arrives after the minimise, while the window stays minimised.
+    PushHostWindowEvent(window.GetHandle(), HostWindowEvent::Minimized);
+    PushHostWindowEvent(window.GetHandle(), HostWindowEvent::FocusGained);
+    PushHostWindowEvent(window.GetHandle(), HostWindowEvent::FocusLost);
+    DispatchHostEvents();
+    EXPECT_TRUE(window.IsMinimized());
+    PushHostWindowEvent(window.GetHandle(), HostWindowEvent::Restored);
+    PushHostWindowEvent(window.GetHandle(), HostWindowEvent::FocusGained);
+    DispatchHostEvents();
+    EXPECT_FALSE(window.IsMinimized());
 }
 
 TEST(WindowTest, ResizeMarksAndScreenModeChangesOnlyWhenNeeded)

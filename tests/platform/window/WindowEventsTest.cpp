@@ -125,6 +125,12 @@ TEST_F(WindowEventsTest, InjectedEventsBecomeMessages)
     EXPECT_EQ(got[5], (Got{kMessageActivateApp, 1, 0}));
     EXPECT_EQ(got[6], (Got{kMessageSetFocus, 0, 0}));
     EXPECT_EQ(got.back(), (Got{kMessageClose, 0, 0}));
+    // The focus that came after the minimise leaves the window minimised; a restore ends it.
+    EXPECT_TRUE(m_Window->IsMinimized());
+    window.window.event = SDL_WINDOWEVENT_RESTORED;
+    SDL_PushEvent(&window);
+    DrainFor(m_Window.get());
+    EXPECT_FALSE(m_Window->IsMinimized());
 }
 
 TEST_F(WindowEventsTest, InFullScreenPointerPositionsArePicturePixelsWithoutTheBand)

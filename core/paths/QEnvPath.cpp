@@ -35,8 +35,15 @@ std::string MakeQlsFolder(const std::string& folder)
 // The per-user files a prefix names (the save slots go with the settings file's folder).
 constexpr const char* kUserFileEndings[] = {"INI", "SGV", "IPL"};
 
-// Why a candidate prefix is not taken for the per-user files; empty when it is.
-std::string WhyPrefixIsUnusable(const std::string& prefix, bool& made)
+// A name that stands for a player's file: a symbolic link to nowhere is only a file not made yet.
+bool IsUserFileThere(const std::string& name)
+{
+    return HostNameExists(name) && !IsHostLinkToNowhere(name);
+}
+
+// Why a candidate prefix is not taken for the per-user files; empty when it is. blocking names
+// the ending of a link to nowhere whose target cannot be made: it is named with the folder.
+std::string WhyPrefixIsUnusable(const std::string& prefix, bool& made, std::string& blocking)
 {
     // A settings file marked read-only (no owner write bit, whoever runs the game).
     if (IsHostFileReadOnly(prefix + "INI"))
@@ -46,8 +53,17 @@ std::string WhyPrefixIsUnusable(const std::string& prefix, bool& made)
     // where the settings file itself can be written.
     for (const char* ending : kUserFileEndings) {
         std::string folder;
-        if (!CanMakeHostFileBeside(prefix + ending, folder))
+        if (!CanMakeHostFileBeside(prefix + ending, folder)) {
+            if (IsHostLinkToNowhere(prefix + ending))
+                blocking = ending;
             return "フォルダ " + ShownFilePath(folder) + " にファイルを作れません";
+        }
+    }
+    // The new file is renamed over the old one: in a sticky folder another user's file refuses
+    // it, though a new file can be made there.
+    for (const char* ending : kUserFileEndings) {
+        if (GetHostNodeKind(prefix + ending) == HostNodeKind::File && !CanReplaceHostFile(prefix + ending))
+            return ShownFilePath(prefix + ending) + " はほかのユーザーのファイルなので置き換えられません";
     }
     // Opened for appending, which makes it: a folder of that name, a FIFO or a link loop fails.
     made = !HostNameExists(prefix + "INI");
@@ -58,12 +74,6 @@ std::string WhyPrefixIsUnusable(const std::string& prefix, bool& made)
     }
     std::fclose(file);
     return {};
-}
-
-// A name that stands for a player's file: a symbolic link to nowhere is only a file not made yet.
-bool IsUserFileThere(const std::string& name)
-{
-    return HostNameExists(name) && !IsHostLinkToNowhere(name);
 }
 
 bool IsReadableFile(const std::string& name)
@@ -82,8 +92,8 @@ bool ReadsWhole(const std::string& name)
     return file->ReadExact(bytes.data(), bytes.size());
 }
 
-// A user file of the chosen folder that is there but cannot be read (no permission, a FIFO, a
-// folder, a link loop): the one written at exit replaces it.
+// A user file of the chosen folder that is there but cannot be read (no permission, a link
+// loop): the one written at exit replaces it.
 void ReportUnreadableUserFile(const std::string& name)
 {
     const std::string shown = ShownFilePath(name);
@@ -94,12 +104,32 @@ void ReportUnreadableUserFile(const std::string& name)
 // A file the player marked read-only is read and kept as it is: a write to it would fail.
 void ReportReadOnlyUserFile(const std::string& name)
 {
-    ReportErrorAlsoOnTerminal("ユーザーファイル " + ShownFilePath(name) + " は読み取り専用なので、読み込むだけで書き込みません.");
+    ReportWarningAlsoOnTerminal("ユーザーファイル " + ShownFilePath(name) + " は読み取り専用なので、読み込むだけで書き込みません.");
+}
+
+// True for a user file that is, or leads to, something other than a regular file (a folder, a
+// FIFO, a socket, a device): it is never opened, replaced or removed, and said so once.
+bool IsKeptAsNoFile(const std::string& name)
+{
+    const char* what = nullptr;
+    switch (GetHostNodeKind(name)) {
+    case HostNodeKind::Missing:
+    case HostNodeKind::File:
+        return false;
+    case HostNodeKind::Folder: what = "フォルダ"; break;
+    case HostNodeKind::Fifo: what = "FIFO"; break;
+    case HostNodeKind::Socket: what = "ソケット"; break;
+    case HostNodeKind::Device: what = "デバイス"; break;
+    }
+    ReportWarningAlsoOnTerminal("ユーザーファイル " + ShownFilePath(name) + " は " + what +
+                                " なので、読み込まず、終了時にも書き込みません.");
+    return true;
 }
 
 struct PassedOverPrefix {
     std::string prefix;
-    std::string why;  // the one reason all its files go elsewhere
+    std::string why;       // the one reason all its files go elsewhere
+    std::string blocking;  // the ending of a link to nowhere the reason is about, named too
 };
 
 // A player's settings, variables or read lines that are left behind would otherwise be
@@ -110,7 +140,7 @@ void ReportUserFilesLeft(const std::vector<PassedOverPrefix>& passedOver, const 
     for (const PassedOverPrefix& passed : passedOver) {
         std::string left, replacing;
         for (const char* ending : kUserFileEndings) {
-            if (!IsUserFileThere(passed.prefix + ending))
+            if (!IsUserFileThere(passed.prefix + ending) && passed.blocking != ending)
                 continue;
             left.append(left.empty() ? "" : "、").append(ShownFilePath(passed.prefix + ending));
             if (!chosen.empty())
@@ -125,21 +155,25 @@ void ReportUserFilesLeft(const std::vector<PassedOverPrefix>& passedOver, const 
 }
 
 // The chosen folder's read lines and settings as they are found at start. The read lines are
-// written anew at exit unless marked read-only (the system-generated file is looked at when it
-// is loaded, only when the game keeps variables). Settings that cannot be read are never
-// replaced: the player's keys would be lost with them.
-void ReportChosenUserFiles(const std::string& chosen, bool& iplReadOnly)
+// written anew at exit unless marked read-only or no regular file (the system-generated file is
+// looked at when it is loaded, only when the game keeps variables). Settings that cannot be read
+// are never replaced: the player's keys would be lost with them.
+void ReportChosenUserFiles(const std::string& chosen, QEnvPath& env)
 {
     const std::string ipl = chosen + "IPL";
-    if (IsUserFileThere(ipl) && !IsReadableFile(ipl)) {
+    if (IsUserFileThere(ipl) && IsKeptAsNoFile(ipl)) {
+        env.m_IplKept = true;
+    } else if (IsUserFileThere(ipl) && !IsReadableFile(ipl)) {
         ReportUnreadableUserFile(ipl);
     } else if (IsHostFileReadOnly(ipl)) {
-        iplReadOnly = true;
+        env.m_IplReadOnly = true;
         ReportReadOnlyUserFile(ipl);
     }
-    if (HostNameExists(chosen + "INI") && !IsReadableFile(chosen + "INI"))
+    if (HostNameExists(chosen + "INI") && !IsReadableFile(chosen + "INI")) {
+        env.m_IniKept = true;
         ReportErrorAlsoOnTerminal("ユーザーファイル " + ShownFilePath(chosen + "INI") +
                                   " を読めません. 終了時にも書き込みません.");
+    }
 }
 
 } // namespace
@@ -214,6 +248,8 @@ std::string QEnvPath::FindUserFolder()
     std::vector<PassedOverPrefix> passedOver;
     TriedUserFolders.clear();
     m_IplReadOnly = false;
+    m_IplKept = false;
+    m_IniKept = false;
     for (std::size_t i = 0; i < folders.size(); ++i) {
         if (!folders[i].empty())
             TriedUserFolders.push_back(i == 0 ? folders[i] : folders[i] + "QLS\\");
@@ -222,14 +258,15 @@ std::string QEnvPath::FindUserFolder()
             continue;
         const std::string prefix = folder + BaseName;
         bool made = false;
-        std::string why = WhyPrefixIsUnusable(prefix, made);
+        std::string blocking;
+        std::string why = WhyPrefixIsUnusable(prefix, made, blocking);
         if (why.empty()) {
             m_IniMadeHere = made;
             ReportUserFilesLeft(passedOver, prefix);
-            ReportChosenUserFiles(prefix, m_IplReadOnly);
+            ReportChosenUserFiles(prefix, *this);
             return prefix;
         }
-        passedOver.push_back({prefix, std::move(why)});
+        passedOver.push_back({prefix, std::move(why), std::move(blocking)});
     }
     ReportUserFilesLeft(passedOver, {});
     return {};
@@ -241,7 +278,7 @@ void QEnvPath::MakeUserFileNames()
         return;
     IniPath = UserPrefix + "INI";
     SgvPath = UserPrefix + "SGV";
-    IplPath = UserPrefix + "IPL";
+    IplPath = m_IplKept ? std::string() : UserPrefix + "IPL";
 }
 
 void QEnvPath::LoadSystemFile(bool trace, QScope& scope)
@@ -283,9 +320,14 @@ void QEnvPath::LoadSystemFile(bool trace, QScope& scope)
         return;
     }
     m_SgvReadOnly = false;
+    m_SgvDamaged = false;
     // A link to nowhere is a file not made yet: the one written at exit makes its target.
     if (SgvPath.empty() || !IsUserFileThere(MakeFullPath(SgvPath)))
         return;
+    if (IsKeptAsNoFile(MakeFullPath(SgvPath))) {
+        SgvPath.clear();
+        return;
+    }
     ReportDebugLine(">> " + ShownFilePath(SgvPath) + " （システム生成ファイル）を読み込んでいます.");
     // Only what was read and found damaged is set aside; a file that cannot be read at all
     // says so, and the one written at exit replaces it.
@@ -296,7 +338,7 @@ void QEnvPath::LoadSystemFile(bool trace, QScope& scope)
     QSerialize serializer;
     serializer.SetTrace(trace);
     if (!serializer.Load(SgvPath, 0) || !scope.LoadGameScope(serializer)) {
-        SetAsideDamagedSystemFile();
+        m_SgvDamaged = true;
     } else if (IsHostFileReadOnly(MakeFullPath(SgvPath))) {
         m_SgvReadOnly = true;
         ReportReadOnlyUserFile(MakeFullPath(SgvPath));
@@ -305,11 +347,17 @@ void QEnvPath::LoadSystemFile(bool trace, QScope& scope)
 
 void QEnvPath::SetAsideDamagedSystemFile()
 {
+    if (!m_SgvDamaged || SgvPath.empty())
+        return;
+    m_SgvDamaged = false;
     // The file exists but does not load: keep it beside the one written at exit, which
-    // would otherwise replace the player's game-scope variables without a word.
-    const std::string damaged = SgvPath + ".damaged";
+    // would otherwise replace the player's game-scope variables without a word. Earlier damaged
+    // ones are kept too: the first free name of ".damaged", ".damaged.1", ".damaged.2"...
+    std::string damaged = SgvPath + ".damaged";
+    for (int number = 1; number < 1000 && HostNameExists(MakeFullPath(damaged)); ++number)
+        damaged = SgvPath + ".damaged." + std::to_string(number);
     std::string report = "システム生成ファイル " + ShownFilePath(SgvPath);
-    if (RenameHostFile(MakeFullPath(SgvPath), MakeFullPath(damaged))) {
+    if (!HostNameExists(MakeFullPath(damaged)) && RenameHostFile(MakeFullPath(SgvPath), MakeFullPath(damaged))) {
         report += " が壊れているため " + ShownFilePath(damaged) + " に移しました.";
     } else {
         // It cannot be moved: leave it as it is and write none at exit.
@@ -322,6 +370,8 @@ void QEnvPath::SetAsideDamagedSystemFile()
 
 bool QEnvPath::SaveSystemFile(bool trace, QScope& scope)
 {
+    // Never written over before it is set aside, however the game came to its end.
+    SetAsideDamagedSystemFile();
     if (SgvPath.empty() || m_SgvReadOnly)
         return true;
     ReportDebugLine(">> " + ShownFilePath(SgvPath) + " （システム生成ファイル）に書き込んでいます.");

@@ -22,28 +22,37 @@ public:
     // The game folder a program plays: the one beside it bearing its name without the suffix
     // ("Foo.x86_64" and "Foo" play "Foo"), engine form.
     static std::string GameFolderOf(const std::string& modulePath);
-    // IniPath, SgvPath, IplPath from UserPrefix; nothing when it is empty.
+    // IniPath, SgvPath, IplPath from UserPrefix; nothing when it is empty. IplPath stays empty
+    // for read lines kept as no regular file (m_IplKept).
     void MakeUserFileNames();
     // An absolute prefix (folder + BaseName): the working folder when BaseName + "INI" can be
     // made or appended to there and the user files can be written there (a new file can be made
-    // in the folder each is written to), else $XDG_DATA_HOME/QLS, else $XDG_CONFIG_HOME/QLS;
-    // empty when none works. The player's files in a folder passed over are named on stderr in
-    // one line with the reason, and so are the chosen folder's read lines when they cannot be
-    // read or are marked read-only (kept as they are: m_IplReadOnly).
+    // in the folder each is written to, and those there can be replaced by this user), else
+    // $XDG_DATA_HOME/QLS, else $XDG_CONFIG_HOME/QLS; empty when none works. The player's files
+    // in a folder passed over are named on stderr in one line with the reason (a link to nowhere
+    // too when its target's folder is the reason), and so are the chosen folder's read lines when
+    // they cannot be read, are marked read-only (m_IplReadOnly) or are no regular file
+    // (m_IplKept), and its settings when they cannot be read (m_IniKept).
     std::string FindUserFolder();
 
     // Declarations of Game.qls ("@CDW", "@CDG", "@CDF") into scope (the arguments of every
     // command line are evaluated, so their errors are reported), then the game scope from the
     // system-generated file. Without world or game declarations SgvPath is emptied. A
-    // system-generated file that reads but does not load is renamed SgvPath + ".damaged"
-    // (replacing an older one); one that cannot be read (no permission, a FIFO, a link loop)
-    // is left for the file written at exit to replace. Both are reported to the debug window
-    // and stderr, the rename to the engine log as well. One that loads but is marked read-only
-    // is said so and kept as it is (m_SgvReadOnly); a symbolic link to nowhere is a file not
-    // made yet, said nothing of.
+    // system-generated file that reads but does not load is noted (m_SgvDamaged) and set aside
+    // once the game has started (SetAsideDamagedSystemFile); one that cannot be read (no
+    // permission, a link loop) is left for the file written at exit to replace, and one that is
+    // no regular file (a folder, FIFO, socket or device, or a link to one) is kept as it is,
+    // never opened, and SgvPath emptied. Each is reported to stderr and the debug window. One
+    // that loads but is marked read-only is said so and kept as it is (m_SgvReadOnly); a
+    // symbolic link to nowhere is a file not made yet, said nothing of.
     void LoadSystemFile(bool trace, QScope& scope);
+    // A damaged system-generated file found by LoadSystemFile is renamed to the first free name
+    // of SgvPath + ".damaged", ".damaged.1", ".damaged.2"... (reported to stderr, the debug
+    // window and the engine log); when it cannot be, it is left as it is and SgvPath emptied.
+    // Nothing otherwise, and nothing the second time.
+    void SetAsideDamagedSystemFile();
     // False when the file was to be written and was not (errno tells why). A read-only one is
-    // not written.
+    // not written; a damaged one is set aside first.
     bool SaveSystemFile(bool trace, QScope& scope);
 
     // Opens the help file, or the home page (http and https only), with the desktop's viewer.
@@ -81,7 +90,10 @@ public:
     // bit): they are read, and not written at exit.
     bool m_SgvReadOnly = false;
     bool m_IplReadOnly = false;
-
-private:
-    void SetAsideDamagedSystemFile();
+    // The read lines are no regular file (kept as they are: neither read nor written); the
+    // settings file cannot be read (kept as it is: not written at exit).
+    bool m_IplKept = false;
+    bool m_IniKept = false;
+    // The system-generated file read but did not load: set aside once the game has started.
+    bool m_SgvDamaged = false;
 };

@@ -214,8 +214,13 @@ void QGameSystem::Init(CDirectDraw* screen)
     if (!EnvPath.QsvPath.empty() && !Layers->LoadSystemLayer(EnvPath.QsvPath))
         EnvPath.QsvPath.clear();
     m_Initialized = true;
-    if (CheckStart())
+    if (CheckStart()) {
+        // A damaged system-generated file stays where it is until a game has started (the
+        // built-in block game with its first stage).
+        if (!EnvPath.StartScript.empty())
+            EnvPath.SetAsideDamagedSystemFile();
         StartScript(EnvPath.StartScript);
+    }
 }
 
 bool QGameSystem::CheckStart()
@@ -247,6 +252,8 @@ void QGameSystem::NoteBlockStageLoad(bool loaded)
 {
     if (!loaded && !m_BlockStageLoaded && EnvPath.StartScript.empty())
         ExitCode = 1;
+    if (loaded)
+        EnvPath.SetAsideDamagedSystemFile();
     m_BlockStageLoaded = m_BlockStageLoaded || loaded;
 }
 
@@ -391,7 +398,8 @@ void QGameSystem::SaveUserFiles()
     if (PassedLine && !EnvPath.m_IplReadOnly)
         note(PassedLine->Save(), EnvPath.IplPath);
     errno = 0;
-    if (!EnvPath.IniPath.empty())
+    // Settings that could not be read at start are kept as they are, as the start said.
+    if (!EnvPath.IniPath.empty() && !EnvPath.m_IniKept)
         note(Settings.SaveUserSettings(EnvPath.IniPath, Settings.SavedScreenMode, GetWindowPosition()), EnvPath.IniPath);
     if (!unwritten.empty())
         ShowErrorMessage("エラー", unwritten);

@@ -103,6 +103,12 @@ void ReportErrorAlsoOnTerminal(std::string_view text)
     ReportError(text);
 }
 
+void ReportWarningAlsoOnTerminal(std::string_view text)
+{
+    WriteStderrLine(Join("警告: ", text));
+    AddGatedLine(Join("【警告】 ", text));
+}
+
 void ReportErrorOnTerminalOnce(std::atomic<bool>& told, std::string_view text)
 {
     if (!told.exchange(true))

@@ -33,6 +33,9 @@ void ReportError(std::string_view text);
 // "【エラー】 " + text; always, opens the window, and the text on stderr as well: a fault a
 // newcomer meets before ever opening the debug window.
 void ReportErrorAlsoOnTerminal(std::string_view text);
+// "【警告】 " + text, gated, and "警告: " + text on stderr always: a notice about the player's own
+// files (kept as they are on purpose) that is no fault, so it opens no window.
+void ReportWarningAlsoOnTerminal(std::string_view text);
 // ReportErrorAlsoOnTerminal the first time (told false, then set), ReportError after that: with
 // one flag per kind of fault, a fault that a script repeats every frame reaches the terminal
 // once a run.

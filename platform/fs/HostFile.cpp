@@ -108,12 +108,19 @@ int CreateTempBeside(const std::string& target, std::string& temp)
     return -1;
 }
 
-// Opens a host path as a regular file only. The open itself never waits: O_NONBLOCK keeps a
-// FIFO without a writer (or a reader) from blocking for good, and anything that is not a
-// regular file (FIFO, socket, device, folder) is closed again and reported as missing.
+// Opens a host path as a regular file only. Anything that is not a regular file (FIFO, socket,
+// device, folder) is reported as missing (a folder as EISDIR) without being opened; one put
+// there between the look and the open is closed again, and O_NONBLOCK keeps that open of a
+// FIFO without a writer (or a reader) from blocking for good.
 // Blocking mode is restored before the descriptor is handed out.
 int OpenRegularFile(const std::string& hostPath, int flags, mode_t mode = 0666)
 {
+    // What is there is looked at first: a device is never opened, not even to be refused.
+    struct stat seen {};
+    if (::stat(hostPath.c_str(), &seen) == 0 && !S_ISREG(seen.st_mode)) {
+        errno = S_ISDIR(seen.st_mode) ? EISDIR : ENOENT;
+        return -1;
+    }
     const int fd = ::open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
     if (fd < 0) {
         if (errno == ENXIO)  // a FIFO opened for writing with no reader
@@ -132,6 +139,32 @@ int OpenRegularFile(const std::string& hostPath, int flags, mode_t mode = 0666)
         return -1;
     }
     return fd;
+}
+
+// False (errno set) for what a file written under the name must never replace: a folder
+// (EISDIR), or a FIFO, socket or device (EINVAL), whose place the player gave it on purpose.
+bool IsReplaceable(const struct stat& st)
+{
+    if (S_ISREG(st.st_mode))
+        return true;
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return false;
+}
+
+// True when a test made the file one this user may not replace (HostFileFault.h), errno set.
+bool IsReplaceFaultInjected(const std::string& target)
+{
+    int error = 0;
+    if (FindHostFileFault(target, error) != HostFileFault::Replace)
+        return false;
+    errno = error;
+    return true;
+}
+
+// rename() over the target, as the host (or an injected fault) allows it.
+bool RenameOver(const std::string& from, const std::string& to)
+{
+    return !IsReplaceFaultInjected(to) && ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 } // namespace
@@ -247,10 +280,8 @@ int WriteHostFileSafely(std::string_view enginePath, const void* bytes, std::siz
     const std::string target = FollowLinks(named);
     struct stat old {};
     bool hadTarget = ::stat(target.c_str(), &old) == 0;
-    if (hadTarget && S_ISDIR(old.st_mode)) {
-        errno = EISDIR;
+    if (hadTarget && !IsReplaceable(old))
         return kHostWriteOpenFailed;
-    }
 
     // The temporary sits beside the target so that rename() replaces it in one step.
     std::string temp;
@@ -275,7 +306,7 @@ int WriteHostFileSafely(std::string_view enginePath, const void* bytes, std::siz
     }
     bool synced = ::fsync(fd) == 0;
     bool closed = ::close(fd) == 0;
-    if (!synced || !closed || ::rename(temp.c_str(), target.c_str()) != 0) {
+    if (!synced || !closed || !RenameOver(temp, target)) {
         dropTemp(errno);
         return kHostWriteCloseFailed;
     }
@@ -300,7 +331,10 @@ bool RenameHostFile(std::string_view fromEnginePath, std::string_view toEnginePa
     if (!ToHostPath(fromEnginePath, from) || !ToHostPath(toEnginePath, to))
         return false;
     to = FollowLinks(to);
-    if (::rename(from.c_str(), to.c_str()) != 0)
+    struct stat old {};
+    if (::stat(to.c_str(), &old) == 0 && !IsReplaceable(old))
+        return false;
+    if (!RenameOver(from, to))
         return false;
     NoteHostPathRemoved(from);
     NoteHostPathCreated(to);
@@ -379,10 +413,47 @@ bool HostFileExists(std::string_view enginePath, bool allowFolder)
     return StatHostName(enginePath, st) && (S_ISREG(st.st_mode) || (allowFolder && S_ISDIR(st.st_mode)));
 }
 
-bool IsHostSpecialFile(std::string_view enginePath)
+HostNodeKind GetHostNodeKind(std::string_view enginePath)
 {
     struct stat st {};
-    return StatHostName(enginePath, st) && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+    if (!StatHostName(enginePath, st))
+        return HostNodeKind::Missing;
+    if (S_ISREG(st.st_mode))
+        return HostNodeKind::File;
+    if (S_ISDIR(st.st_mode))
+        return HostNodeKind::Folder;
+    if (S_ISFIFO(st.st_mode))
+        return HostNodeKind::Fifo;
+    if (S_ISSOCK(st.st_mode))
+        return HostNodeKind::Socket;
+    return HostNodeKind::Device;
+}
+
+bool IsHostSpecialFile(std::string_view enginePath)
+{
+    const HostNodeKind kind = GetHostNodeKind(enginePath);
+    return kind != HostNodeKind::Missing && kind != HostNodeKind::File && kind != HostNodeKind::Folder;
+}
+
+bool CanReplaceHostFile(std::string_view enginePath)
+{
+    std::string host;
+    if (!ToHostPath(enginePath, host))
+        return true;
+    const std::string target = FollowLinks(host);
+    struct stat file {}, folder {};
+    if (::lstat(target.c_str(), &file) != 0)
+        return true;  // nothing there yet: it is made, not replaced
+    if (IsReplaceFaultInjected(target))
+        return false;
+    // In a sticky folder (as /tmp) only the file's owner, the folder's owner or root may take a
+    // name away, whatever the file's own mode says.
+    const uid_t user = ::geteuid();
+    if (user == 0 || file.st_uid == user || ::stat(FolderOf(target).c_str(), &folder) != 0 ||
+        (folder.st_mode & S_ISVTX) == 0 || folder.st_uid == user)
+        return true;
+    errno = EPERM;
+    return false;
 }
 
 std::FILE* OpenHostStream(std::string_view enginePath, const char* mode)
@@ -402,6 +473,11 @@ std::FILE* OpenHostStream(std::string_view enginePath, const char* mode)
     else if (mode[0] == 'a')
         flags |= O_CREAT | O_APPEND;
     if (mode[0] != 'r' && AreHostFileFaultsInjected()) {
+        int error = 0;
+        if (FindHostFileFault(host, error) == HostFileFault::Append) {
+            errno = error;
+            return nullptr;
+        }
         // A file not there yet is made in its final target's folder.
         const std::string made = FollowLinks(host);
         struct stat st {};

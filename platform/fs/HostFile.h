@@ -51,8 +51,9 @@ enum HostWriteResult : int {
 // the one replaced (it keeps its spelling); a new file takes the spelling given. A symbolic
 // link is written through: its final target is the file replaced, and the link stays (a link
 // loop, which has no target, is replaced itself). The new file keeps the old one's permission
-// bits plus the owner's read and write. On failure the temporary file is removed, the old file
-// stays untouched and errno tells why.
+// bits plus the owner's read and write. A target that is not a regular file is never replaced: a
+// folder fails with EISDIR, a FIFO, socket or device with EINVAL. On failure the temporary file is
+// removed, the old file stays untouched and errno tells why.
 int WriteHostFileSafely(std::string_view enginePath, const void* bytes, std::size_t count);
 
 // Deletes a file; true when it was deleted.
@@ -60,7 +61,8 @@ bool DeleteHostFile(std::string_view enginePath);
 
 // Renames a file in one step, replacing the target: an existing target whose name differs
 // only in case is the one replaced (it keeps its spelling), and a target that is a symbolic
-// link is replaced through it, as WriteHostFileSafely does. True when it was renamed.
+// link is replaced through it, as WriteHostFileSafely does, and one that is not a regular file
+// never is. True when it was renamed.
 bool RenameHostFile(std::string_view fromEnginePath, std::string_view toEnginePath);
 
 // True for an existing regular file without the owner's write permission (whoever runs the
@@ -83,10 +85,20 @@ bool HostNameExists(std::string_view enginePath);
 // True when a regular file (or folder, when allowFolder) exists under the name.
 bool HostFileExists(std::string_view enginePath, bool allowFolder = false);
 
+// What the name leads to through any symbolic links. It is looked at, never opened: a FIFO never
+// waits for its other end, a device is never touched. Missing also for a link that leads nowhere
+// or into a loop.
+enum class HostNodeKind { Missing, File, Folder, Fifo, Socket, Device };
+HostNodeKind GetHostNodeKind(std::string_view enginePath);
+
 // True when the name leads, through any symbolic links, to what is neither a regular file nor a
-// folder: a FIFO, a socket, a device. It is looked at, never opened. False for a missing name and
-// for a link that leads nowhere.
+// folder: a FIFO, a socket, a device (GetHostNodeKind).
 bool IsHostSpecialFile(std::string_view enginePath);
+
+// False (errno EPERM) when a file stands at the name's final target that this user may not replace
+// by renaming a new one over it: another user's file in a sticky folder (mode 1777, as /tmp) that
+// is not this user's either. True where nothing is there yet.
+bool CanReplaceHostFile(std::string_view enginePath);
 
 // fopen() by engine path. The mode's first letter ("r", "w", "a") decides; a "+" anywhere
 // adds reading/writing and other letters are ignored, so "aw+" appends. Null on failure.

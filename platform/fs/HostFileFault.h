@@ -12,6 +12,10 @@ enum class HostFileFault {
     Write,  // a safe write of the file (WriteHostFileSafely) fails writing with the given errno
     Create, // the path names a folder in which no new file can be made (the user may not write
             // it, or it is on a read-only file system): making one fails with the given errno
+    Append, // opening the file as a stream for writing or appending (OpenHostStream) fails with
+            // the given errno
+    Replace, // the file is one this user may not replace (another user's, in a sticky folder):
+             // CanReplaceHostFile says so and a safe write or rename over it fails with the errno
 };
 
 // Injects the fault for the file (or folder) named by enginePath (matched by its host path)

@@ -8,14 +8,20 @@
 #include "foundation/serialize/QSerialize.h"
 #include "platform/fs/HostFileFault.h"
 #include "platform/shell/DesktopOpen.h"
+#include "platform/text/Cp932Text.h"
 #include "script/scope/QScope.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -120,7 +126,7 @@ TEST_F(EnvPathTest, NoUsableFolderLeavesThePerUserFilesUnused)
 TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
 {
     struct Case {
-        const char* what;
+        std::string what;
         std::function<void(const CTempFolder& work, const CTempFolder& data)> make;
         bool dataUsable;
         // With W and D marks for the working and data folders' prefixes, F for the working folder.
@@ -129,7 +135,7 @@ TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
     // Marks that no code page 932 letter holds as one of its bytes.
     const std::string W = "\x01", D = "\x02", F = "\x03";
     const std::string kMarks = W + D + F;
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"a read-only settings file beside a game-scope file",
          [](const CTempFolder& work, const CTempFolder&) {
              work.Write("Foo.INI", "System.ScreenMode=0\r\n");
@@ -143,10 +149,10 @@ TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
          [](const CTempFolder& work, const CTempFolder&) { std::filesystem::create_directory(work.Host("Foo.INI")); },
          false,
          {"【エラー】 ユーザーファイル " + W + "INI は使いません: " + W + "INI を読めません. ユーザーファイルを書き込める場所がありません."}},
-        {"an unreadable read-line file where the new one is written",
+        {"a folder as the read-line file where the new one would be written: kept",
          [](const CTempFolder& work, const CTempFolder&) { std::filesystem::create_directory(work.Host("Foo.IPL")); },
          true,
-         {"【エラー】 ユーザーファイル " + W + "IPL を読めません. 終了時に新しいファイルを " + W + "IPL に書き込みます."}},
+         {"【警告】 ユーザーファイル " + W + "IPL は フォルダ なので、読み込まず、終了時にも書き込みません."}},
         {"a read-line file beside a read-only settings file",
          [](const CTempFolder& work, const CTempFolder&) {
              work.Write("Foo.INI", "System.ScreenMode=0\r\n");
@@ -182,10 +188,38 @@ TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
          },
          true,
          {"【エラー】 ユーザーファイル " + W + "INI は使いません: " + W + "INI に書き込めません. 新しいファイルは " + D + "INI に書き込みます."}},
-        {"a FIFO read-line file where the new one is written",
+        {"a FIFO read-line file where the new one would be written: kept",
          [](const CTempFolder& work, const CTempFolder&) { ASSERT_EQ(::mkfifo(work.Host("Foo.IPL").c_str(), 0644), 0); },
          true,
-         {"【エラー】 ユーザーファイル " + W + "IPL を読めません. 終了時に新しいファイルを " + W + "IPL に書き込みます."}},
+         {"【警告】 ユーザーファイル " + W + "IPL は FIFO なので、読み込まず、終了時にも書き込みません."}},
+        {"a read-line file linked to a FIFO elsewhere: kept",
+         [](const CTempFolder& work, const CTempFolder& data) {
+             ASSERT_EQ(::mkfifo(data.Host("pipe").c_str(), 0644), 0);
+             std::filesystem::create_symlink(data.Host("pipe"), work.Host("Foo.IPL"));
+         },
+         false,
+         {"【警告】 ユーザーファイル " + W + "IPL は FIFO なので、読み込まず、終了時にも書き込みません."}},
+        {"a link to nowhere whose folder is missing, and no other user file",
+         [](const CTempFolder& work, const CTempFolder&) {
+             std::filesystem::create_symlink("nodir/sgv", work.Host("Foo.SGV"));
+         },
+         true,
+         {"【エラー】 ユーザーファイル " + W + "SGV は使いません: フォルダ " + F + "/nodir にファイルを作れません. 新しいファイルは " +
+          D + "SGV に書き込みます."}},
+        {"a folder that takes no new file and holds no user file",
+         [](const CTempFolder& work, const CTempFolder&) { SetHostFileFault(work.Engine(), HostFileFault::Create, EACCES); },
+         true,
+         {}},
+        {"another user's files in a sticky folder, which this user cannot replace",
+         [](const CTempFolder& work, const CTempFolder&) {
+             for (const char* name : {"Foo.INI", "Foo.SGV"})
+                 work.Write(name, "x");
+             // As root's files of mode 666 in a folder of mode 1777 are to another user.
+             SetHostFileFault(work.Engine("Foo.SGV"), HostFileFault::Replace, EPERM);
+         },
+         true,
+         {"【エラー】 ユーザーファイル " + W + "INI、" + W + "SGV は使いません: " + W +
+          "SGV はほかのユーザーのファイルなので置き換えられません. 新しいファイルは " + D + "INI、" + D + "SGV に書き込みます."}},
         {"a link loop as the read-line file where the new one is written",
          [](const CTempFolder& work, const CTempFolder&) { std::filesystem::create_symlink("Foo.IPL", work.Host("Foo.IPL")); },
          true,
@@ -202,9 +236,22 @@ TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
              std::filesystem::permissions(work.Host("Foo.IPL"), std::filesystem::perms::owner_read);
          },
          true,
-         {"【エラー】 ユーザーファイル " + W + "IPL は読み取り専用なので、読み込むだけで書き込みません."}},
+         {"【警告】 ユーザーファイル " + W + "IPL は読み取り専用なので、読み込むだけで書き込みません."}},
         {"nothing left behind", [](const CTempFolder&, const CTempFolder&) {}, true, {}},
     };
+    // A settings file that cannot be opened for appending: refused is "cannot write", anything
+    // else "cannot read".
+    for (const auto& [error, why] : {std::pair{EACCES, " に書き込めません"}, std::pair{EPERM, " に書き込めません"},
+                                     std::pair{EROFS, " に書き込めません"}, std::pair{ELOOP, " を読めません"}}) {
+        cases.push_back({"a settings file that opens for appending with errno " + std::to_string(error),
+                         [error](const CTempFolder& work, const CTempFolder&) {
+                             work.Write("Foo.INI", "x");
+                             SetHostFileFault(work.Engine("Foo.INI"), HostFileFault::Append, error);
+                         },
+                         true,
+                         {"【エラー】 ユーザーファイル " + W + "INI は使いません: " + W + "INI" + why + ". 新しいファイルは " + D +
+                          "INI に書き込みます."}});
+    }
     for (const Case& c : cases) {
         CTempFolder work, data;
         c.make(work, data);
@@ -214,7 +261,11 @@ TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
         if (c.dataUsable)
             env.m_UserFolderCandidates = {data.Engine()};
         CDebugLineCapture capture;
+        // The notices are warnings, shown while debug output is on.
+        OpenDebugWindow();
+        SetDebugOutputFlag(true);
         env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
+        SetDebugOutputFlag(false);
         ClearHostFileFaults();
         // Named by their host paths, as the user knows them.
         const std::string w = work.Host("Foo.");
@@ -258,6 +309,7 @@ TEST_F(EnvPathTest, SettingsThatCannotBeReadAreNamedAndNotReplaced)
     EXPECT_EQ(m_Env.UserPrefix, m_Env.m_WorkingFolder + "Foo.");
     EXPECT_EQ(capture.Lines(), std::vector<std::string>{"【エラー】 ユーザーファイル " + m_Game.Host("work/Foo.INI") +
                                                         " を読めません. 終了時にも書き込みません."});
+    EXPECT_TRUE(m_Env.m_IniKept) << "the exit keeps the start's word";
 }
 
 TEST_F(EnvPathTest, HelpSearchSkipsWinHelpAndTakesTheFirstViewableKind)
@@ -361,21 +413,29 @@ TEST_F(EnvPathTest, ASystemFileThatDoesNotLoadIsKeptBesideTheNewOne)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m_Game.Write("work/Foo.SGV", c.bytes);
+        // Earlier damaged ones are kept as well.
         m_Game.Write("work/Foo.SGV.damaged", "an older one");
+        m_Game.Write("work/Foo.SGV.damaged.1", "another older one");
         CDebugLineCapture capture;
         QScope scope;
         testing::internal::CaptureStderr();
         m_Env.LoadSystemFile(false, scope);
+        // Until the game has started it stays where it is.
+        EXPECT_EQ(m_Game.Read("work/Foo.SGV"), c.bytes);
+        m_Env.SetAsideDamagedSystemFile();
+        m_Env.SetAsideDamagedSystemFile();
         const std::string terminal = testing::internal::GetCapturedStderr();
-        const std::string report = "システム生成ファイル " + m_Game.Host("work/Foo.SGV") + " が壊れているため " +
-                                   m_Game.Host("work/Foo.SGV.damaged") + " に移しました.";
+        const std::string damaged = m_Game.Host("work/Foo.SGV.damaged.2");
+        const std::string report =
+            "システム生成ファイル " + m_Game.Host("work/Foo.SGV") + " が壊れているため " + damaged + " に移しました.";
         EXPECT_EQ(g_ErrorLog.GetLastMessage(), report);
         EXPECT_EQ(capture.Lines(), std::vector<std::string>{"【エラー】 " + report});
         // The player learns of it where the game was started, not only in the engine log.
         EXPECT_EQ(terminal, TerminalBytes(u8"エラー: システム生成ファイル ") + m_Game.Host("work/Foo.SGV") +
-                                TerminalBytes(u8" が壊れているため ") + m_Game.Host("work/Foo.SGV.damaged") +
-                                TerminalBytes(u8" に移しました.\n"));
-        EXPECT_EQ(m_Game.Read("work/Foo.SGV.damaged"), c.bytes);
+                                TerminalBytes(u8" が壊れているため ") + damaged + TerminalBytes(u8" に移しました.\n"));
+        EXPECT_EQ(m_Game.Read("work/Foo.SGV.damaged.2"), c.bytes);
+        EXPECT_EQ(m_Game.Read("work/Foo.SGV.damaged"), "an older one");
+        EXPECT_EQ(m_Game.Read("work/Foo.SGV.damaged.1"), "another older one");
         EXPECT_FALSE(std::filesystem::exists(m_Game.Host("work/Foo.SGV")));
         // The new file is written at exit beside the damaged one.
         scope.SetNumber(3 * 100000000LL, "#ply", 0);
@@ -383,8 +443,15 @@ TEST_F(EnvPathTest, ASystemFileThatDoesNotLoadIsKeptBesideTheNewOne)
         QScope again;
         m_Env.LoadSystemFile(false, again);
         EXPECT_EQ(again.GetNumber(QValue{0, "#ply"}), 3 * 100000000LL);
-        EXPECT_EQ(m_Game.Read("work/Foo.SGV.damaged"), c.bytes);
+        EXPECT_EQ(m_Game.Read("work/Foo.SGV.damaged.2"), c.bytes);
+        std::filesystem::remove(damaged);
     }
+    // An exit that comes before the start sets it aside all the same: it is never written over.
+    m_Game.Write("work/Foo.SGV", cases[0].bytes);
+    QScope scope;
+    m_Env.LoadSystemFile(false, scope);
+    EXPECT_TRUE(m_Env.SaveSystemFile(false, scope));
+    EXPECT_EQ(m_Game.Read("work/Foo.SGV.damaged.2"), cases[0].bytes);
 }
 
 // Only a file that was read and found damaged is set aside: one that cannot be read at all is
@@ -402,7 +469,6 @@ TEST_F(EnvPathTest, ASystemFileThatCannotBeReadIsNamedAndReplacedAtExit)
         {"no permission to read it", [&] { m_Game.Write("work/Foo.SGV", "x"); ::chmod(sgv.c_str(), 0); },
          HostFileFault::Open, EACCES},
         {"an I/O error while reading it", [&] { m_Game.Write("work/Foo.SGV", "x"); }, HostFileFault::Read, EIO},
-        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(sgv.c_str(), 0644), 0); }, HostFileFault::None, 0},
         {"a link loop", [&] { std::filesystem::create_symlink("Foo.SGV", sgv); }, HostFileFault::None, 0},
     };
     for (const auto& c : cases) {
@@ -448,13 +514,19 @@ TEST_F(EnvPathTest, ASystemFileMarkedReadOnlyIsReadAndKeptAsItIs)
     ASSERT_EQ(::chmod(sgv.c_str(), 0444), 0);
     const std::string bytes = m_Game.Read("work/Foo.SGV");
     CDebugLineCapture capture;
+    ClearDebugWindowHistory();
     QScope scope;
     testing::internal::CaptureStderr();
     m_Env.LoadSystemFile(false, scope);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              TerminalBytes(u8"エラー: ユーザーファイル ") + sgv + TerminalBytes(u8" は読み取り専用なので、読み込むだけで書き込みません.\n"));
-    EXPECT_EQ(capture.Lines(), std::vector<std::string>{"【エラー】 ユーザーファイル " + sgv +
-                                                        " は読み取り専用なので、読み込むだけで書き込みません."});
+              TerminalBytes(u8"警告: ユーザーファイル ") + sgv + TerminalBytes(u8" は読み取り専用なので、読み込むだけで書き込みません.\n"));
+    // A notice, not a fault: no window opens for it, the line is kept for one opened later.
+    EXPECT_EQ(capture.OpenCount(), 0);
+    OpenDebugWindowWithHistory();
+    EXPECT_EQ(capture.Lines(), (std::vector<std::string>{">> Foo/Game.qls の変数宣言を読み込んでいます.",
+                                                         ">> " + sgv + " （システム生成ファイル）を読み込んでいます.",
+                                                         "【警告】 ユーザーファイル " + sgv +
+                                                             " は読み取り専用なので、読み込むだけで書き込みません."}));
     EXPECT_EQ(scope.GetNumber(QValue{0, "#ply"}), 5 * 100000000LL);
     scope.SetNumber(9 * 100000000LL, "#ply", 0);
     EXPECT_TRUE(m_Env.SaveSystemFile(false, scope)) << "not a write that failed";
@@ -462,6 +534,76 @@ TEST_F(EnvPathTest, ASystemFileMarkedReadOnlyIsReadAndKeptAsItIs)
     struct stat st {};
     ASSERT_EQ(::stat(sgv.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+// A system-generated file that is, or leads to, anything but a regular file is the player's own
+// doing (a link to /dev/null keeps no variables): it is never opened, replaced or removed, and
+// said once what it is.
+TEST_F(EnvPathTest, ASystemFileThatIsNoRegularFileIsKeptUnreadAndUnwritten)
+{
+    MakeGame("@CDG #ply\r\n");
+    const std::string sgv = m_Game.Host("work/Foo.SGV");
+    const std::string elsewhere = m_Game.Host("elsewhere");
+    std::filesystem::create_directory(elsewhere);
+    // A node of its own: a device made by the test, never one the system uses.
+    const bool deviceMade = ::mknod((elsewhere + "/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* kind;
+        mode_t type;   // of what the name leads to, after the exit
+    } cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(sgv.c_str(), 0644), 0); }, "FIFO", S_IFIFO},
+        {"a link to a FIFO elsewhere",
+         [&] {
+             ASSERT_EQ(::mkfifo((elsewhere + "/pipe").c_str(), 0644), 0);
+             std::filesystem::create_symlink(elsewhere + "/pipe", sgv);
+         },
+         "FIFO", S_IFIFO},
+        {"a folder", [&] { std::filesystem::create_directory(sgv); }, "フォルダ", S_IFDIR},
+        {"a socket",
+         [&] {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address {};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(sgv.size(), sizeof address.sun_path);
+             std::strcpy(address.sun_path, sgv.c_str());
+             ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             ::close(fd);
+         },
+         "ソケット", S_IFSOCK},
+        {"a link to a device", [&] { std::filesystem::create_symlink(elsewhere + "/null", sgv); }, "デバイス", S_IFCHR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.type == S_IFCHR && !deviceMade)
+            continue;
+        c.make();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        const std::string line = std::string("ユーザーファイル ") + sgv + " は " + c.kind + " なので、読み込まず、終了時にも書き込みません.";
+        QScope scope;
+        CDebugLineCapture capture;
+        OpenDebugWindow();
+        SetDebugOutputFlag(true);
+        testing::internal::CaptureStderr();
+        m_Env.LoadSystemFile(false, scope);
+        const std::string terminal = testing::internal::GetCapturedStderr();
+        SetDebugOutputFlag(false);
+        std::string shown;
+        ASSERT_TRUE(Cp932ToUtf8("警告: " + line + "\n", shown));
+        EXPECT_EQ(terminal, shown);
+        EXPECT_EQ(capture.Lines(), (std::vector<std::string>{">> Foo/Game.qls の変数宣言を読み込んでいます.", "【警告】 " + line}));
+        scope.SetNumber(4 * 100000000LL, "#ply", 0);
+        EXPECT_TRUE(m_Env.SaveSystemFile(false, scope)) << "not a write that failed";
+        m_Env.SetAsideDamagedSystemFile();
+        struct stat st {};
+        ASSERT_EQ(::stat(sgv.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+        EXPECT_FALSE(std::filesystem::exists(sgv + ".damaged"));
+        std::filesystem::remove(sgv);
+        m_Env.MakeUserFileNames();
+    }
 }
 
 // A link to a file not made yet is no file that cannot be read: nothing is said, and the file

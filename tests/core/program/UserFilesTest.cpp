@@ -84,7 +84,7 @@ TEST(UserFilesTest, ReadOnlyVariablesAndReadLinesAreKeptAsTheyAre)
     EXPECT_EQ(run.status, 0) << run.output;
     for (const std::string& file : {sgv, ipl}) {
         const std::string line =
-            Utf8(u8"エラー: ユーザーファイル ") + file + Utf8(u8" は読み取り専用なので、読み込むだけで書き込みません.\n");
+            Utf8(u8"警告: ユーザーファイル ") + file + Utf8(u8" は読み取り専用なので、読み込むだけで書き込みません.\n");
         const std::size_t at = run.output.find(line);
         EXPECT_NE(at, std::string::npos) << run.output;
         EXPECT_EQ(run.output.find(line, at + 1), std::string::npos) << "said once: " << run.output;
@@ -97,25 +97,32 @@ TEST(UserFilesTest, ReadOnlyVariablesAndReadLinesAreKeptAsTheyAre)
     EXPECT_EQ(folder.Read("Foo.IPL"), "");
 }
 
-// A FIFO where the read lines are kept is named at start and replaced by the file written at
-// exit; settings kept through a link are written through it.
-TEST(UserFilesTest, AFifoIsNamedAndReplacedAndALinkIsWrittenThrough)
+// A FIFO where the read lines are kept, and variables kept through a link to a FIFO elsewhere,
+// are named once at start with what they are and left as they are: the game ends well. Settings
+// kept through a link are written through it.
+TEST(UserFilesTest, FifosAreNamedAndKeptAndALinkIsWrittenThrough)
 {
     CTempFolder folder;
     ASSERT_EQ(::mkfifo(folder.Host("Foo.IPL").c_str(), 0644), 0);
     std::filesystem::create_directory(folder.Host("keep"));
+    ASSERT_EQ(::mkfifo(folder.Host("keep/pipe").c_str(), 0644), 0);
+    std::filesystem::create_symlink("keep/pipe", folder.Host("Foo.SGV"));
     folder.Write("keep/Real.INI", "System.ScreenMode=1\r\n");
     std::filesystem::create_symlink("keep/Real.INI", folder.Host("Foo.INI"));
     const CHeadlessRun run = PlayFoo(folder, "Start.qsn");
     EXPECT_EQ(run.status, 0) << run.output;
-    const std::string ipl = folder.Host("Foo.IPL");
-    EXPECT_NE(run.output.find(Utf8(u8"エラー: ユーザーファイル ") + ipl + Utf8(u8" を読めません. 終了時に新しいファイルを ") +
-                              ipl + Utf8(u8" に書き込みます.\n")),
-              std::string::npos)
-        << run.output;
+    for (const std::string& file : {folder.Host("Foo.IPL"), folder.Host("Foo.SGV")}) {
+        const std::string line = Utf8(u8"警告: ユーザーファイル ") + file +
+                                 Utf8(u8" は FIFO なので、読み込まず、終了時にも書き込みません.\n");
+        const std::size_t at = run.output.find(line);
+        EXPECT_NE(at, std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find(line, at + 1), std::string::npos) << "said once: " << run.output;
+    }
     struct stat st {};
-    ASSERT_EQ(::lstat(ipl.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISREG(st.st_mode));
+    for (const char* fifo : {"Foo.IPL", "keep/pipe"}) {
+        ASSERT_EQ(::lstat(folder.Host(fifo).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << fifo;
+    }
     EXPECT_TRUE(std::filesystem::is_symlink(folder.Host("Foo.INI")));
     EXPECT_EQ(folder.Read("keep/Real.INI").find("System.ScreenMode=1\r\n"), 0u) << folder.Read("keep/Real.INI");
     EXPECT_NE(folder.Read("keep/Real.INI").find("System.CDUse=1\r\n"), std::string::npos);

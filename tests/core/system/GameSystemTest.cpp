@@ -652,6 +652,9 @@ TEST(GameSystemTermTest, AStartThatFailedLeavesTheUserFilesAsTheyWere)
         CTempFolder folder;
         CTestSystem system;
         PointAtUserFiles(system, folder);
+        // Game variables that do not load are not even set aside.
+        if (iniMadeHere)
+            folder.Write("Foo.SGV", std::string("\x05\0\0", 3));
         const std::string sgv = folder.Read("Foo.SGV");
         if (iniMadeHere)
             folder.Write("Foo.INI", "");
@@ -666,8 +669,43 @@ TEST(GameSystemTermTest, AStartThatFailedLeavesTheUserFilesAsTheyWere)
         EXPECT_EQ(folder.Read("Foo.INI"), iniMadeHere ? "" : "System.ScreenMode=1\r\n");
         EXPECT_EQ(std::filesystem::exists(folder.Host("Foo.INI")), !iniMadeHere);
         EXPECT_EQ(folder.Read("Foo.SGV"), sgv);
+        EXPECT_FALSE(std::filesystem::exists(folder.Host("Foo.SGV.damaged")));
         EXPECT_EQ(folder.Read("Foo.IPL"), "old read lines");
     }
+}
+
+// Once the game has started, game variables that do not load are set aside before anything is
+// written; settings the start found unreadable are not written at exit, as it said, and that is
+// no failure.
+TEST(GameSystemTermTest, AStartedGameSetsDamagedVariablesAsideAndKeepsUnreadableSettings)
+{
+    CTempFolder folder;
+    CTestSystem system;
+    PointAtUserFiles(system, folder);
+    const std::string damaged(std::string("\x05\0\0", 3));
+    folder.Write("Foo.SGV", damaged);
+    system.EnvPath.m_IniKept = true;
+    system.EnvPath.StartScript = ":default.QSN";
+    std::vector<CMessageBoxRequest> boxes;
+    const MessageBoxResponder previous = SetMessageBoxResponder([&](const CMessageBoxRequest& request) {
+        boxes.push_back(request);
+        return kAnswerOk;
+    });
+    system.Init(nullptr);
+    EXPECT_EQ(folder.Read("Foo.SGV.damaged"), damaged);
+    EXPECT_FALSE(std::filesystem::exists(folder.Host("Foo.SGV")));
+    {
+        // Root reads a file of mode 200 all the same: the fault stands in for the permission.
+        CScopedHostFileFault unreadable(folder.Engine("Foo.INI"), HostFileFault::Open, EACCES);
+        system.Term();
+    }
+    SetMessageBoxResponder(previous);
+    SetReadLineFlagsPath({});
+    EXPECT_EQ(system.ExitCode, 0);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+    EXPECT_EQ(folder.Read("Foo.INI"), "System.ScreenMode=1\r\n");
+    EXPECT_EQ(folder.Read("Foo.SGV.damaged"), damaged);
+    EXPECT_TRUE(std::filesystem::exists(folder.Host("Foo.SGV")));
 }
 
 // Without a start script the built-in block game is the whole game: only its first stage not

@@ -424,8 +424,68 @@ TEST_F(HostFileTest, ASpecialFileIsNeitherFileNorFolder)
         for (const char* name : {"loop.s03", "dangling.s04", "folder.s05", "file.s06", "tofile.s07", "missing.s08"})
             EXPECT_FALSE(IsHostSpecialFile(m_EngineDir + name)) << name;
         EXPECT_FALSE(IsHostSpecialFile(""));
+        const std::pair<const char*, HostNodeKind> kinds[] = {
+            {"fifo.s00", HostNodeKind::Fifo},      {"tofifo.s01", HostNodeKind::Fifo},
+            {"null.s02", HostNodeKind::Device},    {"loop.s03", HostNodeKind::Missing},
+            {"dangling.s04", HostNodeKind::Missing}, {"folder.s05", HostNodeKind::Folder},
+            {"file.s06", HostNodeKind::File},      {"tofile.s07", HostNodeKind::File},
+        };
+        for (const auto& [name, kind] : kinds)
+            EXPECT_EQ(GetHostNodeKind(m_EngineDir + name), kind) << name;
     });
     EXPECT_FALSE(waited);
+}
+
+// What is no regular file is never replaced by a write or a rename, whether it stands under the
+// name or at the end of its link: the node stays as it was.
+TEST_F(HostFileTest, NoWriteOrRenameReplacesWhatIsNoRegularFile)
+{
+    const std::string fifo = m_Dir + "/Pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("Pipe", (m_Dir + "/ToPipe.SGV").c_str()), 0);
+    ASSERT_EQ(::mkdir((m_Dir + "/Folder.SGV").c_str(), 0755), 0);
+    const struct {
+        const char* name;
+        int error;
+        mode_t type;  // of what stays at the end of the name
+    } cases[] = {{"Pipe", EINVAL, S_IFIFO}, {"ToPipe.SGV", EINVAL, S_IFIFO}, {"Folder.SGV", EISDIR, S_IFDIR}};
+    const bool waited = WatchdogHadToFreeTheFifo(fifo, [&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            errno = 0;
+            EXPECT_EQ(WriteHostFileSafely(m_EngineDir + c.name, "new", 3), kHostWriteOpenFailed);
+            EXPECT_EQ(errno, c.error);
+            std::ofstream(m_Dir + "/New.tmp") << "new";
+            EXPECT_FALSE(RenameHostFile(m_EngineDir + "New.tmp", m_EngineDir + c.name));
+            struct stat st {};
+            ASSERT_EQ(::stat((m_Dir + "/" + c.name).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+        }
+    });
+    EXPECT_FALSE(waited);
+    EXPECT_EQ(EntryCount(), 4) << "no temporary left behind";
+}
+
+// A file this user may not replace (another user's in a sticky folder; injected, as the tests
+// run as root, who may replace any): it is said so, and a write over it fails and keeps it.
+TEST_F(HostFileTest, AFileThatCannotBeReplacedIsToldAndKept)
+{
+    std::ofstream(m_Dir + "/Foo.SGV") << "old";
+    ASSERT_EQ(::symlink("Foo.SGV", (m_Dir + "/Link.SGV").c_str()), 0);
+    EXPECT_TRUE(CanReplaceHostFile(m_EngineDir + "Foo.SGV"));
+    CScopedHostFileFault fault(m_EngineDir + "Foo.SGV", HostFileFault::Replace, EPERM);
+    for (const char* name : {"Foo.SGV", "Link.SGV"}) {
+        SCOPED_TRACE(name);
+        errno = 0;
+        EXPECT_FALSE(CanReplaceHostFile(m_EngineDir + name));
+        EXPECT_EQ(errno, EPERM);
+        errno = 0;
+        EXPECT_EQ(WriteHostFileSafely(m_EngineDir + name, "new", 3), kHostWriteCloseFailed);
+        EXPECT_EQ(errno, EPERM);
+    }
+    EXPECT_EQ(Slurp("Foo.SGV"), "old");
+    EXPECT_EQ(EntryCount(), 2);
+    EXPECT_TRUE(CanReplaceHostFile(m_EngineDir + "Missing.SGV")) << "made, not replaced";
 }
 
 TEST(HostTempFile, IsMadeEmptyWithItsPrefix)

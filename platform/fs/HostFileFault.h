@@ -1,8 +1,8 @@
 #pragma once
 // A seam for tests: makes the host file layer fail on one file or folder as a disk would
 // (permission denied on open, an I/O error on read, a full disk on write, a folder that takes no
-// new file), which tests running as root cannot get from permission bits. Nothing is injected
-// unless a test asks.
+// new file, a file that opens for no writing, another user's file in a sticky folder), which tests
+// running as root cannot get from permission bits. Nothing is injected unless a test asks.
 #include <string_view>
 
 enum class HostFileFault {

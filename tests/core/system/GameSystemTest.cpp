@@ -690,6 +690,7 @@ TEST(GameSystemTermTest, TheBuiltInBlockGamesFirstStageNotLoadingIsAFailedStart)
     } cases[] = {
         {"the first stage", "", {false}, 1},
         {"a later stage", "", {true, false}, 0},
+        {"two later stages", "", {true, false, false}, 0},
         {"a block game a script started", "Foo\\Start.qsn", {false}, 0},
     };
     for (const auto& c : cases) {

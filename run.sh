@@ -15,27 +15,10 @@ into a .dat archive), a path from the current folder; without one, samples/Novel
 $root/README.md explains it ("Two commands", "Playing a game").
 USAGE
 }
-# One game folder at most; "--" lets a folder whose name begins with "-" through.
-case "${1:-}" in
-  -h | --help)
-    usage
-    exit 0
-    ;;
-  --) shift ;;
-  -?*)
-    echo "Unknown option: $1" >&2
-    usage >&2
-    exit 1
-    ;;
-esac
-if [ $# -gt 1 ]; then
-  echo "One game folder at most, not $#: $*" >&2
-  usage >&2
-  exit 1
-fi
+. "$root/scripts/game-argument.sh" "$@"
 game="$root/samples/Novel"
-if [ $# -ge 1 ]; then
-  game="$(realpath -m -- "$1")"
+if [ -n "$game_arg" ]; then
+  game="$(realpath -m -- "$game_arg")"
 fi
 if [ ! -d "$game" ] && ! { [ -f "$game" ] && [[ "${game,,}" == *.dat ]]; }; then
   echo "No game folder: $game" >&2

@@ -18,28 +18,11 @@ another build folder, QLS_PLAYER another program of the build that plays a folde
 $root/samples/README.md explains it ("Playing").
 USAGE
 }
-# One game folder at most; "--" lets a folder whose name begins with "-" through.
-case "${1:-}" in
-  -h | --help)
-    usage
-    exit 0
-    ;;
-  --) shift ;;
-  -?*)
-    echo "Unknown option: $1" >&2
-    usage >&2
-    exit 1
-    ;;
-esac
-if [ $# -gt 1 ]; then
-  echo "One game folder at most, not $#: $*" >&2
-  usage >&2
-  exit 1
-fi
+. "$root/scripts/game-argument.sh" "$@"
 build="$(realpath -m -- "${QLS_BUILD_DIR:-$root/build}")"
 # QLS_PLAYER: another program of the build that plays a folder the same way (TextPageDemo).
 player="$(realpath -m -- "${QLS_PLAYER:-$build/QlsPlayer}")"
-game="$(realpath -m -- "${1:-$root/samples/Novel}")"
+game="$(realpath -m -- "${game_arg:-$root/samples/Novel}")"
 archive=0
 if [ -f "$game" ] && [[ "${game,,}" == *.dat ]]; then
   archive=1

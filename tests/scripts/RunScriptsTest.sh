@@ -127,7 +127,7 @@ check "setup.sh asks nothing once the package is back" $([ ! -s "$work/calls" ];
 # real play.sh starts that player, which tells the game folder it was handed.
 mkdir -p "$work/run/scripts" "$work/run/samples/Novel" "$work/run/samples/Sample" "$work/runbin"
 cp "$root/run.sh" "$work/run/"
-cp "$root/scripts/play.sh" "$work/run/scripts/"
+cp "$root/scripts/play.sh" "$root/scripts/game-argument.sh" "$work/run/scripts/"
 printf '#!/bin/sh\necho setup >>"$CALLS"\n' >"$work/run/scripts/setup.sh"
 cat >"$work/runbin/cmake" <<'STAND_IN'
 #!/bin/sh

@@ -1,26 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the programs and plays a game folder: the one given (a path
 # from the folder this is called from, or a game packed into a ".dat" archive), else the novel
-# sample; "--help" or "-h" prints the usage. The folder is checked before anything is installed
-# or built. With nothing new to install or build it starts the player at once: the package
-# check is a stamp test, the build folder is configured only when it is new, and Ninja's check
-# of an unchanged build is quick.
+# sample; "--help" or "-h" prints the usage (an unknown option or a second argument: on stderr,
+# status 1). The folder is checked before anything is installed or built. With nothing new to
+# install or build it starts the player at once: the package check is a stamp test, the build
+# folder is configured only when it is new, and Ninja's check of an unchanged build is quick.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
-case "${1:-}" in
-  -h | --help)
-    cat <<USAGE
+usage() {
+  cat <<USAGE
 Usage: ./run.sh [game-folder | game.dat]
 Installs what is missing, builds the programs and plays the game folder (or the game packed
 into a .dat archive), a path from the current folder; without one, samples/Novel.
 $root/README.md explains it ("Two commands", "Playing a game").
 USAGE
-    exit 0
-    ;;
-esac
+}
+. "$root/scripts/game-argument.sh" "$@"
 game="$root/samples/Novel"
-if [ $# -ge 1 ]; then
-  game="$(realpath -m -- "$1")"
+if [ -n "$game_arg" ]; then
+  game="$(realpath -m -- "$game_arg")"
 fi
 if [ ! -d "$game" ] && ! { [ -f "$game" ] && [[ "${game,,}" == *.dat ]]; }; then
   echo "No game folder: $game" >&2

@@ -79,7 +79,7 @@ void QBlockSDKGameObject::ShowStageError(const std::string& text)
     const std::string projectFile = FolderFile("Game.qls");
     std::string why;
     if (projectFile == folder + "/Game.qls") {
-        const char* const started = " 開始スクリプトがないので、組み込みのブロックゲームが始まりました.\n";
+        const char* const started = " 開始スクリプトがないので、組み込みのブロックゲームが始まるところでした.\n";
         if (!QSystemCore::FileExists(projectFile))
             why = folder + " にはプロジェクトファイル Game.qls がありません." + started;
         else if (NamesNoStartScript())

@@ -5,25 +5,24 @@
 # "Foo.x86_64" to QlsPlayer, and the game starts there (its per-user files are written there
 # too). A game packed into "Foo.dat" plays the same way: the play folder then links the archive
 # in place of the folder. QLS_BUILD_DIR names another build folder (build-test for the sanitized
-# one). "--help" or "-h" prints the usage.
+# one). "--help" or "-h" prints the usage (an unknown option or a second argument: on stderr,
+# status 1).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-case "${1:-}" in
-  -h | --help)
-    cat <<USAGE
+usage() {
+  cat <<USAGE
 Usage: scripts/play.sh [game-folder | game.dat]
 Plays the game folder (or the game packed into a .dat archive), a path from the current
 folder, with the player already built; without one, samples/Novel. QLS_BUILD_DIR names
 another build folder, QLS_PLAYER another program of the build that plays a folder.
 $root/samples/README.md explains it ("Playing").
 USAGE
-    exit 0
-    ;;
-esac
+}
+. "$root/scripts/game-argument.sh" "$@"
 build="$(realpath -m -- "${QLS_BUILD_DIR:-$root/build}")"
 # QLS_PLAYER: another program of the build that plays a folder the same way (TextPageDemo).
 player="$(realpath -m -- "${QLS_PLAYER:-$build/QlsPlayer}")"
-game="$(realpath -m -- "${1:-$root/samples/Novel}")"
+game="$(realpath -m -- "${game_arg:-$root/samples/Novel}")"
 archive=0
 if [ -f "$game" ] && [[ "${game,,}" == *.dat ]]; then
   archive=1

@@ -285,10 +285,8 @@ void QEnvPath::LoadSystemFile(bool trace, QScope& scope)
 {
     ReportDebugLine(">> " + ShownFilePath(GameQlsPath) + " の変数宣言を読み込んでいます.");
     QScriptFile file;
-    if (!file.Load(GameQlsPath, -1)) {
-        ReportMissingFile(GameQlsPath);
-        return;
-    }
+    if (!file.Load(GameQlsPath, -1))
+        return;  // the project settings named it missing at start: one line says it
     constexpr std::int32_t kDeclareWorld = CommandNumber('C', 'D', 'W');
     constexpr std::int32_t kDeclareGame = CommandNumber('C', 'D', 'G');
     constexpr std::int32_t kDeclareLocal = CommandNumber('C', 'D', 'F');

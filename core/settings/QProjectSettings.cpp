@@ -3,8 +3,10 @@
 #include "core/paths/QEnvPath.h"
 #include "foundation/debug/DebugReport.h"
 #include "foundation/files/QIniFileOps.h"
+#include "foundation/paths/FilePaths.h"
 #include "script/file/QScriptFile.h"
 
+#include <cctype>
 #include <cerrno>
 
 namespace {
@@ -32,6 +34,19 @@ bool IsOnlyText(const QScriptFile& file)
     return true;
 }
 
+// The boxes name the project file "Game.qls", and so does a report of it missing: its path keeps
+// the capitals it is looked up by (any case is found), which a missing file would show.
+std::string ProjectFileAsBoxesNameIt(const std::string& path)
+{
+    const std::string name = GetPureFileName(path);
+    std::string folded = name;
+    for (char& c : folded)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (folded != "game.qls")
+        return path;
+    return path.substr(0, path.size() - name.size()) + "Game.qls";
+}
+
 } // namespace
 
 std::string DefaultFontName(int index)
@@ -50,7 +65,7 @@ bool QProjectSettings::LoadDefinition(QEnvPath& env, std::string& cursorFile, st
 {
     QScriptFile file;
     if (!file.Load(env.GameQlsPath, -1)) {
-        ReportMissingFile(env.GameQlsPath);
+        ReportMissingFile(ProjectFileAsBoxesNameIt(env.GameQlsPath));
         return true;
     }
     if (IsOnlyText(file))

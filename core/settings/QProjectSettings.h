@@ -18,7 +18,8 @@ public:
 
     // Reads Game.qls (env.GameQlsPath) into the fields, env's start script, home page, image
     // fonts and voice groups, and the four game-system values given. A missing file is
-    // reported and everything keeps its initial value. False when the file holds text but not
+    // reported (the one report of it in a run, named "Game.qls" as the boxes name it) and
+    // everything keeps its initial value. False when the file holds text but not
     // one definition, command or label line: it is no project file (garbage, or another kind
     // of file), and nothing was taken from it.
     bool LoadDefinition(QEnvPath& env, std::string& cursorFile, std::string& caption, int& width, int& height);

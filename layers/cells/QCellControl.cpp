@@ -5,8 +5,25 @@
 #include <set>
 
 #include "foundation/debug/DebugReport.h"
+#include "foundation/files/DataFile.h"
+#include "foundation/paths/ShownFilePath.h"
 #include "graphics/surface/DIBSurface32.h"
 #include "layers/buttons/ButtonSoundPlayer.h"
+
+namespace {
+
+// A picture that cannot be loaded leaves its layer black, so the debug output names the file
+// as the user wrote it: a typo in a script's file name is the usual cause.
+void WarnCellPictureNotLoaded(const std::string& fileName)
+{
+    const std::string shown = ShownFilePath(fileName);
+    if (CDataFile().Exists(fileName) == 0)
+        ReportWarning("ファイル %s は画像として読み込めません.", shown.c_str());
+    else
+        ReportWarning("ファイル %s が見つかりません.", shown.c_str());
+}
+
+} // namespace
 
 QCellControl::QCellControl() { Reset(); }
 
@@ -86,8 +103,8 @@ void QCellControl::LoadCgImage(QCell& cell, const std::string& fileName)
     // An empty name never shares: created and screen pictures have empty names too. It gets an
     // image without pixels, as a file that cannot be read does.
     cell.m_Image = std::make_shared<CDIBSurface32>();
-    if (!fileName.empty())
-        cell.m_Image->Load(fileName, false);
+    if (!fileName.empty() && cell.m_Image->Load(fileName, false) != 0)
+        WarnCellPictureNotLoaded(fileName);
     cell.m_FileName = fileName;
 }
 

@@ -45,6 +45,8 @@ public:
 
     // Pictures.
     int AddCgs(int count, int groupKey);  // first new picture; -1 for count <= 0 or too many
+    // A file that cannot be loaded gives an image without pixels and a gated warning naming
+    // the file (missing, or no picture).
     void LoadCg(int picture, const std::string& fileName);
     void CreateCg(int picture, int width, int height, std::uint32_t color, bool alpha);
     void ReleaseCg(int picture);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # run.sh and scripts/play.sh take a game folder from the folder they are called from (samples/Novel
-# by default) and print their usage for --help; run.sh checks the folder before it installs or
-# builds anything and configures only a new build folder; setup.sh's stamp stands until
-# packages.txt or the package database changes. A stand-in program in a build folder of its own
+# by default) and print their usage for --help (on stderr, status 1, for an unknown option or a
+# second argument); run.sh checks the folder before it installs or builds anything and
+# configures only a new build folder; setup.sh's stamp stands until packages.txt or the package
+# database changes. A stand-in program in a build folder of its own
 # tells which game folder the play folder hands it.
 set -u
 root="$1"
@@ -34,6 +35,19 @@ for script in run.sh scripts/play.sh; do
       $(grep -qx "Usage: ${script/#run.sh/./run.sh} \[game-folder | game.dat\]" <<<"$out"; echo $?)
     check "$script $option names the README" $(grep -q "README.md explains it" <<<"$out"; echo $?)
     check "$script $option says nothing on stderr" $([ ! -s "$work/err" ]; echo $?)
+  done
+done
+
+# An unknown option or a second argument: the usage on stderr and status 1, never a game folder
+# "--version" nor a second folder left unheard.
+for script in run.sh scripts/play.sh; do
+  for args in "--version" "../Missing ../Other"; do
+    # shellcheck disable=SC2086 # the arguments are split on purpose
+    out="$(cd "$work/caller" && "$root/$script" $args 2>"$work/err")"
+    status=$?
+    check "$script $args ends with status 1 (got $status)" $([ $status -eq 1 ]; echo $?)
+    check "$script $args prints the usage on stderr" \
+      $(grep -qx "Usage: ${script/#run.sh/./run.sh} \[game-folder | game.dat\]" "$work/err" && [ -z "$out" ]; echo $?)
   done
 done
 
@@ -113,7 +127,7 @@ check "setup.sh asks nothing once the package is back" $([ ! -s "$work/calls" ];
 # real play.sh starts that player, which tells the game folder it was handed.
 mkdir -p "$work/run/scripts" "$work/run/samples/Novel" "$work/run/samples/Sample" "$work/runbin"
 cp "$root/run.sh" "$work/run/"
-cp "$root/scripts/play.sh" "$work/run/scripts/"
+cp "$root/scripts/play.sh" "$root/scripts/game-argument.sh" "$work/run/scripts/"
 printf '#!/bin/sh\necho setup >>"$CALLS"\n' >"$work/run/scripts/setup.sh"
 cat >"$work/runbin/cmake" <<'STAND_IN'
 #!/bin/sh
@@ -158,7 +172,26 @@ if unshare -U true 2>/dev/null; then
   check "play.sh says in one line that the build folder must be writable" \
     $(grep -qx "Cannot write $work/build/play/Foo: the game plays from the build folder, so it must be writable." \
       "$work/err" && [ "$(wc -l <"$work/err")" -eq 1 ]; echo $?)
-  chmod 755 "$work/run" "$work/run/build" "$work/build/play/Foo"
+  chmod 755 "$work/run" "$work/build/play/Foo"
+  # A clone that can be written whose build folder cannot: it is build/ that must take the build.
+  (cd "$work/caller" && unshare -U env PATH="$work/runbin:$PATH" CALLS="$work/calls" "$work/run/run.sh" ../Foo \
+    >/dev/null 2>"$work/err")
+  status=$?
+  check "run.sh with a build folder it cannot write ends with status 1 (got $status)" $([ $status -eq 1 ]; echo $?)
+  check "run.sh says in one line that build/ must be writable" \
+    $(grep -qx "Cannot write $work/run/build: run.sh builds and plays there, so the clone must be writable." "$work/err" &&
+      [ "$(wc -l <"$work/err")" -eq 1 ]; echo $?)
+  chmod 755 "$work/run/build"
+  # A play folder that cannot be made: the one line, without mkdir's own.
+  mkdir -p "$work/Bar"
+  chmod 555 "$work/build/play"
+  (cd "$work/caller" && unshare -U env QLS_BUILD_DIR=../build "$root/scripts/play.sh" ../Bar >/dev/null 2>"$work/err")
+  status=$?
+  check "play.sh with a play folder it cannot make ends with status 1 (got $status)" $([ $status -eq 1 ]; echo $?)
+  check "play.sh says in one line that the play folder cannot be made" \
+    $(grep -qx "Cannot write $work/build/play/Bar: the game plays from the build folder, so it must be writable." \
+      "$work/err" && [ "$(wc -l <"$work/err")" -eq 1 ]; echo $?)
+  chmod 755 "$work/build/play"
 else
   echo "skipped: no user namespace to run as a user who cannot write the clone"
 fi

@@ -235,8 +235,8 @@ TEST_F(StageLoadTest, EachErrorBoxEndsTheLoadWithAnEmptyGrid)
          "ボール画像（Ball.qga）と貫通弾の時のボール画像（Ball2.qga）は同じ大きさでなくてはなりません."},
     };
     // Where the game runs: a box in the game folder of a game without a start script first
-    // says why the block game started at all, whichever box it is.
-    const std::string started = " 開始スクリプトがないので、組み込みのブロックゲームが始まりました.\n";
+    // says why the block game was to start at all, whichever box it is.
+    const std::string started = " 開始スクリプトがないので、組み込みのブロックゲームが始まるところでした.\n";
     struct Where {
         const char* what;
         const char* gameFolder;

@@ -41,7 +41,7 @@ CHeadlessRun Play(const CTempFolder& folder, const std::string& name,
 const std::string kBackMissing = Utf8(u8"背景ＣＧ（Back.jpg または Back.bmp）がありません.");
 const std::string kNoProjectFile = Utf8(u8"にはプロジェクトファイル Game.qls がありません");
 const std::string kNoStartScript = Utf8(u8"には開始スクリプトの指定 ($GSS) がありません");
-const std::string kBlockGameStarted = Utf8(u8" 開始スクリプトがないので、組み込みのブロックゲームが始まりました.\n");
+const std::string kBlockGameStarted = Utf8(u8" 開始スクリプトがないので、組み込みのブロックゲームが始まるところでした.\n");
 
 TEST(FirstRunTest, TheBlockGameOfAFolderWithoutAStartScriptEndsOnItsErrorWithStatusOne)
 {
@@ -53,7 +53,7 @@ TEST(FirstRunTest, TheBlockGameOfAFolderWithoutAStartScriptEndsOnItsErrorWithSta
         const char c = static_cast<char>(seed >> 24);
         noise += c == '\n' || c == '\r' ? 'x' : c;
     }
-    // The box about the picture says first why the block game started at all.
+    // The box about the picture says first why the block game was to start at all.
     const struct {
         const char* what;
         std::vector<std::pair<std::string, std::string>> files;

@@ -404,6 +404,13 @@ TEST(GameSystemInitTest, AProgramBesideNoGameFolderIsRefusedBeforeAnyUserFileIsM
             } else {
                 EXPECT_TRUE(boxes.empty()) << boxes.front();
                 EXPECT_EQ(system.m_Started, std::vector<std::string>{""}) << "the block game";
+                // Named once, as the boxes name it.
+                std::vector<std::string> missing;
+                for (const std::string& line : capture.Lines())
+                    if (line.find("が見つかりません") != std::string::npos)
+                        missing.push_back(line);
+                EXPECT_EQ(missing, std::vector<std::string>{"【エラー】 ファイル " + std::string(c.game) +
+                                                            "/Game.qls が見つかりません."});
             }
             system.Term();
         }
@@ -721,6 +728,7 @@ TEST(GameSystemTermTest, TheBuiltInBlockGamesFirstStageNotLoadingIsAFailedStart)
     } cases[] = {
         {"the first stage", "", {false}, 1},
         {"a later stage", "", {true, false}, 0},
+        {"two later stages", "", {true, false, false}, 0},
         {"a block game a script started", "Foo\\Start.qsn", {false}, 0},
     };
     for (const auto& c : cases) {

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/TempFolder.h"
 #include "foundation/debug/DebugLineCapture.h"
+#include "foundation/debug/DebugOutputFlag.h"
 #include "layers/LayerTestScene.h"
 #include "layers/cells/QCellControl.h"
 
@@ -59,6 +61,37 @@ TEST_F(CellControl, AFileThatCannotBeReadLeavesAnImageWithoutPixels)
     m_Cells.AddHandles(1, 0);
     m_Cells.SetHandleCg(0, 0);
     m_Cells.DrawAll();  // draws nothing, reads nothing
+}
+
+// A picture that cannot be loaded leaves its layer black: the debug output names the file as
+// the user sees it, once for the pictures that share its name.
+TEST_F(CellControl, APictureThatCannotBeLoadedIsAWarningWhileTheDebugOutputIsOn)
+{
+    CTempFolder folder;
+    folder.Write("Bad.jpg", "no picture");
+    const struct {
+        const char* what;
+        std::string name;
+        std::string line;
+    } cases[] = {
+        {"a misspelt name", "First\\Bakc.jpg", "【警告】 ファイル First/Bakc.jpg が見つかりません."},
+        {"a file that is no picture", folder.Engine("Bad.jpg"),
+         "【警告】 ファイル " + folder.Host("Bad.jpg") + " は画像として読み込めません."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool debugOutput : {true, false}) {
+            QCellControl cells;
+            cells.AddCgs(2, 0);
+            CDebugLineCapture capture;
+            OpenDebugWindow();
+            SetDebugOutputFlag(debugOutput);
+            cells.LoadCg(0, c.name);
+            cells.LoadCg(1, c.name);
+            SetDebugOutputFlag(false);
+            EXPECT_EQ(capture.Lines(), debugOutput ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+        }
+    }
 }
 
 TEST_F(CellControl, SetHandleCgResetsPositionAndFadeButKeepsTheHandlesOwnLook)

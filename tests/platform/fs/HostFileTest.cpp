@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -145,6 +146,25 @@ TEST_F(HostFileTest, FileReplacedBehindTheCachesBackIsFound)
     char buffer[3];
     ASSERT_TRUE(file->ReadExact(buffer, 3));
     EXPECT_EQ(std::string(buffer, 3), "new");
+
+    // The checks for a name look again too, once its cached spelling is gone.
+    const struct {
+        const char* name;
+        bool (*exists)(std::string_view);
+    } checks[] = {
+        {"File.ini", [](std::string_view name) { return HostFileExists(name); }},
+        {"Name.ini", [](std::string_view name) { return HostNameExists(name); }},
+    };
+    for (const auto& c : checks) {
+        std::string upper = c.name;
+        for (char& letter : upper)
+            letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+        std::ofstream(m_Dir + "/" + c.name) << "old";
+        ASSERT_TRUE(c.exists(m_EngineDir + upper)) << c.name;  // cached in its own spelling
+        ASSERT_EQ(::unlink((m_Dir + "/" + c.name).c_str()), 0);
+        std::ofstream(m_Dir + "/" + upper) << "new";
+        EXPECT_TRUE(c.exists(m_EngineDir + c.name)) << c.name;
+    }
 }
 
 TEST_F(HostFileTest, DeleteAndExists)

@@ -69,7 +69,8 @@ TEST_F(CallStackTest, TheTraceNamesScriptFilesAsTheyAreOnDiskWithSlashes)
     CTempFolder game;
     std::filesystem::create_directory(game.Host("Novel"));
     game.Write("Novel/Sub.qsn", ":S\r\n@SBR\r\n");
-    game.Write("Novel/Next.qsn", "@CED\r\n");
+    // Next.qsn starts itself again once: the restart line names it the same way.
+    game.Write("Novel/Next.qsn", "@CIF #n>0,\":E\"\r\n@CSS #n,1\r\n@CJP \"novel\\NEXT.QSN\"\r\n:E\r\n@CED\r\n");
     const std::string previousBase = GetCurrentDirectoryPath();
     SetCurrentDirectoryPath(game.Engine());
     CDebugLineCapture capture;
@@ -86,7 +87,8 @@ TEST_F(CallStackTest, TheTraceNamesScriptFilesAsTheyAreOnDiskWithSlashes)
     EXPECT_EQ(files, (Lines{">> :test.qsn を読み込んでいます.",
                             ">>> ファイル Novel/Sub.qsn で定義された、サブルーチン :S を呼び出しています. ",
                             ">>> ファイル Novel/Sub.qsn で定義されたサブルーチンから復帰しています.",
-                            ">> Novel/Next.qsn を読み込んでいます."}));
+                            ">> Novel/Next.qsn を読み込んでいます.",
+                            ">>> Novel/Next.qsn を初期化しています."}));
 }
 
 TEST_F(CallStackTest, JumpToTheRunningFileInAnyCaseRestartsIt)

@@ -139,15 +139,15 @@ TEST(MenuBandTest, PointerInputOverTheBandIsNotTheGames)
 }
 
 // What the game is told of the keyboard, and the commands the menus posted.
-struct CKeyMessages {
+struct CBandKeyMessages {
     std::vector<std::uintptr_t> presses; // engine key codes of key-down messages
     std::vector<std::uintptr_t> releases;
     std::vector<std::uintptr_t> commands;
 };
 
-CKeyMessages DrainKeyMessages(WindowHandle window)
+CBandKeyMessages DrainKeyMessages(WindowHandle window)
 {
-    CKeyMessages seen;
+    CBandKeyMessages seen;
     QWindowMessage message;
     while (PeekWindowMessage(message)) {
         if (message.window != window)
@@ -162,7 +162,7 @@ CKeyMessages DrainKeyMessages(WindowHandle window)
     return seen;
 }
 
-void Tap(WindowHandle window, int key)
+void TapKey(WindowHandle window, int key)
 {
     PushKeyEvent(window, key, true);
     PushKeyEvent(window, key, false);
@@ -171,7 +171,7 @@ void Tap(WindowHandle window, int key)
 void TapWithAlt(WindowHandle window, int key)
 {
     PushKeyEvent(window, kKeyLMenu, true);
-    Tap(window, key);
+    TapKey(window, key);
     PushKeyEvent(window, kKeyLMenu, false);
 }
 
@@ -188,7 +188,7 @@ void PushKeyRepeat(WindowHandle window, SDL_Scancode scancode)
     SDL_PushEvent(&event);
 }
 
-using Codes = std::vector<std::uintptr_t>;
+using KeyCodesSeen = std::vector<std::uintptr_t>;
 
 TEST(MenuBandTest, AltWithATitlesLetterOpensItsMenuAndTheMenusKeysAreNotTheGames)
 {
@@ -203,10 +203,10 @@ TEST(MenuBandTest, AltWithATitlesLetterOpensItsMenuAndTheMenusKeysAreNotTheGames
     DrainKeyMessages(handle);
 
     // No menu open: the keys are the game's, Alt with another letter too.
-    Tap(handle, kKeyF);
+    TapKey(handle, kKeyF);
     TapWithAlt(handle, kKeyX);
-    CKeyMessages none = DrainKeyMessages(handle);
-    EXPECT_EQ(none.presses, (Codes{kKeyF, kKeyLMenu, kKeyX}));
+    CBandKeyMessages none = DrainKeyMessages(handle);
+    EXPECT_EQ(none.presses, (KeyCodesSeen{kKeyF, kKeyLMenu, kKeyX}));
     EXPECT_TRUE(none.commands.empty());
 
     // Alt+F opens the menu; Esc, and its repeats, close it and never reach the game as presses
@@ -215,24 +215,24 @@ TEST(MenuBandTest, AltWithATitlesLetterOpensItsMenuAndTheMenusKeysAreNotTheGames
     PushKeyEvent(handle, kKeyEscape, true);
     PushKeyRepeat(handle, SDL_SCANCODE_ESCAPE);
     PushKeyEvent(handle, kKeyEscape, false);
-    CKeyMessages closed = DrainKeyMessages(handle);
-    EXPECT_EQ(closed.presses, Codes{kKeyLMenu});
-    EXPECT_EQ(closed.releases, (Codes{kKeyF, kKeyLMenu, kKeyEscape}));
+    CBandKeyMessages closed = DrainKeyMessages(handle);
+    EXPECT_EQ(closed.presses, KeyCodesSeen{kKeyLMenu});
+    EXPECT_EQ(closed.releases, (KeyCodesSeen{kKeyF, kKeyLMenu, kKeyEscape}));
     EXPECT_TRUE(closed.commands.empty());
 
     // Closed, Esc is the game's again.
-    Tap(handle, kKeyEscape);
-    EXPECT_EQ(DrainKeyMessages(handle).presses, Codes{kKeyEscape});
+    TapKey(handle, kKeyEscape);
+    EXPECT_EQ(DrainKeyMessages(handle).presses, KeyCodesSeen{kKeyEscape});
 
     // Alt+F, then Q chooses "終了"; Alt+V, Down and Enter choose "ｳｨﾝﾄﾞｳ".
     TapWithAlt(handle, kKeyF);
-    Tap(handle, kKeyQ);
+    TapKey(handle, kKeyQ);
     TapWithAlt(handle, kKeyV);
-    Tap(handle, kKeyDown);
-    Tap(handle, kKeyReturn);
-    CKeyMessages chosen = DrainKeyMessages(handle);
-    EXPECT_EQ(chosen.commands, (Codes{50015, 50022}));
-    EXPECT_EQ(chosen.presses, (Codes{kKeyLMenu, kKeyLMenu}));
+    TapKey(handle, kKeyDown);
+    TapKey(handle, kKeyReturn);
+    CBandKeyMessages chosen = DrainKeyMessages(handle);
+    EXPECT_EQ(chosen.commands, (KeyCodesSeen{50015, 50022}));
+    EXPECT_EQ(chosen.presses, (KeyCodesSeen{kKeyLMenu, kKeyLMenu}));
     band.reset();
 }
 
@@ -281,7 +281,7 @@ TEST(MenuBandTest, AMenuTheKeysOpenIsDrawnAndInFullScreenTheBandWithIt)
     TapWithAlt(handle, kKeyF);
     RefreshAfterInput(handle, *presenter);
     EXPECT_TRUE(menuShown()) << "Alt+F drew no menu";
-    Tap(handle, kKeyEscape);
+    TapKey(handle, kKeyEscape);
     RefreshAfterInput(handle, *presenter);
     EXPECT_FALSE(menuShown()) << "Esc left the menu";
 
@@ -297,7 +297,7 @@ TEST(MenuBandTest, AMenuTheKeysOpenIsDrawnAndInFullScreenTheBandWithIt)
     RefreshAfterInput(handle, *presenter);
     EXPECT_TRUE(bandShown()) << "Alt+F in full screen showed no band";
     EXPECT_TRUE(menuShown());
-    Tap(handle, kKeyEscape);
+    TapKey(handle, kKeyEscape);
     RefreshAfterInput(handle, *presenter);
     EXPECT_FALSE(bandShown()) << "the band stayed after Esc";
     presenter->SetOverlay(nullptr);

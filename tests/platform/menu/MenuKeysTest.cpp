@@ -24,72 +24,78 @@ std::vector<QMenuBandMenu> KeyMenus()
             off, QMenuBandMenu{"&Go", 50005, true, {}}};
 }
 
-struct QPress {
+struct QMenuPress {
     QMenuKey key;
     char letter = 0;
     bool alt = false;
 };
-QPress Alt(char letter) { return {QMenuKey::Letter, letter, true}; }
-QPress Letter(char letter) { return {QMenuKey::Letter, letter, false}; }
-QPress Key(QMenuKey key) { return {key}; }
+QMenuPress MenuAlt(char letter) { return {QMenuKey::Letter, letter, true}; }
+QMenuPress MenuLetter(char letter) { return {QMenuKey::Letter, letter, false}; }
+QMenuPress MenuPress(QMenuKey key) { return {key}; }
 
 TEST(MenuKeysTest, AltOpensAMenuAndKeysChooseInItOrCloseIt)
 {
     struct Row {
         const char* what;
         int pointerOpened; // a menu the pointer opened before the keys, -1 none
-        std::vector<QPress> presses;
+        std::vector<QMenuPress> presses;
         bool owned;  // the last press
         int open;    // then
         int highlight;
         int command; // chosen by the last press, 0 none
     };
     const Row rows[] = {
-        {"Alt+F opens File on its first item", -1, {Alt('f')}, true, 0, 0, 0},
-        {"F alone is the game's", -1, {Letter('f')}, false, -1, -1, 0},
-        {"Alt with no title's letter is the game's", -1, {Alt('x')}, false, -1, -1, 0},
-        {"a disabled title does not open", -1, {Alt('o')}, false, -1, -1, 0},
-        {"Esc closes the menu only", -1, {Alt('f'), Key(QMenuKey::Escape)}, true, -1, -1, 0},
-        {"Esc with no menu open is the game's", -1, {Key(QMenuKey::Escape)}, false, -1, -1, 0},
-        {"an item's letter chooses it", -1, {Alt('f'), Letter('q')}, true, -1, -1, 50015},
-        {"with Alt held too", -1, {Alt('f'), Alt('q')}, true, -1, -1, 50015},
-        {"a shared letter moves to the next item with it", -1, {Alt('f'), Letter('l')}, true, 0, 1, 0},
-        {"and round again", -1, {Alt('f'), Letter('l'), Letter('l')}, true, 0, 0, 0},
-        {"Enter chooses the highlighted item", -1, {Alt('f'), Letter('l'), Key(QMenuKey::Enter)}, true, -1, -1, 50012},
-        {"Enter at once chooses the first", -1, {Alt('f'), Key(QMenuKey::Enter)}, true, -1, -1, 50011},
-        {"a disabled item's letter does nothing", -1, {Alt('f'), Letter('h')}, true, 0, 0, 0},
-        {"a letter no item has does nothing", -1, {Alt('f'), Letter('z')}, true, 0, 0, 0},
-        {"another key is the menu's and does nothing", -1, {Alt('f'), Key(QMenuKey::Other)}, true, 0, 0, 0},
+        {"Alt+F opens File on its first item", -1, {MenuAlt('f')}, true, 0, 0, 0},
+        {"F alone is the game's", -1, {MenuLetter('f')}, false, -1, -1, 0},
+        {"Alt with no title's letter is the game's", -1, {MenuAlt('x')}, false, -1, -1, 0},
+        {"a disabled title does not open", -1, {MenuAlt('o')}, false, -1, -1, 0},
+        {"Esc closes the menu only", -1, {MenuAlt('f'), MenuPress(QMenuKey::Escape)}, true, -1, -1, 0},
+        {"Esc with no menu open is the game's", -1, {MenuPress(QMenuKey::Escape)}, false, -1, -1, 0},
+        {"an item's letter chooses it", -1, {MenuAlt('f'), MenuLetter('q')}, true, -1, -1, 50015},
+        {"with Alt held too", -1, {MenuAlt('f'), MenuAlt('q')}, true, -1, -1, 50015},
+        {"a shared letter moves to the next item with it", -1, {MenuAlt('f'), MenuLetter('l')}, true, 0, 1, 0},
+        {"and round again", -1, {MenuAlt('f'), MenuLetter('l'), MenuLetter('l')}, true, 0, 0, 0},
+        {"Enter chooses the highlighted item",
+         -1,
+         {MenuAlt('f'), MenuLetter('l'), MenuPress(QMenuKey::Enter)},
+         true,
+         -1,
+         -1,
+         50012},
+        {"Enter at once chooses the first", -1, {MenuAlt('f'), MenuPress(QMenuKey::Enter)}, true, -1, -1, 50011},
+        {"a disabled item's letter does nothing", -1, {MenuAlt('f'), MenuLetter('h')}, true, 0, 0, 0},
+        {"a letter no item has does nothing", -1, {MenuAlt('f'), MenuLetter('z')}, true, 0, 0, 0},
+        {"another key is the menu's and does nothing", -1, {MenuAlt('f'), MenuPress(QMenuKey::Other)}, true, 0, 0, 0},
         {"Down passes the separator",
          -1,
-         {Alt('f'), Key(QMenuKey::Down), Key(QMenuKey::Down)},
+         {MenuAlt('f'), MenuPress(QMenuKey::Down), MenuPress(QMenuKey::Down)},
          true,
          0,
          3,
          0},
         {"Down past the last enabled item comes round",
          -1,
-         {Alt('f'), Key(QMenuKey::Down), Key(QMenuKey::Down), Key(QMenuKey::Down)},
+         {MenuAlt('f'), MenuPress(QMenuKey::Down), MenuPress(QMenuKey::Down), MenuPress(QMenuKey::Down)},
          true,
          0,
          0,
          0},
-        {"Up from the first passes the disabled last", -1, {Alt('f'), Key(QMenuKey::Up)}, true, 0, 3, 0},
-        {"Right opens the next menu", -1, {Alt('f'), Key(QMenuKey::Right)}, true, 1, 0, 0},
+        {"Up from the first passes the disabled last", -1, {MenuAlt('f'), MenuPress(QMenuKey::Up)}, true, 0, 3, 0},
+        {"Right opens the next menu", -1, {MenuAlt('f'), MenuPress(QMenuKey::Right)}, true, 1, 0, 0},
         {"Right passes the disabled menu and the bar command",
          -1,
-         {Alt('v'), Key(QMenuKey::Right)},
+         {MenuAlt('v'), MenuPress(QMenuKey::Right)},
          true,
          0,
          0,
          0},
-        {"Left from the first comes round", -1, {Alt('f'), Key(QMenuKey::Left)}, true, 1, 0, 0},
-        {"Alt with another title's letter opens that one", -1, {Alt('f'), Alt('v')}, true, 1, 0, 0},
-        {"Alt with a bar command's letter chooses it", -1, {Alt('g')}, true, -1, -1, 50005},
-        {"and closes an open menu", -1, {Alt('f'), Alt('g')}, true, -1, -1, 50005},
-        {"a letter works in a menu the pointer opened", 1, {Letter('w')}, true, -1, -1, 50022},
-        {"Enter there with nothing highlighted does nothing", 1, {Key(QMenuKey::Enter)}, true, 1, -1, 0},
-        {"Down there highlights the first item", 1, {Key(QMenuKey::Down)}, true, 1, 0, 0},
+        {"Left from the first comes round", -1, {MenuAlt('f'), MenuPress(QMenuKey::Left)}, true, 1, 0, 0},
+        {"Alt with another title's letter opens that one", -1, {MenuAlt('f'), MenuAlt('v')}, true, 1, 0, 0},
+        {"Alt with a bar command's letter chooses it", -1, {MenuAlt('g')}, true, -1, -1, 50005},
+        {"and closes an open menu", -1, {MenuAlt('f'), MenuAlt('g')}, true, -1, -1, 50005},
+        {"a letter works in a menu the pointer opened", 1, {MenuLetter('w')}, true, -1, -1, 50022},
+        {"Enter there with nothing highlighted does nothing", 1, {MenuPress(QMenuKey::Enter)}, true, 1, -1, 0},
+        {"Down there highlights the first item", 1, {MenuPress(QMenuKey::Down)}, true, 1, 0, 0},
     };
     const std::vector<QMenuBandMenu> menus = KeyMenus();
     for (const Row& row : rows) {
@@ -99,7 +105,7 @@ TEST(MenuKeysTest, AltOpensAMenuAndKeysChooseInItOrCloseIt)
             keys.SetOpenMenu(row.pointerOpened);
         bool owned = false;
         QMenuKeyChoice chosen;
-        for (const QPress& press : row.presses)
+        for (const QMenuPress& press : row.presses)
             owned = keys.Press(menus, press.key, press.letter, press.alt, chosen);
         EXPECT_EQ(owned, row.owned);
         EXPECT_EQ(keys.GetOpenMenu(), row.open);

@@ -1,8 +1,9 @@
 #pragma once
 #include "platform/window/PlatformWindow.h"
 
-// Size and place of the debug window next to the main window: under it when more than 100
-// pixels are free below, else over it when more than 100 are free above, else centred.
+// Size and place of the debug window next to the main window, as wide as its picture: on the side
+// with more room (under it when the room is the same), at most half its picture's height; centred
+// (two thirds of its width, half its height) when that side has no more than 100 pixels free.
 struct CDebugWindowPlacement {
     int x = 0;
     int y = 0;

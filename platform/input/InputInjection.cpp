@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
 namespace {
 
 // 0 when the window has no SDL window.
@@ -16,6 +18,19 @@ Uint32 WindowId(WindowHandle window)
 
 bool Push(SDL_Event& event) { return SDL_PushEvent(&event) == 1; }
 
+Uint16 ModifierOf(SDL_Scancode scancode)
+{
+    switch (scancode) {
+    case SDL_SCANCODE_LSHIFT: return KMOD_LSHIFT;
+    case SDL_SCANCODE_RSHIFT: return KMOD_RSHIFT;
+    case SDL_SCANCODE_LCTRL: return KMOD_LCTRL;
+    case SDL_SCANCODE_RCTRL: return KMOD_RCTRL;
+    case SDL_SCANCODE_LALT: return KMOD_LALT;
+    case SDL_SCANCODE_RALT: return KMOD_RALT;
+    default: return 0;
+    }
+}
+
 } // namespace
 
 bool PushKeyEvent(WindowHandle window, int keyCode, bool down)
@@ -26,6 +41,12 @@ bool PushKeyEvent(WindowHandle window, int keyCode, bool down)
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.scancode = static_cast<SDL_Scancode>(ScancodeFromKeyCode(keyCode));
     event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
+    // The modifiers held by the keys pushed so far, as a keyboard's events carry them.
+    static std::atomic<Uint16> held{0};
+    const Uint16 modifier = ModifierOf(event.key.keysym.scancode);
+    const auto others = static_cast<Uint16>(~modifier);
+    event.key.keysym.mod = down ? static_cast<Uint16>(held.fetch_or(modifier) | modifier)
+                                : static_cast<Uint16>(held.fetch_and(others) & others);
     return event.key.windowID != 0 && Push(event);
 }
 

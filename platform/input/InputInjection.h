@@ -1,7 +1,8 @@
 #pragma once
 // Pushes input for a window into SDL's event queue as a real device would (SDL_PushEvent),
 // so headless runs and tests drive the window's pump without a keyboard or mouse. Positions
-// are window pixels (menu band included). Each returns false when SDL refused the event or
+// are window pixels (menu band included); key events carry the modifiers (Shift, Ctrl, Alt) that
+// the keys pushed so far hold down. Each returns false when SDL refused the event or
 // the window has no SDL window.
 #include "platform/window/WindowMessage.h"
 

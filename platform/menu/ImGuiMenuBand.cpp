@@ -2,6 +2,7 @@
 
 #include "platform/imgui/JapaneseFont.h"
 #include "platform/imgui/SdlImGuiContext.h"
+#include "platform/menu/MenuKeys.h"
 #include "platform/menu/MenuText.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/SdlWindow.h"
@@ -11,6 +12,7 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 
+#include <bitset>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,20 +21,27 @@ namespace {
 
 constexpr float kFontPixels = 14.0f;
 
-struct CBandItem {
-    std::string label; // UTF-8 with a unique "##" id
-    int command = 0;
-    bool separator = false;
-    bool enabled = true;
-    bool checked = false;
+// The labels of one menu in UTF-8, each with a unique "##" id.
+struct CBandLabels {
+    std::string title;
+    std::vector<std::string> items;
 };
 
-struct CBandMenu {
-    std::string label;
-    int command = 0;
-    bool enabled = true;
-    std::vector<CBandItem> items;
-};
+QMenuKey MenuKeyOf(const SDL_Keysym& key)
+{
+    switch (key.scancode) {
+    case SDL_SCANCODE_UP: return QMenuKey::Up;
+    case SDL_SCANCODE_DOWN: return QMenuKey::Down;
+    case SDL_SCANCODE_LEFT: return QMenuKey::Left;
+    case SDL_SCANCODE_RIGHT: return QMenuKey::Right;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return QMenuKey::Enter;
+    case SDL_SCANCODE_ESCAPE: return QMenuKey::Escape;
+    default: break;
+    }
+    const bool letter = (key.sym >= SDLK_a && key.sym <= SDLK_z) || (key.sym >= SDLK_0 && key.sym <= SDLK_9);
+    return letter ? QMenuKey::Letter : QMenuKey::Other;
+}
 
 class CImGuiMenuBand final : public IMenuBand {
 public:
@@ -44,6 +53,8 @@ public:
             CImGuiContextScope scope(m_Context);
             ImGui_ImplSDL2_ProcessEvent(&event);
             Stir();
+            if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+                return OnKey(event.key);
             if (ConcernsTheBand(event))
                 RedrawSoon();
             return OwnsEvent(event);
@@ -63,26 +74,20 @@ public:
 
     void SetMenus(const std::vector<QMenuBandMenu>& menus) override
     {
-        std::vector<CBandMenu> built;
+        std::vector<CBandLabels> labels;
         int id = 0;
         for (const QMenuBandMenu& menu : menus) {
-            CBandMenu band;
-            band.label = MenuTextToUtf8(menu.title) + "##m" + std::to_string(id++);
-            band.command = menu.command;
-            band.enabled = menu.enabled;
-            for (const QMenuBandItem& item : menu.items) {
-                CBandItem entry;
-                entry.label = MenuTextToUtf8(item.text) + "##i" + std::to_string(id++);
-                entry.command = item.command;
-                entry.separator = item.separator;
-                entry.enabled = item.enabled;
-                entry.checked = item.checked;
-                band.items.push_back(std::move(entry));
-            }
-            built.push_back(std::move(band));
+            CBandLabels band;
+            band.title = MenuTextToUtf8(menu.title) + "##m" + std::to_string(id++);
+            for (const QMenuBandItem& item : menu.items)
+                band.items.push_back(MenuTextToUtf8(item.text) + "##i" + std::to_string(id++));
+            labels.push_back(std::move(band));
         }
         RunOnPrimaryThread([&] {
-            m_Menus = std::move(built);
+            m_Menus = menus;
+            m_Labels = std::move(labels);
+            m_Keys.Close();
+            m_KeysLead = true;
             m_FontDirty = true;
             Stir();
         });
@@ -92,10 +97,10 @@ public:
     {
         RunOnPrimaryThread([&] {
             Stir();
-            for (CBandMenu& menu : m_Menus) {
+            for (QMenuBandMenu& menu : m_Menus) {
                 if (menu.items.empty() && menu.command == command)
                     menu.enabled = enabled;
-                for (CBandItem& item : menu.items)
+                for (QMenuBandItem& item : menu.items)
                     if (!item.separator && item.command == command)
                         item.enabled = enabled;
             }
@@ -106,8 +111,8 @@ public:
     {
         RunOnPrimaryThread([&] {
             Stir();
-            for (CBandMenu& menu : m_Menus)
-                for (CBandItem& item : menu.items)
+            for (QMenuBandMenu& menu : m_Menus)
+                for (QMenuBandItem& item : menu.items)
                     if (!item.separator && item.command == command)
                         item.checked = checked;
         });
@@ -124,7 +129,7 @@ public:
             m_FullScreen = fullScreen;
             Stir();
         }
-        if (m_FramesToRun == 0 && !m_MenuOpen)
+        if (m_FramesToRun == 0 && !IsMenuOpen())
             return false;
         if (m_FramesToRun > 0)
             --m_FramesToRun;
@@ -132,11 +137,12 @@ public:
         const bool fontChanged = m_FontDirty;
         if (m_FontDirty)
             BuildFont();
-        // Under a modal window the band is drawn as it stands and answers nothing.
-        NewSdlImGuiFrame(m_Sdl, !IsSdlModal(m_Window));
+        // Under a modal window the band is drawn as it stands and answers nothing. While the
+        // keys lead, the pointer resting on a title or item does not take the menus back.
+        NewSdlImGuiFrame(m_Sdl, !IsSdlModal(m_Window) && !m_PointerParked);
         const ImVec2 mouse = ImGui::GetIO().MousePos;
         const bool inBand = mouse.y >= 0 && mouse.y < GetHeight();
-        if (!fullScreen || inBand || m_MenuOpen)
+        if (!fullScreen || inBand || IsMenuOpen())
             DrawBar();
         ImGui::Render();
         // A menu opened in this frame shows in the next (ImGui measures a new popup first).
@@ -164,10 +170,10 @@ private:
     {
         m_FontDirty = false;
         m_Ranges = std::make_unique<CGlyphRanges>();
-        for (const CBandMenu& menu : m_Menus) {
-            m_Ranges->Add(menu.label);
-            for (const CBandItem& item : menu.items)
-                m_Ranges->Add(item.label);
+        for (const CBandLabels& menu : m_Labels) {
+            m_Ranges->Add(menu.title);
+            for (const std::string& item : menu.items)
+                m_Ranges->Add(item);
         }
         ImGuiIO& io = ImGui::GetIO();
         ImGui_ImplSDLRenderer_DestroyFontsTexture();
@@ -185,14 +191,56 @@ private:
         case SDL_MOUSEMOTION: y = event.motion.y; break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: y = event.button.y; break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: return m_MenuOpen;
-        case SDL_WINDOWEVENT: return event.window.event == SDL_WINDOWEVENT_LEAVE && m_PointerInBand;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                m_TakenKeys.reset(); // their releases go elsewhere
+            return event.window.event == SDL_WINDOWEVENT_LEAVE && m_PointerInBand;
         default: return false;
         }
+        if (event.type != SDL_MOUSEBUTTONUP)
+            m_PointerParked = false;
         const bool wasInBand = m_PointerInBand;
         m_PointerInBand = y >= 0 && y < GetHeight();
-        return m_PointerInBand || wasInBand || m_MenuOpen;
+        return m_PointerInBand || wasInBand || IsMenuOpen();
+    }
+
+    bool IsMenuOpen() const { return m_Keys.GetOpenMenu() >= 0; }
+
+    // A key press is the menus' when the keyboard rules of MenuKeys.h take it; a key they took
+    // stays theirs until released, so Esc held after closing a menu never reaches the game as a
+    // new press. Releases always reach the game, so nothing stays held there.
+    bool OnKey(const SDL_KeyboardEvent& key)
+    {
+        const auto scancode = static_cast<std::size_t>(key.keysym.scancode);
+        const bool known = scancode < m_TakenKeys.size();
+        const bool open = IsMenuOpen();
+        if (key.type == SDL_KEYUP) {
+            if (known)
+                m_TakenKeys.reset(scancode);
+            if (open)
+                RedrawSoon();
+            return false;
+        }
+        if (key.repeat && !open && known && m_TakenKeys.test(scancode))
+            return true;
+        const bool alt = (key.keysym.mod & KMOD_ALT) != 0 && (key.keysym.mod & KMOD_CTRL) == 0;
+        const QMenuKey menuKey = MenuKeyOf(key.keysym);
+        const char letter = menuKey == QMenuKey::Letter ? static_cast<char>(key.keysym.sym) : '\0';
+        QMenuKeyChoice chosen;
+        if (!m_Keys.Press(m_Menus, menuKey, letter, alt, chosen))
+            return false;
+        if (known)
+            m_TakenKeys.set(scancode);
+        m_KeysLead = true;
+        m_PointerParked = true;
+        if (chosen.menu >= 0) {
+            const QMenuBandMenu& menu = m_Menus[static_cast<std::size_t>(chosen.menu)];
+            const int command =
+                chosen.item < 0 ? menu.command : menu.items[static_cast<std::size_t>(chosen.item)].command;
+            PostWindowMessage(m_Window, kMessageCommand, static_cast<std::uintptr_t>(command), 0);
+        }
+        RedrawSoon();
+        return true;
     }
 
     // Presses, moves and turns of the wheel over the band, and any of them or a key press while
@@ -206,7 +254,7 @@ private:
         case SDL_MOUSEMOTION:
         case SDL_MOUSEWHEEL:
         case SDL_KEYDOWN:
-            return m_MenuOpen || (event.type != SDL_KEYDOWN && m_PointerInBand);
+            return IsMenuOpen() || (event.type != SDL_KEYDOWN && m_PointerInBand);
         default:
             return false;
         }
@@ -218,30 +266,82 @@ private:
         m_Window->RequestPaint();
     }
 
+    // The keys' open menu is made ImGui's once after they changed it; otherwise the menus
+    // follow what the pointer did in ImGui.
     void DrawBar()
     {
-        m_MenuOpen = false;
-        if (!ImGui::BeginMainMenuBar())
+        const bool keysLead = m_KeysLead;
+        m_KeysLead = false;
+        const int wanted = m_Keys.GetOpenMenu();
+        if (!ImGui::BeginMainMenuBar()) {
+            if (!keysLead)
+                m_Keys.SetOpenMenu(-1);
             return;
-        for (const CBandMenu& menu : m_Menus) {
+        }
+        int shown = -1;
+        for (std::size_t index = 0; index < m_Menus.size(); ++index) {
+            const QMenuBandMenu& menu = m_Menus[index];
+            const char* title = m_Labels[index].title.c_str();
             if (menu.items.empty()) {
-                if (ImGui::MenuItem(menu.label.c_str(), nullptr, false, menu.enabled))
+                if (ImGui::MenuItem(title, nullptr, false, menu.enabled))
                     PostWindowMessage(m_Window, kMessageCommand, static_cast<std::uintptr_t>(menu.command), 0);
                 continue;
             }
-            if (!ImGui::BeginMenu(menu.label.c_str(), menu.enabled))
+            const bool isWanted = static_cast<int>(index) == wanted;
+            if (keysLead && isWanted && !ImGui::IsPopupOpen(title))
+                ImGui::OpenPopup(title);
+            if (!ImGui::BeginMenu(title, menu.enabled))
                 continue;
-            m_MenuOpen = true;
-            for (const CBandItem& item : menu.items) {
-                if (item.separator) {
-                    ImGui::Separator();
-                } else if (ImGui::MenuItem(item.label.c_str(), nullptr, item.checked, item.enabled)) {
-                    PostWindowMessage(m_Window, kMessageCommand, static_cast<std::uintptr_t>(item.command), 0);
-                }
+            if (keysLead && !isWanted) {
+                ImGui::CloseCurrentPopup();
+                ImGui::EndMenu();
+                continue;
             }
+            if (!DrawItems(index))
+                shown = static_cast<int>(index);
             ImGui::EndMenu();
         }
         ImGui::EndMainMenuBar();
+        if (!keysLead)
+            m_Keys.SetOpenMenu(shown);
+    }
+
+    // The items of the open menu. While the keys lead, their highlight is drawn under the item
+    // (ImGui highlights only what the pointer is over); otherwise the pointer moves it. True
+    // when the pointer chose an item (which closes the menu).
+    bool DrawItems(std::size_t index)
+    {
+        const QMenuBandMenu& menu = m_Menus[index];
+        const bool keysOpened = static_cast<int>(index) == m_Keys.GetOpenMenu();
+        const int highlight = keysOpened ? m_Keys.GetHighlight() : -1;
+        ImDrawList* draw = ImGui::GetWindowDrawList();
+        draw->ChannelsSplit(2);
+        draw->ChannelsSetCurrent(1);
+        int hovered = -1;
+        bool chosen = false;
+        for (std::size_t n = 0; n < menu.items.size(); ++n) {
+            const QMenuBandItem& item = menu.items[n];
+            if (item.separator) {
+                ImGui::Separator();
+                continue;
+            }
+            if (ImGui::MenuItem(m_Labels[index].items[n].c_str(), nullptr, item.checked, item.enabled)) {
+                chosen = true;
+                PostWindowMessage(m_Window, kMessageCommand, static_cast<std::uintptr_t>(item.command), 0);
+            }
+            if (ImGui::IsItemHovered())
+                hovered = static_cast<int>(n);
+            if (m_PointerParked && static_cast<int>(n) == highlight) {
+                draw->ChannelsSetCurrent(0);
+                draw->AddRectFilled(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
+                                    ImGui::GetColorU32(ImGuiCol_HeaderHovered));
+                draw->ChannelsSetCurrent(1);
+            }
+        }
+        draw->ChannelsMerge();
+        if (keysOpened && !m_PointerParked)
+            m_Keys.SetHighlight(hovered);
+        return chosen;
     }
 
     // Keeps this frame's draw lists (vertices, indices, commands) in a flat byte form; true
@@ -280,10 +380,14 @@ private:
     SDL_Renderer* m_Renderer;
     bool m_OwnsRenderer;
     ImGuiContext* m_Context = nullptr;
-    std::vector<CBandMenu> m_Menus;
+    std::vector<QMenuBandMenu> m_Menus; // as set, with the enabled and checked states since
+    std::vector<CBandLabels> m_Labels;
     std::unique_ptr<CGlyphRanges> m_Ranges; // the atlas's glyph table
     bool m_FontDirty = true;
-    bool m_MenuOpen = false;
+    CMenuKeys m_Keys;             // the open menu and its highlight, whoever opened it
+    bool m_KeysLead = false;      // the keys changed the open menu since the last bar drawn
+    bool m_PointerParked = false; // keys were used and the pointer has not moved since
+    std::bitset<SDL_NUM_SCANCODES> m_TakenKeys; // presses the menus took, until released
     bool m_PointerInBand = false; // at the last pointer event
     int m_FramesPending = 0;      // frames still to draw after input
     bool m_FullScreen = false;

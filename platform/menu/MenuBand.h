@@ -1,7 +1,9 @@
 #pragma once
 // The window's menu bar: a band of Dear ImGui menus drawn above the game picture (in full
-// screen only while the cursor is in the top band). Choosing an item posts kMessageCommand with
-// its command to the window. Texts are code page 932; "&" access-key marks are not shown.
+// screen only while the cursor is in the top band or a menu is open). Choosing an item posts
+// kMessageCommand with its command to the window. Texts are code page 932; "&" access-key marks
+// are not shown, but name the keys that work the menus (MenuKeys.h: Alt with a title's letter,
+// then arrows, Enter, an item's letter, Esc).
 // The band is the screen presenter's overlay: it is built once per frame and the frame is
 // shown again only when the band looks different.
 #include "platform/present/PresentOverlay.h"

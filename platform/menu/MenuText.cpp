@@ -20,3 +20,23 @@ std::string MenuTextToUtf8(std::string_view cp932)
         return plain; // not code page 932: shown as it is
     return utf8;
 }
+
+char MenuAccessKey(std::string_view cp932)
+{
+    // As above, "&" is never a trail byte, so a plain byte scan finds the marks.
+    for (std::size_t i = 0; i + 1 < cp932.size(); ++i) {
+        if (cp932[i] != '&')
+            continue;
+        const char key = cp932[i + 1];
+        if (key == '&') {
+            ++i;
+            continue;
+        }
+        if (key >= 'A' && key <= 'Z')
+            return static_cast<char>(key - 'A' + 'a');
+        if ((key >= 'a' && key <= 'z') || (key >= '0' && key <= '9'))
+            return key;
+        return 0;
+    }
+    return 0;
+}

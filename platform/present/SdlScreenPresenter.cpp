@@ -110,7 +110,15 @@ public:
             if (SDL_GetRendererOutputSize(m_Renderer, &width, &height) != 0 || width <= 0 || height <= 0)
                 return;
             pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+            // In full screen the renderer's logical size would limit the read to the picture's
+            // part of the display; the band above it counts too.
+            int logicalWidth = 0, logicalHeight = 0;
+            SDL_RenderGetLogicalSize(m_Renderer, &logicalWidth, &logicalHeight);
+            if (logicalWidth != 0)
+                SDL_RenderSetLogicalSize(m_Renderer, 0, 0);
             ok = SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4) == 0;
+            if (logicalWidth != 0)
+                SDL_RenderSetLogicalSize(m_Renderer, logicalWidth, logicalHeight);
             for (std::uint32_t& pixel : pixels)
                 pixel &= 0xFFFFFFu;
         });

@@ -15,6 +15,7 @@ void PushHostWindowEvent(IPlatformWindow* window, HostWindowEvent event)
     switch (event) {
     case HostWindowEvent::Minimized: pushed.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
     case HostWindowEvent::Restored: pushed.window.event = SDL_WINDOWEVENT_RESTORED; break;
+    case HostWindowEvent::Maximized: pushed.window.event = SDL_WINDOWEVENT_MAXIMIZED; break;
     case HostWindowEvent::FocusGained: pushed.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
     case HostWindowEvent::FocusLost: pushed.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
     }

@@ -5,6 +5,6 @@
 // as the host's own would, at the primary thread's next pump.
 #include "platform/window/PlatformWindow.h"
 
-enum class HostWindowEvent { Minimized, Restored, FocusGained, FocusLost };
+enum class HostWindowEvent { Minimized, Restored, Maximized, FocusGained, FocusLost };
 
 void PushHostWindowEvent(IPlatformWindow* window, HostWindowEvent event);

@@ -231,6 +231,42 @@ TEST_F(RealDisplayTest, AWindowMinimisedAsSoonAsItShowsStandsStillUntilItComesBa
     m_Player = -1;
 }
 
+TEST_F(RealDisplayTest, InFullScreenAltShowsTheMenuItsLettersChooseAndEscClosesItWithoutEndingTheGame)
+{
+    StartWindowManager();
+    StartGame(true);
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return CoversTheDisplay(); }, 30)) << Output();
+    m_X.MovePointer(500, 400);
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return BandHidden(); }, 20)) << "band without the pointer";
+    m_X.Focus(Window());
+    // 画面表示(V) drops its menu under its title, band and all, with the pointer far below.
+    auto menuShown = [&] { return BandShown() && Lit(72, 26, 60, 16) > 0.5; };
+    m_X.PressKeyWith("Alt_L", "v");
+    ASSERT_TRUE(CXvfbSession::WaitFor(menuShown, 20)) << "Alt+V showed no menu\n" << Output();
+    m_X.PressKey("Escape");
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return BandHidden(); }, 20)) << "Esc left the menu";
+    EXPECT_FALSE(CXvfbSession::WaitFor([&] { return Ended(); }, 1)) << "Esc ended the game with the menu open";
+
+    // Alt+V again, then W chooses ｳｨﾝﾄﾞｳ(W): the game goes back to its window.
+    m_X.PressKeyWith("Alt_L", "v");
+    ASSERT_TRUE(CXvfbSession::WaitFor(menuShown, 20)) << Output();
+    m_X.PressKey("w");
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return IsWindowSized(640, 480 + kBandHeight); }, 60)) << Output();
+
+    // Alt+F, then Q chooses 終了(Q), which asks first; Y answers yes.
+    m_X.Focus(Window());
+    m_X.PressKeyWith("Alt_L", "f");
+    m_X.PressKey("q");
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(m_X.Geometry(Window(), x, y, width, height));
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return Lit(x + width / 2 - 60, y + height / 2 - 20, 120, 40) > 0.5; }, 20))
+        << "no question for the quit chosen by keys\n" << Output();
+    m_X.PressKey("y");
+    EXPECT_EQ(WaitExit(m_Player, 60), 0) << Output();
+    m_Player = -1;
+    EXPECT_NE(m_Folder.Read("Band.INI").find("System.ScreenMode=0\r\n"), std::string::npos);
+}
+
 TEST_F(RealDisplayTest, TheCloseBoxAsksInABoxOverTheGameAndEnterKeepsPlaying)
 {
     StartWindowManager();

@@ -5,6 +5,7 @@
 #include "foundation/debug/DebugListWindow.h"
 #include "foundation/debug/DebugReport.h"
 #include "foundation/debug/DebugWindowPlacement.h"
+#include "foundation/window/FullScreen.h"
 #include "foundation/window/WorkArea.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/WindowSystem.h"
@@ -29,6 +30,8 @@ public:
     {
         if (m_ErrorBeforeWindow)
             ReportError("before the window");
+        if (m_AfterError)
+            m_AfterError();
         return 0;
     }
     int OnQueryClose() override { return m_RefuseClose ? 1 : 0; }
@@ -37,6 +40,7 @@ public:
     using CAppObject::m_PauseWhenMinimized;
     bool m_RefuseClose = false;
     bool m_ErrorBeforeWindow = false; // an error in the start files, as the game reads them
+    std::function<void()> m_AfterError; // then, before the window is made
     int m_Destroyed = 0;
 
 private:
@@ -201,25 +205,44 @@ TEST(AppLifecycleTest, DebugWindowClosedByTheUserIsReplacedByTheNextError)
 
 TEST(AppLifecycleTest, ADebugWindowOpenedBeforeTheMainWindowMovesBesideItOnceItExists)
 {
-    QWindowRect debugRect, mainRect;
-    int workWidth = 0, workHeight = 0;
-    CTestApp app([&](CTestApp& self) {
-        auto* debug = dynamic_cast<CDebugListWindow*>(PeekDebugWindow());
-        ASSERT_NE(debug, nullptr);
-        debugRect = debug->GetWindow().GetHandle()->GetOuterRect();
-        mainRect = self.GetWindow().GetHandle()->GetOuterRect();
-        GetWorkAreaSize(workWidth, workHeight);
-        self.Close();
-    });
-    app.m_ErrorBeforeWindow = true;
-    app.Run();
-    // Where a debug window opened now (Shift+F12) would go: beside the main window, not centred.
-    const CDebugWindowPlacement place = PlaceDebugWindow(true, 640, 480, mainRect, workHeight);
-    ASSERT_FALSE(place.centred) << "the work area leaves no room beside the main window";
-    EXPECT_EQ(debugRect.left, place.x);
-    EXPECT_EQ(debugRect.top, place.y);
-    EXPECT_EQ(debugRect.Width(), place.width);
-    EXPECT_EQ(debugRect.Height(), place.height);
+    // A main window made in full screen covers the display: the debug window stays where it
+    // opened, beside nothing.
+    for (const bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen ? "full screen" : "window");
+        QWindowRect openedRect, debugRect, mainRect;
+        int workWidth = 0, workHeight = 0;
+        CTestApp app([&](CTestApp& self) {
+            auto* debug = dynamic_cast<CDebugListWindow*>(PeekDebugWindow());
+            ASSERT_NE(debug, nullptr);
+            debugRect = debug->GetWindow().GetHandle()->GetOuterRect();
+            mainRect = self.GetWindow().GetHandle()->GetOuterRect();
+            GetWorkAreaSize(workWidth, workHeight);
+            self.Close();
+        });
+        app.m_ErrorBeforeWindow = true;
+        app.m_AfterError = [&] {
+            auto* debug = dynamic_cast<CDebugListWindow*>(PeekDebugWindow());
+            if (debug)
+                openedRect = debug->GetWindow().GetHandle()->GetOuterRect();
+            SetFullScreenFlag(fullScreen);
+        };
+        app.Run();
+        SetFullScreenFlag(false);
+        if (fullScreen) {
+            EXPECT_EQ(debugRect.left, openedRect.left);
+            EXPECT_EQ(debugRect.top, openedRect.top);
+            EXPECT_EQ(debugRect.Width(), openedRect.Width());
+            EXPECT_EQ(debugRect.Height(), openedRect.Height());
+            continue;
+        }
+        // Where a debug window opened now (Shift+F12) would go: beside the main window, not centred.
+        const CDebugWindowPlacement place = PlaceDebugWindow(true, 640, 480, mainRect, workHeight);
+        ASSERT_FALSE(place.centred) << "the work area leaves no room beside the main window";
+        EXPECT_EQ(debugRect.left, place.x);
+        EXPECT_EQ(debugRect.top, place.y);
+        EXPECT_EQ(debugRect.Width(), place.width);
+        EXPECT_EQ(debugRect.Height(), place.height);
+    }
 }
 
 TEST(AppLifecycleTest, MainObjectRegistersForItsThread)

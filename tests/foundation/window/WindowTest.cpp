@@ -69,20 +69,24 @@ void DispatchHostEvents()
 
 TEST(WindowTest, AnActivationThatFollowsTheMinimiseLeavesTheWindowMinimised)
 {
-    CWindow window;
-    ASSERT_EQ(window.Create(Option(64, 48), nullptr), 0);
-    DispatchHostEvents();
-    // A window minimised as soon as it maps: the window manager's activation of the new window
-    // arrives after the minimise, while the window stays minimised.
-    PushHostWindowEvent(window.GetHandle(), HostWindowEvent::Minimized);
-    PushHostWindowEvent(window.GetHandle(), HostWindowEvent::FocusGained);
-    PushHostWindowEvent(window.GetHandle(), HostWindowEvent::FocusLost);
-    DispatchHostEvents();
-    EXPECT_TRUE(window.IsMinimized());
-    PushHostWindowEvent(window.GetHandle(), HostWindowEvent::Restored);
-    PushHostWindowEvent(window.GetHandle(), HostWindowEvent::FocusGained);
-    DispatchHostEvents();
-    EXPECT_FALSE(window.IsMinimized());
+    // The window comes back as it was, or straight to maximised.
+    for (const HostWindowEvent back : {HostWindowEvent::Restored, HostWindowEvent::Maximized}) {
+        SCOPED_TRACE(back == HostWindowEvent::Restored ? "restored" : "maximised");
+        CWindow window;
+        ASSERT_EQ(window.Create(Option(64, 48), nullptr), 0);
+        DispatchHostEvents();
+        // A window minimised as soon as it maps: the window manager's activation of the new
+        // window arrives after the minimise, while the window stays minimised.
+        PushHostWindowEvent(window.GetHandle(), HostWindowEvent::Minimized);
+        PushHostWindowEvent(window.GetHandle(), HostWindowEvent::FocusGained);
+        PushHostWindowEvent(window.GetHandle(), HostWindowEvent::FocusLost);
+        DispatchHostEvents();
+        EXPECT_TRUE(window.IsMinimized());
+        PushHostWindowEvent(window.GetHandle(), back);
+        PushHostWindowEvent(window.GetHandle(), HostWindowEvent::FocusGained);
+        DispatchHostEvents();
+        EXPECT_FALSE(window.IsMinimized());
+    }
 }
 
 TEST(WindowTest, ResizeMarksAndScreenModeChangesOnlyWhenNeeded)

@@ -1,14 +1,17 @@
 // The ImGui menu band drawn above the picture in a window of SDL's dummy driver.
 #include "platform/input/InputInjection.h"
+#include "platform/keys/KeyCodes.h"
 #include "platform/menu/MenuBand.h"
 #include "platform/present/ScreenPresenter.h"
 #include "platform/window/MessageQueue.h"
+#include "platform/window/SdlWindow.h"
 #include "platform/window/WindowSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -132,6 +135,173 @@ TEST(MenuBandTest, PointerInputOverTheBandIsNotTheGames)
     CPointerMessages onPicture = DrainPointerMessages(window.get());
     EXPECT_EQ(onPicture.pressRows, std::vector<int>{10});
     EXPECT_EQ(onPicture.moves, 1);
+    band.reset();
+}
+
+// What the game is told of the keyboard, and the commands the menus posted.
+struct CBandKeyMessages {
+    std::vector<std::uintptr_t> presses; // engine key codes of key-down messages
+    std::vector<std::uintptr_t> releases;
+    std::vector<std::uintptr_t> commands;
+};
+
+CBandKeyMessages DrainKeyMessages(WindowHandle window)
+{
+    CBandKeyMessages seen;
+    QWindowMessage message;
+    while (PeekWindowMessage(message)) {
+        if (message.window != window)
+            continue;
+        if (message.message == kMessageKeyDown)
+            seen.presses.push_back(message.wParam);
+        if (message.message == kMessageKeyUp)
+            seen.releases.push_back(message.wParam);
+        if (message.message == kMessageCommand)
+            seen.commands.push_back(message.wParam);
+    }
+    return seen;
+}
+
+void TapKey(WindowHandle window, int key)
+{
+    PushKeyEvent(window, key, true);
+    PushKeyEvent(window, key, false);
+}
+
+void TapWithAlt(WindowHandle window, int key)
+{
+    PushKeyEvent(window, kKeyLMenu, true);
+    TapKey(window, key);
+    PushKeyEvent(window, kKeyLMenu, false);
+}
+
+// A key held down long enough for the keyboard to repeat it.
+void PushKeyRepeat(WindowHandle window, SDL_Scancode scancode)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = SDL_GetWindowID(GetSdlWindow(window));
+    event.key.state = SDL_PRESSED;
+    event.key.repeat = 1;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    SDL_PushEvent(&event);
+}
+
+using KeyCodesSeen = std::vector<std::uintptr_t>;
+
+TEST(MenuBandTest, AltWithATitlesLetterOpensItsMenuAndTheMenusKeysAreNotTheGames)
+{
+    std::unique_ptr<IPlatformWindow> window;
+    std::unique_ptr<IMenuBand> band;
+    ASSERT_NO_FATAL_FAILURE(OpenWindowWithBand(window, band));
+    // "ﾌｧｲﾙ(&F)" with "終了(&Q)"; "画面表示(&V)" with "ｳｨﾝﾄﾞｳ(&W)".
+    band->SetMenus({QMenuBandMenu{"\xCC\xA7\xB2\xD9(&F)", 0, true, {QMenuBandItem{"\x8F\x49\x97\xB9(&Q)", 50015}}},
+                    QMenuBandMenu{"\x89\xE6\x96\xCA\x95\x5C\x8E\xA6(&V)", 0, true,
+                                  {QMenuBandItem{"\xB3\xA8\xDD\xC4\xDE\xB3(&W)", 50022}}}});
+    WindowHandle handle = window.get();
+    DrainKeyMessages(handle);
+
+    // No menu open: the keys are the game's, Alt with another letter too.
+    TapKey(handle, kKeyF);
+    TapWithAlt(handle, kKeyX);
+    CBandKeyMessages none = DrainKeyMessages(handle);
+    EXPECT_EQ(none.presses, (KeyCodesSeen{kKeyF, kKeyLMenu, kKeyX}));
+    EXPECT_TRUE(none.commands.empty());
+
+    // Alt+F opens the menu; Esc, and its repeats, close it and never reach the game as presses
+    // (the game ends on Esc); their releases do.
+    TapWithAlt(handle, kKeyF);
+    PushKeyEvent(handle, kKeyEscape, true);
+    PushKeyRepeat(handle, SDL_SCANCODE_ESCAPE);
+    PushKeyEvent(handle, kKeyEscape, false);
+    CBandKeyMessages closed = DrainKeyMessages(handle);
+    EXPECT_EQ(closed.presses, KeyCodesSeen{kKeyLMenu});
+    EXPECT_EQ(closed.releases, (KeyCodesSeen{kKeyF, kKeyLMenu, kKeyEscape}));
+    EXPECT_TRUE(closed.commands.empty());
+
+    // Closed, Esc is the game's again.
+    TapKey(handle, kKeyEscape);
+    EXPECT_EQ(DrainKeyMessages(handle).presses, KeyCodesSeen{kKeyEscape});
+
+    // Alt+F, then Q chooses "終了"; Alt+V, Down and Enter choose "ｳｨﾝﾄﾞｳ".
+    TapWithAlt(handle, kKeyF);
+    TapKey(handle, kKeyQ);
+    TapWithAlt(handle, kKeyV);
+    TapKey(handle, kKeyDown);
+    TapKey(handle, kKeyReturn);
+    CBandKeyMessages chosen = DrainKeyMessages(handle);
+    EXPECT_EQ(chosen.commands, (KeyCodesSeen{50015, 50022}));
+    EXPECT_EQ(chosen.presses, (KeyCodesSeen{kKeyLMenu, kKeyLMenu}));
+    band.reset();
+}
+
+// Lit pixels of the shown frame within a rectangle of window pixels.
+int LitPixels(IScreenPresenter& presenter, int left, int top, int width, int height)
+{
+    std::vector<std::uint32_t> pixels;
+    int frameWidth = 0, frameHeight = 0;
+    if (!presenter.ReadFrame(pixels, frameWidth, frameHeight))
+        return -1;
+    int lit = 0;
+    for (int y = top; y < std::min(top + height, frameHeight); ++y)
+        for (int x = left; x < std::min(left + width, frameWidth); ++x)
+            lit += pixels[static_cast<std::size_t>(y * frameWidth + x)] != 0;
+    return lit;
+}
+
+// The menu band's frames after input: a menu opens in one and is placed in the next.
+void RefreshAfterInput(IPlatformWindow* window, IScreenPresenter& presenter)
+{
+    DrainKeyMessages(window);
+    for (int frame = 0; frame < 4; ++frame)
+        presenter.Refresh();
+}
+
+TEST(MenuBandTest, AMenuTheKeysOpenIsDrawnAndInFullScreenTheBandWithIt)
+{
+    std::unique_ptr<IPlatformWindow> window;
+    std::unique_ptr<IMenuBand> band;
+    ASSERT_NO_FATAL_FAILURE(OpenWindowWithBand(window, band));
+    band->SetMenus({QMenuBandMenu{"File(&F)", 0, true, {QMenuBandItem{"Quit(&Q)", 50015}}}});
+    WindowHandle handle = window.get();
+    auto presenter = CreateScreenPresenter(handle);
+    ASSERT_NE(presenter, nullptr);
+    ASSERT_TRUE(presenter->SetMode(kMenuWidth, kMenuHeight, false));
+    presenter->SetOverlay(band.get());
+    const std::vector<std::uint32_t> black(kMenuWidth * kMenuHeight, 0);
+    ASSERT_TRUE(presenter->Present(black.data(), kMenuWidth * 4, QPresentArea{0, 0, kMenuWidth, kMenuHeight}));
+    // The pointer away from the band, in the middle of the picture.
+    RunOnPrimaryThread([&] { SDL_WarpMouseInWindow(GetSdlWindow(handle), kMenuWidth / 2, kMenuBand + 30); });
+    RefreshAfterInput(handle, *presenter);
+    // Where the open menu hangs below its title, over the picture.
+    auto menuShown = [&] { return LitPixels(*presenter, 4, kMenuBand + 4, 30, 10) > 0; };
+    ASSERT_FALSE(menuShown());
+
+    TapWithAlt(handle, kKeyF);
+    RefreshAfterInput(handle, *presenter);
+    EXPECT_TRUE(menuShown()) << "Alt+F drew no menu";
+    TapKey(handle, kKeyEscape);
+    RefreshAfterInput(handle, *presenter);
+    EXPECT_FALSE(menuShown()) << "Esc left the menu";
+
+    // In full screen the band is there only while the pointer is in it, or a menu is open.
+    window->SetFullScreen(true);
+    ASSERT_TRUE(presenter->SetMode(kMenuWidth, kMenuHeight, true));
+    ASSERT_TRUE(presenter->Present(black.data(), kMenuWidth * 4, QPresentArea{0, 0, kMenuWidth, kMenuHeight}));
+    RunOnPrimaryThread([&] { SDL_WarpMouseInWindow(GetSdlWindow(handle), kMenuWidth / 2, kMenuBand + 30); });
+    RefreshAfterInput(handle, *presenter);
+    auto bandShown = [&] { return LitPixels(*presenter, 0, 2, kMenuWidth, kMenuBand - 4) > kMenuWidth * 4; };
+    ASSERT_FALSE(bandShown());
+    TapWithAlt(handle, kKeyF);
+    RefreshAfterInput(handle, *presenter);
+    EXPECT_TRUE(bandShown()) << "Alt+F in full screen showed no band";
+    EXPECT_TRUE(menuShown());
+    TapKey(handle, kKeyEscape);
+    RefreshAfterInput(handle, *presenter);
+    EXPECT_FALSE(bandShown()) << "the band stayed after Esc";
+    presenter->SetOverlay(nullptr);
+    presenter.reset();
     band.reset();
 }
 

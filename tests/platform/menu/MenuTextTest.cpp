@@ -17,4 +17,19 @@ TEST(MenuTextTest, AccessKeyMarksGoAndCodePage932BecomesUtf8)
     }
 }
 
+TEST(MenuTextTest, TheAccessKeyIsTheLowerCaseLetterAfterASingleAmpersand)
+{
+    struct Case {
+        std::string cp932;
+        char key;
+    };
+    // "ﾌｧｲﾙ(&F)", "終了(&Q)", a digit, a key after "&&", "&&" alone, a mark at the end, a
+    // double-byte letter after the mark, no mark.
+    for (const Case& c : {Case{"\xCC\xA7\xB2\xD9(&F)", 'f'}, Case{"\x8F\x49\x97\xB9(&Q)", 'q'}, Case{"&2 Two", '2'},
+                          Case{"A&&B&c", 'c'}, Case{"A&&B", 0}, Case{"End&", 0}, Case{"&\x8F\x49", 0},
+                          Case{"Plain", 0}}) {
+        EXPECT_EQ(MenuAccessKey(c.cp932), c.key) << c.cp932;
+    }
+}
+
 } // namespace

@@ -124,7 +124,7 @@ bool QSaveSlotArchive::ReadValidSlot(int slot, QSerialize& into)
     return valid;
 }
 
-bool QSaveSlotArchive::LoadsCleanly(QSerialize probe)
+bool QSaveSlotArchive::LoadsCleanly(QSerialize& probe)
 {
     probe.SetSaveMode(false);
     // The scripts the slot names are looked for among the in-memory files its load would leave:
@@ -137,7 +137,9 @@ bool QSaveSlotArchive::LoadsCleanly(QSerialize probe)
         if (entry.part != &g_ProxyFiles)
             entry.part->CheckSaved(probe);
     m_FailureReason = probe.GetDamageReason();
-    return !probe.IsDamaged() && probe.IsReadWhole();
+    const bool clean = !probe.IsDamaged() && probe.IsReadWhole();
+    probe.Rewind();
+    return clean;
 }
 
 bool QSaveSlotArchive::LoadSlot(int slot)

@@ -36,10 +36,11 @@ private:
     // The whole slot file is readable and holds every group the load reads; false after one
     // engine-log line (and the system's reason when the file did not open).
     bool ReadValidSlot(int slot, QSerialize& into);
-    // Every part's groups, read from a copy of the store into fresh records with their readers'
-    // checks: true when each was whole and every word of the store was read (else the first
-    // reader's reason is kept).
-    bool LoadsCleanly(QSerialize probe);
+    // Every part's groups, read from the store into fresh records with their readers' checks:
+    // true when each was whole and every word of the store was read (else the first reader's
+    // reason is kept). The store is rewound after, for the load itself (a copy would double
+    // what a large slot takes).
+    bool LoadsCleanly(QSerialize& probe);
 
     QSaveParts m_Parts;
     const QEnvPath& m_Paths;

@@ -29,7 +29,8 @@ public:
     std::string GetSlotPrefix() const override;
     std::string GetFailureReason() const override { return m_FailureReason; }
 
-    // Slot 0's file opens for reading (the quick load asks first).
+    // Something is under slot 0's name, a file or not (the quick load asks first, and a load
+    // that fails says why).
     bool SlotZeroExists() const;
 
 private:

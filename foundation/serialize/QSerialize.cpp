@@ -111,11 +111,16 @@ void QSerialize::Rewind()
     m_OpenGroup = -1;
     m_Damaged = false;
     m_DamageReason.clear();
-    IndexHeads();
+    // A loaded store's heads are those it was loaded with: no second sort.
+    if (m_Heads.Size() == m_Store.size())
+        m_Heads.Reopen();
+    else
+        IndexHeads();
 }
 
 void QSerialize::IndexHeads()
 {
+    m_Heads.Clear();   // before the new array is made: a large store's index is not held twice
     std::vector<GroupHeadIndex::Head> heads;
     std::size_t count = 0;
     for (const Group& group : m_Store)
@@ -123,7 +128,7 @@ void QSerialize::IndexHeads()
     heads.reserve(count);
     for (std::size_t i = 0; i < m_Store.size(); ++i)
         if (const Group& group = m_Store[i]; group.Remaining() >= 2)
-            heads.push_back({m_Words[group.front], m_Words[group.front + 1], i});
+            heads.push_back({GroupHeadIndex::Key(m_Words[group.front], m_Words[group.front + 1]), i});
     m_Heads.Reset(std::move(heads));
 }
 

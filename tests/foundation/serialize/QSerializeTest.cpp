@@ -533,7 +533,8 @@ TEST_F(QSerializeTest, ACountItsGroupCannotHoldIsDamageNotAnAllocation)
 // Start takes the first group, in store order, whose unread words begin with the tag and id: a
 // repeated head is found again further on, a group closed with words left is found by what they
 // begin with, and groups too short for a head are passed over yet kept: a one-word group leaves
-// the store not read whole, and any of them makes it unfit to save.
+// the store not read whole, and any of them makes it unfit to save. Rewound, a store reads again
+// as it was loaded (or saved).
 TEST_F(QSerializeTest, StartFindsTheFirstGroupHeadedSoAmongShortAndRepeatedOnes)
 {
     const std::uint32_t a = QSerialize::TagWord("A"), c = QSerialize::TagWord("C");
@@ -567,6 +568,31 @@ TEST_F(QSerializeTest, StartFindsTheFirstGroupHeadedSoAmongShortAndRepeatedOnes)
         EXPECT_EQ(r.IsReadWhole(), shortLength == 0);
         r.Start("A");
         EXPECT_EQ(LastLog(), "Err. QSerialize::Start(...) データ群(A:0)がありません.");
+        // Rewound, the store reads as loaded again.
+        r.Rewind();
+        EXPECT_FALSE(r.IsDamaged());
+        EXPECT_EQ(take("A", 0), 1);
+        EXPECT_EQ(take("A", 0), 3);
+        EXPECT_FALSE(r.HasGroup("A", 0));
+    }
+    // So does a store as saved, read in memory and rewound.
+    QSerialize s;
+    s.SetSaveMode(true);
+    for (int value : {1, 2}) {
+        s.Start("S", static_cast<std::uint32_t>(value));
+        s.Set(value, "v");
+        s.End();
+    }
+    s.SetSaveMode(false);
+    for (int round = 0; round < 2; ++round) {
+        int value = 0;
+        s.Start("S", 2);
+        s.Set(value, "v");
+        s.End();
+        EXPECT_EQ(value, 2);
+        EXPECT_FALSE(s.HasGroup("S", 2));
+        EXPECT_TRUE(s.HasGroup("S", 1));
+        s.Rewind();
     }
 }
 

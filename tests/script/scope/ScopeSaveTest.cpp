@@ -185,6 +185,18 @@ TEST_F(ScopeSaveTest, DamagedStoresKeepAtLeastOneLocalScope)
     scope.Load(in);
     EXPECT_EQ(scope.GetNumber(SavedRef("#w")), 5 * kFixedOne);
     EXPECT_EQ(scope.GetNumber(SavedRef("#l")), 1);
+
+    // One local scope more than calls can make, each with its group, is damage, and none is made.
+    QScope deep;
+    for (std::uint32_t i = 1; i <= QScope::kMaxLocalScopes; ++i)
+        deep.PushLocal();
+    QSerialize saved;
+    deep.Save(saved);
+    saved.SetSaveMode(false);
+    QScope loaded;
+    loaded.Load(saved);
+    EXPECT_TRUE(saved.IsDamaged());
+    EXPECT_EQ(loaded.LocalScope.size(), 1u);
 }
 
 } // namespace

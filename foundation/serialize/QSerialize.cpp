@@ -454,10 +454,10 @@ void QSerialize::Set(std::vector<std::int64_t>* value, std::string_view label)
 
 template <typename Element, typename Text>
 bool QSerialize::TakeStrings(std::vector<Element>& elements, Text text, const char* error, std::size_t minWords,
-                             std::size_t maxBytes)
+                             std::size_t maxBytes, std::size_t maxCount)
 {
     const std::uint32_t count = Take();
-    if (std::uint64_t{count} * minWords > Remaining()) {
+    if (std::uint64_t{count} * minWords > Remaining() || count > maxCount) {
         m_Damaged = true;
         g_ErrorLog.Printf("%s", error);
         return false;
@@ -473,7 +473,8 @@ bool QSerialize::TakeStrings(std::vector<Element>& elements, Text text, const ch
     return true;
 }
 
-void QSerialize::Set(std::vector<std::string>* value, std::string_view label, std::size_t maxBytes)
+void QSerialize::Set(std::vector<std::string>* value, std::string_view label, std::size_t maxBytes,
+                     std::size_t maxCount)
 {
     static const char kError[] = "Err. QSerialize::Set(vector<string> *)";
     Group* group = OpenGroup(kError);
@@ -491,7 +492,7 @@ void QSerialize::Set(std::vector<std::string>* value, std::string_view label, st
         }
         // Each string takes its count word and at least one word of text.
         if (!TakeStrings(*value, [](std::string& element) -> std::string& { return element; }, kError, 2,
-                         maxBytes))
+                         maxBytes, maxCount))
             return;
     }
     // A line per element: built only for the trace.

@@ -25,6 +25,8 @@ class QSerialize {
 public:
     // The bound of a string load when the reader gives none: whatever the file holds.
     static constexpr std::size_t kNoStringBound = static_cast<std::size_t>(-1);
+    // The bound of an element count when the reader gives none: whatever the group holds.
+    static constexpr std::size_t kNoCountBound = static_cast<std::size_t>(-1);
 
     QSerialize() = default;
 
@@ -51,8 +53,10 @@ public:
     void Set(std::vector<int>* value, std::string_view label);
     void Set(std::vector<std::int64_t>* value, std::string_view label);
     // Loading, a string of more than maxBytes bytes is refused as damaged, its reason naming the
-    // bound, and ends the member as a short group does; nothing is allocated for it.
-    void Set(std::vector<std::string>* value, std::string_view label, std::size_t maxBytes = kNoStringBound);
+    // bound, and ends the member as a short group does; nothing is allocated for it. So is a count
+    // of more than maxCount strings, before any is made.
+    void Set(std::vector<std::string>* value, std::string_view label, std::size_t maxBytes = kNoStringBound,
+             std::size_t maxCount = kNoCountBound);
     void Set(std::vector<QValue>* value, std::string_view label);
     void Set(QBoolArray* value, std::string_view label);
 
@@ -131,11 +135,11 @@ private:
     bool IsStoreWritable() const;
     // Reads an element count, then one string per element into text(element); false after
     // reporting error when the group cannot hold the count (each element takes at least
-    // minWords words: more are damage, refused before anything is allocated for them) or runs
-    // short (the elements read so far stay).
+    // minWords words: more are damage, refused before anything is allocated for them) or the
+    // count passes maxCount, or when the group runs short (the elements read so far stay).
     template <typename Element, typename Text>
     bool TakeStrings(std::vector<Element>& elements, Text text, const char* error, std::size_t minWords,
-                     std::size_t maxBytes = kNoStringBound);
+                     std::size_t maxBytes = kNoStringBound, std::size_t maxCount = kNoCountBound);
 
     std::vector<std::uint32_t> m_Words;
     std::vector<Group> m_Store;

@@ -164,8 +164,9 @@ bool QScopeTable::Load(QSerialize& serializer, std::int32_t id)
             break;
         QVariable variable;
         serializer.Set(&variable.numbers, "");
-        // A file holds what no script could have stored: a longer string is damage.
-        serializer.Set(&variable.strings, "", kMaxStringBytes);
+        // A file holds what no script could have stored: a longer string, or more strings than
+        // a declaration makes, is damage (and a count of empty strings costs 32 bytes each).
+        serializer.Set(&variable.strings, "", kMaxStringBytes, static_cast<std::size_t>(kMaxElements));
         VarData.insert_or_assign(key, std::move(variable));
     }
     serializer.End();

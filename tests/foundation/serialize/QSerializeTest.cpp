@@ -488,9 +488,10 @@ TEST_F(QSerializeTest, ShortGroupsLeaveValuesAlone)
 }
 
 // Every string takes at least two words (its count and one of text), every QValue four: a count
-// of more elements than its group can hold is damage, refused before the elements are made (a
-// dump's word of count could else make eight times its size in empty elements).
-TEST_F(QSerializeTest, ACountItsGroupCannotHoldIsDamageNotAnAllocation)
+// of more elements than its group can hold, or than the reader's bound, is damage, refused before
+// the elements are made (a dump's word of count could else make eight times its size in empty
+// elements).
+TEST_F(QSerializeTest, ACountItsGroupCannotHoldOrOverItsReadersBoundIsDamageNotAnAllocation)
 {
     const std::uint32_t bad = QSerialize::TagWord("BAD");
     struct Case {
@@ -504,6 +505,13 @@ TEST_F(QSerializeTest, ACountItsGroupCannotHoldIsDamageNotAnAllocation)
          [](QSerialize& r) {
              std::vector<std::string> v = {"keep"};
              r.Set(&v, "v");
+             EXPECT_EQ(v, std::vector<std::string>{"keep"});
+         },
+         "Err. QSerialize::Set(vector<string> *)"},
+        {"vector<string>: 2 elements over a bound of 1", {2, 1, 'x', 1, 'y'},
+         [](QSerialize& r) {
+             std::vector<std::string> v = {"keep"};
+             r.Set(&v, "v", QSerialize::kNoStringBound, 1);
              EXPECT_EQ(v, std::vector<std::string>{"keep"});
          },
          "Err. QSerialize::Set(vector<string> *)"},

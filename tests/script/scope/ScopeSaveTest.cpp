@@ -155,6 +155,21 @@ TEST_F(ScopeSaveTest, AStringOverTheScriptsBoundIsDamage)
     }
 }
 
+// Nor can a script declare more elements than the bound: a variable of more strings is damage.
+TEST_F(ScopeSaveTest, MoreStringsThanADeclarationMakesAreDamage)
+{
+    for (const std::int64_t count : {QScopeTable::kMaxElements, QScopeTable::kMaxElements + 1}) {
+        SCOPED_TRACE(count);
+        QScope scope;
+        scope.DefineGame("$g", 1);
+        scope.GameScope.VarData.at(MakeVariableKey("$g")).strings.resize(static_cast<std::size_t>(count));
+        QSerialize system;
+        scope.SaveGameScope(system);
+        QScope loaded;
+        EXPECT_EQ(loaded.LoadGameScope(system), count == QScopeTable::kMaxElements);
+    }
+}
+
 TEST_F(ScopeSaveTest, DamagedStoresKeepAtLeastOneLocalScope)
 {
     struct Case { const char* file; std::size_t locals; bool worldVariable; };

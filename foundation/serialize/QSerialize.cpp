@@ -418,7 +418,7 @@ void QSerialize::Set(std::vector<int>* value, std::string_view label)
     Trace(line + "\n");
 }
 
-void QSerialize::Set(std::vector<std::int64_t>* value, std::string_view label)
+void QSerialize::Set(std::vector<std::int64_t>* value, std::string_view label, std::size_t maxCount)
 {
     Group* group = OpenGroup("Err. QSerialize::Set(vector<__int64> *)");
     if (!group)
@@ -435,7 +435,7 @@ void QSerialize::Set(std::vector<std::int64_t>* value, std::string_view label)
             return;
         }
         const std::uint32_t count = Take();
-        if (std::uint64_t{count} * 2 > group->Remaining()) {
+        if (std::uint64_t{count} * 2 > group->Remaining() || count > maxCount) {
             m_Damaged = true;
             return;
         }

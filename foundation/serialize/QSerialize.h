@@ -51,7 +51,9 @@ public:
     void Set(bool& value, std::string_view label);
     void Set(RECT& value, std::string_view label);
     void Set(std::vector<int>* value, std::string_view label);
-    void Set(std::vector<std::int64_t>* value, std::string_view label);
+    // Loading, a count of more than maxCount elements is damage: the vector is left empty, as a
+    // short group leaves it.
+    void Set(std::vector<std::int64_t>* value, std::string_view label, std::size_t maxCount = kNoCountBound);
     // Loading, a string of more than maxBytes bytes is refused as damaged, its reason naming the
     // bound, and ends the member as a short group does; nothing is allocated for it. So is a count
     // of more than maxCount strings, before any is made.

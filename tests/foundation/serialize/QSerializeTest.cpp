@@ -496,7 +496,7 @@ TEST_F(QSerializeTest, ACountItsGroupCannotHoldOrOverItsReadersBoundIsDamageNotA
     const std::uint32_t bad = QSerialize::TagWord("BAD");
     struct Case {
         const char* what;
-        Words group;   // after the head: the count, then two whole one-word strings
+        Words group;   // after the head: the count, then two whole one-word strings (or numbers)
         void (*load)(QSerialize& r);
         const char* log;
     };
@@ -515,6 +515,13 @@ TEST_F(QSerializeTest, ACountItsGroupCannotHoldOrOverItsReadersBoundIsDamageNotA
              EXPECT_EQ(v, std::vector<std::string>{"keep"});
          },
          "Err. QSerialize::Set(vector<string> *)"},
+        {"vector<__int64>: 2 elements over a bound of 1", {2, 1, 0, 2, 0},
+         [](QSerialize& r) {
+             std::vector<std::int64_t> v = {5};
+             r.Set(&v, "v", 1);
+             EXPECT_TRUE(v.empty());
+         },
+         ""},
         {"vector<QValue>: 2 elements in 4 words", {2, 1, 'x', 1, 'y'},
          [](QSerialize& r) {
              std::vector<QValue> v = {{5, "keep"}};

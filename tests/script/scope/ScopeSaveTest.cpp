@@ -155,18 +155,24 @@ TEST_F(ScopeSaveTest, AStringOverTheScriptsBoundIsDamage)
     }
 }
 
-// Nor can a script declare more elements than the bound: a variable of more strings is damage.
-TEST_F(ScopeSaveTest, MoreStringsThanADeclarationMakesAreDamage)
+// Nor can a script declare more elements than the bound: a variable of more is damage.
+TEST_F(ScopeSaveTest, MoreElementsThanADeclarationMakesAreDamage)
 {
-    for (const std::int64_t count : {QScopeTable::kMaxElements, QScopeTable::kMaxElements + 1}) {
-        SCOPED_TRACE(count);
-        QScope scope;
-        scope.DefineGame("$g", 1);
-        scope.GameScope.VarData.at(MakeVariableKey("$g")).strings.resize(static_cast<std::size_t>(count));
-        QSerialize system;
-        scope.SaveGameScope(system);
-        QScope loaded;
-        EXPECT_EQ(loaded.LoadGameScope(system), count == QScopeTable::kMaxElements);
+    for (const std::string name : {"$g", "#g"}) {
+        for (const std::int64_t count : {QScopeTable::kMaxElements, QScopeTable::kMaxElements + 1}) {
+            SCOPED_TRACE(name + " " + std::to_string(count));
+            QScope scope;
+            scope.DefineGame(name, 1);
+            QVariable& variable = scope.GameScope.VarData.at(MakeVariableKey(name));
+            if (name[0] == '$')
+                variable.strings.resize(static_cast<std::size_t>(count));
+            else
+                variable.numbers.resize(static_cast<std::size_t>(count));
+            QSerialize system;
+            scope.SaveGameScope(system);
+            QScope loaded;
+            EXPECT_EQ(loaded.LoadGameScope(system), count == QScopeTable::kMaxElements);
+        }
     }
 }
 

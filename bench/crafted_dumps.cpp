@@ -136,9 +136,8 @@ public:
     }
 };
 
-// A real slot 1 with extra groups of the given length (0: empty, 2: a head of their own) put
-// before its own, as many as fill 64 MiB.
-int CraftedSlot(std::uint32_t extraLength)
+// Slot 1 as a game system without a window saves it (made once).
+std::vector<std::uint8_t> RealSlot()
 {
     static bool saved = false;
     if (!saved) {
@@ -151,51 +150,89 @@ int CraftedSlot(std::uint32_t extraLength)
             std::abort();
         saved = true;
     }
-    const std::string real = SaveSlotFileName("G.", 1);
-    std::vector<std::uint8_t> bytes = ReadBytes(real);
-    const std::size_t offset = WordAt(bytes, 0);
-    const std::uint32_t groups = WordAt(bytes, offset);
-    const std::uint32_t extra = extraLength == 0 ? kFileWords - static_cast<std::uint32_t>(bytes.size() / 4)
-                                                 : (kFileWords - static_cast<std::uint32_t>(bytes.size() / 4)) / 3;
-    // The extra lengths go first, their words (a head whose tag no part reads) before the slot's own.
-    std::vector<std::uint8_t> crafted(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
-    const auto put = [&crafted](std::uint32_t word) {
-        for (int b = 0; b < 4; ++b)
-            crafted.push_back(static_cast<std::uint8_t>(word >> (8 * b)));
-    };
-    put(groups + extra);
-    for (std::uint32_t i = 0; i < extra; ++i)
-        put(extraLength);
-    const std::size_t lengthsEnd = offset + 4 + 4 * std::size_t{groups};
-    crafted.insert(crafted.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset + 4),
-                   bytes.begin() + static_cast<std::ptrdiff_t>(lengthsEnd));
-    for (std::uint32_t i = 0; i < extra && extraLength == 2; ++i) {
-        put(QSerialize::TagWord("XTR"));
-        put(i);
-    }
-    crafted.insert(crafted.end(), bytes.begin() + static_cast<std::ptrdiff_t>(lengthsEnd), bytes.end());
-    const int slot = extraLength == 0 ? 2 : 3;
-    WriteBytes(SaveSlotFileName("G.", slot), crafted);
-    return slot;
+    return ReadBytes(SaveSlotFileName("G.", 1));
 }
 
-// A real slot 1 whose count of local scopes ("VAR") claims as many as fill 64 MiB, each with its
-// group ("VLC" and its id, no variables) after the slot's own.
+// How many groups of length words (and their length word) fill a slot up to 64 MiB.
+std::uint32_t ExtraGroups(const std::vector<std::uint8_t>& slot, std::uint32_t length)
+{
+    return (kFileWords - static_cast<std::uint32_t>(slot.size() / 4)) / (1 + length);
+}
+
+// The slot with extra groups of length words, as many as fill 64 MiB, before its own groups
+// (first) or after them; word(i, k) is word k of extra group i.
+std::vector<std::uint8_t> WithExtraGroups(const std::vector<std::uint8_t>& slot, std::uint32_t length, bool first,
+                                          const std::function<std::uint32_t(std::uint32_t, std::uint32_t)>& word)
+{
+    const std::size_t offset = WordAt(slot, 0);
+    const std::uint32_t groups = WordAt(slot, offset);
+    const std::uint32_t extra = ExtraGroups(slot, length);
+    const std::size_t lengthsEnd = offset + 4 + 4 * std::size_t{groups};
+    std::vector<std::uint8_t> crafted(slot.begin(), slot.begin() + static_cast<std::ptrdiff_t>(offset));
+    const auto put = [&crafted](std::uint32_t value) {
+        for (int b = 0; b < 4; ++b)
+            crafted.push_back(static_cast<std::uint8_t>(value >> (8 * b)));
+    };
+    const auto putSlot = [&](std::size_t from, std::size_t to) {
+        crafted.insert(crafted.end(), slot.begin() + static_cast<std::ptrdiff_t>(from),
+                       slot.begin() + static_cast<std::ptrdiff_t>(to));
+    };
+    const auto putExtraLengths = [&] {
+        for (std::uint32_t i = 0; i < extra; ++i)
+            put(length);
+    };
+    const auto putExtraWords = [&] {
+        for (std::uint32_t i = 0; i < extra; ++i)
+            for (std::uint32_t k = 0; k < length; ++k)
+                put(word(i, k));
+    };
+    put(groups + extra);
+    if (first) {
+        putExtraLengths();
+        putSlot(offset + 4, lengthsEnd);
+        putExtraWords();
+        putSlot(lengthsEnd, slot.size());
+    } else {
+        putSlot(offset + 4, lengthsEnd);
+        putExtraLengths();
+        putSlot(lengthsEnd, slot.size());
+        putExtraWords();
+    }
+    return crafted;
+}
+
+// Slot 2: a real slot behind 16,777,216 empty groups (a little fewer: the slot's own words).
+int EmptyGroupsSlot()
+{
+    WriteBytes(SaveSlotFileName("G.", 2),
+               WithExtraGroups(RealSlot(), 0, true, [](std::uint32_t, std::uint32_t) { return 0u; }));
+    return 2;
+}
+
+// Slot 3: a real slot behind groups of a head alone, whose tag no part reads.
+int HeadOnlySlot()
+{
+    WriteBytes(SaveSlotFileName("G.", 3), WithExtraGroups(RealSlot(), 2, true, [](std::uint32_t i, std::uint32_t k) {
+                   return k == 0 ? QSerialize::TagWord("XTR") : i;
+               }));
+    return 3;
+}
+
+// Slot 4: a real slot whose count of local scopes ("VAR") claims as many as fill 64 MiB, each
+// with its group ("VLC", its id, no variables) after the slot's own.
 int DeepLocalsSlot()
 {
-    CraftedSlot(0);   // slot 1 saved
-    std::vector<std::uint8_t> bytes = ReadBytes(SaveSlotFileName("G.", 1));
-    const std::size_t offset = WordAt(bytes, 0);
-    const std::uint32_t groups = WordAt(bytes, offset);
-    const std::uint32_t extra = (kFileWords - static_cast<std::uint32_t>(bytes.size() / 4)) / 4;
+    std::vector<std::uint8_t> slot = RealSlot();
+    const std::uint32_t extra = ExtraGroups(slot, 3);
+    const std::size_t offset = WordAt(slot, 0);
+    const std::uint32_t groups = WordAt(slot, offset);
     std::size_t at = offset + 4 + 4 * std::size_t{groups};
     bool counted = false;
     for (std::uint32_t i = 0; i < groups; ++i) {
-        const std::uint32_t length = WordAt(bytes, offset + 4 + 4 * std::size_t{i});
-        if (length >= 3 && WordAt(bytes, at) == QSerialize::TagWord("VAR") && WordAt(bytes, at + 4) == 0) {
-            const std::uint32_t count = extra + 1;
+        const std::uint32_t length = WordAt(slot, offset + 4 + 4 * std::size_t{i});
+        if (length >= 3 && WordAt(slot, at) == QSerialize::TagWord("VAR") && WordAt(slot, at + 4) == 0) {
             for (int b = 0; b < 4; ++b)
-                bytes[at + 8 + b] = static_cast<std::uint8_t>(count >> (8 * b));
+                slot[at + 8 + b] = static_cast<std::uint8_t>((extra + 1) >> (8 * b));
             counted = true;
         }
         at += 4 * std::size_t{length};
@@ -204,24 +241,9 @@ int DeepLocalsSlot()
         std::fprintf(stderr, "the slot has no group of local scopes\n");
         std::abort();
     }
-    std::vector<std::uint8_t> crafted(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
-    const auto put = [&crafted](std::uint32_t word) {
-        for (int b = 0; b < 4; ++b)
-            crafted.push_back(static_cast<std::uint8_t>(word >> (8 * b)));
-    };
-    put(groups + extra);
-    const std::size_t lengthsEnd = offset + 4 + 4 * std::size_t{groups};
-    crafted.insert(crafted.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset + 4),
-                   bytes.begin() + static_cast<std::ptrdiff_t>(lengthsEnd));
-    for (std::uint32_t i = 0; i < extra; ++i)
-        put(3);
-    crafted.insert(crafted.end(), bytes.begin() + static_cast<std::ptrdiff_t>(lengthsEnd), bytes.end());
-    for (std::uint32_t i = 1; i <= extra; ++i) {
-        put(QSerialize::TagWord("VLC"));
-        put(i);
-        put(0);
-    }
-    WriteBytes(SaveSlotFileName("G.", 4), crafted);
+    WriteBytes(SaveSlotFileName("G.", 4), WithExtraGroups(slot, 3, false, [](std::uint32_t i, std::uint32_t k) {
+                   return k == 0 ? QSerialize::TagWord("VLC") : k == 1 ? i + 1 : 0u;
+               }));
     return 4;
 }
 
@@ -294,9 +316,9 @@ void Report(benchmark::State& state, const std::function<std::function<bool()>()
     state.counters["accepted"] = last.accepted;
 }
 
-void BM_GameScopeHonest64MiBString(benchmark::State& state)
+// Read as the start reads the game scope's file.
+void GameScopeLoad(benchmark::State& state, const std::string& name)
 {
-    const std::string name = HonestString();
     Report(state, [&name] {
         return [&name] {
             QScope scope;
@@ -306,29 +328,9 @@ void BM_GameScopeHonest64MiBString(benchmark::State& state)
     });
 }
 
-void BM_GameScopeEmptyGroups(benchmark::State& state)
-{
-    const std::string name = EmptyGroups();
-    Report(state, [&name] {
-        return [&name] {
-            QScope scope;
-            QSerialize serializer;
-            return serializer.Load(name, 0) && scope.LoadGameScope(serializer);
-        };
-    });
-}
-
-void BM_GameScopeEightMillionNumbers(benchmark::State& state)
-{
-    const std::string name = ManyNumbers();
-    Report(state, [&name] {
-        return [&name] {
-            QScope scope;
-            QSerialize serializer;
-            return serializer.Load(name, 0) && scope.LoadGameScope(serializer);
-        };
-    });
-}
+void BM_GameScopeHonest64MiBString(benchmark::State& state) { GameScopeLoad(state, HonestString()); }
+void BM_GameScopeEmptyGroups(benchmark::State& state) { GameScopeLoad(state, EmptyGroups()); }
+void BM_GameScopeEightMillionNumbers(benchmark::State& state) { GameScopeLoad(state, ManyNumbers()); }
 
 void SlotLoad(benchmark::State& state, int slot)
 {
@@ -339,8 +341,8 @@ void SlotLoad(benchmark::State& state, int slot)
     });
 }
 
-void BM_SlotWithEmptyGroups(benchmark::State& state) { SlotLoad(state, CraftedSlot(0)); }
-void BM_SlotWithHeadOnlyGroups(benchmark::State& state) { SlotLoad(state, CraftedSlot(2)); }
+void BM_SlotWithEmptyGroups(benchmark::State& state) { SlotLoad(state, EmptyGroupsSlot()); }
+void BM_SlotWithHeadOnlyGroups(benchmark::State& state) { SlotLoad(state, HeadOnlySlot()); }
 void BM_SlotWithFourMillionLocalScopes(benchmark::State& state) { SlotLoad(state, DeepLocalsSlot()); }
 
 }  // namespace

@@ -32,7 +32,7 @@ std::string QSaveSlotArchive::GetSlotPrefix() const { return m_Paths.UserPrefix;
 bool QSaveSlotArchive::SlotZeroExists() const
 {
     const std::string name = SaveSlotFileName(GetSlotPrefix(), 0);
-    return !GetSlotPrefix().empty() && HostFile::OpenRead(name) != nullptr;
+    return !GetSlotPrefix().empty() && HostNameExists(name) && !IsHostLinkToNowhere(name);
 }
 
 void QSaveSlotArchive::TakeSnapshot()
@@ -104,7 +104,9 @@ bool QSaveSlotArchive::ReadValidSlot(int slot, QSerialize& into)
         errno = 0;
         std::unique_ptr<HostFile> file = HostFile::OpenRead(name);
         if (!file) {
-            m_FailureReason = SystemReason(errno);
+            // A FIFO, socket or device is never opened (nothing would wait for its other end).
+            m_FailureReason = IsHostSpecialFile(name) ? "このファイルは通常のファイルではありません。"
+                                                      : SystemReason(errno);
             valid = false;
         } else if (slot > 0) {
             // The snapshot begins behind the page's header, at the offset of word 0.
@@ -124,7 +126,7 @@ bool QSaveSlotArchive::ReadValidSlot(int slot, QSerialize& into)
     return valid;
 }
 
-bool QSaveSlotArchive::LoadsCleanly(QSerialize probe)
+bool QSaveSlotArchive::LoadsCleanly(QSerialize& probe)
 {
     probe.SetSaveMode(false);
     // The scripts the slot names are looked for among the in-memory files its load would leave:
@@ -137,7 +139,9 @@ bool QSaveSlotArchive::LoadsCleanly(QSerialize probe)
         if (entry.part != &g_ProxyFiles)
             entry.part->CheckSaved(probe);
     m_FailureReason = probe.GetDamageReason();
-    return !probe.IsDamaged() && probe.IsReadWhole();
+    const bool clean = !probe.IsDamaged() && probe.IsReadWhole();
+    probe.Rewind();
+    return clean;
 }
 
 bool QSaveSlotArchive::LoadSlot(int slot)

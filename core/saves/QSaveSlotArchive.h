@@ -29,17 +29,19 @@ public:
     std::string GetSlotPrefix() const override;
     std::string GetFailureReason() const override { return m_FailureReason; }
 
-    // Slot 0's file opens for reading (the quick load asks first).
+    // Something is under slot 0's name, a file or not (the quick load asks first, and a load
+    // that fails says why).
     bool SlotZeroExists() const;
 
 private:
     // The whole slot file is readable and holds every group the load reads; false after one
     // engine-log line (and the system's reason when the file did not open).
     bool ReadValidSlot(int slot, QSerialize& into);
-    // Every part's groups, read from a copy of the store into fresh records with their readers'
-    // checks: true when each was whole and every word of the store was read (else the first
-    // reader's reason is kept).
-    bool LoadsCleanly(QSerialize probe);
+    // Every part's groups, read from the store into fresh records with their readers' checks:
+    // true when each was whole and every word of the store was read (else the first reader's
+    // reason is kept). The store is rewound after, for the load itself (a copy would double
+    // what a large slot takes).
+    bool LoadsCleanly(QSerialize& probe);
 
     QSaveParts m_Parts;
     const QEnvPath& m_Paths;

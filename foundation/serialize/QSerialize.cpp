@@ -1,5 +1,6 @@
 #include "foundation/serialize/QSerialize.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -84,7 +85,11 @@ void QSerialize::ResetTraceFileForTest()
 
 void QSerialize::Clear()
 {
-    m_Store.clear();
+    m_Words = {};
+    m_Store = {};
+    m_HeadlessGroups = 0;
+    m_HeadlessWords = 0;
+    m_Heads.Clear();
     m_SaveMode = false;
     m_OpenGroup = -1;
     m_Damaged = false;
@@ -99,6 +104,63 @@ void QSerialize::Clear()
     }
 }
 
+void QSerialize::Rewind()
+{
+    for (std::size_t i = 0; i < m_Store.size(); ++i)
+        m_Store[i].front = GroupBegin(i);
+    m_OpenGroup = -1;
+    m_Damaged = false;
+    m_DamageReason.clear();
+    // A loaded store's heads are those it was loaded with: no second sort.
+    if (m_Heads.Size() == m_Store.size())
+        m_Heads.Reopen();
+    else
+        IndexHeads();
+}
+
+void QSerialize::IndexHeads()
+{
+    m_Heads.Clear();   // before the new array is made: a large store's index is not held twice
+    std::vector<GroupHeadIndex::Head> heads;
+    std::size_t count = 0;
+    for (const Group& group : m_Store)
+        count += group.Remaining() >= 2 ? 1 : 0;
+    heads.reserve(count);
+    for (std::size_t i = 0; i < m_Store.size(); ++i)
+        if (const Group& group = m_Store[i]; group.Remaining() >= 2)
+            heads.push_back({GroupHeadIndex::Key(m_Words[group.front], m_Words[group.front + 1]), i});
+    m_Heads.Reset(std::move(heads));
+}
+
+void QSerialize::Put(std::uint32_t word)
+{
+    Group& group = m_Store[m_OpenGroup];
+    if (static_cast<std::size_t>(m_OpenGroup) + 1 == m_Store.size()) {
+        m_Words.push_back(word);
+    } else {
+        // Only a group opened by a load and then written to lies before others.
+        m_Words.insert(m_Words.begin() + static_cast<std::ptrdiff_t>(group.end), word);
+        for (std::size_t i = static_cast<std::size_t>(m_OpenGroup) + 1; i < m_Store.size(); ++i) {
+            ++m_Store[i].front;
+            ++m_Store[i].end;
+        }
+    }
+    ++group.end;
+}
+
+void QSerialize::PutWide(std::int64_t value)
+{
+    Put(static_cast<std::uint32_t>(value));
+    Put(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value) >> 32));
+}
+
+std::int64_t QSerialize::TakeWide()
+{
+    const std::uint64_t low = Take();
+    const std::uint64_t high = Take();
+    return static_cast<std::int64_t>(low | high << 32);
+}
+
 void QSerialize::Start(std::string_view tag, std::uint32_t id)
 {
     if (m_OpenGroup >= 0) {
@@ -108,20 +170,17 @@ void QSerialize::Start(std::string_view tag, std::uint32_t id)
     const std::uint32_t tagWord = TagWord(tag);
     const std::string tagText(tag.substr(0, tag.find('\0')));
     if (m_SaveMode) {
-        m_Store.push_back(Group{{tagWord, id}, 0});
-        m_OpenGroup = static_cast<std::int32_t>(m_Store.size() - 1);
+        m_Store.push_back(Group{m_Words.size(), m_Words.size()});
+        m_OpenGroup = static_cast<std::int64_t>(m_Store.size() - 1);
+        Put(tagWord);
+        Put(id);
     } else {
-        for (std::size_t i = 0; i < m_Store.size(); ++i) {
-            Group& group = m_Store[i];
-            if (group.Remaining() < 2)
-                continue;
-            if (group.words[group.front] == tagWord && group.words[group.front + 1] == id) {
-                group.front += 2;
-                m_OpenGroup = static_cast<std::int32_t>(i);
-                break;
-            }
-        }
-        if (m_OpenGroup < 0) {
+        const GroupHeadIndex::Found found = m_Heads.Find(tagWord, id);
+        if (found.group != GroupHeadIndex::kNone) {
+            m_Heads.Take(tagWord, id, found);
+            m_Store[found.group].front += 2;
+            m_OpenGroup = static_cast<std::int64_t>(found.group);
+        } else {
             m_Damaged = true;
             g_ErrorLog.Printf("Err. QSerialize::Start(...) データ群(%s:%d)がありません.",
                               tagText.c_str(), static_cast<int>(id));
@@ -136,11 +195,14 @@ void QSerialize::End()
         return;
     const Group& group = m_Store[m_OpenGroup];
     if (m_SaveMode) {
-        if (group.words.size() <= 2)
+        if (group.end - GroupBegin(static_cast<std::size_t>(m_OpenGroup)) <= 2)
             g_ErrorLog.Printf("Warning. シリアライズでセーブデータがないのにセーブしようとしている.");
     } else if (group.Remaining() > 0) {
         g_ErrorLog.Printf("Warning. シリアライズでセーブしたデータと同数のロードが行われていない.");
     }
+    // Its unread words may head it again for a later Start.
+    if (group.Remaining() >= 2)
+        m_Heads.Add(m_Words[group.front], m_Words[group.front + 1], static_cast<std::size_t>(m_OpenGroup));
     m_OpenGroup = -1;
 }
 
@@ -155,19 +217,20 @@ QSerialize::Group* QSerialize::OpenGroup(const char* error)
     return &m_Store[m_OpenGroup];
 }
 
-void QSerialize::PutString(Group& group, const std::string& text)
+void QSerialize::PutString(const std::string& text)
 {
     const std::size_t count = text.size() / 4 + 1;
-    group.words.push_back(static_cast<std::uint32_t>(count));
+    Put(static_cast<std::uint32_t>(count));
     std::vector<std::uint8_t> bytes(count * 4, 0);
     std::memcpy(bytes.data(), text.data(), text.size());
     for (std::size_t i = 0; i < count; ++i)
-        group.words.push_back(GetLe32(&bytes[i * 4]));
+        Put(GetLe32(&bytes[i * 4]));
 }
 
-bool QSerialize::TakeString(Group& group, std::string& text, std::size_t maxBytes)
+bool QSerialize::TakeString(std::string& text, std::size_t maxBytes)
 {
-    const std::uint32_t count = group.Take();
+    Group& group = m_Store[m_OpenGroup];
+    const std::uint32_t count = Take();
     if (count > group.Remaining()) {
         m_Damaged = true;
         return false;
@@ -176,7 +239,7 @@ bool QSerialize::TakeString(Group& group, std::string& text, std::size_t maxByte
     // ends a text with a 0, so none within them (or a count of 0, the empty text) marks a
     // damaged dump: a count one off could else be evened out by the next text's. The length
     // is found first, so that a text over the bound is refused before it takes any memory.
-    const std::uint32_t* words = group.words.data() + group.front;
+    const std::uint32_t* words = m_Words.data() + group.front;
     std::size_t length = 0;
     bool ended = false;
     for (std::uint32_t i = 0; i < count && !ended; ++i)
@@ -205,14 +268,14 @@ void QSerialize::Set(std::uint32_t& value, std::string_view label)
     if (!group)
         return;
     if (m_SaveMode) {
-        group->words.push_back(value);
+        Put(value);
     } else if (group->Remaining() == 0) {
         value = 0;
         m_Damaged = true;
         WarnIgnored("DWORD", label);
         return;
     } else {
-        value = group->Take();
+        value = Take();
     }
     Trace(" DWD:" + LabelText(label) + " " + std::to_string(value) + "\n");
 }
@@ -223,14 +286,14 @@ void QSerialize::SetVarName(std::uint32_t& key)
     if (!group)
         return;
     if (m_SaveMode) {
-        group->words.push_back(key);
+        Put(key);
     } else if (group->Remaining() == 0) {
         key = 0;
         m_Damaged = true;
         g_ErrorLog.Printf("Warning. シリアライズで無視された変数(VAR)");
         return;
     } else {
-        key = group->Take();
+        key = Take();
     }
     const char bytes[4] = {static_cast<char>(key), static_cast<char>(key >> 8),
                            static_cast<char>(key >> 16), static_cast<char>(key >> 24)};
@@ -243,14 +306,14 @@ void QSerialize::Set(int& value, std::string_view label)
     if (!group)
         return;
     if (m_SaveMode) {
-        group->words.push_back(static_cast<std::uint32_t>(value));
+        Put(static_cast<std::uint32_t>(value));
     } else if (group->Remaining() == 0) {
         value = 0;
         m_Damaged = true;
         WarnIgnored("int", label);
         return;
     } else {
-        value = static_cast<std::int32_t>(group->Take());
+        value = static_cast<std::int32_t>(Take());
     }
     Trace(" Int:" + LabelText(label) + " " + std::to_string(value) + "\n");
 }
@@ -261,13 +324,13 @@ void QSerialize::Set(std::string& value, std::string_view label)
     if (!group)
         return;
     if (m_SaveMode) {
-        PutString(*group, value);
+        PutString(value);
     } else if (group->Remaining() == 0) {
         value.clear();
         m_Damaged = true;
         WarnIgnored("string", label);
         return;
-    } else if (!TakeString(*group, value)) {
+    } else if (!TakeString(value)) {
         value.clear();
         return;
     }
@@ -280,14 +343,14 @@ void QSerialize::Set(bool& value, std::string_view label)
     if (!group)
         return;
     if (m_SaveMode) {
-        group->words.push_back(value ? 1 : 0);
+        Put(value ? 1 : 0);
     } else if (group->Remaining() == 0) {
         value = false;
         m_Damaged = true;
         WarnIgnored("bool", label);
         return;
     } else {
-        value = group->Take() != 0;
+        value = Take() != 0;
     }
     Trace(" Bol:" + LabelText(label) + (value ? " true\n" : " false\n"));
 }
@@ -300,7 +363,7 @@ void QSerialize::Set(RECT& value, std::string_view label)
         return;
     if (m_SaveMode) {
         for (std::int32_t side : {value.left, value.top, value.right, value.bottom})
-            group->words.push_back(static_cast<std::uint32_t>(side));
+            Put(static_cast<std::uint32_t>(side));
     } else if (group->Remaining() == 0) {
         m_Damaged = true;
         g_ErrorLog.Printf("Warning. シリアライズ中無視された変数(RECT:%s)", LabelText(label).c_str());
@@ -311,10 +374,10 @@ void QSerialize::Set(RECT& value, std::string_view label)
         g_ErrorLog.Printf("%s", kError);
         return;
     } else {
-        value.left = static_cast<std::int32_t>(group->Take());
-        value.top = static_cast<std::int32_t>(group->Take());
-        value.right = static_cast<std::int32_t>(group->Take());
-        value.bottom = static_cast<std::int32_t>(group->Take());
+        value.left = static_cast<std::int32_t>(Take());
+        value.top = static_cast<std::int32_t>(Take());
+        value.right = static_cast<std::int32_t>(Take());
+        value.bottom = static_cast<std::int32_t>(Take());
     }
     Trace(" Rct:" + LabelText(label) + " (" + std::to_string(value.left) + "," +
           std::to_string(value.top) + ")-(" + std::to_string(value.right) + "," +
@@ -327,9 +390,9 @@ void QSerialize::Set(std::vector<int>* value, std::string_view label)
     if (!group)
         return;
     if (m_SaveMode) {
-        group->words.push_back(static_cast<std::uint32_t>(value->size()));
+        Put(static_cast<std::uint32_t>(value->size()));
         for (int element : *value)
-            group->words.push_back(static_cast<std::uint32_t>(element));
+            Put(static_cast<std::uint32_t>(element));
     } else {
         value->clear();
         if (group->Remaining() == 0) {
@@ -337,30 +400,33 @@ void QSerialize::Set(std::vector<int>* value, std::string_view label)
             WarnIgnored("vector<int>", label);
             return;
         }
-        const std::uint32_t count = group->Take();
+        const std::uint32_t count = Take();
         if (count > group->Remaining()) {
             m_Damaged = true;
             return;
         }
         value->reserve(count);
         for (std::uint32_t i = 0; i < count; ++i)
-            value->push_back(static_cast<std::int32_t>(group->Take()));
+            value->push_back(static_cast<std::int32_t>(Take()));
     }
+    // A line per element: built only for the trace.
+    if (!m_Trace)
+        return;
     std::string line = "vInt:" + LabelText(label) + "[" + std::to_string(value->size()) + "] ";
     for (int element : *value)
         line += std::to_string(element) + ", ";
     Trace(line + "\n");
 }
 
-void QSerialize::Set(std::vector<std::int64_t>* value, std::string_view label)
+void QSerialize::Set(std::vector<std::int64_t>* value, std::string_view label, std::size_t maxCount)
 {
     Group* group = OpenGroup("Err. QSerialize::Set(vector<__int64> *)");
     if (!group)
         return;
     if (m_SaveMode) {
-        group->words.push_back(static_cast<std::uint32_t>(value->size()));
+        Put(static_cast<std::uint32_t>(value->size()));
         for (std::int64_t element : *value)
-            group->PutWide(element);
+            PutWide(element);
     } else {
         value->clear();
         if (group->Remaining() == 0) {
@@ -368,15 +434,18 @@ void QSerialize::Set(std::vector<std::int64_t>* value, std::string_view label)
             WarnIgnored("vector<__int64>", label);
             return;
         }
-        const std::uint32_t count = group->Take();
-        if (std::uint64_t{count} * 2 > group->Remaining()) {
+        const std::uint32_t count = Take();
+        if (std::uint64_t{count} * 2 > group->Remaining() || count > maxCount) {
             m_Damaged = true;
             return;
         }
         value->reserve(count);
         for (std::uint32_t i = 0; i < count; ++i)
-            value->push_back(group->TakeWide());
+            value->push_back(TakeWide());
     }
+    // A line per element: built only for the trace.
+    if (!m_Trace)
+        return;
     std::string line = "vI64:" + LabelText(label) + "[" + std::to_string(value->size()) + "] ";
     for (std::int64_t element : *value)
         line += FormatFixed(element) + ", ";
@@ -384,19 +453,18 @@ void QSerialize::Set(std::vector<std::int64_t>* value, std::string_view label)
 }
 
 template <typename Element, typename Text>
-bool QSerialize::TakeStrings(Group& group, std::vector<Element>& elements, Text text, const char* error,
-                             std::size_t maxBytes)
+bool QSerialize::TakeStrings(std::vector<Element>& elements, Text text, const char* error, std::size_t minWords,
+                             std::size_t maxBytes, std::size_t maxCount)
 {
-    const std::uint32_t count = group.Take();
-    // Each element takes at least its count word.
-    if (count > group.Remaining()) {
+    const std::uint32_t count = Take();
+    if (std::uint64_t{count} * minWords > Remaining() || count > maxCount) {
         m_Damaged = true;
         g_ErrorLog.Printf("%s", error);
         return false;
     }
     elements.resize(count);
     for (Element& element : elements) {
-        if (group.Remaining() == 0 || !TakeString(group, text(element), maxBytes)) {
+        if (Remaining() == 0 || !TakeString(text(element), maxBytes)) {
             m_Damaged = true;
             g_ErrorLog.Printf("%s", error);
             return false;
@@ -405,26 +473,31 @@ bool QSerialize::TakeStrings(Group& group, std::vector<Element>& elements, Text 
     return true;
 }
 
-void QSerialize::Set(std::vector<std::string>* value, std::string_view label, std::size_t maxBytes)
+void QSerialize::Set(std::vector<std::string>* value, std::string_view label, std::size_t maxBytes,
+                     std::size_t maxCount)
 {
     static const char kError[] = "Err. QSerialize::Set(vector<string> *)";
     Group* group = OpenGroup(kError);
     if (!group)
         return;
     if (m_SaveMode) {
-        group->words.push_back(static_cast<std::uint32_t>(value->size()));
+        Put(static_cast<std::uint32_t>(value->size()));
         for (const std::string& element : *value)
-            PutString(*group, element);
+            PutString(element);
     } else {
         if (group->Remaining() == 0) {
             m_Damaged = true;
             WarnIgnored("vector<string>", label);
             return;
         }
-        if (!TakeStrings(*group, *value, [](std::string& element) -> std::string& { return element; }, kError,
-                         maxBytes))
+        // Each string takes its count word and at least one word of text.
+        if (!TakeStrings(*value, [](std::string& element) -> std::string& { return element; }, kError, 2,
+                         maxBytes, maxCount))
             return;
     }
+    // A line per element: built only for the trace.
+    if (!m_Trace)
+        return;
     std::string line = "vStr:" + LabelText(label) + "[" + std::to_string(value->size()) + "] ";
     for (const std::string& element : *value)
         line += element + ", ";
@@ -438,18 +511,19 @@ void QSerialize::Set(std::vector<QValue>* value, std::string_view label)
     if (!group)
         return;
     if (m_SaveMode) {
-        group->words.push_back(static_cast<std::uint32_t>(value->size()));
+        Put(static_cast<std::uint32_t>(value->size()));
         for (const QValue& element : *value)
-            PutString(*group, element.text);
+            PutString(element.text);
         for (const QValue& element : *value)
-            group->PutWide(element.number);
+            PutWide(element.number);
     } else {
         if (group->Remaining() == 0) {
             m_Damaged = true;
             WarnIgnored("vector<QValue>", label);
             return;
         }
-        if (!TakeStrings(*group, *value, [](QValue& element) -> std::string& { return element.text; }, kError))
+        // Each element takes a string of at least two words and a number of two.
+        if (!TakeStrings(*value, [](QValue& element) -> std::string& { return element.text; }, kError, 4))
             return;
         // The numbers follow all texts; when they run short none is taken.
         if (std::uint64_t{value->size()} * 2 > group->Remaining()) {
@@ -458,8 +532,11 @@ void QSerialize::Set(std::vector<QValue>* value, std::string_view label)
             return;
         }
         for (QValue& element : *value)
-            element.number = group->TakeWide();
+            element.number = TakeWide();
     }
+    // A line per element: built only for the trace.
+    if (!m_Trace)
+        return;
     std::string line = "vVal:" + LabelText(label) + "[" + std::to_string(value->size()) + "] ";
     for (const QValue& element : *value)
         line += element.text + ":" + FormatFixed(element.number) + ", ";
@@ -473,16 +550,16 @@ void QSerialize::Set(QBoolArray* value, std::string_view label)
     if (!group)
         return;
     if (m_SaveMode) {
-        group->words.push_back(value->GetSize());
+        Put(value->GetSize());
         for (std::uint32_t word : value->GetWords())
-            group->words.push_back(word);
+            Put(word);
     } else {
         if (group->Remaining() == 0) {
             m_Damaged = true;
             WarnIgnored("QBoolArray", label);
             return;
         }
-        const std::uint32_t bits = group->Take();
+        const std::uint32_t bits = Take();
         // A short group leaves the array as it was.
         if (QBoolArray::WordsFor(bits) > group->Remaining()) {
             m_Damaged = true;
@@ -491,8 +568,11 @@ void QSerialize::Set(QBoolArray* value, std::string_view label)
         }
         value->Resize(bits);
         for (std::size_t i = 0; i < value->GetWords().size(); ++i)
-            value->SetWord(i, group->Take());
+            value->SetWord(i, Take());
     }
+    // A line per element: built only for the trace.
+    if (!m_Trace)
+        return;
     std::string line = "vBol:" + LabelText(label) + "[" + std::to_string(value->GetSize()) + "] ";
     for (std::uint32_t i = 0; i < value->GetSize(); ++i)
         line += value->Get(i) ? 'o' : '.';
@@ -502,12 +582,16 @@ void QSerialize::Set(QBoolArray* value, std::string_view label)
 bool QSerialize::IsStoreWritable() const
 {
     std::set<std::pair<std::uint32_t, std::uint32_t>> heads;
+    if (m_HeadlessGroups > 0) {
+        g_ErrorLog.Printf("Err2. QSerialize::Save(...)");
+        return false;
+    }
     for (const Group& group : m_Store) {
         if (group.Remaining() < 2) {
             g_ErrorLog.Printf("Err2. QSerialize::Save(...)");
             return false;
         }
-        if (!heads.emplace(group.words[group.front], group.words[group.front + 1]).second) {
+        if (!heads.emplace(m_Words[group.front], m_Words[group.front + 1]).second) {
             g_ErrorLog.Printf("Err3. QSerialize::Save(...)");
             return false;
         }
@@ -558,14 +642,11 @@ bool QSerialize::SaveAfter(const std::string& name, std::span<const std::uint8_t
 bool QSerialize::WriteDump(const std::string& name, std::vector<std::uint8_t> bytes)
 {
     PutLe32(bytes, static_cast<std::uint32_t>(m_Store.size()));
-    std::string counts = "<< " + std::to_string(m_Store.size()) + " >>  ";
-    for (const Group& group : m_Store) {
-        PutLe32(bytes, static_cast<std::uint32_t>(group.Remaining()));
-        counts += std::to_string(group.Remaining()) + ", ";
-    }
     for (const Group& group : m_Store)
-        for (std::size_t i = group.front; i < group.words.size(); ++i)
-            PutLe32(bytes, group.words[i]);
+        PutLe32(bytes, static_cast<std::uint32_t>(group.Remaining()));
+    for (const Group& group : m_Store)
+        for (std::size_t i = group.front; i < group.end; ++i)
+            PutLe32(bytes, m_Words[i]);
 
     if (WriteHostFileSafely(name, bytes.data(), bytes.size()) != kHostWriteOk) {
         const int error = errno;  // for the caller's message
@@ -573,22 +654,25 @@ bool QSerialize::WriteDump(const std::string& name, std::vector<std::uint8_t> by
         errno = error;
         return false;
     }
-    Trace("● " + name + " ●\n");
-    Trace(counts + "\n");
+    if (m_Trace) {
+        std::string counts = "<< " + std::to_string(m_Store.size()) + " >>  ";
+        for (const Group& group : m_Store)
+            counts += std::to_string(group.Remaining()) + ", ";
+        Trace("● " + name + " ●\n");
+        Trace(counts + "\n");
+    }
     return true;
 }
 
 bool QSerialize::HasGroup(std::string_view tag, std::uint32_t id) const
 {
-    const std::uint32_t tagWord = TagWord(tag);
-    for (const Group& group : m_Store)
-        if (group.Remaining() >= 2 && group.words[group.front] == tagWord && group.words[group.front + 1] == id)
-            return true;
-    return false;
+    return m_Heads.Find(TagWord(tag), id).group != GroupHeadIndex::kNone;
 }
 
 bool QSerialize::IsReadWhole() const
 {
+    if (m_HeadlessWords > 0)
+        return false;
     for (const Group& group : m_Store)
         if (group.Remaining() > 0)
             return false;
@@ -597,7 +681,11 @@ bool QSerialize::IsReadWhole() const
 
 bool QSerialize::Load(const std::string& name, int offset)
 {
-    m_Store.clear();
+    m_Words = {};
+    m_Store = {};
+    m_HeadlessGroups = 0;
+    m_HeadlessWords = 0;
+    m_Heads.Clear();
     m_OpenGroup = -1;
     m_Damaged = false;
     m_DamageReason.clear();
@@ -650,16 +738,42 @@ bool QSerialize::Load(const std::string& name, int offset)
         total += length;
     if (total > wordsLeft)
         return false;
-    std::vector<Group> store(groupCount);
-    for (std::uint32_t i = 0; i < groupCount; ++i)
-        if (!ReadWords(*file, store[i].words, lengths[i]))
-            return false;
-    m_Store = std::move(store);
-
-    std::string counts = "<< " + std::to_string(groupCount) + " >>  ";
+    // The words in one block; a group too short for a head (a dump may hold millions of empty
+    // ones) is only counted.
+    std::vector<std::uint32_t> words;
+    if (!ReadWords(*file, words, static_cast<std::size_t>(total)))
+        return false;
+    std::size_t headed = 0;
     for (std::uint32_t length : lengths)
-        counts += std::to_string(length) + ", ";
-    Trace("\n■ " + name + " ■\n");
-    Trace(counts + "\n");
+        headed += length >= 2 ? 1 : 0;
+    std::vector<Group> store;
+    store.reserve(headed);
+    std::size_t from = 0;
+    std::size_t to = 0;
+    for (std::uint32_t length : lengths) {
+        if (length < 2) {
+            ++m_HeadlessGroups;
+            m_HeadlessWords += length;
+        } else {
+            std::copy_n(words.begin() + static_cast<std::ptrdiff_t>(from), length,
+                        words.begin() + static_cast<std::ptrdiff_t>(to));
+            store.push_back(Group{to, to + length});
+            to += length;
+        }
+        from += length;
+    }
+    words.resize(to);
+    words.shrink_to_fit();
+    m_Words = std::move(words);
+    m_Store = std::move(store);
+    if (m_Trace) {
+        std::string counts = "<< " + std::to_string(groupCount) + " >>  ";
+        for (std::uint32_t length : lengths)
+            counts += std::to_string(length) + ", ";
+        Trace("\n■ " + name + " ■\n");
+        Trace(counts + "\n");
+    }
+    lengths = {};
+    IndexHeads();
     return true;
 }

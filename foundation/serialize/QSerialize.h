@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/serialize/GroupHeadIndex.h"
 #include "foundation/serialize/QBoolArray.h"
 #include "foundation/types/QValue.h"
 #include "foundation/types/Rect.h"
@@ -24,6 +25,8 @@ class QSerialize {
 public:
     // The bound of a string load when the reader gives none: whatever the file holds.
     static constexpr std::size_t kNoStringBound = static_cast<std::size_t>(-1);
+    // The bound of an element count when the reader gives none: whatever the group holds.
+    static constexpr std::size_t kNoCountBound = static_cast<std::size_t>(-1);
 
     QSerialize() = default;
 
@@ -34,6 +37,9 @@ public:
     static void ResetTraceFileForTest();
     // Empties the store, load mode, no open group; the trace switch stays.
     void Clear();
+    // Every group back at its first word, as the store was loaded (or saved), no group open and
+    // no damage noted: a store can be checked by reading it, then read again for real.
+    void Rewind();
 
     void Start(std::string_view tag, std::uint32_t id = 0);
     void End();
@@ -45,10 +51,14 @@ public:
     void Set(bool& value, std::string_view label);
     void Set(RECT& value, std::string_view label);
     void Set(std::vector<int>* value, std::string_view label);
-    void Set(std::vector<std::int64_t>* value, std::string_view label);
+    // Loading, a count of more than maxCount elements is damage: the vector is left empty, as a
+    // short group leaves it.
+    void Set(std::vector<std::int64_t>* value, std::string_view label, std::size_t maxCount = kNoCountBound);
     // Loading, a string of more than maxBytes bytes is refused as damaged, its reason naming the
-    // bound, and ends the member as a short group does; nothing is allocated for it.
-    void Set(std::vector<std::string>* value, std::string_view label, std::size_t maxBytes = kNoStringBound);
+    // bound, and ends the member as a short group does; nothing is allocated for it. So is a count
+    // of more than maxCount strings, before any is made.
+    void Set(std::vector<std::string>* value, std::string_view label, std::size_t maxBytes = kNoStringBound,
+             std::size_t maxCount = kNoCountBound);
     void Set(std::vector<QValue>* value, std::string_view label);
     void Set(QBoolArray* value, std::string_view label);
 
@@ -63,7 +73,8 @@ public:
     bool SaveAfter(const std::string& name, std::span<const std::uint8_t> prefix);
     // Replaces the store by the dump at offset (0 or below: the start; -1: at the offset
     // held in the file's first word). False, with an empty store, when the file is missing,
-    // too short, or its counts run past its end.
+    // too short, or its counts run past its end. It takes memory and time in proportion to the
+    // file, whatever its counts claim.
     bool Load(const std::string& name, int offset);
 
     // Whether the store holds a group of that tag and id (at its start, not yet consumed).
@@ -92,47 +103,55 @@ public:
     static std::uint32_t TagWord(std::string_view tag);
 
 private:
+    // A group's words are m_Words[begin, end), its begin being the end of the group before it (0
+    // for the first): the store is one block of words, so a group costs two offsets however
+    // short it is. A load consumes a group's words from front on.
     struct Group {
-        std::vector<std::uint32_t> words;
-        std::size_t front = 0;  // words before it were consumed by a load
-        std::size_t Remaining() const { return words.size() - front; }
-        std::uint32_t Take() { return words[front++]; }
-        // A 64-bit value as two words, low first.
-        void PutWide(std::int64_t value)
-        {
-            words.push_back(static_cast<std::uint32_t>(value));
-            words.push_back(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value) >> 32));
-        }
-        std::int64_t TakeWide()
-        {
-            const std::uint64_t low = Take();
-            const std::uint64_t high = Take();
-            return static_cast<std::int64_t>(low | high << 32);
-        }
+        std::size_t front = 0;
+        std::size_t end = 0;
+        std::size_t Remaining() const { return end - front; }
     };
 
     // The open group, or null after reporting error when none is open.
     Group* OpenGroup(const char* error);
+    // The open group's words: appended at its end (saving), taken from its front (loading).
+    void Put(std::uint32_t word);
+    std::uint32_t Take() { return m_Words[m_Store[m_OpenGroup].front++]; }
+    // A 64-bit value as two words, low first.
+    void PutWide(std::int64_t value);
+    std::int64_t TakeWide();
+    std::size_t Remaining() const { return m_Store[m_OpenGroup].Remaining(); }
+    std::size_t GroupBegin(std::size_t group) const { return group == 0 ? 0 : m_Store[group - 1].end; }
+    // Makes every group findable by Start again, from its present front.
+    void IndexHeads();
     void Trace(const std::string& line);
-    // Reads a string laid out as Set(string &) does; false (nothing changed) when the
-    // group is short, or (its words consumed, the store damaged) when it holds more than
-    // maxBytes bytes. The count word is consumed either way.
-    bool TakeString(Group& group, std::string& text, std::size_t maxBytes = kNoStringBound);
-    static void PutString(Group& group, const std::string& text);
+    // Reads a string laid out as Set(string &) does from the open group; false (nothing
+    // changed) when the group is short, or (its words consumed, the store damaged) when it holds
+    // more than maxBytes bytes. The count word is consumed either way.
+    bool TakeString(std::string& text, std::size_t maxBytes = kNoStringBound);
+    void PutString(const std::string& text);
     // A name and a store fit to write (each fault reported); run before a save reads or writes.
     bool CheckBeforeSave(const std::string& name) const;
     // Appends the store's dump to bytes and writes them.
     bool WriteDump(const std::string& name, std::vector<std::uint8_t> bytes);
     bool IsStoreWritable() const;
     // Reads an element count, then one string per element into text(element); false after
-    // reporting error when the group runs short (the elements read so far stay).
+    // reporting error when the group cannot hold the count (each element takes at least
+    // minWords words: more are damage, refused before anything is allocated for them) or the
+    // count passes maxCount, or when the group runs short (the elements read so far stay).
     template <typename Element, typename Text>
-    bool TakeStrings(Group& group, std::vector<Element>& elements, Text text, const char* error,
-                     std::size_t maxBytes = kNoStringBound);
+    bool TakeStrings(std::vector<Element>& elements, Text text, const char* error, std::size_t minWords,
+                     std::size_t maxBytes = kNoStringBound, std::size_t maxCount = kNoCountBound);
 
+    std::vector<std::uint32_t> m_Words;
     std::vector<Group> m_Store;
+    // Groups of a loaded dump too short to hold a head: no Start finds them, so only their
+    // number and their words' are kept (they make the store unfit to save, and the words unread).
+    std::size_t m_HeadlessGroups = 0;
+    std::size_t m_HeadlessWords = 0;
+    GroupHeadIndex m_Heads;
     bool m_SaveMode = false;
-    std::int32_t m_OpenGroup = -1;
+    std::int64_t m_OpenGroup = -1;
     bool m_Trace = false;
     bool m_Damaged = false;
     std::string m_DamageReason;

@@ -11,6 +11,7 @@
 #include "foundation/services/SystemCore.h"
 #include "script/file/ScriptEntryState.h"
 #include "script/proxy/QProxyFiles.h"
+#include "script/runner/QScriptRunner.h"
 
 bool IsSameScriptName(std::string_view a, std::string_view b)
 {
@@ -127,6 +128,12 @@ std::uint32_t ReadEntryCount(QSerialize& serializer)
 void QScriptCallStack::CheckSaved(QSerialize& serializer)
 {
     const std::uint32_t size = ReadEntryCount(serializer);
+    // No call goes deeper: a longer stack was saved by no game (and would cost a script look-up
+    // per entry).
+    if (size > QScriptRunner::kMaxCallDepth) {
+        serializer.MarkDamaged();
+        return;
+    }
     if (size == 0 && !serializer.IsDamaged()) {
         g_ErrorLog.Printf("Err. 実行中のスクリプトがありません.");
         serializer.MarkDamaged();
@@ -170,8 +177,8 @@ void QScriptCallStack::Load(QSerialize& serializer)
         const auto found = restored.find(lowered(name));
         return found == restored.end() ? nullptr : found->second;
     };
-    // A damaged count never makes more entries than the store has groups.
-    for (std::uint32_t i = 0; i < size; ++i) {
+    // A damaged count never makes more entries than the store has groups, nor than a call makes.
+    for (std::uint32_t i = 0; i < size && i < QScriptRunner::kMaxCallDepth; ++i) {
         auto entry = std::make_unique<QScriptFile>();
         if (!RestoreScriptEntry(*entry, serializer, i, sameFile))
             break;

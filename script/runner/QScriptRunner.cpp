@@ -126,6 +126,8 @@ void QScriptRunner::StartScript(std::string_view name)
     m_CallStack.Start(name);
 }
 
+static_assert(QScriptRunner::kMaxCallDepth <= QScope::kMaxLocalScopes, "a call's local scope must be loadable");
+
 void QScriptRunner::CallSub(std::string_view file, std::string_view label, std::vector<QValue> values)
 {
     if (m_CallStack.GetSize() >= kMaxCallDepth) {

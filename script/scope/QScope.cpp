@@ -185,6 +185,10 @@ void QScope::Exchange(QSerialize& serializer)
             LocalScope[i].Save(serializer, static_cast<std::int32_t>(i));
         return;
     }
+    if (count > kMaxLocalScopes) {
+        serializer.MarkDamaged();
+        count = 0;
+    }
     // Only as many local scopes as the store holds groups for, and never none.
     LocalScope.clear();
     for (std::uint32_t i = 0; i < count && i <= static_cast<std::uint32_t>(INT32_MAX); ++i) {

@@ -18,6 +18,10 @@ class QSerialize;
 
 class QScope : public ISaveParticipant {
 public:
+    // One local scope per call-stack entry at most (QScriptRunner::kMaxCallDepth): a store that
+    // counts more was made by no game, and is damaged.
+    static constexpr std::uint32_t kMaxLocalScopes = 65536;
+
     QScope();
 
     void DefineLocal(std::string_view name, std::int64_t count) { LocalScope.back().Define(name, count); }

@@ -163,9 +163,10 @@ bool QScopeTable::Load(QSerialize& serializer, std::int32_t id)
         if (key == 0)
             break;
         QVariable variable;
-        serializer.Set(&variable.numbers, "");
-        // A file holds what no script could have stored: a longer string is damage.
-        serializer.Set(&variable.strings, "", kMaxStringBytes);
+        // A file holds what no script could have stored: more elements than a declaration makes,
+        // or a longer string, is damage (refused at the count, before the elements are made).
+        serializer.Set(&variable.numbers, "", static_cast<std::size_t>(kMaxElements));
+        serializer.Set(&variable.strings, "", kMaxStringBytes, static_cast<std::size_t>(kMaxElements));
         VarData.insert_or_assign(key, std::move(variable));
     }
     serializer.End();

@@ -414,32 +414,50 @@ TEST_F(SaveLoadRoundTripTest, AQuickLoadOfASlotWhoseScriptIsGoneSaysWhichAndTheG
     game.Term();
 }
 
-// A quick save that meets a FIFO under the quick slot's name says so in the save-failure box,
-// without waiting for the FIFO's other end, and leaves the FIFO; the game plays on.
-TEST_F(SaveLoadRoundTripTest, AQuickSaveOverAFifoSaysSoAndLeavesIt)
+// A quick save or quick load that meets a FIFO under the quick slot's name says so in its failure
+// box, without waiting for the FIFO's other end, and leaves the FIFO; the game plays on.
+TEST_F(SaveLoadRoundTripTest, AQuickSaveOrLoadOverAFifoSaysSoAndLeavesIt)
 {
     const std::string page = InMemorySavePage(":quickbox.qsv", 2);
     const std::string fifo = m_Folder.Host("G.S00");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    std::vector<CMessageBoxRequest> shown;
-    const MessageBoxResponder previous = AnswerYesAndKeepBoxes(shown);
-    QGameSystem game;
-    game.EnvPath.QsvPath = page;
-    Play(game, "Night.qsn", {"@LCA", "@CWT 100000"});
-    game.RequestQuickSave();
-    EXPECT_FALSE(WatchdogHadToFreeTheFifo(fifo, [&] { Frames(game); }));
-    SetMessageBoxResponder(previous);
-    Frames(game);
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].text, "クイックセーブしますか？");
-    EXPECT_EQ(shown[1].kind, QMessageBoxKind::Error);
-    EXPECT_EQ(shown[1].text, "セーブできませんでした。\nセーブファイル " + fifo +
-                                 " に書き込めません。\nこのファイルは通常のファイルではありません。");
-    EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
-    const QScriptFile* script = game.Runner->GetCallStack().Top();
-    ASSERT_NE(script, nullptr);
-    EXPECT_FALSE(script->m_IsEnd);
-    game.Term();
+    struct Case {
+        bool save;
+        std::string asked;
+        std::string told;
+    };
+    const Case cases[] = {
+        {true, "クイックセーブしますか？",
+         "セーブできませんでした。\nセーブファイル " + fifo + " に書き込めません。\nこのファイルは通常のファイルではありません。"},
+        {false, "クイックロードしますか？",
+         "ロードできませんでした。\nセーブファイル " + fifo +
+             " を読めないか、壊れています。\nこのファイルは通常のファイルではありません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        std::vector<CMessageBoxRequest> shown;
+        const MessageBoxResponder previous = AnswerYesAndKeepBoxes(shown);
+        QGameSystem game;
+        game.EnvPath.QsvPath = page;
+        Play(game, "Night.qsn", {"@LCA", "@CWT 100000"});
+        if (c.save)
+            game.RequestQuickSave();
+        else
+            game.RequestQuickLoad();
+        EXPECT_FALSE(WatchdogHadToFreeTheFifo(fifo, [&] { Frames(game); }));
+        SetMessageBoxResponder(previous);
+        Frames(game);
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0].text, c.asked);
+        EXPECT_EQ(shown[1].kind, QMessageBoxKind::Error);
+        EXPECT_EQ(shown[1].text, c.told);
+        EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
+        const QScriptFile* script = game.Runner->GetCallStack().Top();
+        ASSERT_NE(script, nullptr);
+        EXPECT_EQ(script->GetFileName(), m_Folder.Engine("Night.qsn"));
+        EXPECT_FALSE(script->m_IsEnd);
+        game.Term();
+    }
 }
 
 }  // namespace

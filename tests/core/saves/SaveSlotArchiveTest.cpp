@@ -308,7 +308,8 @@ TEST_F(SaveSlotArchiveTest, AFailedWriteIsReportedWithTheSystemsReasonAndLeavesW
 
 // What is neither file nor folder under a slot's name, a FIFO (the quick slot's, as a quick save
 // meets it) or a link to one, is refused as a folder is and stays as it was; nothing waits for the
-// FIFO's other end. A link that leads nowhere is written through, as a missing slot is written.
+// FIFO's other end. A load says why it failed, and the quick load is offered, so that it can. A
+// link that leads nowhere is written through, as a missing slot is written.
 TEST_F(SaveSlotArchiveTest, ASlotThatIsNoRegularFileIsRefusedAndStaysAsItWas)
 {
     m_Slots.TakeSnapshot();
@@ -325,7 +326,10 @@ TEST_F(SaveSlotArchiveTest, ASlotThatIsNoRegularFileIsRefusedAndStaysAsItWas)
                                                        ") セーブファイル " +
                                                        m_Folder.Host(SaveSlotFileName("G.", slot)) +
                                                        " は通常のファイルではありません.");
+            EXPECT_FALSE(m_Slots.LoadSlot(slot));
+            EXPECT_EQ(m_Slots.GetFailureReason(), "このファイルは通常のファイルではありません。");
         }
+        EXPECT_TRUE(m_Slots.SlotZeroExists());
     });
     EXPECT_FALSE(waited);
     EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);

@@ -59,6 +59,17 @@ protected:
     }
 
     std::string Name(const std::string& file) { return m_Engine + "\\" + file; }
+    // Writes words as a file of little-endian words; its engine name.
+    std::string WriteWords(const std::string& file, const Words& words)
+    {
+        SerialBytes bytes;
+        for (std::uint32_t word : words)
+            for (int shift = 0; shift < 32; shift += 8)
+                bytes.push_back(static_cast<std::uint8_t>(word >> shift));
+        std::ofstream(m_Host / file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return Name(file);
+    }
     // Saves the dump of one group holding the int 1.
     void SaveOneGroup(const char* tag, const std::string& file)
     {
@@ -473,6 +484,130 @@ TEST_F(QSerializeTest, ShortGroupsLeaveValuesAlone)
         r.Set(&texts, "v");
         EXPECT_EQ(texts, (std::vector<std::string>{"x", "b", "c"}));
         EXPECT_EQ(LastLog(), "Err. QSerialize::Set(vector<string> *)");
+    }
+}
+
+// Every string takes at least two words (its count and one of text), every QValue four: a count
+// of more elements than its group can hold, or than the reader's bound, is damage, refused before
+// the elements are made (a dump's word of count could else make eight times its size in empty
+// elements).
+TEST_F(QSerializeTest, ACountItsGroupCannotHoldOrOverItsReadersBoundIsDamageNotAnAllocation)
+{
+    const std::uint32_t bad = QSerialize::TagWord("BAD");
+    struct Case {
+        const char* what;
+        Words group;   // after the head: the count, then two whole one-word strings (or numbers)
+        void (*load)(QSerialize& r);
+        const char* log;
+    };
+    const Case cases[] = {
+        {"vector<string>: 3 elements in 4 words", {3, 1, 'x', 1, 'y'},
+         [](QSerialize& r) {
+             std::vector<std::string> v = {"keep"};
+             r.Set(&v, "v");
+             EXPECT_EQ(v, std::vector<std::string>{"keep"});
+         },
+         "Err. QSerialize::Set(vector<string> *)"},
+        {"vector<string>: 2 elements over a bound of 1", {2, 1, 'x', 1, 'y'},
+         [](QSerialize& r) {
+             std::vector<std::string> v = {"keep"};
+             r.Set(&v, "v", QSerialize::kNoStringBound, 1);
+             EXPECT_EQ(v, std::vector<std::string>{"keep"});
+         },
+         "Err. QSerialize::Set(vector<string> *)"},
+        {"vector<__int64>: 2 elements over a bound of 1", {2, 1, 0, 2, 0},
+         [](QSerialize& r) {
+             std::vector<std::int64_t> v = {5};
+             r.Set(&v, "v", 1);
+             EXPECT_TRUE(v.empty());
+         },
+         ""},
+        {"vector<QValue>: 2 elements in 4 words", {2, 1, 'x', 1, 'y'},
+         [](QSerialize& r) {
+             std::vector<QValue> v = {{5, "keep"}};
+             r.Set(&v, "v");
+             ASSERT_EQ(v.size(), 1u);
+             EXPECT_EQ(v[0].text, "keep");
+         },
+         "Err. QSerialize::Set(vector<QValue> *)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Words words = {1, static_cast<std::uint32_t>(2 + c.group.size()), bad, 0};
+        words.insert(words.end(), c.group.begin(), c.group.end());
+        QSerialize r;
+        ASSERT_TRUE(r.Load(WriteWords("count.dat", words), 0));
+        ResetLog();
+        r.Start("BAD");
+        c.load(r);
+        EXPECT_EQ(LastLog(), c.log);
+        EXPECT_TRUE(r.IsDamaged());
+    }
+}
+
+// Start takes the first group, in store order, whose unread words begin with the tag and id: a
+// repeated head is found again further on, a group closed with words left is found by what they
+// begin with, and groups too short for a head are passed over yet kept: a one-word group leaves
+// the store not read whole, and any of them makes it unfit to save. Rewound, a store reads again
+// as it was loaded (or saved).
+TEST_F(QSerializeTest, StartFindsTheFirstGroupHeadedSoAmongShortAndRepeatedOnes)
+{
+    const std::uint32_t a = QSerialize::TagWord("A"), c = QSerialize::TagWord("C");
+    for (const std::uint32_t shortLength : {0u, 1u}) {
+        SCOPED_TRACE(shortLength);
+        // Groups: (C 0 A 0 4), empty, (A 0 1), (A 1 2), empty or (9), (A 0 3).
+        Words words = {6, 5, 0, 3, 3, shortLength, 3, c, 0, a, 0, 4, a, 0, 1, a, 1, 2};
+        if (shortLength == 1)
+            words.push_back(9);
+        words.insert(words.end(), {a, 0, 3});
+        QSerialize r;
+        ASSERT_TRUE(r.Load(WriteWords("heads.dat", words), 0));
+        EXPECT_FALSE(r.Save(Name("again.dat"), false));
+        EXPECT_EQ(LastLog(), "Err2. QSerialize::Save(...)");
+        EXPECT_TRUE(r.HasGroup("A", 1));
+        const auto take = [&r](const char* tag, std::uint32_t id) {
+            int value = 0;
+            r.Start(tag, id);
+            r.Set(value, "v");
+            r.End();
+            return value;
+        };
+        EXPECT_EQ(take("A", 0), 1);
+        EXPECT_EQ(take("A", 1), 2);
+        EXPECT_FALSE(r.HasGroup("A", 1));
+        r.Start("C");
+        r.End();
+        EXPECT_EQ(take("A", 0), 4);
+        EXPECT_EQ(take("A", 0), 3);
+        EXPECT_FALSE(r.IsDamaged());
+        EXPECT_EQ(r.IsReadWhole(), shortLength == 0);
+        r.Start("A");
+        EXPECT_EQ(LastLog(), "Err. QSerialize::Start(...) データ群(A:0)がありません.");
+        // Rewound, the store reads as loaded again.
+        r.Rewind();
+        EXPECT_FALSE(r.IsDamaged());
+        EXPECT_EQ(take("A", 0), 1);
+        EXPECT_EQ(take("A", 0), 3);
+        EXPECT_FALSE(r.HasGroup("A", 0));
+    }
+    // So does a store as saved, read in memory and rewound.
+    QSerialize s;
+    s.SetSaveMode(true);
+    for (int value : {1, 2}) {
+        s.Start("S", static_cast<std::uint32_t>(value));
+        s.Set(value, "v");
+        s.End();
+    }
+    s.SetSaveMode(false);
+    for (int round = 0; round < 2; ++round) {
+        int value = 0;
+        s.Start("S", 2);
+        s.Set(value, "v");
+        s.End();
+        EXPECT_EQ(value, 2);
+        EXPECT_FALSE(s.HasGroup("S", 2));
+        EXPECT_TRUE(s.HasGroup("S", 1));
+        s.Rewind();
     }
 }
 

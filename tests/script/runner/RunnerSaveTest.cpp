@@ -68,7 +68,12 @@ TEST_F(RunnerSaveTest, DamagedSavesMakeNoMoreEntriesThanGroups)
         std::uint32_t count;   // "SFL" word
         int groups;            // "SCF" groups present
         std::size_t entries;
-    } cases[] = {{"count above groups", 1000000, 1, 1}, {"no entries", 0, 0, 0}, {"groups beyond count", 1, 3, 1}};
+        bool damaged;          // as the slot's check finds it
+    } cases[] = {{"count above groups", 1000000, 1, 1, true},
+                 {"no entries", 0, 0, 0, true},
+                 {"groups beyond count", 1, 3, 1, false},
+                 {"a group for each of more entries than a call makes", QScriptRunner::kMaxCallDepth + 1,
+                  QScriptRunner::kMaxCallDepth + 1, QScriptRunner::kMaxCallDepth, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CRunnerHarness::WriteScript(":a.qsn", {"@CWT 10"});
@@ -91,6 +96,10 @@ TEST_F(RunnerSaveTest, DamagedSavesMakeNoMoreEntriesThanGroups)
             entry.Save(store, static_cast<std::uint32_t>(i));
 
         CRunnerHarness r;
+        store.SetSaveMode(false);
+        r.m_Runner.CheckSaved(store);
+        EXPECT_EQ(store.IsDamaged(), c.damaged);
+        store.Rewind();
         r.m_Runner.Load(store);
         EXPECT_EQ(r.m_Runner.GetCallStack().GetSize(), c.entries);
         EXPECT_EQ(r.m_Runner.Run(), c.entries > 0);

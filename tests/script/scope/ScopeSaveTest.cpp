@@ -155,6 +155,27 @@ TEST_F(ScopeSaveTest, AStringOverTheScriptsBoundIsDamage)
     }
 }
 
+// Nor can a script declare more elements than the bound: a variable of more is damage.
+TEST_F(ScopeSaveTest, MoreElementsThanADeclarationMakesAreDamage)
+{
+    for (const std::string name : {"$g", "#g"}) {
+        for (const std::int64_t count : {QScopeTable::kMaxElements, QScopeTable::kMaxElements + 1}) {
+            SCOPED_TRACE(name + " " + std::to_string(count));
+            QScope scope;
+            scope.DefineGame(name, 1);
+            QVariable& variable = scope.GameScope.VarData.at(MakeVariableKey(name));
+            if (name[0] == '$')
+                variable.strings.resize(static_cast<std::size_t>(count));
+            else
+                variable.numbers.resize(static_cast<std::size_t>(count));
+            QSerialize system;
+            scope.SaveGameScope(system);
+            QScope loaded;
+            EXPECT_EQ(loaded.LoadGameScope(system), count == QScopeTable::kMaxElements);
+        }
+    }
+}
+
 TEST_F(ScopeSaveTest, DamagedStoresKeepAtLeastOneLocalScope)
 {
     struct Case { const char* file; std::size_t locals; bool worldVariable; };
@@ -185,6 +206,18 @@ TEST_F(ScopeSaveTest, DamagedStoresKeepAtLeastOneLocalScope)
     scope.Load(in);
     EXPECT_EQ(scope.GetNumber(SavedRef("#w")), 5 * kFixedOne);
     EXPECT_EQ(scope.GetNumber(SavedRef("#l")), 1);
+
+    // One local scope more than calls can make, each with its group, is damage, and none is made.
+    QScope deep;
+    for (std::uint32_t i = 1; i <= QScope::kMaxLocalScopes; ++i)
+        deep.PushLocal();
+    QSerialize saved;
+    deep.Save(saved);
+    saved.SetSaveMode(false);
+    QScope loaded;
+    loaded.Load(saved);
+    EXPECT_TRUE(saved.IsDamaged());
+    EXPECT_EQ(loaded.LocalScope.size(), 1u);
 }
 
 } // namespace

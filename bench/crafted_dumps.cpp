@@ -1,0 +1,357 @@
+// Loading save data whose counts claim much more than the file holds, against an honest file of
+// the same size: the thread's CPU time of one load and the resident memory it added at its peak.
+// Each load runs in a child process of its own (forked from the benchmark), so that no heap left
+// by an earlier one hides what it takes; the child measures and reports through a pipe.
+//
+// Files of 64 MiB: a game-scope file (".SGV") holding one honest 64 MiB string (refused by the
+// string bound, the anchor), one of 16,777,215 empty groups, one whose variable holds 8.4 M
+// numbers; a save slot made of a real slot and 16,777,216 empty groups, one of a real slot and
+// 5.6 M groups of a head alone, and one whose count of local scopes claims 4.2 M, each with its
+// group.
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/ScratchFolder.h"
+#include "core/system/QGameSystem.h"
+#include "foundation/serialize/QSerialize.h"
+#include "platform/audio/SoundOutput.h"
+#include "platform/fs/HostPath.h"
+#include "script/scope/QScope.h"
+#include "script/scope/VariableKey.h"
+#include "sound/players/BgmPlayer.h"
+#include "sound/players/SoundEffectPlayer.h"
+#include "sound/players/VoicePlayer.h"
+
+namespace {
+
+constexpr std::uint32_t kFileWords = 16u << 20;   // 64 MiB
+
+const CBenchScratchFolder& Scratch()
+{
+    static const CBenchScratchFolder folder("qlsdumps");
+    return folder;
+}
+
+std::string Host(const std::string& name) { return Scratch().Path().string() + "/" + name; }
+
+std::string Engine(const std::string& name)
+{
+    std::string engine;
+    HostToEnginePath(Host(name), engine);
+    return engine;
+}
+
+void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes)
+{
+    std::FILE* f = std::fopen(Host(name).c_str(), "wb");
+    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0)
+        std::abort();
+}
+
+void WriteWords(const std::string& name, const std::vector<std::uint32_t>& words)
+{
+    std::vector<std::uint8_t> bytes(words.size() * 4);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        for (int b = 0; b < 4; ++b)
+            bytes[4 * i + b] = static_cast<std::uint8_t>(words[i] >> (8 * b));
+    WriteBytes(name, bytes);
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& name)
+{
+    std::ifstream in(Host(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t WordAt(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+// The game-scope group "VGM" of one variable: its numbers, then its strings.
+std::vector<std::uint32_t> GameScopeHead(std::uint32_t groupWords, const char* name)
+{
+    return {1, groupWords, QSerialize::TagWord("VGM"), 0, 1, MakeVariableKey(name)};
+}
+
+// An honest game-scope file: one string variable whose one string fills the file.
+std::string HonestString()
+{
+    const std::uint32_t textWords = kFileWords - 9;
+    std::vector<std::uint32_t> words = GameScopeHead(kFileWords - 2, "$BIG");
+    words.insert(words.end(), {0, 1, textWords});
+    words.resize(kFileWords, 0x41414141);
+    words.back() = 0;   // the string's end
+    WriteWords("honest.sgv", words);
+    return Engine("honest.sgv");
+}
+
+std::string EmptyGroups()
+{
+    std::vector<std::uint32_t> words(kFileWords, 0);
+    words[0] = kFileWords - 1;
+    WriteWords("empty.sgv", words);
+    return Engine("empty.sgv");
+}
+
+// One variable of 8.4 M numbers that fill the file (and no strings).
+std::string ManyNumbers()
+{
+    const std::uint32_t numbers = (kFileWords - 8) / 2;
+    std::vector<std::uint32_t> words = GameScopeHead(5 + 2 * numbers + 1, "#BIG");
+    words.push_back(numbers);
+    words.resize(kFileWords - 1, 7);
+    words.push_back(0);   // no strings
+    WriteWords("numbers.sgv", words);
+    return Engine("numbers.sgv");
+}
+
+// A game system with its players and no window, whose slots live in the scratch folder.
+class CBenchSlotSystem : public QGameSystem {
+public:
+    CBenchSlotSystem()
+    {
+        Bgm = std::make_unique<QBgmPlayer>();
+        Voice = std::make_unique<QVoicePlayer>();
+        SoundEffects = std::make_unique<QSoundEffectPlayer>();
+        if (!Scope)
+            Scope = std::make_unique<QScope>();
+        EnvPath.UserPrefix = Engine("G.");
+        EnvPath.QsvPath = "Game.qsv";
+    }
+};
+
+// Slot 1 as a game system without a window saves it (made once).
+std::vector<std::uint8_t> RealSlot()
+{
+    static bool saved = false;
+    if (!saved) {
+        SetSoundOutputKind(SoundOutputKind::Null);
+        CBenchSlotSystem system;
+        system.SaveSlots.TakeSnapshot();
+        std::vector<std::uint8_t> header(2048, 0);
+        header[1] = 0x08;
+        if (!system.SaveSlots.SaveSlot(1, header))
+            std::abort();
+        saved = true;
+    }
+    return ReadBytes(SaveSlotFileName("G.", 1));
+}
+
+// How many groups of length words (and their length word) fill a slot up to 64 MiB.
+std::uint32_t ExtraGroups(const std::vector<std::uint8_t>& slot, std::uint32_t length)
+{
+    return (kFileWords - static_cast<std::uint32_t>(slot.size() / 4)) / (1 + length);
+}
+
+// The slot with extra groups of length words, as many as fill 64 MiB, before its own groups
+// (first) or after them; word(i, k) is word k of extra group i.
+std::vector<std::uint8_t> WithExtraGroups(const std::vector<std::uint8_t>& slot, std::uint32_t length, bool first,
+                                          const std::function<std::uint32_t(std::uint32_t, std::uint32_t)>& word)
+{
+    const std::size_t offset = WordAt(slot, 0);
+    const std::uint32_t groups = WordAt(slot, offset);
+    const std::uint32_t extra = ExtraGroups(slot, length);
+    const std::size_t lengthsEnd = offset + 4 + 4 * std::size_t{groups};
+    std::vector<std::uint8_t> crafted(slot.begin(), slot.begin() + static_cast<std::ptrdiff_t>(offset));
+    const auto put = [&crafted](std::uint32_t value) {
+        for (int b = 0; b < 4; ++b)
+            crafted.push_back(static_cast<std::uint8_t>(value >> (8 * b)));
+    };
+    const auto putSlot = [&](std::size_t from, std::size_t to) {
+        crafted.insert(crafted.end(), slot.begin() + static_cast<std::ptrdiff_t>(from),
+                       slot.begin() + static_cast<std::ptrdiff_t>(to));
+    };
+    const auto putExtraLengths = [&] {
+        for (std::uint32_t i = 0; i < extra; ++i)
+            put(length);
+    };
+    const auto putExtraWords = [&] {
+        for (std::uint32_t i = 0; i < extra; ++i)
+            for (std::uint32_t k = 0; k < length; ++k)
+                put(word(i, k));
+    };
+    put(groups + extra);
+    if (first) {
+        putExtraLengths();
+        putSlot(offset + 4, lengthsEnd);
+        putExtraWords();
+        putSlot(lengthsEnd, slot.size());
+    } else {
+        putSlot(offset + 4, lengthsEnd);
+        putExtraLengths();
+        putSlot(lengthsEnd, slot.size());
+        putExtraWords();
+    }
+    return crafted;
+}
+
+// Slot 2: a real slot behind 16,777,216 empty groups (a little fewer: the slot's own words).
+int EmptyGroupsSlot()
+{
+    WriteBytes(SaveSlotFileName("G.", 2),
+               WithExtraGroups(RealSlot(), 0, true, [](std::uint32_t, std::uint32_t) { return 0u; }));
+    return 2;
+}
+
+// Slot 3: a real slot behind groups of a head alone, whose tag no part reads.
+int HeadOnlySlot()
+{
+    WriteBytes(SaveSlotFileName("G.", 3), WithExtraGroups(RealSlot(), 2, true, [](std::uint32_t i, std::uint32_t k) {
+                   return k == 0 ? QSerialize::TagWord("XTR") : i;
+               }));
+    return 3;
+}
+
+// Slot 4: a real slot whose count of local scopes ("VAR") claims as many as fill 64 MiB, each
+// with its group ("VLC", its id, no variables) after the slot's own.
+int DeepLocalsSlot()
+{
+    std::vector<std::uint8_t> slot = RealSlot();
+    const std::uint32_t extra = ExtraGroups(slot, 3);
+    const std::size_t offset = WordAt(slot, 0);
+    const std::uint32_t groups = WordAt(slot, offset);
+    std::size_t at = offset + 4 + 4 * std::size_t{groups};
+    bool counted = false;
+    for (std::uint32_t i = 0; i < groups; ++i) {
+        const std::uint32_t length = WordAt(slot, offset + 4 + 4 * std::size_t{i});
+        if (length >= 3 && WordAt(slot, at) == QSerialize::TagWord("VAR") && WordAt(slot, at + 4) == 0) {
+            for (int b = 0; b < 4; ++b)
+                slot[at + 8 + b] = static_cast<std::uint8_t>((extra + 1) >> (8 * b));
+            counted = true;
+        }
+        at += 4 * std::size_t{length};
+    }
+    if (!counted) {
+        std::fprintf(stderr, "the slot has no group of local scopes\n");
+        std::abort();
+    }
+    WriteBytes(SaveSlotFileName("G.", 4), WithExtraGroups(slot, 3, false, [](std::uint32_t i, std::uint32_t k) {
+                   return k == 0 ? QSerialize::TagWord("VLC") : k == 1 ? i + 1 : 0u;
+               }));
+    return 4;
+}
+
+std::uint64_t StatusKiB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::strtoull(line.c_str() + std::strlen(field), nullptr, 10);
+    return 0;
+}
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct LoadCost {
+    double seconds = 0;
+    double peakBytes = 0;
+    int accepted = 0;
+};
+
+// prepare runs before the measure (what a running game already holds); load is measured.
+LoadCost MeasureInChild(const std::function<std::function<bool()>()>& prepare)
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        std::abort();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        const std::function<bool()> load = prepare();
+        std::ofstream("/proc/self/clear_refs") << "5";   // the peak starts again from here
+        const std::uint64_t before = StatusKiB("VmRSS:");
+        LoadCost cost;
+        const double start = ThreadSeconds();
+        cost.accepted = load() ? 1 : 0;
+        cost.seconds = ThreadSeconds() - start;
+        cost.peakBytes = static_cast<double>(StatusKiB("VmHWM:") - before) * 1024;
+        if (::write(pipeEnds[1], &cost, sizeof cost) != sizeof cost)
+            ::_exit(1);
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    LoadCost cost;
+    const bool read = ::read(pipeEnds[0], &cost, sizeof cost) == sizeof cost;
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!read)
+        std::abort();
+    return cost;
+}
+
+void Report(benchmark::State& state, const std::function<std::function<bool()>()>& prepare)
+{
+    LoadCost last;
+    double peak = 0;
+    for (auto _ : state) {
+        last = MeasureInChild(prepare);
+        state.SetIterationTime(last.seconds);
+        peak = std::max(peak, last.peakBytes);
+    }
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["peak_per_file"] = peak / (4.0 * kFileWords);
+    state.counters["accepted"] = last.accepted;
+}
+
+// Read as the start reads the game scope's file.
+void GameScopeLoad(benchmark::State& state, const std::string& name)
+{
+    Report(state, [&name] {
+        return [&name] {
+            QScope scope;
+            QSerialize serializer;
+            return serializer.Load(name, 0) && scope.LoadGameScope(serializer);
+        };
+    });
+}
+
+void BM_GameScopeHonest64MiBString(benchmark::State& state) { GameScopeLoad(state, HonestString()); }
+void BM_GameScopeEmptyGroups(benchmark::State& state) { GameScopeLoad(state, EmptyGroups()); }
+void BM_GameScopeEightMillionNumbers(benchmark::State& state) { GameScopeLoad(state, ManyNumbers()); }
+
+void SlotLoad(benchmark::State& state, int slot)
+{
+    Report(state, [slot] {
+        auto system = std::make_shared<CBenchSlotSystem>();
+        system->SaveSlots.TakeSnapshot();
+        return [system, slot] { return system->SaveSlots.LoadSlot(slot); };
+    });
+}
+
+void BM_SlotWithEmptyGroups(benchmark::State& state) { SlotLoad(state, EmptyGroupsSlot()); }
+void BM_SlotWithHeadOnlyGroups(benchmark::State& state) { SlotLoad(state, HeadOnlySlot()); }
+void BM_SlotWithFourMillionLocalScopes(benchmark::State& state) { SlotLoad(state, DeepLocalsSlot()); }
+
+}  // namespace
+
+BENCHMARK(BM_GameScopeHonest64MiBString)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameScopeEmptyGroups)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameScopeEightMillionNumbers)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlotWithEmptyGroups)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlotWithHeadOnlyGroups)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlotWithFourMillionLocalScopes)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -48,7 +48,7 @@ pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& extra
     return pid;
 }
 
-void Stop(pid_t& pid)
+void StopProcess(pid_t& pid)
 {
     if (pid <= 0)
         return;
@@ -123,10 +123,16 @@ void SendRootMessage(Display* display, Window window, const char* type, long a, 
 
 CXvfbSession::~CXvfbSession()
 {
+    Stop();
+}
+
+void CXvfbSession::Stop()
+{
     if (m_Display)
         XCloseDisplay(m_Display);
-    Stop(m_WindowManager);
-    Stop(m_Server);
+    m_Display = nullptr;
+    StopProcess(m_WindowManager);
+    StopProcess(m_Server);
 }
 
 bool CXvfbSession::Start(std::string& reason)
@@ -151,7 +157,7 @@ bool CXvfbSession::Start(std::string& reason)
     close(pipeFds[0]);
     if (m_Server <= 0 || number.empty()) {
         reason = m_Server <= 0 ? "Xvfb is not installed" : "Xvfb did not start";
-        Stop(m_Server);
+        StopProcess(m_Server);
         return false;
     }
     m_Name = ":" + number;

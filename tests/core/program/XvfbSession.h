@@ -20,6 +20,9 @@ public:
     bool Start(std::string& reason);
     // Starts openbox and waits until it manages the display; false with the reason otherwise.
     bool StartWindowManager(std::string& reason);
+    // Ends openbox and the server now (the destructor does otherwise): a child process that
+    // leaves with _Exit must not leave its server behind.
+    void Stop();
     // ":N", for DISPLAY.
     const std::string& Name() const { return m_Name; }
     int Width() const { return 1024; }

@@ -13,6 +13,7 @@
 #include "platform/window/SdlWindow.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/WindowSystemState.h"
+#include "platform/window/X11ErrorTrap.h"
 
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
@@ -231,6 +232,7 @@ CToolWindow::CToolWindow(const CToolWindowDesc& desc) : m_Impl(std::make_unique<
             texts.push_back(ToolUtf8(text));
         impl.font.AddTo(*ImGui::GetIO().Fonts, texts);
         PushSdlModal(impl.window.get(), [&impl](const SDL_Event& event) { impl.OnEvent(event); });
+        CX11ErrorTrap trap(impl.sdl);
         SDL_RaiseWindow(impl.sdl);
     });
 }

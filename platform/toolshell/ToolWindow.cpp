@@ -38,6 +38,25 @@ std::string OpenFault()
     return g_OpenFault;
 }
 
+// The window's renderer; null with why not (never empty, and this failure's own: SDL's last
+// error may be an earlier call's). A test's fault stands for a display that refuses one.
+SDL_Renderer* CreateToolRenderer(IPlatformWindow* window, std::string& failure)
+{
+    SDL_ClearError();
+    const std::string fault = OpenFault();
+    SDL_Renderer* renderer = nullptr;
+    if (fault.empty())
+        renderer = CreateSdlRenderer(window);
+    else
+        SDL_SetError("%s", fault.c_str());
+    if (!renderer) {
+        failure = SDL_GetError();
+        if (failure.empty())
+            failure = "no renderer for the window";
+    }
+    return renderer;
+}
+
 // The tool window whose own loop drains the SDL events right now; null while another loop does
 // (a dialog's, a message box's, a picker's) or none runs. Primary thread.
 CToolWindow::Impl* g_Pumping = nullptr;
@@ -203,9 +222,6 @@ CToolWindow::CToolWindow(const CToolWindowDesc& desc) : m_Impl(std::make_unique<
         return;
     Impl& impl = *m_Impl;
     RunOnPrimaryThread([&] {
-        impl.openFailure = OpenFault();
-        if (!impl.openFailure.empty())
-            return;
         CPlatformWindowDesc windowDesc;
         windowDesc.caption = desc.caption;
         windowDesc.clientWidth = desc.width;
@@ -219,9 +235,10 @@ CToolWindow::CToolWindow(const CToolWindowDesc& desc) : m_Impl(std::make_unique<
         impl.sdl = GetSdlWindow(impl.window.get());
         if (!impl.sdl)
             return;
-        impl.renderer = CreateSdlRenderer(impl.window.get());
+        impl.renderer = CreateToolRenderer(impl.window.get(), impl.openFailure);
         if (!impl.renderer) {
-            impl.openFailure = SDL_GetError();
+            impl.window.reset(); // no empty window stays on the screen
+            impl.sdl = nullptr;
             return;
         }
         impl.context = CreateSdlImGuiContext(impl.sdl, impl.renderer, QImGuiLook::Light);

@@ -7,42 +7,16 @@
 #include "platform/window/PlatformWindow.h"
 #include "platform/window/SdlWindow.h"
 #include "platform/window/WindowSystem.h"
+#include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL_syswm.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
-
-// Sets an environment variable for the scope, then puts the old value back.
-class CEnvironmentValue {
-public:
-    CEnvironmentValue(const char* name, const std::string& value) : m_Name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_Old = old;
-        m_Had = std::getenv(name) != nullptr;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~CEnvironmentValue()
-    {
-        if (m_Had)
-            ::setenv(m_Name, m_Old.c_str(), 1);
-        else
-            ::unsetenv(m_Name);
-    }
-    CEnvironmentValue(const CEnvironmentValue&) = delete;
-    CEnvironmentValue& operator=(const CEnvironmentValue&) = delete;
-
-private:
-    const char* m_Name;
-    std::string m_Old;
-    bool m_Had = false;
-};
 
 // Destroys the window's X window through a connection of another client.
 bool DestroyFromAnotherClient(SDL_Window* sdl)
@@ -71,8 +45,8 @@ TEST(GoneX11Window, AskingAboutAWindowWhoseXWindowIsGoneLeavesTheProgramRunning)
     std::string reason;
     if (!session.Start(reason))
         GTEST_SKIP() << "no X server: " << reason;
-    const CEnvironmentValue display("DISPLAY", session.Name());
-    const CEnvironmentValue driver("SDL_VIDEODRIVER", "x11");
+    const ScopedEnv display("DISPLAY", session.Name().c_str());
+    const ScopedEnv driver("SDL_VIDEODRIVER", "x11");
     const auto askAboutTheGoneWindow = [&session] {
         // Xlib's own handler, as the programs have it (the session's connection put in one that
         // lets every error go).

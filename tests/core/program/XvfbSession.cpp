@@ -297,15 +297,18 @@ void CXvfbSession::QuickClick(int x, int y)
     XFlush(m_Display);
 }
 
-void CXvfbSession::PressKeyWith(const char* modifier, const char* keysym)
+bool CXvfbSession::PressKeyWith(const char* modifier, const char* keysym, const std::function<bool()>& done,
+                                int seconds)
 {
     const KeyCode held = XKeysymToKeycode(m_Display, XStringToKeysym(modifier));
     XTestFakeKeyEvent(m_Display, held, True, CurrentTime);
     XFlush(m_Display);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     PressKey(keysym);
+    const bool answered = WaitFor(done, seconds);
     XTestFakeKeyEvent(m_Display, held, False, CurrentTime);
     XFlush(m_Display);
+    return answered;
 }
 
 void CXvfbSession::PressKey(const char* keysym)

@@ -2,6 +2,8 @@
 
 #include <SDL_syswm.h>
 
+#include <cstring>
+
 namespace {
 
 CX11ErrorTrap* g_InnermostTrap = nullptr; // primary thread
@@ -19,9 +21,13 @@ using XErrorHandlerFn = int (*)(Display*, XErrorEvent*);
 
 _XDisplay* GetX11Display(SDL_Window* window)
 {
+    // Other drivers would only leave "unsupported" as SDL's last error.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!window || !driver || std::strcmp(driver, "x11") != 0)
+        return nullptr;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
         return nullptr;
     return info.info.x11.display;
 }

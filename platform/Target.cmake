@@ -6,7 +6,8 @@ target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} PkgConfig::QLS_SDL2)
 # GIF pictures: giflib, which survives hostile files (Debian ships no pkg-config file for it).
 find_package(GIF REQUIRED)
 target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} GIF::GIF)
-# Xlib for what SDL leaves to an X window manager (full screen where none runs).
+# Xlib for what SDL leaves to an X window manager (full screen where none runs), and to keep the
+# X errors of windows that went away from ending the program.
 pkg_check_modules(QLS_X11 REQUIRED IMPORTED_TARGET x11)
 target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} PkgConfig::QLS_X11)
 
@@ -38,8 +39,9 @@ pkg_check_modules(QLS_LIBAV REQUIRED libavformat libavcodec libswresample libsws
 target_include_directories(${QLS_TARGET} SYSTEM PRIVATE ${QLS_LIBAV_INCLUDE_DIRS})
 pkg_check_modules(QLS_AUDIO_CODECS REQUIRED IMPORTED_TARGET libmpg123)
 target_link_libraries(${QLS_TARGET} ${QLS_LINK_SCOPE} PkgConfig::QLS_AUDIO_CODECS)
-# A program loads the codec library only when it uses the code that calls it: most tests and
-# tools do not.
+# libmpg123 is linked as the libraries above are: the four programs call it through the sound
+# readers each of them holds, so all four load it when they start. --as-needed leaves out of a
+# program only the libraries none of whose functions it calls.
 target_link_options(${QLS_TARGET} INTERFACE "LINKER:--as-needed")
 
 # MIDI: FluidSynth renders Standard MIDI files with a General MIDI sound font. Only its header

@@ -7,6 +7,7 @@
 #include "platform/window/WindowSystem.h"
 #include "platform/window/WindowSystemState.h"
 #include "platform/window/X11Desktop.h"
+#include "platform/window/X11ErrorTrap.h"
 
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
@@ -36,8 +37,10 @@ CModalImGui::CModalImGui(IPlatformWindow* parent, std::string titleUtf8, const s
             m_Window = parent;
             m_Sdl = GetSdlWindow(parent);
             m_Renderer = GetOrCreateSdlRenderer(parent, m_OwnsRenderer);
-            if (SDL_GetWindowFlags(m_Sdl) & SDL_WINDOW_MINIMIZED)
+            if (SDL_GetWindowFlags(m_Sdl) & SDL_WINDOW_MINIMIZED) {
+                CX11ErrorTrap trap(m_Sdl);
                 SDL_RestoreWindow(m_Sdl);
+            }
         } else {
             // Hidden until its size is known, and large meanwhile: ImGui keeps an auto-sized
             // window within the display it is drawn on.
@@ -111,8 +114,10 @@ void CModalImGui::Run(const std::function<bool()>& body)
         return;
     RunOnPrimaryThread([&] {
         PushSdlModal(m_Window, [this](const SDL_Event& event) { OnEvent(event); });
-        if (m_Parent)
+        if (m_Parent) {
+            CX11ErrorTrap trap(m_Sdl);
             SDL_RaiseWindow(m_Sdl);
+        }
         m_FramesPending = kImGuiSettleFrames;
         for (;;) {
             window_system::ServePrimaryCalls();
@@ -230,6 +235,8 @@ void CModalImGui::FitOwnWindow(float width, float height)
     }
     int currentWidth = 0, currentHeight = 0;
     SDL_GetWindowSize(m_Sdl, &currentWidth, &currentHeight);
+    // The window manager's frame may come and go while SDL asks about it.
+    CX11ErrorTrap trap(m_Sdl);
     if (w != currentWidth || h != currentHeight) {
         SDL_SetWindowSize(m_Sdl, w, h);
         SDL_SetWindowPosition(m_Sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);

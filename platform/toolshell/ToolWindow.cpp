@@ -13,6 +13,7 @@
 #include "platform/window/SdlWindow.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/WindowSystemState.h"
+#include "platform/window/X11ErrorTrap.h"
 
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
@@ -35,6 +36,25 @@ std::string OpenFault()
 {
     std::lock_guard guard(g_OpenFaultLock);
     return g_OpenFault;
+}
+
+// The window's renderer; null with why not (never empty, and this failure's own: SDL's last
+// error may be an earlier call's). A test's fault stands for a display that refuses one.
+SDL_Renderer* CreateToolRenderer(IPlatformWindow* window, std::string& failure)
+{
+    SDL_ClearError();
+    const std::string fault = OpenFault();
+    SDL_Renderer* renderer = nullptr;
+    if (fault.empty())
+        renderer = CreateSdlRenderer(window);
+    else
+        SDL_SetError("%s", fault.c_str());
+    if (!renderer) {
+        failure = SDL_GetError();
+        if (failure.empty())
+            failure = "no renderer for the window";
+    }
+    return renderer;
 }
 
 // The tool window whose own loop drains the SDL events right now; null while another loop does
@@ -202,9 +222,6 @@ CToolWindow::CToolWindow(const CToolWindowDesc& desc) : m_Impl(std::make_unique<
         return;
     Impl& impl = *m_Impl;
     RunOnPrimaryThread([&] {
-        impl.openFailure = OpenFault();
-        if (!impl.openFailure.empty())
-            return;
         CPlatformWindowDesc windowDesc;
         windowDesc.caption = desc.caption;
         windowDesc.clientWidth = desc.width;
@@ -218,9 +235,10 @@ CToolWindow::CToolWindow(const CToolWindowDesc& desc) : m_Impl(std::make_unique<
         impl.sdl = GetSdlWindow(impl.window.get());
         if (!impl.sdl)
             return;
-        impl.renderer = CreateSdlRenderer(impl.window.get());
+        impl.renderer = CreateToolRenderer(impl.window.get(), impl.openFailure);
         if (!impl.renderer) {
-            impl.openFailure = SDL_GetError();
+            impl.window.reset(); // no empty window stays on the screen
+            impl.sdl = nullptr;
             return;
         }
         impl.context = CreateSdlImGuiContext(impl.sdl, impl.renderer, QImGuiLook::Light);
@@ -231,6 +249,7 @@ CToolWindow::CToolWindow(const CToolWindowDesc& desc) : m_Impl(std::make_unique<
             texts.push_back(ToolUtf8(text));
         impl.font.AddTo(*ImGui::GetIO().Fonts, texts);
         PushSdlModal(impl.window.get(), [&impl](const SDL_Event& event) { impl.OnEvent(event); });
+        CX11ErrorTrap trap(impl.sdl);
         SDL_RaiseWindow(impl.sdl);
     });
 }

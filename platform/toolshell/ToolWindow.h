@@ -59,8 +59,8 @@ private:
 // Tests: runs after every frame of a tool window, with its ImGui context current; it may push
 // SDL events for the next frames. An empty function removes it.
 void SetToolFrameHook(std::function<void()> hook);
-// Tests: tool windows made while reason (UTF-8) is set do not open, as when the window system
-// refuses a window on a display it has; GetOpenFailure gives the reason. Empty lets them open.
+// Tests: tool windows made while reason (UTF-8) is set get no renderer and do not open, as when
+// the display refuses one (X's BadAlloc); GetOpenFailure gives the reason. Empty lets them open.
 void SetToolWindowOpenFault(std::string reason);
 // Tests: asks the tool windows to close, as a quit signal does (from a frame hook: the next
 // turn of Run ends).

@@ -4,6 +4,7 @@
 #include "platform/keys/ScanCodeTable.h"
 #include "platform/window/SdlWindowImpl.h"
 #include "platform/window/WindowSystemState.h"
+#include "platform/window/X11ErrorTrap.h"
 
 namespace {
 
@@ -161,6 +162,9 @@ void PumpEvents()
 {
     if (!VideoStarted())
         return;
+    // SDL asks the X server where a moved window's frame is as the event comes in, and the
+    // window manager may have destroyed that frame by then.
+    CX11ErrorTrap trap(AnySdlWindow());
     const Uint32 wake = WakeEventType();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {

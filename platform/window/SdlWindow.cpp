@@ -7,6 +7,7 @@
 #include "platform/window/WindowSystem.h"
 #include "platform/window/WindowSystemState.h"
 #include "platform/window/X11Desktop.h"
+#include "platform/window/X11ErrorTrap.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ CSdlWindow::~CSdlWindow()
         window_system::PurgeMessagesOf(this);
         if (m_Window) {
             SDL_SetWindowData(m_Window, kWindowDataKey, nullptr);
+            CX11ErrorTrap trap(m_Window); // its X window may be gone already
             SDL_DestroyWindow(m_Window);
             m_Window = nullptr;
         }
@@ -78,6 +80,7 @@ void CSdlWindow::SetTitle(std::string_view cp932)
 void CSdlWindow::Show()
 {
     RunOnPrimaryThread([&] {
+        CX11ErrorTrap trap(m_Window);
         const bool first = !(SDL_GetWindowFlags(m_Window) & SDL_WINDOW_SHOWN);
         if (first && !m_Activate) {
             ShowWithoutFocus(m_Window);
@@ -102,7 +105,10 @@ void CSdlWindow::Show()
 
 void CSdlWindow::Hide()
 {
-    RunOnPrimaryThread([&] { SDL_HideWindow(m_Window); });
+    RunOnPrimaryThread([&] {
+        CX11ErrorTrap trap(m_Window);
+        SDL_HideWindow(m_Window);
+    });
 }
 
 bool CSdlWindow::IsVisible()
@@ -122,8 +128,12 @@ void CSdlWindow::SetPosition(int x, int y)
 {
     g_MoveRequests.fetch_add(1);
     const QWindowRect frame = GetFrameExtents();
-    // SDL places the client area; the caller gives the outer corner.
-    RunOnPrimaryThread([&] { SDL_SetWindowPosition(m_Window, x + frame.left, y + frame.top); });
+    // SDL places the client area; the caller gives the outer corner. On X11 SDL asks where the
+    // window manager's frame is, which the manager may have just destroyed.
+    RunOnPrimaryThread([&] {
+        CX11ErrorTrap trap(m_Window);
+        SDL_SetWindowPosition(m_Window, x + frame.left, y + frame.top);
+    });
 }
 
 QWindowRect CSdlWindow::GetFrameExtents()
@@ -131,7 +141,8 @@ QWindowRect CSdlWindow::GetFrameExtents()
     QWindowRect frame;
     RunOnPrimaryThread([&] {
         int top = 0, left = 0, bottom = 0, right = 0;
-        if (SDL_GetWindowBordersSize(m_Window, &top, &left, &bottom, &right) == 0)
+        CX11ErrorTrap trap(m_Window);
+        if (SDL_GetWindowBordersSize(m_Window, &top, &left, &bottom, &right) == 0 && !trap.Failed())
             frame = {left, top, right, bottom};
     });
     return frame;
@@ -155,6 +166,7 @@ void CSdlWindow::SetClientSize(int width, int height)
     RunOnPrimaryThread([&] {
         m_ClientWidth = width;
         m_ClientHeight = height;
+        CX11ErrorTrap trap(m_Window);
         ApplySizeLimits();
         SDL_SetWindowSize(m_Window, width, height + m_TopBand.load());
     });
@@ -196,6 +208,7 @@ void CSdlWindow::SetTopBand(int pixels)
 void CSdlWindow::SetFullScreen(bool fullScreen)
 {
     RunOnPrimaryThread([&] {
+        CX11ErrorTrap trap(m_Window);
         m_FullScreen.store(fullScreen);
         if (fullScreen) {
             // The size limits would keep a window manager from covering the display.
@@ -223,7 +236,10 @@ void CSdlWindow::SetCursorVisible(bool visible)
 
 void CSdlWindow::Focus()
 {
-    RunOnPrimaryThread([&] { SDL_RaiseWindow(m_Window); });
+    RunOnPrimaryThread([&] {
+        CX11ErrorTrap trap(m_Window);
+        SDL_RaiseWindow(m_Window);
+    });
 }
 
 void CSdlWindow::Raise()
@@ -233,12 +249,18 @@ void CSdlWindow::Raise()
 
 void CSdlWindow::Minimize()
 {
-    RunOnPrimaryThread([&] { SDL_MinimizeWindow(m_Window); });
+    RunOnPrimaryThread([&] {
+        CX11ErrorTrap trap(m_Window);
+        SDL_MinimizeWindow(m_Window);
+    });
 }
 
 void CSdlWindow::Restore()
 {
-    RunOnPrimaryThread([&] { SDL_RestoreWindow(m_Window); });
+    RunOnPrimaryThread([&] {
+        CX11ErrorTrap trap(m_Window);
+        SDL_RestoreWindow(m_Window);
+    });
 }
 
 bool CSdlWindow::IsMinimized() { return m_Minimized.load(); }
@@ -362,6 +384,7 @@ SDL_Renderer* CreateSdlRenderer(IPlatformWindow* window)
     if (!sdl)
         return nullptr;
     int x = 0, y = 0;
+    CX11ErrorTrap trap(sdl);
     SDL_GetWindowPosition(sdl, &x, &y);
     SDL_Renderer* renderer = SDL_CreateRenderer(sdl, -1, 0);
     if (!renderer)

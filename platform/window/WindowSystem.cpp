@@ -2,6 +2,7 @@
 
 #include "platform/window/SdlWindowImpl.h"
 #include "platform/window/WindowSystemState.h"
+#include "platform/window/X11ErrorTrap.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +32,15 @@ std::vector<CSdlWindow*> g_Windows;
 // Waiters of WaitServingPrimary (and of marshalled calls) sleep here.
 std::mutex g_WaitLock;
 std::condition_variable g_WaitSignal;
+
+constexpr const char* kNoDisplay = "no display (DISPLAY and WAYLAND_DISPLAY name none that can be opened)";
+
+// An environment variable that is set and not empty.
+bool HasValue(const char* variable)
+{
+    const char* value = SDL_getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
 
 std::thread::id ClaimPrimary()
 {
@@ -103,6 +113,8 @@ void ServePrimaryCalls()
 void IdleWait(int ms)
 {
     if (VideoStarted()) {
+        // Waiting drains X events as the pump does.
+        CX11ErrorTrap trap(AnySdlWindow());
         SDL_WaitEventTimeout(nullptr, ms);
         return;
     }
@@ -132,6 +144,12 @@ std::vector<CSdlWindow*> LiveWindows()
 {
     std::lock_guard guard(g_StateLock);
     return g_Windows;
+}
+
+SDL_Window* AnySdlWindow()
+{
+    std::lock_guard guard(g_StateLock);
+    return g_Windows.empty() ? nullptr : g_Windows.front()->Sdl();
 }
 
 Uint32 WakeEventType()
@@ -171,6 +189,16 @@ bool InitWindowSystem()
         // variables SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still choose otherwise.
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Without a display named, SDL would still probe Wayland's default one, and the Wayland
+        // library prints a line of its own about XDG_RUNTIME_DIR before the program says why
+        // it has no window. Tests and headless runs ask for a driver by name.
+        const bool driverAsked = HasValue("SDL_VIDEODRIVER");
+        if (!driverAsked && !HasValue("DISPLAY") && !HasValue("WAYLAND_DISPLAY")) {
+            g_LastError = kNoDisplay;
+            g_VideoFailed = true;
+            ok = false;
+            return;
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             g_LastError = SDL_GetError();
             g_VideoFailed = true;
@@ -178,11 +206,10 @@ bool InitWindowSystem()
             return;
         }
         // Without a display SDL falls back to a driver that shows nothing: a window nobody
-        // sees is no window. Tests and headless runs ask for one by name.
-        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-        if (window_system::IsHeadlessDriver(SDL_GetCurrentVideoDriver()) && (asked == nullptr || asked[0] == '\0')) {
+        // sees is no window.
+        if (window_system::IsHeadlessDriver(SDL_GetCurrentVideoDriver()) && !driverAsked) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-            g_LastError = "no display (DISPLAY and WAYLAND_DISPLAY name none that can be opened)";
+            g_LastError = kNoDisplay;
             g_VideoFailed = true;
             ok = false;
             return;

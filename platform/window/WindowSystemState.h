@@ -34,6 +34,9 @@ void RegisterWindow(CSdlWindow* window);
 void UnregisterWindow(CSdlWindow* window);
 bool IsLiveWindow(IPlatformWindow* window);
 std::vector<CSdlWindow*> LiveWindows();
+// The SDL window of one live window (null when none is): the pump keeps the X errors of its
+// display (X11ErrorTrap.h).
+SDL_Window* AnySdlWindow();
 // The user event type that only wakes the primary thread (0 before video starts).
 Uint32 WakeEventType();
 void SetError(std::string text);

@@ -1,5 +1,7 @@
 #include "platform/window/X11Desktop.h"
 
+#include "platform/window/X11ErrorTrap.h"
+
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
@@ -48,10 +50,10 @@ void CoverDisplay(SDL_Window* window)
     SDL_Rect bounds;
     if (!GetX11(window, display, x11) || SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0)
         return;
+    CX11ErrorTrap trap(display);
     XMoveResizeWindow(display, x11, bounds.x, bounds.y, static_cast<unsigned>(bounds.w),
                       static_cast<unsigned>(bounds.h));
     XRaiseWindow(display, x11);
-    XFlush(display);
 }
 
 void LeaveMaximized(SDL_Window* window)
@@ -100,6 +102,8 @@ void InheritUserTime(SDL_Window* window, const std::vector<SDL_Window*>& others)
     Window x11 = 0;
     if (!GetX11(window, display, x11))
         return;
+    // The others may be going away meanwhile: one that is gone has no time to give.
+    CX11ErrorTrap trap(display);
     const Atom userTime = XInternAtom(display, "_NET_WM_USER_TIME", False);
     unsigned long newest = 0;
     bool found = false;
@@ -121,7 +125,6 @@ void InheritUserTime(SDL_Window* window, const std::vector<SDL_Window*>& others)
     const long value = static_cast<long>(newest);
     XChangeProperty(display, x11, userTime, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&value), 1);
-    XFlush(display);
 }
 
 void ShowWithoutFocus(SDL_Window* window)
@@ -132,6 +135,8 @@ void ShowWithoutFocus(SDL_Window* window)
         SDL_ShowWindow(window);
         return;
     }
+    // The window that had the focus may go before it gets it back: then it stays here.
+    CX11ErrorTrap trap(display);
     // EWMH: a window mapped with a user time of 0 is not to be focused on mapping.
     const long never = 0;
     XChangeProperty(display, x11, XInternAtom(display, "_NET_WM_USER_TIME", False), XA_CARDINAL, 32,
@@ -142,10 +147,8 @@ void ShowWithoutFocus(SDL_Window* window)
     const bool managed = HasWindowManager(window);
     SDL_ShowWindow(window);
     // Without a window manager SDL focuses every window it shows.
-    if (!managed && focused != None && focused != PointerRoot && focused != x11) {
+    if (!managed && focused != None && focused != PointerRoot && focused != x11)
         XSetInputFocus(display, focused, revert, CurrentTime);
-        XFlush(display);
-    }
 }
 
 void RaiseWithoutFocus(SDL_Window* window)
@@ -155,6 +158,6 @@ void RaiseWithoutFocus(SDL_Window* window)
     if (!GetX11(window, display, x11))
         return;
     // A window manager turns this into a restack of the frame; the focus stays.
+    CX11ErrorTrap trap(display);
     XRaiseWindow(display, x11);
-    XFlush(display);
 }

@@ -40,15 +40,18 @@ struct CToolOutcome {
     std::string output;  // stdout and stderr
 };
 
-// Runs the tool in folder with no display at all (no X, no Wayland, SDL's own choice of driver)
-// until it ends, its output through folder's "output.txt".
+// Runs the tool in folder with no display at all (no X, no Wayland nor its runtime folder, SDL's
+// own choice of driver) until it ends, its output through folder's "output.txt".
 inline CToolOutcome RunToolWithoutDisplay(const std::string& program, const CTempFolder& folder,
                                           const std::vector<std::string>& arguments)
 {
     CToolRun run;
     run.arguments = arguments;
     run.workingFolder = folder.Host();
-    run.environment = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+    run.environment = {{"DISPLAY", std::nullopt},
+                       {"WAYLAND_DISPLAY", std::nullopt},
+                       {"XDG_RUNTIME_DIR", std::nullopt},
+                       {"SDL_VIDEODRIVER", std::nullopt}};
     run.output = folder.Host("output.txt");
     CToolOutcome outcome;
     const pid_t pid = StartTool(program, run);

@@ -310,16 +310,14 @@ TEST_F(RealDisplayTest, TheDebugWindowOpensInFrontLeavesTheGameTheKeyboardAndShi
     int x = 0, y = 0, width = 0, height = 0;
     ASSERT_TRUE(m_X.Geometry(Window(), x, y, width, height));
 
-    m_X.PressKeyWith("Shift_L", "F12");
-    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return DebugWindow() != 0; }, 30)) << Output();
+    ASSERT_TRUE(m_X.PressKeyWith("Shift_L", "F12", [&] { return DebugWindow() != 0; }, 30)) << Output();
     EXPECT_TRUE(GameKeepsTheFocus()) << "the debug window took the keyboard";
     EXPECT_TRUE(m_X.IsAbove(DebugWindow(), Window()));
 
     // A click on the game puts it on top; Shift+F12 brings the open debug window forward again.
     m_X.Click(x + width / 2, y + height / 2);
     ASSERT_TRUE(CXvfbSession::WaitFor([&] { return m_X.IsAbove(Window(), DebugWindow()); }, 10));
-    m_X.PressKeyWith("Shift_L", "F12");
-    EXPECT_TRUE(CXvfbSession::WaitFor([&] { return m_X.IsAbove(DebugWindow(), Window()); }, 10))
+    EXPECT_TRUE(m_X.PressKeyWith("Shift_L", "F12", [&] { return m_X.IsAbove(DebugWindow(), Window()); }, 10))
         << "Shift+F12 left the open debug window behind the game";
     EXPECT_TRUE(GameKeepsTheFocus());
 

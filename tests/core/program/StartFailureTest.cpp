@@ -131,6 +131,7 @@ TEST(StartFailureTest, ThePlayerSaysWhyAndEndsWithStatusOne)
             run.environment["SDL_VIDEODRIVER"] = std::nullopt;
             run.environment["DISPLAY"] = std::nullopt;
             run.environment["WAYLAND_DISPLAY"] = std::nullopt;
+            run.environment["XDG_RUNTIME_DIR"] = std::nullopt;
         }
         const pid_t pid = StartPlayer(program, folder.Host(), run);
         ASSERT_GT(pid, 0) << c.what;
@@ -139,6 +140,9 @@ TEST(StartFailureTest, ThePlayerSaysWhyAndEndsWithStatusOne)
         const std::string line =
             c.noGameFolder ? StartUtf8(u8"エラー: ゲームフォルダ ") + program + c.stderrLine : c.stderrLine;
         EXPECT_NE(output.find(line), std::string::npos) << c.what << "\n" << output;
+        if (!c.display) { // the player's own reason first: no library's line about a display it looked for
+            EXPECT_EQ(output.rfind(line, 0), 0u) << c.what << "\n" << output;
+        }
         if (c.noGameFolder) {
             for (const auto& entry : std::filesystem::directory_iterator(folder.Host())) {
                 const std::string name = entry.path().filename().string();

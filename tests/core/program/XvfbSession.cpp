@@ -23,8 +23,10 @@ namespace {
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 // Starts argv[0] from PATH with extra variables and stdout/stderr to /dev/null; -1 on failure.
-// Descriptors without close-on-exec stay open in the child (Xvfb's -displayfd pipe).
-pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& extraEnvironment)
+// The child gets passedFd as descriptor 3 (Xvfb's -displayfd pipe) and no other descriptor of
+// the test: a server left behind by a test process that died must not hold its pipes open (a
+// death test's parent would wait for their end for ever).
+pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& extraEnvironment, int passedFd = -1)
 {
     std::vector<std::string> variables;
     for (char** entry = environ; *entry; ++entry)
@@ -41,6 +43,9 @@ pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& extra
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (passedFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, passedFd, 3);
+    posix_spawn_file_actions_addclosefrom_np(&actions, passedFd >= 0 ? 4 : 3);
     pid_t pid = -1;
     if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
         pid = -1;
@@ -48,7 +53,7 @@ pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& extra
     return pid;
 }
 
-void Stop(pid_t& pid)
+void StopProcess(pid_t& pid)
 {
     if (pid <= 0)
         return;
@@ -123,10 +128,16 @@ void SendRootMessage(Display* display, Window window, const char* type, long a, 
 
 CXvfbSession::~CXvfbSession()
 {
+    Stop();
+}
+
+void CXvfbSession::Stop()
+{
     if (m_Display)
         XCloseDisplay(m_Display);
-    Stop(m_WindowManager);
-    Stop(m_Server);
+    m_Display = nullptr;
+    StopProcess(m_WindowManager);
+    StopProcess(m_Server);
 }
 
 bool CXvfbSession::Start(std::string& reason)
@@ -136,9 +147,8 @@ bool CXvfbSession::Start(std::string& reason)
         reason = "no pipe";
         return false;
     }
-    m_Server = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1024x768x24", "-nolisten",
-                      "tcp", "-br", "-noreset"},
-                     {});
+    m_Server = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-br", "-noreset"},
+                     {}, pipeFds[1]);
     close(pipeFds[1]);
     std::string number;
     pollfd wait{pipeFds[0], POLLIN, 0};
@@ -151,7 +161,7 @@ bool CXvfbSession::Start(std::string& reason)
     close(pipeFds[0]);
     if (m_Server <= 0 || number.empty()) {
         reason = m_Server <= 0 ? "Xvfb is not installed" : "Xvfb did not start";
-        Stop(m_Server);
+        StopProcess(m_Server);
         return false;
     }
     m_Name = ":" + number;
@@ -287,15 +297,18 @@ void CXvfbSession::QuickClick(int x, int y)
     XFlush(m_Display);
 }
 
-void CXvfbSession::PressKeyWith(const char* modifier, const char* keysym)
+bool CXvfbSession::PressKeyWith(const char* modifier, const char* keysym, const std::function<bool()>& done,
+                                int seconds)
 {
     const KeyCode held = XKeysymToKeycode(m_Display, XStringToKeysym(modifier));
     XTestFakeKeyEvent(m_Display, held, True, CurrentTime);
     XFlush(m_Display);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     PressKey(keysym);
+    const bool answered = WaitFor(done, seconds);
     XTestFakeKeyEvent(m_Display, held, False, CurrentTime);
     XFlush(m_Display);
+    return answered;
 }
 
 void CXvfbSession::PressKey(const char* keysym)

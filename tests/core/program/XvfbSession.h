@@ -20,6 +20,9 @@ public:
     bool Start(std::string& reason);
     // Starts openbox and waits until it manages the display; false with the reason otherwise.
     bool StartWindowManager(std::string& reason);
+    // Ends openbox and the server now (the destructor does otherwise): a child process that
+    // leaves with _Exit must not leave its server behind.
+    void Stop();
     // ":N", for DISPLAY.
     const std::string& Name() const { return m_Name; }
     int Width() const { return 1024; }
@@ -45,8 +48,11 @@ public:
     void QuickClick(int x, int y);
     // A key by its keysym name ("Return", "y").
     void PressKey(const char* keysym);
-    // A key with a modifier held ("Shift_L", "F12").
-    void PressKeyWith(const char* modifier, const char* keysym);
+    // A key with a modifier held ("Shift_L", "F12"), the modifier kept down until done holds
+    // (looked at as WaitFor does, for at most seconds), as a hand keeps it down until the
+    // program has answered: a program that looks at its keys once a frame may, on a loaded
+    // machine, look only after a quick modifier's release. done's last result.
+    bool PressKeyWith(const char* modifier, const char* keysym, const std::function<bool()>& done, int seconds);
     // The screen, 0x00RRGGBB, rows top-down.
     std::vector<std::uint32_t> Screenshot();
     // What the title bar's buttons ask of the window manager.

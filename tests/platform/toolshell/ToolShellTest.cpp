@@ -1,5 +1,6 @@
 // The tool shell: name filters, command-line paths, the picker's test answer, a tool window
-// running frames headless (SDL's dummy driver), and texts with a NUL byte.
+// running frames headless (SDL's dummy driver) or refused its renderer, and texts with a NUL
+// byte.
 #include "platform/toolshell/ToolShell.h"
 
 #include "platform/imgui/JapaneseFont.h"
@@ -112,6 +113,23 @@ TEST(ToolWindow, RunsFramesHeadlessUntilTheBodyEndsOrAQuit)
     EXPECT_TRUE(window.IsCloseRequested());
     window.ClearCloseRequest();
     EXPECT_FALSE(window.IsCloseRequested());
+}
+
+TEST(ToolWindow, ARendererRefusedIsToldWithItsOwnReason)
+{
+    // Each refusal gives its own reason, none left from the one before; a window made after
+    // them opens and has nothing to tell.
+    for (const char* reason :
+         {"BadAlloc (insufficient resources for operation)", "BadMatch (invalid parameter attributes)"}) {
+        SetToolWindowOpenFault(reason);
+        CToolWindow refused({"ツール", 320, 200, {}});
+        EXPECT_FALSE(refused.IsOpen()) << reason;
+        EXPECT_EQ(refused.GetOpenFailure(), reason);
+    }
+    SetToolWindowOpenFault("");
+    CToolWindow window({"ツール", 320, 200, {}});
+    EXPECT_TRUE(window.IsOpen());
+    EXPECT_EQ(window.GetOpenFailure(), "");
 }
 
 TEST(ToolText, ATextIsShownUpToItsFirstNulByteAndItsFontHoldsTheRest)

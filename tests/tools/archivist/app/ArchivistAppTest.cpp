@@ -145,11 +145,14 @@ TEST(ArchivistPicker, APickerWindowThatCannotOpenOnADisplayIsNoCancel)
 {
     // A display is there but refuses the picker's window: no cancel either, the user learns why
     // nothing was packed and the status says it failed.
+    // In a fresh process of its own, which runs the case anew with an X server of its own: the
+    // window system it starts stays on that display, and one that an earlier case of this
+    // program started without a display (which a forked child would keep) plays no part.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     CXvfbSession session;
     std::string reason;
     if (!session.Start(reason))
         GTEST_SKIP() << "no X server: " << reason;
-    // In a process of its own: the window system it starts stays on this display.
     const auto pickWithoutWindow = [&session] {
         ::setenv("DISPLAY", session.Name().c_str(), 1);
         ::unsetenv("SDL_VIDEODRIVER");
@@ -158,6 +161,7 @@ TEST(ArchivistPicker, APickerWindowThatCannotOpenOnADisplayIsNoCancel)
         const int status = RunArchivist({}, reporter);
         for (const ReportedMessage& message : reporter.messages)
             std::fprintf(stderr, "%s\n", message.text.c_str());
+        session.Stop();
         std::_Exit(status);
     };
     EXPECT_EXIT(pickWithoutWindow(), testing::ExitedWithCode(kArchivistFailed),

@@ -1,5 +1,5 @@
 // BlockTuner as a user meets it from a terminal: without a display it says why no window opens,
-// as the player does, and ends with status 1, with a file named or without one.
+// as the player does, and nothing else, and ends with status 1, with a file named or without one.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +15,7 @@ TEST(BlockTunerProgram, WithoutADisplayItNamesTheVariablesThatNameNone)
     const struct {
         const char* what;
         std::vector<std::string> arguments;
-        std::string before;  // what stderr says before the reason
+        std::string before;  // all that stderr says before the reason
     } cases[] = {
         {"a file named", {"Game.qls"}, ""},
         {"no file: the picker has nothing to show on either", {},
@@ -29,7 +29,8 @@ TEST(BlockTunerProgram, WithoutADisplayItNamesTheVariablesThatNameNone)
         const CToolOutcome run = RunToolWithoutDisplay(QLS_BLOCKTUNER_PATH, folder, c.arguments);
         EXPECT_EQ(run.status, 1);
         const std::string& output = run.output;
-        EXPECT_NE(output.find(c.before + kNoDisplayLine), std::string::npos) << output;
+        // The tool's own reason alone: no library's complaint about a display it looked for.
+        EXPECT_EQ(output, c.before + kNoDisplayLine);
         EXPECT_EQ(folder.Read("Game.qls"), "#UBN=3\r\n") << "nothing written";
     }
 }

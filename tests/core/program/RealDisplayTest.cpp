@@ -241,24 +241,24 @@ TEST_F(RealDisplayTest, InFullScreenAltShowsTheMenuItsLettersChooseAndEscClosesI
     m_X.Focus(Window());
     // 画面表示(V) drops its menu under its title, band and all, with the pointer far below.
     auto menuShown = [&] { return BandShown() && Lit(72, 26, 60, 16) > 0.5; };
-    m_X.PressKeyWith("Alt_L", "v");
-    ASSERT_TRUE(CXvfbSession::WaitFor(menuShown, 20)) << "Alt+V showed no menu\n" << Output();
+    ASSERT_TRUE(m_X.PressKeyWith("Alt_L", "v", menuShown, 20)) << "Alt+V showed no menu\n" << Output();
     m_X.PressKey("Escape");
     ASSERT_TRUE(CXvfbSession::WaitFor([&] { return BandHidden(); }, 20)) << "Esc left the menu";
     EXPECT_FALSE(CXvfbSession::WaitFor([&] { return Ended(); }, 1)) << "Esc ended the game with the menu open";
 
     // Alt+V again, then W chooses ｳｨﾝﾄﾞｳ(W): the game goes back to its window.
-    m_X.PressKeyWith("Alt_L", "v");
-    ASSERT_TRUE(CXvfbSession::WaitFor(menuShown, 20)) << Output();
+    ASSERT_TRUE(m_X.PressKeyWith("Alt_L", "v", menuShown, 20)) << Output();
     m_X.PressKey("w");
     ASSERT_TRUE(CXvfbSession::WaitFor([&] { return IsWindowSized(640, 480 + kBandHeight); }, 60)) << Output();
 
     // Alt+F, then Q chooses 終了(Q), which asks first; Y answers yes.
     m_X.Focus(Window());
-    m_X.PressKeyWith("Alt_L", "f");
-    m_X.PressKey("q");
     int x = 0, y = 0, width = 0, height = 0;
     ASSERT_TRUE(m_X.Geometry(Window(), x, y, width, height));
+    // ﾌｧｲﾙ(F) drops its menu over the black picture at the window's left.
+    ASSERT_TRUE(m_X.PressKeyWith("Alt_L", "f", [&] { return Lit(x + 8, y + kBandHeight + 4, 40, 12) > 0.5; }, 20))
+        << "Alt+F showed no menu\n" << Output();
+    m_X.PressKey("q");
     ASSERT_TRUE(CXvfbSession::WaitFor([&] { return Lit(x + width / 2 - 60, y + height / 2 - 20, 120, 40) > 0.5; }, 20))
         << "no question for the quit chosen by keys\n" << Output();
     m_X.PressKey("y");

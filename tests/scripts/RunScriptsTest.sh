@@ -14,6 +14,11 @@ failed=0
 check() { # name, condition result
   if [ "$2" -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1"; fi
 }
+# A refusal: the command's status is 1 and its stderr ($work/err) is the one line given.
+check_refused() { # status, who, what it says, the line
+  check "$2 ends with status 1 (got $1)" $([ "$1" -eq 1 ]; echo $?)
+  check "$3" $(grep -qxF "$4" "$work/err" && [ "$(wc -l <"$work/err")" -eq 1 ]; echo $?)
+}
 
 mkdir -p "$work/caller/sub" "$work/Foo" "$work/build"
 
@@ -161,36 +166,24 @@ if unshare -U true 2>/dev/null; then
   : >"$work/calls"
   (cd "$work/caller" && unshare -U env PATH="$work/runbin:$PATH" CALLS="$work/calls" "$work/run/run.sh" ../Foo \
     >/dev/null 2>"$work/err")
-  status=$?
-  check "run.sh in a clone it cannot write ends with status 1 (got $status)" $([ $status -eq 1 ]; echo $?)
-  check "run.sh says in one line that the clone must be writable" \
-    $(grep -qx "Cannot write $work/run/build: run.sh builds and plays there, so the clone must be writable." "$work/err" &&
-      [ "$(wc -l <"$work/err")" -eq 1 ]; echo $?)
+  check_refused $? "run.sh in a clone it cannot write" "run.sh says in one line that the clone must be writable" \
+    "Cannot write $work/run/build: run.sh builds and plays there, so the clone must be writable."
   (cd "$work/caller" && unshare -U env QLS_BUILD_DIR=../build "$root/scripts/play.sh" ../Foo >/dev/null 2>"$work/err")
-  status=$?
-  check "play.sh with a build folder it cannot write ends with status 1 (got $status)" $([ $status -eq 1 ]; echo $?)
-  check "play.sh says in one line that the build folder must be writable" \
-    $(grep -qx "Cannot write $work/build/play/Foo: the game plays from the build folder, so it must be writable." \
-      "$work/err" && [ "$(wc -l <"$work/err")" -eq 1 ]; echo $?)
+  check_refused $? "play.sh with a build folder it cannot write" "play.sh says in one line that the build folder must be writable" \
+    "Cannot write $work/build/play/Foo: the game plays from the build folder, so it must be writable."
   chmod 755 "$work/run" "$work/build/play/Foo"
   # A clone that can be written whose build folder cannot: it is build/ that must take the build.
   (cd "$work/caller" && unshare -U env PATH="$work/runbin:$PATH" CALLS="$work/calls" "$work/run/run.sh" ../Foo \
     >/dev/null 2>"$work/err")
-  status=$?
-  check "run.sh with a build folder it cannot write ends with status 1 (got $status)" $([ $status -eq 1 ]; echo $?)
-  check "run.sh says in one line that build/ must be writable" \
-    $(grep -qx "Cannot write $work/run/build: run.sh builds and plays there, so the clone must be writable." "$work/err" &&
-      [ "$(wc -l <"$work/err")" -eq 1 ]; echo $?)
+  check_refused $? "run.sh with a build folder it cannot write" "run.sh says in one line that build/ must be writable" \
+    "Cannot write $work/run/build: run.sh builds and plays there, so the clone must be writable."
   chmod 755 "$work/run/build"
   # A play folder that cannot be made: the one line, without mkdir's own.
   mkdir -p "$work/Bar"
   chmod 555 "$work/build/play"
   (cd "$work/caller" && unshare -U env QLS_BUILD_DIR=../build "$root/scripts/play.sh" ../Bar >/dev/null 2>"$work/err")
-  status=$?
-  check "play.sh with a play folder it cannot make ends with status 1 (got $status)" $([ $status -eq 1 ]; echo $?)
-  check "play.sh says in one line that the play folder cannot be made" \
-    $(grep -qx "Cannot write $work/build/play/Bar: the game plays from the build folder, so it must be writable." \
-      "$work/err" && [ "$(wc -l <"$work/err")" -eq 1 ]; echo $?)
+  check_refused $? "play.sh with a play folder it cannot make" "play.sh says in one line that the play folder cannot be made" \
+    "Cannot write $work/build/play/Bar: the game plays from the build folder, so it must be writable."
   chmod 755 "$work/build/play"
 else
   echo "skipped: no user namespace to run as a user who cannot write the clone"

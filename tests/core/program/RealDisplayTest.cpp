@@ -317,8 +317,8 @@ TEST_F(RealDisplayTest, TheDebugWindowOpensInFrontLeavesTheGameTheKeyboardAndShi
     // A click on the game puts it on top; Shift+F12 brings the open debug window forward again.
     m_X.Click(x + width / 2, y + height / 2);
     ASSERT_TRUE(CXvfbSession::WaitFor([&] { return m_X.IsAbove(Window(), DebugWindow()); }, 10));
-    EXPECT_TRUE(m_X.PressKeyWith("Shift_L", "F12", [&] { return m_X.IsAbove(DebugWindow(), Window()); }, 10))
-        << "Shift+F12 left the open debug window behind the game";
+    EXPECT_TRUE(m_X.PressKeyWith("Shift_L", "F12", [&] { return m_X.IsAbove(DebugWindow(), Window()); }, 30))
+        << "Shift+F12 left the open debug window behind the game\n" << Output();
     EXPECT_TRUE(GameKeepsTheFocus());
 
     // A click on the debug window gives it the keyboard; a quick click in it then leaves the

@@ -88,16 +88,20 @@ TEST(MenuBandTest, TheBandIsDrawnAboveThePictureAndOnlyThere)
     band.reset();
 }
 
-// What the game is told of pointer input: the presses and moves in the window's messages.
-struct CPointerMessages {
-    std::vector<int> pressRows; // picture rows of left presses
+// What the game is told through the window's messages: pointer presses (in picture rows),
+// moves and wheel turns, keys, and the commands the menus posted.
+struct CBandMessages {
+    std::vector<int> pressRows;
     int moves = 0;
     int wheels = 0;
+    std::vector<std::uintptr_t> presses; // engine key codes of key-down messages
+    std::vector<std::uintptr_t> releases;
+    std::vector<std::uintptr_t> commands;
 };
 
-CPointerMessages DrainPointerMessages(WindowHandle window)
+CBandMessages DrainBandMessages(WindowHandle window)
 {
-    CPointerMessages seen;
+    CBandMessages seen;
     QWindowMessage message;
     while (PeekWindowMessage(message)) {
         if (message.window != window)
@@ -106,6 +110,12 @@ CPointerMessages DrainPointerMessages(WindowHandle window)
             seen.pressRows.push_back(PointParamY(message.lParam));
         seen.moves += message.message == kMessageMouseMove;
         seen.wheels += message.message == kMessageMouseWheel;
+        if (message.message == kMessageKeyDown)
+            seen.presses.push_back(message.wParam);
+        if (message.message == kMessageKeyUp)
+            seen.releases.push_back(message.wParam);
+        if (message.message == kMessageCommand)
+            seen.commands.push_back(message.wParam);
     }
     return seen;
 }
@@ -116,14 +126,14 @@ TEST(MenuBandTest, PointerInputOverTheBandIsNotTheGames)
     std::unique_ptr<IMenuBand> band;
     ASSERT_NO_FATAL_FAILURE(OpenWindowWithBand(window, band));
     band->SetMenus({QMenuBandMenu{"File", 50000, true, {QMenuBandItem{"Quit", 50015}}}});
-    DrainPointerMessages(window.get());
+    DrainBandMessages(window.get());
 
     // A click and a move on the band reach the menus only.
     PushMouseMotion(window.get(), 10, 5, false, false);
     PushMouseButton(window.get(), 10, 5, true, true);
     PushMouseButton(window.get(), 10, 5, true, false);
     PushMouseWheel(window.get(), 1);
-    CPointerMessages onBand = DrainPointerMessages(window.get());
+    CBandMessages onBand = DrainBandMessages(window.get());
     EXPECT_TRUE(onBand.pressRows.empty());
     EXPECT_EQ(onBand.moves, 0);
     EXPECT_EQ(onBand.wheels, 0);
@@ -132,34 +142,10 @@ TEST(MenuBandTest, PointerInputOverTheBandIsNotTheGames)
     PushMouseMotion(window.get(), 10, kMenuBand + 10, false, false);
     PushMouseButton(window.get(), 10, kMenuBand + 10, true, true);
     PushMouseButton(window.get(), 10, kMenuBand + 10, true, false);
-    CPointerMessages onPicture = DrainPointerMessages(window.get());
+    CBandMessages onPicture = DrainBandMessages(window.get());
     EXPECT_EQ(onPicture.pressRows, std::vector<int>{10});
     EXPECT_EQ(onPicture.moves, 1);
     band.reset();
-}
-
-// What the game is told of the keyboard, and the commands the menus posted.
-struct CBandKeyMessages {
-    std::vector<std::uintptr_t> presses; // engine key codes of key-down messages
-    std::vector<std::uintptr_t> releases;
-    std::vector<std::uintptr_t> commands;
-};
-
-CBandKeyMessages DrainKeyMessages(WindowHandle window)
-{
-    CBandKeyMessages seen;
-    QWindowMessage message;
-    while (PeekWindowMessage(message)) {
-        if (message.window != window)
-            continue;
-        if (message.message == kMessageKeyDown)
-            seen.presses.push_back(message.wParam);
-        if (message.message == kMessageKeyUp)
-            seen.releases.push_back(message.wParam);
-        if (message.message == kMessageCommand)
-            seen.commands.push_back(message.wParam);
-    }
-    return seen;
 }
 
 void TapKey(WindowHandle window, int key)
@@ -200,12 +186,12 @@ TEST(MenuBandTest, AltWithATitlesLetterOpensItsMenuAndTheMenusKeysAreNotTheGames
                     QMenuBandMenu{"\x89\xE6\x96\xCA\x95\x5C\x8E\xA6(&V)", 0, true,
                                   {QMenuBandItem{"\xB3\xA8\xDD\xC4\xDE\xB3(&W)", 50022}}}});
     WindowHandle handle = window.get();
-    DrainKeyMessages(handle);
+    DrainBandMessages(handle);
 
     // No menu open: the keys are the game's, Alt with another letter too.
     TapKey(handle, kKeyF);
     TapWithAlt(handle, kKeyX);
-    CBandKeyMessages none = DrainKeyMessages(handle);
+    CBandMessages none = DrainBandMessages(handle);
     EXPECT_EQ(none.presses, (KeyCodesSeen{kKeyF, kKeyLMenu, kKeyX}));
     EXPECT_TRUE(none.commands.empty());
 
@@ -215,14 +201,14 @@ TEST(MenuBandTest, AltWithATitlesLetterOpensItsMenuAndTheMenusKeysAreNotTheGames
     PushKeyEvent(handle, kKeyEscape, true);
     PushKeyRepeat(handle, SDL_SCANCODE_ESCAPE);
     PushKeyEvent(handle, kKeyEscape, false);
-    CBandKeyMessages closed = DrainKeyMessages(handle);
+    CBandMessages closed = DrainBandMessages(handle);
     EXPECT_EQ(closed.presses, KeyCodesSeen{kKeyLMenu});
     EXPECT_EQ(closed.releases, (KeyCodesSeen{kKeyF, kKeyLMenu, kKeyEscape}));
     EXPECT_TRUE(closed.commands.empty());
 
     // Closed, Esc is the game's again.
     TapKey(handle, kKeyEscape);
-    EXPECT_EQ(DrainKeyMessages(handle).presses, KeyCodesSeen{kKeyEscape});
+    EXPECT_EQ(DrainBandMessages(handle).presses, KeyCodesSeen{kKeyEscape});
 
     // Alt+F, then Q chooses "終了"; Alt+V, Down and Enter choose "ｳｨﾝﾄﾞｳ".
     TapWithAlt(handle, kKeyF);
@@ -230,7 +216,7 @@ TEST(MenuBandTest, AltWithATitlesLetterOpensItsMenuAndTheMenusKeysAreNotTheGames
     TapWithAlt(handle, kKeyV);
     TapKey(handle, kKeyDown);
     TapKey(handle, kKeyReturn);
-    CBandKeyMessages chosen = DrainKeyMessages(handle);
+    CBandMessages chosen = DrainBandMessages(handle);
     EXPECT_EQ(chosen.commands, (KeyCodesSeen{50015, 50022}));
     EXPECT_EQ(chosen.presses, (KeyCodesSeen{kKeyLMenu, kKeyLMenu}));
     band.reset();
@@ -253,7 +239,7 @@ int LitPixels(IScreenPresenter& presenter, int left, int top, int width, int hei
 // The menu band's frames after input: a menu opens in one and is placed in the next.
 void RefreshAfterInput(IPlatformWindow* window, IScreenPresenter& presenter)
 {
-    DrainKeyMessages(window);
+    DrainBandMessages(window);
     for (int frame = 0; frame < 4; ++frame)
         presenter.Refresh();
 }

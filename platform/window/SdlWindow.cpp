@@ -65,6 +65,7 @@ CSdlWindow::~CSdlWindow()
         if (m_Window) {
             SDL_SetWindowData(m_Window, kWindowDataKey, nullptr);
             CX11ErrorTrap trap(m_Window); // its X window may be gone already
+            StandInForGoneWindowNotice(m_Window, false);
             SDL_DestroyWindow(m_Window);
             m_Window = nullptr;
         }
@@ -81,6 +82,7 @@ void CSdlWindow::Show()
 {
     RunOnPrimaryThread([&] {
         CX11ErrorTrap trap(m_Window);
+        StandInForGoneWindowNotice(m_Window, true);
         const bool first = !(SDL_GetWindowFlags(m_Window) & SDL_WINDOW_SHOWN);
         if (first && !m_Activate) {
             ShowWithoutFocus(m_Window);
@@ -107,6 +109,7 @@ void CSdlWindow::Hide()
 {
     RunOnPrimaryThread([&] {
         CX11ErrorTrap trap(m_Window);
+        StandInForGoneWindowNotice(m_Window, false);
         SDL_HideWindow(m_Window);
     });
 }

@@ -161,3 +161,29 @@ void RaiseWithoutFocus(SDL_Window* window)
     CX11ErrorTrap trap(display);
     XRaiseWindow(display, x11);
 }
+
+void StandInForGoneWindowNotice(SDL_Window* window, bool mapped)
+{
+    Display* display = nullptr;
+    Window x11 = 0;
+    if (!GetX11(window, display, x11))
+        return;
+    XWindowAttributes attributes{};
+    {
+        CX11ErrorTrap trap(display);
+        if (XGetWindowAttributes(display, x11, &attributes) != 0 && !trap.Failed())
+            return;
+    }
+    XEvent notice{};
+    notice.type = mapped ? MapNotify : UnmapNotify;
+    if (mapped) {
+        notice.xmap.display = display;
+        notice.xmap.event = x11;
+        notice.xmap.window = x11;
+    } else {
+        notice.xunmap.display = display;
+        notice.xunmap.event = x11;
+        notice.xunmap.window = x11;
+    }
+    XPutBackEvent(display, &notice);
+}

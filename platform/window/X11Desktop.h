@@ -23,3 +23,8 @@ void InheritUserTime(SDL_Window* window, const std::vector<SDL_Window*>& others)
 void ShowWithoutFocus(SDL_Window* window);
 // Raises the window over the others and leaves the focus where it is. X11 only.
 void RaiseWithoutFocus(SDL_Window* window);
+// SDL waits, with no time limit, for the map notice of a window it shows and the unmap notice of
+// one it hides or destroys. A window whose X window another client has destroyed sends neither,
+// so where the X window is gone the notice SDL is about to wait for (mapped: the map notice) is
+// put at the head of the queue. Nothing for a window whose X window is there. X11 only.
+void StandInForGoneWindowNotice(SDL_Window* window, bool mapped);

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 // Destroys the window's X window through a connection of another client.
@@ -51,6 +53,7 @@ TEST(GoneX11Window, AskingAboutAWindowWhoseXWindowIsGoneLeavesTheProgramRunning)
         // Xlib's own handler, as the programs have it (the session's connection put in one that
         // lets every error go).
         XSetErrorHandler(nullptr);
+        alarm(120); // a wait that never ends fails the case instead of holding the run
         CPlatformWindowDesc desc;
         desc.caption = "Gone";
         desc.clientWidth = 200;

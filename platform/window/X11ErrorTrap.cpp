@@ -57,7 +57,10 @@ CX11ErrorTrap::~CX11ErrorTrap()
 {
     if (!m_Display)
         return;
-    XSync(m_Display, False);
+    // The answers to this trap's requests are waited for; a trap that made none (the event pump
+    // of most frames) costs no round trip to the server.
+    if (XNextRequest(m_Display) != m_FirstRequest)
+        XSync(m_Display, False);
     g_InnermostTrap = m_Outer;
     XSetErrorHandler(reinterpret_cast<XErrorHandlerFn>(m_Previous));
 }

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the programs and plays a game folder: the one given (a path
 # from the folder this is called from, or a game packed into a ".dat" archive), else the novel
-# sample; "--help" or "-h" prints the usage (an unknown option or a second argument: on stderr,
-# status 1). The folder is checked before anything is installed or built. With nothing new to
-# install or build it starts the player at once: the package check is a stamp test, the build
-# folder is configured only when it is new, and Ninja's check of an unchanged build is quick.
+# sample; "--help" or "-h" prints the usage (an unknown option or a second argument, after
+# "--help" too: on stderr, status 1). The folder is checked before anything is installed or
+# built. With nothing new to install or build it starts the player at once: the package check is
+# a stamp test, the build folder is configured only when it is new, and Ninja's check of an
+# unchanged build is quick.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 usage() {

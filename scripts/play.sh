@@ -5,8 +5,8 @@
 # "Foo.x86_64" to QlsPlayer, and the game starts there (its per-user files are written there
 # too). A game packed into "Foo.dat" plays the same way: the play folder then links the archive
 # in place of the folder. QLS_BUILD_DIR names another build folder (build-test for the sanitized
-# one). "--help" or "-h" prints the usage (an unknown option or a second argument: on stderr,
-# status 1).
+# one). "--help" or "-h" prints the usage (an unknown option or a second argument, after
+# "--help" too: on stderr, status 1).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 usage() {

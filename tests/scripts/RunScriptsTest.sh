@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # run.sh and scripts/play.sh take a game folder from the folder they are called from (samples/Novel
-# by default) and print their usage for --help (on stderr, status 1, for an unknown option or a
-# second argument); run.sh checks the folder before it installs or builds anything and
-# configures only a new build folder; setup.sh's stamp stands until packages.txt or the package
-# database changes. A stand-in program in a build folder of its own
+# by default) and print their usage for --help (on stderr after the reason, status 1, for an
+# unknown option or a second argument); run.sh checks the folder before it installs or builds
+# anything and configures only a new build folder; setup.sh's stamp stands until packages.txt or
+# the package database changes. A stand-in program in a build folder of its own
 # tells which game folder the play folder hands it.
 set -u
 root="$1"
@@ -43,17 +43,26 @@ for script in run.sh scripts/play.sh; do
   done
 done
 
-# An unknown option or a second argument: the usage on stderr and status 1, never a game folder
-# "--version" nor a second folder left unheard.
+# An unknown option or a second argument (after --help too): the reason, then the usage, on
+# stderr and status 1, never a game folder "-v" nor a second folder left unheard. With "--" a
+# name that begins with "-" is a folder's.
 for script in run.sh scripts/play.sh; do
-  for args in "--version" "../Missing ../Other"; do
+  for row in "--version|Unknown option: --version" "-v|Unknown option: -v" \
+    "../Missing ../Other|One game folder at most, not 2: ../Missing ../Other" \
+    "--help extra|One game folder at most, not 2: --help extra"; do
+    args="${row%%|*}" reason="${row#*|}"
     # shellcheck disable=SC2086 # the arguments are split on purpose
     out="$(cd "$work/caller" && "$root/$script" $args 2>"$work/err")"
     status=$?
     check "$script $args ends with status 1 (got $status)" $([ $status -eq 1 ]; echo $?)
+    check "$script $args says \"$reason\" (got '$(head -n 1 "$work/err")')" \
+      $([ "$(head -n 1 "$work/err")" = "$reason" ]; echo $?)
     check "$script $args prints the usage on stderr" \
       $(grep -qx "Usage: ${script/#run.sh/./run.sh} \[game-folder | game.dat\]" "$work/err" && [ -z "$out" ]; echo $?)
   done
+  (cd "$work/caller" && "$root/$script" -- -x >/dev/null 2>"$work/err")
+  check_refused $? "$script -- -x" "$script -- -x looks for the folder -x" \
+    "No game folder: $work/caller/-x"
 done
 
 # play.sh with a relative folder: the play folder links the folder the caller meant.

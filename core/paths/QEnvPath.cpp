@@ -32,8 +32,10 @@ std::string MakeQlsFolder(const std::string& folder)
     return MakeHostFolder(qls) ? qls : std::string();
 }
 
-// The per-user files a prefix names (the save slots go with the settings file's folder).
+// The per-user files a prefix names, in the order of UserFileKind (the save slots go with the
+// settings file's folder).
 constexpr const char* kUserFileEndings[] = {"INI", "SGV", "IPL"};
+constexpr UserFileKind kUserFileKinds[] = {UserFileKind::Settings, UserFileKind::Variables, UserFileKind::ReadLines};
 
 // A name that stands for a player's file: a symbolic link to nowhere is only a file not made yet.
 bool IsUserFileThere(const std::string& name)
@@ -43,11 +45,15 @@ bool IsUserFileThere(const std::string& name)
 
 // Why a candidate prefix is not taken for the per-user files; empty when it is. blocking names
 // the ending of a link to nowhere whose target cannot be made: it is named with the folder.
-std::string WhyPrefixIsUnusable(const std::string& prefix, bool& made, std::string& blocking)
+std::string WhyPrefixIsUnusable(const std::string& prefix, const std::array<UserFileState, 3>& states, bool& made,
+                                std::string& blocking)
 {
-    // A settings file marked read-only (no owner write bit, whoever runs the game).
-    if (IsHostFileReadOnly(prefix + "INI"))
-        return ShownFilePath(prefix + "INI") + " に書き込めません";
+    // A file whose state passes the folder over: a read-only settings file, another user's file
+    // or link, a settings file that is no regular file.
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (GetUserFileRule(kUserFileKinds[i], states[i]).passesFolder)
+            return PassedOverReason(prefix + kUserFileEndings[i], states[i]);
+    }
     // Every file is written through a temporary made beside it: a folder that takes no new file
     // (mode 555 to its user, a read-only file system) would fail every write at exit, even
     // where the settings file itself can be written.
@@ -59,13 +65,8 @@ std::string WhyPrefixIsUnusable(const std::string& prefix, bool& made, std::stri
             return "フォルダ " + ShownFilePath(folder) + " にファイルを作れません";
         }
     }
-    // The new file is renamed over the old one: in a sticky folder another user's file refuses
-    // it, though a new file can be made there.
-    for (const char* ending : kUserFileEndings) {
-        if (GetHostNodeKind(prefix + ending) == HostNodeKind::File && !CanReplaceHostFile(prefix + ending))
-            return ShownFilePath(prefix + ending) + " はほかのユーザーのファイルなので置き換えられません";
-    }
-    // Opened for appending, which makes it: a folder of that name, a FIFO or a link loop fails.
+    // Opened for appending, which makes it: a link loop, or a file this user can neither read nor
+    // write, fails.
     made = !HostNameExists(prefix + "INI");
     std::FILE* file = OpenHostStream(prefix + "INI", "ab");
     if (!file) {
@@ -74,56 +75,6 @@ std::string WhyPrefixIsUnusable(const std::string& prefix, bool& made, std::stri
     }
     std::fclose(file);
     return {};
-}
-
-bool IsReadableFile(const std::string& name)
-{
-    return HostFileExists(name) && HostFile::OpenRead(name) != nullptr;
-}
-
-// Whether the file reads to its end; what it holds is not looked at.
-bool ReadsWhole(const std::string& name)
-{
-    std::unique_ptr<HostFile> file = HostFile::OpenRead(name);
-    std::uint64_t size = 0;
-    if (!file || !file->Size(size) || size > (std::uint64_t(1) << 30))
-        return false;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    return file->ReadExact(bytes.data(), bytes.size());
-}
-
-// A user file of the chosen folder that is there but cannot be read (no permission, a link
-// loop): the one written at exit replaces it.
-void ReportUnreadableUserFile(const std::string& name)
-{
-    const std::string shown = ShownFilePath(name);
-    ReportErrorAlsoOnTerminal("ユーザーファイル " + shown + " を読めません. 終了時に新しいファイルを " + shown +
-                              " に書き込みます.");
-}
-
-// A file the player marked read-only is read and kept as it is: a write to it would fail.
-void ReportReadOnlyUserFile(const std::string& name)
-{
-    ReportWarningAlsoOnTerminal("ユーザーファイル " + ShownFilePath(name) + " は読み取り専用なので、読み込むだけで書き込みません.");
-}
-
-// True for a user file that is, or leads to, something other than a regular file (a folder, a
-// FIFO, a socket, a device): it is never opened, replaced or removed, and said so once.
-bool IsKeptAsNoFile(const std::string& name)
-{
-    const char* what = nullptr;
-    switch (GetHostNodeKind(name)) {
-    case HostNodeKind::Missing:
-    case HostNodeKind::File:
-        return false;
-    case HostNodeKind::Folder: what = "フォルダ"; break;
-    case HostNodeKind::Fifo: what = "FIFO"; break;
-    case HostNodeKind::Socket: what = "ソケット"; break;
-    case HostNodeKind::Device: what = "デバイス"; break;
-    }
-    ReportWarningAlsoOnTerminal("ユーザーファイル " + ShownFilePath(name) + " は " + what +
-                                " なので、読み込まず、終了時にも書き込みません.");
-    return true;
 }
 
 struct PassedOverPrefix {
@@ -148,31 +99,9 @@ void ReportUserFilesLeft(const std::vector<PassedOverPrefix>& passedOver, const 
         }
         if (left.empty())
             continue;
-        ReportErrorAlsoOnTerminal("ユーザーファイル " + left + " は使いません: " + passed.why + "." +
-                                  (chosen.empty() ? " ユーザーファイルを書き込める場所がありません."
-                                                  : " 新しいファイルは " + replacing + " に書き込みます."));
-    }
-}
-
-// The chosen folder's read lines and settings as they are found at start. The read lines are
-// written anew at exit unless marked read-only or no regular file (the system-generated file is
-// looked at when it is loaded, only when the game keeps variables). Settings that cannot be read
-// are never replaced: the player's keys would be lost with them.
-void ReportChosenUserFiles(const std::string& chosen, QEnvPath& env)
-{
-    const std::string ipl = chosen + "IPL";
-    if (IsUserFileThere(ipl) && IsKeptAsNoFile(ipl)) {
-        env.m_IplKept = true;
-    } else if (IsUserFileThere(ipl) && !IsReadableFile(ipl)) {
-        ReportUnreadableUserFile(ipl);
-    } else if (IsHostFileReadOnly(ipl)) {
-        env.m_IplReadOnly = true;
-        ReportReadOnlyUserFile(ipl);
-    }
-    if (HostNameExists(chosen + "INI") && !IsReadableFile(chosen + "INI")) {
-        env.m_IniKept = true;
-        ReportErrorAlsoOnTerminal("ユーザーファイル " + ShownFilePath(chosen + "INI") +
-                                  " を読めません. 終了時にも書き込みません.");
+        ReportWarningAlsoOnTerminal("ユーザーファイル " + left + " は使いません: " + passed.why + "." +
+                                    (chosen.empty() ? " ユーザーファイルを書き込める場所がありません."
+                                                    : " 新しいファイルは " + replacing + " に書き込みます."));
     }
 }
 
@@ -247,9 +176,7 @@ std::string QEnvPath::FindUserFolder()
     }
     std::vector<PassedOverPrefix> passedOver;
     TriedUserFolders.clear();
-    m_IplReadOnly = false;
-    m_IplKept = false;
-    m_IniKept = false;
+    m_UserFileStates = {};
     for (std::size_t i = 0; i < folders.size(); ++i) {
         if (!folders[i].empty())
             TriedUserFolders.push_back(i == 0 ? folders[i] : folders[i] + "QLS\\");
@@ -257,13 +184,20 @@ std::string QEnvPath::FindUserFolder()
         if (folder.empty())
             continue;
         const std::string prefix = folder + BaseName;
+        std::array<UserFileState, 3> states{};
+        for (std::size_t k = 0; k < 3; ++k)
+            states[k] = FindUserFileState(prefix + kUserFileEndings[k]);
         bool made = false;
         std::string blocking;
-        std::string why = WhyPrefixIsUnusable(prefix, made, blocking);
+        std::string why = WhyPrefixIsUnusable(prefix, states, made, blocking);
         if (why.empty()) {
             m_IniMadeHere = made;
+            m_UserFileStates = states;
             ReportUserFilesLeft(passedOver, prefix);
-            ReportChosenUserFiles(prefix, *this);
+            for (std::size_t k = 0; k < 3; ++k) {
+                if (::GetUserFileRule(kUserFileKinds[k], states[k]).saidAtStart)
+                    ReportWarningAlsoOnTerminal(UserFileStateText(prefix + kUserFileEndings[k], states[k]));
+            }
             return prefix;
         }
         passedOver.push_back({prefix, std::move(why), std::move(blocking)});
@@ -272,13 +206,38 @@ std::string QEnvPath::FindUserFolder()
     return {};
 }
 
+void QEnvPath::LookAtUserFiles()
+{
+    for (const UserFileKind kind : kUserFileKinds) {
+        const std::string& path = UserFilePath(kind);
+        m_UserFileStates[Index(kind)] = path.empty() ? UserFileState::Missing : FindUserFileState(MakeFullPath(path));
+    }
+}
+
+const std::string& QEnvPath::UserFilePath(UserFileKind kind) const
+{
+    static const std::string kNone;
+    switch (kind) {
+    case UserFileKind::Settings: return IniPath;
+    case UserFileKind::Variables: return SgvPath;
+    case UserFileKind::ReadLines: return IplPath;
+    case UserFileKind::Slot: break;
+    }
+    return kNone;
+}
+
+bool QEnvPath::IsWrittenAtExit(UserFileKind kind) const
+{
+    return !UserFilePath(kind).empty() && GetUserFileRule(kind).written;
+}
+
 void QEnvPath::MakeUserFileNames()
 {
     if (UserPrefix.empty())
         return;
     IniPath = UserPrefix + "INI";
     SgvPath = UserPrefix + "SGV";
-    IplPath = m_IplKept ? std::string() : UserPrefix + "IPL";
+    IplPath = UserPrefix + "IPL";
 }
 
 void QEnvPath::LoadSystemFile(bool trace, QScope& scope)
@@ -317,67 +276,69 @@ void QEnvPath::LoadSystemFile(bool trace, QScope& scope)
         SgvPath.clear();
         return;
     }
-    m_SgvReadOnly = false;
-    m_SgvDamaged = false;
-    // A link to nowhere is a file not made yet: the one written at exit makes its target.
-    if (SgvPath.empty() || !IsUserFileThere(MakeFullPath(SgvPath)))
+    if (SgvPath.empty() || !GetUserFileRule(UserFileKind::Variables).read)
         return;
-    if (IsKeptAsNoFile(MakeFullPath(SgvPath))) {
-        SgvPath.clear();
-        return;
-    }
     ReportDebugLine(">> " + ShownFilePath(SgvPath) + " （システム生成ファイル）を読み込んでいます.");
-    // Only what was read and found damaged is set aside; a file that cannot be read at all
-    // says so, and the one written at exit replaces it.
-    if (!ReadsWhole(MakeFullPath(SgvPath))) {
-        ReportUnreadableUserFile(MakeFullPath(SgvPath));
-        return;
-    }
     QSerialize serializer;
     serializer.SetTrace(trace);
-    if (!serializer.Load(SgvPath, 0) || !scope.LoadGameScope(serializer)) {
-        m_SgvDamaged = true;
-    } else if (IsHostFileReadOnly(MakeFullPath(SgvPath))) {
-        m_SgvReadOnly = true;
-        ReportReadOnlyUserFile(MakeFullPath(SgvPath));
-    }
+    NoteUserFileRead(UserFileKind::Variables, serializer.Load(SgvPath, 0) && scope.LoadGameScope(serializer));
 }
 
-void QEnvPath::SetAsideDamagedSystemFile()
+void QEnvPath::NoteUserFileRead(UserFileKind kind, bool parsed)
 {
-    if (!m_SgvDamaged || SgvPath.empty())
-        return;
-    m_SgvDamaged = false;
-    // The file exists but does not load: keep it beside the one written at exit, which
-    // would otherwise replace the player's game-scope variables without a word. Earlier damaged
-    // ones are kept too: the first free name of ".damaged", ".damaged.1", ".damaged.2"...
-    std::string damaged = SgvPath + ".damaged";
-    for (int number = 1; number < 1000 && HostNameExists(MakeFullPath(damaged)); ++number)
-        damaged = SgvPath + ".damaged." + std::to_string(number);
-    std::string report = "システム生成ファイル " + ShownFilePath(SgvPath);
-    if (!HostNameExists(MakeFullPath(damaged)) && RenameHostFile(MakeFullPath(SgvPath), MakeFullPath(damaged))) {
-        report += " が壊れているため " + ShownFilePath(damaged) + " に移しました.";
-    } else {
-        // It cannot be moved: leave it as it is and write none at exit.
-        report += " が壊れています. 終了時に書き込みません.";
-        SgvPath.clear();
+    UserFileState& state = m_UserFileStates[Index(kind)];
+    if (!parsed)
+        state = UserFileState::Damaged;
+    else if (GetUserFileRule(kind).saidWhenRead)
+        ReportWarningAlsoOnTerminal(UserFileStateText(MakeFullPath(UserFilePath(kind)), state));
+}
+
+void QEnvPath::SetAsideDamagedUserFiles()
+{
+    for (const UserFileKind kind : {UserFileKind::Variables, UserFileKind::ReadLines}) {
+        UserFileState& state = m_UserFileStates[Index(kind)];
+        std::string& path = kind == UserFileKind::Variables ? SgvPath : IplPath;
+        if (!GetUserFileRule(kind).setAside || path.empty())
+            continue;
+        // The file exists but does not parse: keep it beside the one written at exit, which would
+        // otherwise replace the player's data without a word. Earlier damaged ones are kept too:
+        // the first free name of ".damaged", ".damaged.1", ".damaged.2"...
+        const std::string name = MakeFullPath(path);
+        std::string aside = name + ".damaged";
+        bool kept = SetHostFileAside(name, aside);
+        for (int number = 1; !kept && errno == EEXIST && number < 1000; ++number) {
+            aside = name + ".damaged." + std::to_string(number);
+            kept = SetHostFileAside(name, aside);
+        }
+        std::string report = "ユーザーファイル " + ShownFilePath(name);
+        if (kept) {
+            report += " が壊れているため " + ShownFilePath(aside) + " に移しました.";
+            state = UserFileState::Missing;
+        } else {
+            // It cannot be kept aside: leave it as it is and write none at exit.
+            report += " が壊れています. 終了時に書き込みません.";
+            path.clear();
+        }
+        g_ErrorLog.Write(report);
+        ReportErrorAlsoOnTerminal(report);
     }
-    g_ErrorLog.Write(report);
-    ReportErrorAlsoOnTerminal(report);
 }
 
 bool QEnvPath::SaveSystemFile(bool trace, QScope& scope)
 {
     // Never written over before it is set aside, however the game came to its end.
-    SetAsideDamagedSystemFile();
-    if (SgvPath.empty() || m_SgvReadOnly)
+    SetAsideDamagedUserFiles();
+    if (!IsWrittenAtExit(UserFileKind::Variables))
         return true;
     ReportDebugLine(">> " + ShownFilePath(SgvPath) + " （システム生成ファイル）に書き込んでいます.");
     QSerialize serializer;
     serializer.SetTrace(trace);
     serializer.Clear();
     scope.SaveGameScope(serializer);
-    return serializer.Save(SgvPath, false);
+    if (!serializer.Save(SgvPath, false))
+        return false;
+    m_UserFileStates[Index(UserFileKind::Variables)] = UserFileState::Regular;  // the player's file now
+    return true;
 }
 
 void QEnvPath::OpenHelp()

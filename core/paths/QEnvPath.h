@@ -3,10 +3,12 @@
 // executable without its last suffix), the project, menu and save/load-page files, the help
 // file, and the per-user files (settings, system-generated file, read-line flags, save slots).
 // Paths are engine paths (code page 932, "\" separators).
+#include <array>
 #include <string>
 #include <vector>
 
 #include "core/menu/QQmnFile.h"
+#include "core/paths/UserFileRules.h"
 
 class QScope;
 
@@ -22,38 +24,44 @@ public:
     // The game folder a program plays: the one beside it bearing its name without the suffix
     // ("Foo.x86_64" and "Foo" play "Foo"), engine form.
     static std::string GameFolderOf(const std::string& modulePath);
-    // IniPath, SgvPath, IplPath from UserPrefix; nothing when it is empty. IplPath stays empty
-    // for read lines kept as no regular file (m_IplKept).
+    // IniPath, SgvPath, IplPath from UserPrefix; nothing when it is empty.
     void MakeUserFileNames();
-    // An absolute prefix (folder + BaseName): the working folder when BaseName + "INI" can be
-    // made or appended to there and the user files can be written there (a new file can be made
-    // in the folder each is written to, and those there can be replaced by this user), else
-    // $XDG_DATA_HOME/QLS, else $XDG_CONFIG_HOME/QLS; empty when none works. The player's files
-    // in a folder passed over are named on stderr in one line with the reason (a link to nowhere
-    // too when its target's folder is the reason), and so are the chosen folder's read lines when
-    // they cannot be read, are marked read-only (m_IplReadOnly) or are no regular file
-    // (m_IplKept), and its settings when they cannot be read (m_IniKept).
+    // An absolute prefix (folder + BaseName): the working folder when its user files' states let
+    // the player's files be kept there (UserFileRules.h: none passes the folder over), a new file
+    // can be made in the folder each is written to, and BaseName + "INI" can be made or appended
+    // to there; else $XDG_DATA_HOME/QLS, else $XDG_CONFIG_HOME/QLS; empty when none works. The
+    // player's files in a folder passed over are named on stderr in one line with the reason (a
+    // link to nowhere too when its target's folder is the reason); the chosen folder's files keep
+    // the states found here, and those said at start are said.
     std::string FindUserFolder();
+    // The states of the files at IniPath, SgvPath and IplPath, looked at again (FindUserFolder
+    // found them for its folder; for files named otherwise).
+    void LookAtUserFiles();
 
     // Declarations of Game.qls ("@CDW", "@CDG", "@CDF") into scope (the arguments of every
     // command line are evaluated, so their errors are reported), then the game scope from the
-    // system-generated file. Without world or game declarations SgvPath is emptied. A
-    // system-generated file that reads but does not load is noted (m_SgvDamaged) and set aside
-    // once the game has started (SetAsideDamagedSystemFile); one that cannot be read (no
-    // permission, a link loop) is left for the file written at exit to replace, and one that is
-    // no regular file (a folder, FIFO, socket or device, or a link to one) is kept as it is,
-    // never opened, and SgvPath emptied. Each is reported to stderr and the debug window. One
-    // that loads but is marked read-only is said so and kept as it is (m_SgvReadOnly); a
-    // symbolic link to nowhere is a file not made yet, said nothing of.
+    // system-generated file when its state lets it be read. Without world or game declarations
+    // SgvPath is emptied. One that does not load is Damaged (set aside once the game has
+    // started); one read that is marked read-only is said so.
     void LoadSystemFile(bool trace, QScope& scope);
-    // A damaged system-generated file found by LoadSystemFile is renamed to the first free name
-    // of SgvPath + ".damaged", ".damaged.1", ".damaged.2"... (reported to stderr, the debug
-    // window and the engine log); when it cannot be, it is left as it is and SgvPath emptied.
+    // A file read (the system-generated file, the read lines): parsed, or Damaged; a read-only
+    // one that parsed is said so.
+    void NoteUserFileRead(UserFileKind kind, bool parsed);
+    // Each Damaged file (variables, read lines) is kept aside under the first free name of its
+    // name + ".damaged", ".damaged.1"... ".damaged.999" (moved, or copied when it is a link; no
+    // file is ever replaced), reported to stderr, the debug window and the engine log, and a new
+    // one is written at exit. When none can be made, it is left as it is and not written.
     // Nothing otherwise, and nothing the second time.
-    void SetAsideDamagedSystemFile();
-    // False when the file was to be written and was not (errno tells why). A read-only one is
-    // not written; a damaged one is set aside first.
+    void SetAsideDamagedUserFiles();
+    // False when the file was to be written and was not (errno tells why). Damaged files are set
+    // aside first.
     bool SaveSystemFile(bool trace, QScope& scope);
+
+    UserFileState GetUserFileState(UserFileKind kind) const { return m_UserFileStates[Index(kind)]; }
+    const UserFileRule& GetUserFileRule(UserFileKind kind) const { return ::GetUserFileRule(kind, GetUserFileState(kind)); }
+    // Whether the file is to be written at exit: it has a name and its state's rule says so.
+    bool IsWrittenAtExit(UserFileKind kind) const;
+    const std::string& UserFilePath(UserFileKind kind) const;
 
     // Opens the help file, or the home page (http and https only), with the desktop's viewer.
     void OpenHelp();
@@ -86,14 +94,10 @@ public:
     std::string m_WorkingFolder;
     // FindUserFolder made the settings file (empty) in the chosen folder.
     bool m_IniMadeHere = false;
-    // The system-generated file and the read lines were found marked read-only (no owner write
-    // bit): they are read, and not written at exit.
-    bool m_SgvReadOnly = false;
-    bool m_IplReadOnly = false;
-    // The read lines are no regular file (kept as they are: neither read nor written); the
-    // settings file cannot be read (kept as it is: not written at exit).
-    bool m_IplKept = false;
-    bool m_IniKept = false;
-    // The system-generated file read but did not load: set aside once the game has started.
-    bool m_SgvDamaged = false;
+    // The states of the settings, the system-generated file and the read lines (in the order of
+    // UserFileKind).
+    std::array<UserFileState, 3> m_UserFileStates{};
+
+private:
+    static std::size_t Index(UserFileKind kind) { return static_cast<std::size_t>(kind); }
 };

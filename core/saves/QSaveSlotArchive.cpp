@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/paths/QEnvPath.h"
+#include "core/paths/UserFileRules.h"
 #include "core/settings/QProjectSettings.h"
 #include "foundation/log/ErrorLog.h"
 #include "foundation/paths/ShownFilePath.h"
@@ -70,20 +71,15 @@ bool QSaveSlotArchive::SaveSlot(int slot, std::span<const std::uint8_t> header)
         return false;
     }
     const std::string name = SaveSlotFileName(GetSlotPrefix(), slot);
-    // The new file is renamed over the old one, which its own permission does not stop: a slot
-    // the player marked read-only is kept by refusing the save.
-    if (IsHostFileReadOnly(name)) {
-        g_ErrorLog.Printf("Err. QSaveSlots::SaveSlot(%d) セーブファイル %s は読み取り専用です.", slot,
-                          ShownFilePath(name).c_str());
-        m_FailureReason = "このファイルは読み取り専用です。";
-        return false;
-    }
-    // Nor is a FIFO, socket or device under the slot's name replaced by the slot (a folder there
-    // refuses the write itself).
-    if (IsHostSpecialFile(name)) {
-        g_ErrorLog.Printf("Err. QSaveSlots::SaveSlot(%d) セーブファイル %s は通常のファイルではありません.", slot,
-                          ShownFilePath(name).c_str());
-        m_FailureReason = "このファイルは通常のファイルではありません。";
+    // What stands at the slot's name decides (UserFileRules.h): the new file is renamed over the
+    // old one, which the old one's own permission does not stop, so a slot the player marked
+    // read-only, one that cannot be read, one that is no regular file or another user's are kept
+    // by refusing the save.
+    const UserFileState state = FindUserFileState(name);
+    if (!GetUserFileRule(UserFileKind::Slot, state).written) {
+        m_FailureReason = SlotRefusalText(state);
+        g_ErrorLog.Printf("Err. QSaveSlots::SaveSlot(%d) セーブファイル %s: %s", slot, ShownFilePath(name).c_str(),
+                          m_FailureReason.c_str());
         return false;
     }
     m_Store.SetTrace(m_Settings.SerializeLog);
@@ -101,12 +97,17 @@ bool QSaveSlotArchive::ReadValidSlot(int slot, QSerialize& into)
     into.SetTrace(m_Settings.SerializeLog);
     bool valid = !GetSlotPrefix().empty();
     if (valid) {
+        // A FIFO, socket or device is never opened (nothing would wait for its other end), nor is
+        // another user's link followed.
+        const UserFileState state = FindUserFileState(name);
         errno = 0;
-        std::unique_ptr<HostFile> file = HostFile::OpenRead(name);
+        std::unique_ptr<HostFile> file;
+        if (GetUserFileRule(UserFileKind::Slot, state).read)
+            file = HostFile::OpenRead(name);
         if (!file) {
-            // A FIFO, socket or device is never opened (nothing would wait for its other end).
-            m_FailureReason = IsHostSpecialFile(name) ? "このファイルは通常のファイルではありません。"
-                                                      : SystemReason(errno);
+            m_FailureReason = SlotRefusalText(state);
+            if (m_FailureReason.empty())
+                m_FailureReason = SystemReason(state == UserFileState::Missing ? ENOENT : errno);
             valid = false;
         } else if (slot > 0) {
             // The snapshot begins behind the page's header, at the offset of word 0.

@@ -197,7 +197,8 @@ void QGameSystem::Init(CDirectDraw* screen)
     TextHistory->Clear();
     Fonts = std::make_unique<QQftFile>();
     Fonts->SetPlayerFace(Settings.TextFont);
-    PassedLine->Load();
+    if (EnvPath.GetUserFileRule(UserFileKind::ReadLines).read)
+        EnvPath.NoteUserFileRead(UserFileKind::ReadLines, PassedLine->Load() == QPassedLine::LoadResult::Loaded);
     for (const std::string& font : EnvPath.ImageFonts)
         Fonts->AddLoad(font);
     if (Settings.ShowWarning)
@@ -215,10 +216,10 @@ void QGameSystem::Init(CDirectDraw* screen)
         EnvPath.QsvPath.clear();
     m_Initialized = true;
     if (CheckStart()) {
-        // A damaged system-generated file stays where it is until a game has started (the
+        // Damaged variables and read lines stay where they are until a game has started (the
         // built-in block game with its first stage).
         if (!EnvPath.StartScript.empty())
-            EnvPath.SetAsideDamagedSystemFile();
+            EnvPath.SetAsideDamagedUserFiles();
         StartScript(EnvPath.StartScript);
     }
 }
@@ -253,7 +254,7 @@ void QGameSystem::NoteBlockStageLoad(bool loaded)
     if (!loaded && !m_BlockStageLoaded && EnvPath.StartScript.empty())
         ExitCode = 1;
     if (loaded)
-        EnvPath.SetAsideDamagedSystemFile();
+        EnvPath.SetAsideDamagedUserFiles();
     m_BlockStageLoaded = m_BlockStageLoaded || loaded;
 }
 
@@ -391,15 +392,16 @@ void QGameSystem::SaveUserFiles()
         const int error = errno;
         unwritten.append(unwritten.empty() ? "" : "\n").append(UnwrittenUserFileText(file, error));
     };
+    // What each file's state lets be written (UserFileRules.h); damaged ones are set aside first.
+    EnvPath.SetAsideDamagedUserFiles();
     errno = 0;
     if (Scope)
         note(EnvPath.SaveSystemFile(Settings.SerializeLog, *Scope), EnvPath.SgvPath);
     errno = 0;
-    if (PassedLine && !EnvPath.m_IplReadOnly)
+    if (PassedLine && EnvPath.IsWrittenAtExit(UserFileKind::ReadLines))
         note(PassedLine->Save(), EnvPath.IplPath);
     errno = 0;
-    // Settings that could not be read at start are kept as they are, as the start said.
-    if (!EnvPath.IniPath.empty() && !EnvPath.m_IniKept)
+    if (EnvPath.IsWrittenAtExit(UserFileKind::Settings))
         note(Settings.SaveUserSettings(EnvPath.IniPath, Settings.SavedScreenMode, GetWindowPosition()), EnvPath.IniPath);
     if (!unwritten.empty())
         ShowErrorMessage("エラー", unwritten);

@@ -30,24 +30,50 @@ std::string FolderOf(const std::string& hostPath)
     return slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
+// Whether following the link would break the kernel's protected-symlink rule: in a sticky,
+// world-writable folder (as /tmp) a link is followed only when it belongs to this user or to the
+// folder's owner. Anyone may put a link there, so another user's link could make a write land in
+// a file of that user's choosing. The rule is kept here too, where the kernel's own may be off and
+// where links are followed by hand.
+bool IsForeignLink(const std::string& linkPath, const struct stat& link)
+{
+    struct stat folder {};
+    if (::stat(FolderOf(linkPath).c_str(), &folder) != 0)
+        return false;
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return shared && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid;
+}
+
 // The file a write under hostPath replaces: a symbolic link is followed to its final target
 // (which need not exist yet), so the user's link stays and its target takes the content. A
-// chain that never ends (a loop) has no target: the name itself is the file then.
-std::string FollowLinks(const std::string& hostPath)
+// chain that never ends (a loop) has no target: the name itself is the file then. False (errno
+// EACCES) when a link of the chain may not be followed (IsForeignLink): nothing is to be written
+// or read through it.
+bool FollowLinks(const std::string& hostPath, std::string& target)
 {
     std::string path = hostPath;
     for (int hop = 0; hop < 40; ++hop) {
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return path;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            target = path;
+            return true;
+        }
+        if (IsForeignLink(path, st)) {
+            target = path;
+            errno = EACCES;
+            return false;
+        }
         char buffer[PATH_MAX];
         const ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer);
-        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer)
-            return path;
-        const std::string target(buffer, static_cast<std::size_t>(length));
-        path = target.front() == '/' ? target : FolderOf(path) + "/" + target;
+        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) {
+            target = path;
+            return true;
+        }
+        const std::string next(buffer, static_cast<std::size_t>(length));
+        path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
     }
-    return hostPath;
+    target = hostPath;
+    return true;
 }
 
 bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count)
@@ -115,6 +141,10 @@ int CreateTempBeside(const std::string& target, std::string& temp)
 // Blocking mode is restored before the descriptor is handed out.
 int OpenRegularFile(const std::string& hostPath, int flags, mode_t mode = 0666)
 {
+    // Another user's link is never followed, not even to read what it leads to.
+    std::string target;
+    if (!FollowLinks(hostPath, target))
+        return -1;
     // What is there is looked at first: a device is never opened, not even to be refused.
     struct stat seen {};
     if (::stat(hostPath.c_str(), &seen) == 0 && !S_ISREG(seen.st_mode)) {
@@ -277,7 +307,9 @@ int WriteHostFileSafely(std::string_view enginePath, const void* bytes, std::siz
     }
     int injected = 0;
     const bool writeFails = FindHostFileFault(named, injected) == HostFileFault::Write;
-    const std::string target = FollowLinks(named);
+    std::string target;
+    if (!FollowLinks(named, target))
+        return kHostWriteOpenFailed;
     struct stat old {};
     bool hadTarget = ::stat(target.c_str(), &old) == 0;
     if (hadTarget && !IsReplaceable(old))
@@ -319,6 +351,13 @@ bool DeleteHostFile(std::string_view enginePath)
     std::string host;
     if (!ToHostPath(enginePath, host))
         return false;
+    // Only a file or a link is removed: a folder, FIFO, socket or device under the name was put
+    // there on purpose, and the name stays with it.
+    struct stat st {};
+    if (::lstat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
     if (::unlink(host.c_str()) != 0)
         return false;
     NoteHostPathRemoved(host);
@@ -330,7 +369,8 @@ bool RenameHostFile(std::string_view fromEnginePath, std::string_view toEnginePa
     std::string from, to;
     if (!ToHostPath(fromEnginePath, from) || !ToHostPath(toEnginePath, to))
         return false;
-    to = FollowLinks(to);
+    if (!FollowLinks(std::string(to), to))
+        return false;
     struct stat old {};
     if (::stat(to.c_str(), &old) == 0 && !IsReplaceable(old))
         return false;
@@ -349,14 +389,89 @@ bool CanMakeHostFileBeside(std::string_view targetEnginePath, std::string& folde
         errno = EILSEQ;
         return false;
     }
-    const std::string final = FollowLinks(target);
+    std::string final;
+    const bool followed = FollowLinks(target, final);
     if (!HostToEnginePath(CanonicalFolder(FolderOf(final)), folderEnginePath))
         folderEnginePath.clear();
+    if (!followed)
+        return false;
     const int fd = CreateTempBeside(final, temp);
     if (fd < 0)
         return false;
     ::close(fd);
     ::unlink(temp.c_str());
+    return true;
+}
+
+bool IsHostForeignLink(std::string_view enginePath)
+{
+    std::string host, target;
+    return ToHostPath(enginePath, host) && !FollowLinks(host, target);
+}
+
+bool SetHostFileAside(std::string_view enginePath, std::string_view asideEnginePath)
+{
+    std::string host, aside, target;
+    if (!ToHostPath(enginePath, host) || !ToHostPath(asideEnginePath, aside)) {
+        errno = EILSEQ;
+        return false;
+    }
+    struct stat st {};
+    if (::lstat(host.c_str(), &st) != 0)
+        return false;
+    if (S_ISREG(st.st_mode)) {
+        // Moved in one step, and never over a file that is there already.
+        bool moved = ::renameat2(AT_FDCWD, host.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0;
+        if (!moved && errno == EINVAL) {
+            // A file system without that rename: a second name, made only where none is, then
+            // the first one taken away.
+            moved = ::link(host.c_str(), aside.c_str()) == 0;
+            if (moved)
+                ::unlink(host.c_str());
+        }
+        if (!moved)
+            return false;
+        NoteHostPathRemoved(host);
+        NoteHostPathCreated(aside);
+        return true;
+    }
+    // A link stays the player's link: its target's bytes are copied to a new file beside it, and
+    // the next write goes through the link as before.
+    const int in = OpenRegularFile(host, O_RDONLY);
+    if (in < 0)
+        return false;
+    const int out = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        errno = error;
+        return false;
+    }
+    bool copied = true;
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            copied = n == 0;
+            break;
+        }
+        if (!WriteAll(out, buffer, static_cast<std::size_t>(n))) {
+            copied = false;
+            break;
+        }
+    }
+    const int error = errno;
+    copied = copied && ::fsync(out) == 0;
+    copied = ::close(out) == 0 && copied;
+    ::close(in);
+    if (!copied) {
+        ::unlink(aside.c_str());
+        errno = error != 0 ? error : EIO;
+        return false;
+    }
+    NoteHostPathCreated(aside);
     return true;
 }
 
@@ -440,7 +555,9 @@ bool CanReplaceHostFile(std::string_view enginePath)
     std::string host;
     if (!ToHostPath(enginePath, host))
         return true;
-    const std::string target = FollowLinks(host);
+    std::string target;
+    if (!FollowLinks(host, target))
+        return false;  // another user's link: nothing of it is this user's to replace
     struct stat file {}, folder {};
     if (::lstat(target.c_str(), &file) != 0)
         return true;  // nothing there yet: it is made, not replaced
@@ -479,7 +596,8 @@ std::FILE* OpenHostStream(std::string_view enginePath, const char* mode)
             return nullptr;
         }
         // A file not there yet is made in its final target's folder.
-        const std::string made = FollowLinks(host);
+        std::string made;
+        (void)FollowLinks(host, made);
         struct stat st {};
         if (::stat(made.c_str(), &st) != 0 && errno == ENOENT && IsCreateFaultInjected(FolderOf(made)))
             return nullptr;
@@ -504,7 +622,10 @@ std::FILE* OpenHostTempStreamBeside(std::string_view targetEnginePath, std::stri
     std::string target, temp;
     if (!ToHostPath(targetEnginePath, target))
         return nullptr;
-    const int fd = CreateTempBeside(FollowLinks(target), temp);
+    std::string final;
+    if (!FollowLinks(target, final))
+        return nullptr;
+    const int fd = CreateTempBeside(final, temp);
     if (fd < 0)
         return nullptr;
     std::FILE* stream = ::fdopen(fd, "wb");

@@ -50,14 +50,22 @@ enum HostWriteResult : int {
 // created exclusively in the target's folder, then renamed over the target. An existing file whose name differs only in case is
 // the one replaced (it keeps its spelling); a new file takes the spelling given. A symbolic
 // link is written through: its final target is the file replaced, and the link stays (a link
-// loop, which has no target, is replaced itself). The new file keeps the old one's permission
+// loop, which has no target, is replaced itself); another user's link (IsHostForeignLink) fails
+// with EACCES. The new file keeps the old one's permission
 // bits plus the owner's read and write. A target that is not a regular file is never replaced: a
 // folder fails with EISDIR, a FIFO, socket or device with EINVAL. On failure the temporary file is
 // removed, the old file stays untouched and errno tells why.
 int WriteHostFileSafely(std::string_view enginePath, const void* bytes, std::size_t count);
 
-// Deletes a file; true when it was deleted.
+// Deletes a file, or a symbolic link (never its target); true when it was deleted. A folder,
+// FIFO, socket or device under the name is left where it is (errno EISDIR or EINVAL).
 bool DeleteHostFile(std::string_view enginePath);
+
+// Keeps the file under the name at asideEnginePath, which must be free: a regular file is moved
+// there in one step that never replaces what stands there (errno EEXIST); a symbolic link stays
+// where it is, and a copy of its target's bytes is made there instead, so that the next write
+// goes through the link. False when nothing was kept aside.
+bool SetHostFileAside(std::string_view enginePath, std::string_view asideEnginePath);
 
 // Renames a file in one step, replacing the target: an existing target whose name differs
 // only in case is the one replaced (it keeps its spelling), and a target that is a symbolic
@@ -73,6 +81,12 @@ bool IsHostFileReadOnly(std::string_view enginePath);
 // temporary file (the folder of its final target when it is a symbolic link): one is made and
 // removed again. folderEnginePath names that folder either way; errno tells why not.
 bool CanMakeHostFileBeside(std::string_view targetEnginePath, std::string& folderEnginePath);
+
+// True for a symbolic link, or a chain of them, that another user put in a sticky,
+// world-writable folder (as /tmp), a link that belongs neither to this user nor to the folder's
+// owner. Such a link is never followed: no write goes through it (errno EACCES), no read either.
+// The kernel's protected-symlink rule, kept here too, where links are followed by hand.
+bool IsHostForeignLink(std::string_view enginePath);
 
 // True for a symbolic link whose final target does not exist (yet): a write makes it. A link
 // loop is not one.

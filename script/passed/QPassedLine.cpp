@@ -4,6 +4,7 @@
 #include "foundation/log/ErrorLog.h"
 #include "foundation/serialize/QSerialize.h"
 #include "foundation/services/EnvPath.h"
+#include "platform/fs/HostFile.h"
 
 namespace {
 QPassedLine* g_CurrentPassedLine = nullptr;
@@ -83,14 +84,14 @@ bool QPassedLine::Save()
     return serializer.Save(path, false);
 }
 
-void QPassedLine::Load()
+QPassedLine::LoadResult QPassedLine::Load()
 {
     const std::string path = GetReadLineFlagsPath();
     if (path.empty())
-        return;
+        return LoadResult::NotRead;
     QSerialize serializer;
     if (!serializer.Load(path, 0))
-        return;
+        return HostNameExists(MakeFullPath(path)) ? LoadResult::Damaged : LoadResult::NotRead;
     serializer.SetSaveMode(false);
     serializer.Start("IPL", 0);
     std::uint32_t count = 0;
@@ -110,6 +111,10 @@ void QPassedLine::Load()
         bits.push_back(std::move(flags));
     }
     serializer.End();
+    // Every name the count promised, and nothing after them: what the record writes.
+    if (names.size() != count || serializer.IsDamaged() || !serializer.IsReadWhole())
+        return LoadResult::Damaged;
     m_Names = std::move(names);
     m_Bits = std::move(bits);
+    return LoadResult::Loaded;
 }

@@ -32,8 +32,13 @@ public:
     // Group "IPL" at the read-line flags path; an empty path does nothing. False when the
     // file could not be written (errno tells why).
     bool Save();
-    // Replaces the record from that file; a missing or unreadable file keeps it.
-    void Load();
+    enum class LoadResult {
+        Loaded,   // the record is the file's
+        NotRead,  // no path, or no file there: the record is kept
+        Damaged,  // the file is there but is no whole record of read lines: the record is kept
+    };
+    // Replaces the record from that file.
+    LoadResult Load();
 
     int GetFileCount() const { return static_cast<int>(m_Names.size()); }
     const std::string& GetFileName(int index) const { return m_Names[static_cast<std::size_t>(index)]; }

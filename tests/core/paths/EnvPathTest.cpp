@@ -143,12 +143,12 @@ TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
              std::filesystem::permissions(work.Host("Foo.INI"), std::filesystem::perms::owner_read);
          },
          true,
-         {"【エラー】 ユーザーファイル " + W + "INI、" + W + "SGV は使いません: " + W + "INI に書き込めません. 新しいファイルは " +
+         {"【警告】 ユーザーファイル " + W + "INI、" + W + "SGV は使いません: " + W + "INI に書き込めません. 新しいファイルは " +
           D + "INI、" + D + "SGV に書き込みます."}},
         {"an unreadable settings file and nowhere to write",
          [](const CTempFolder& work, const CTempFolder&) { std::filesystem::create_directory(work.Host("Foo.INI")); },
          false,
-         {"【エラー】 ユーザーファイル " + W + "INI は使いません: " + W + "INI を読めません. ユーザーファイルを書き込める場所がありません."}},
+         {"【警告】 ユーザーファイル " + W + "INI は使いません: " + W + "INI は フォルダ です. ユーザーファイルを書き込める場所がありません."}},
         {"a folder as the read-line file where the new one would be written: kept",
          [](const CTempFolder& work, const CTempFolder&) { std::filesystem::create_directory(work.Host("Foo.IPL")); },
          true,
@@ -160,7 +160,7 @@ TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
              std::filesystem::permissions(work.Host("Foo.INI"), std::filesystem::perms::owner_read);
          },
          true,
-         {"【エラー】 ユーザーファイル " + W + "INI、" + W + "IPL は使いません: " + W + "INI に書き込めません. 新しいファイルは " +
+         {"【警告】 ユーザーファイル " + W + "INI、" + W + "IPL は使いません: " + W + "INI に書き込めません. 新しいファイルは " +
           D + "INI、" + D + "IPL に書き込みます."}},
         {"a FIFO as the settings file and a link loop as the game-scope file",
          [](const CTempFolder& work, const CTempFolder&) {
@@ -168,7 +168,7 @@ TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
              std::filesystem::create_symlink("Foo.SGV", work.Host("Foo.SGV"));
          },
          true,
-         {"【エラー】 ユーザーファイル " + W + "INI、" + W + "SGV は使いません: " + W + "INI を読めません. 新しいファイルは " + D +
+         {"【警告】 ユーザーファイル " + W + "INI、" + W + "SGV は使いません: " + W + "INI は FIFO です. 新しいファイルは " + D +
           "INI、" + D + "SGV に書き込みます."}},
         {"all three in a folder that takes no new file, the settings file writable",
          [](const CTempFolder& work, const CTempFolder&) {
@@ -178,7 +178,7 @@ TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
              SetHostFileFault(work.Engine(), HostFileFault::Create, EACCES);
          },
          true,
-         {"【エラー】 ユーザーファイル " + W + "INI、" + W + "SGV、" + W + "IPL は使いません: フォルダ " + F +
+         {"【警告】 ユーザーファイル " + W + "INI、" + W + "SGV、" + W + "IPL は使いません: フォルダ " + F +
           " にファイルを作れません. 新しいファイルは " + D + "INI、" + D + "SGV、" + D + "IPL に書き込みます."}},
         {"a link to nowhere beside a read-only settings file",
          [](const CTempFolder& work, const CTempFolder&) {
@@ -187,7 +187,7 @@ TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
              std::filesystem::create_symlink("Nowhere.SGV", work.Host("Foo.SGV"));
          },
          true,
-         {"【エラー】 ユーザーファイル " + W + "INI は使いません: " + W + "INI に書き込めません. 新しいファイルは " + D + "INI に書き込みます."}},
+         {"【警告】 ユーザーファイル " + W + "INI は使いません: " + W + "INI に書き込めません. 新しいファイルは " + D + "INI に書き込みます."}},
         {"a FIFO read-line file where the new one would be written: kept",
          [](const CTempFolder& work, const CTempFolder&) { ASSERT_EQ(::mkfifo(work.Host("Foo.IPL").c_str(), 0644), 0); },
          true,
@@ -204,7 +204,7 @@ TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
              std::filesystem::create_symlink("nodir/sgv", work.Host("Foo.SGV"));
          },
          true,
-         {"【エラー】 ユーザーファイル " + W + "SGV は使いません: フォルダ " + F + "/nodir にファイルを作れません. 新しいファイルは " +
+         {"【警告】 ユーザーファイル " + W + "SGV は使いません: フォルダ " + F + "/nodir にファイルを作れません. 新しいファイルは " +
           D + "SGV に書き込みます."}},
         {"a folder that takes no new file and holds no user file",
          [](const CTempFolder& work, const CTempFolder&) { SetHostFileFault(work.Engine(), HostFileFault::Create, EACCES); },
@@ -218,12 +218,12 @@ TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
              SetHostFileFault(work.Engine("Foo.SGV"), HostFileFault::Replace, EPERM);
          },
          true,
-         {"【エラー】 ユーザーファイル " + W + "INI、" + W + "SGV は使いません: " + W +
+         {"【警告】 ユーザーファイル " + W + "INI、" + W + "SGV は使いません: " + W +
           "SGV はほかのユーザーのファイルなので置き換えられません. 新しいファイルは " + D + "INI、" + D + "SGV に書き込みます."}},
         {"a link loop as the read-line file where the new one is written",
          [](const CTempFolder& work, const CTempFolder&) { std::filesystem::create_symlink("Foo.IPL", work.Host("Foo.IPL")); },
          true,
-         {"【エラー】 ユーザーファイル " + W + "IPL を読めません. 終了時に新しいファイルを " + W + "IPL に書き込みます."}},
+         {"【警告】 ユーザーファイル " + W + "IPL を読めません. 終了時にも書き込みません."}},
         {"a link to nowhere as the read-line file where the new one is written: a file not made yet",
          [](const CTempFolder& work, const CTempFolder&) {
              std::filesystem::create_symlink("Real.IPL", work.Host("Foo.IPL"));
@@ -236,7 +236,7 @@ TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
              std::filesystem::permissions(work.Host("Foo.IPL"), std::filesystem::perms::owner_read);
          },
          true,
-         {"【警告】 ユーザーファイル " + W + "IPL は読み取り専用なので、読み込むだけで書き込みません."}},
+         {}},
         {"nothing left behind", [](const CTempFolder&, const CTempFolder&) {}, true, {}},
     };
     // A settings file that cannot be opened for appending: refused is "cannot write", anything
@@ -249,7 +249,7 @@ TEST_F(EnvPathTest, UserFilesLeftBehindAreNamedWithWhereTheNewOnesAreWritten)
                              SetHostFileFault(work.Engine("Foo.INI"), HostFileFault::Append, error);
                          },
                          true,
-                         {"【エラー】 ユーザーファイル " + W + "INI は使いません: " + W + "INI" + why + ". 新しいファイルは " + D +
+                         {"【警告】 ユーザーファイル " + W + "INI は使いません: " + W + "INI" + why + ". 新しいファイルは " + D +
                           "INI に書き込みます."}});
     }
     for (const Case& c : cases) {
@@ -305,11 +305,15 @@ TEST_F(EnvPathTest, SettingsThatCannotBeReadAreNamedAndNotReplaced)
     m_Game.Write("work/Foo.INI", "System.TextSpeed=3\r\n");
     CScopedHostFileFault fault(m_Game.Engine("work/Foo.INI"), HostFileFault::Open, EACCES);
     CDebugLineCapture capture;
+    // A warning, shown while debug output is on.
+    OpenDebugWindow();
+    SetDebugOutputFlag(true);
     m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
+    SetDebugOutputFlag(false);
     EXPECT_EQ(m_Env.UserPrefix, m_Env.m_WorkingFolder + "Foo.");
-    EXPECT_EQ(capture.Lines(), std::vector<std::string>{"【エラー】 ユーザーファイル " + m_Game.Host("work/Foo.INI") +
+    EXPECT_EQ(capture.Lines(), std::vector<std::string>{"【警告】 ユーザーファイル " + m_Game.Host("work/Foo.INI") +
                                                         " を読めません. 終了時にも書き込みません."});
-    EXPECT_TRUE(m_Env.m_IniKept) << "the exit keeps the start's word";
+    EXPECT_FALSE(m_Env.IsWrittenAtExit(UserFileKind::Settings)) << "the exit keeps the start's word";
 }
 
 TEST_F(EnvPathTest, HelpSearchSkipsWinHelpAndTakesTheFirstViewableKind)
@@ -416,22 +420,23 @@ TEST_F(EnvPathTest, ASystemFileThatDoesNotLoadIsKeptBesideTheNewOne)
         // Earlier damaged ones are kept as well.
         m_Game.Write("work/Foo.SGV.damaged", "an older one");
         m_Game.Write("work/Foo.SGV.damaged.1", "another older one");
+        m_Env.LookAtUserFiles();
         CDebugLineCapture capture;
         QScope scope;
         testing::internal::CaptureStderr();
         m_Env.LoadSystemFile(false, scope);
         // Until the game has started it stays where it is.
         EXPECT_EQ(m_Game.Read("work/Foo.SGV"), c.bytes);
-        m_Env.SetAsideDamagedSystemFile();
-        m_Env.SetAsideDamagedSystemFile();
+        m_Env.SetAsideDamagedUserFiles();
+        m_Env.SetAsideDamagedUserFiles();
         const std::string terminal = testing::internal::GetCapturedStderr();
         const std::string damaged = m_Game.Host("work/Foo.SGV.damaged.2");
         const std::string report =
-            "システム生成ファイル " + m_Game.Host("work/Foo.SGV") + " が壊れているため " + damaged + " に移しました.";
+            "ユーザーファイル " + m_Game.Host("work/Foo.SGV") + " が壊れているため " + damaged + " に移しました.";
         EXPECT_EQ(g_ErrorLog.GetLastMessage(), report);
         EXPECT_EQ(capture.Lines(), std::vector<std::string>{"【エラー】 " + report});
         // The player learns of it where the game was started, not only in the engine log.
-        EXPECT_EQ(terminal, TerminalBytes(u8"エラー: システム生成ファイル ") + m_Game.Host("work/Foo.SGV") +
+        EXPECT_EQ(terminal, TerminalBytes(u8"エラー: ユーザーファイル ") + m_Game.Host("work/Foo.SGV") +
                                 TerminalBytes(u8" が壊れているため ") + damaged + TerminalBytes(u8" に移しました.\n"));
         EXPECT_EQ(m_Game.Read("work/Foo.SGV.damaged.2"), c.bytes);
         EXPECT_EQ(m_Game.Read("work/Foo.SGV.damaged"), "an older one");
@@ -448,6 +453,7 @@ TEST_F(EnvPathTest, ASystemFileThatDoesNotLoadIsKeptBesideTheNewOne)
     }
     // An exit that comes before the start sets it aside all the same: it is never written over.
     m_Game.Write("work/Foo.SGV", cases[0].bytes);
+    m_Env.LookAtUserFiles();
     QScope scope;
     m_Env.LoadSystemFile(false, scope);
     EXPECT_TRUE(m_Env.SaveSystemFile(false, scope));
@@ -455,8 +461,9 @@ TEST_F(EnvPathTest, ASystemFileThatDoesNotLoadIsKeptBesideTheNewOne)
 }
 
 // Only a file that was read and found damaged is set aside: one that cannot be read at all is
-// named, stays where it is, and the file written at exit replaces it (readable again).
-TEST_F(EnvPathTest, ASystemFileThatCannotBeReadIsNamedAndReplacedAtExit)
+// named at start and kept as it is, unread and not written at exit (the player's variables may
+// be in it).
+TEST_F(EnvPathTest, ASystemFileThatCannotBeReadIsNamedAndKept)
 {
     MakeGame("@CDG #ply\r\n");
     const std::string sgv = m_Game.Host("work/Foo.SGV");
@@ -466,7 +473,7 @@ TEST_F(EnvPathTest, ASystemFileThatCannotBeReadIsNamedAndReplacedAtExit)
         HostFileFault fault;
         int error;
     } cases[] = {
-        {"no permission to read it", [&] { m_Game.Write("work/Foo.SGV", "x"); ::chmod(sgv.c_str(), 0); },
+        {"no permission to read it", [&] { m_Game.Write("work/Foo.SGV", "x"); ::chmod(sgv.c_str(), 0200); },
          HostFileFault::Open, EACCES},
         {"an I/O error while reading it", [&] { m_Game.Write("work/Foo.SGV", "x"); }, HostFileFault::Read, EIO},
         {"a link loop", [&] { std::filesystem::create_symlink("Foo.SGV", sgv); }, HostFileFault::None, 0},
@@ -474,27 +481,30 @@ TEST_F(EnvPathTest, ASystemFileThatCannotBeReadIsNamedAndReplacedAtExit)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.make();
+        std::string before;
+        if (!std::filesystem::is_symlink(sgv))
+            before = m_Game.Read("work/Foo.SGV");
         QScope scope;
         {
-            // Root reads a file of mode 000: the fault stands in for the permission.
+            // Root reads a file of mode 200: the fault stands in for the permission.
             CScopedHostFileFault fault(m_Env.SgvPath, c.fault, c.error);
             CDebugLineCapture capture;
+            OpenDebugWindow();
+            SetDebugOutputFlag(true);
+            m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
+            SetDebugOutputFlag(false);
+            m_Env.MakeUserFileNames();
+            EXPECT_EQ(capture.Lines(), std::vector<std::string>{"【警告】 ユーザーファイル " + sgv +
+                                                                " を読めません. 終了時にも書き込みません."});
             m_Env.LoadSystemFile(false, scope);
-            EXPECT_EQ(capture.Lines(), std::vector<std::string>{"【エラー】 ユーザーファイル " + sgv +
-                                                                " を読めません. 終了時に新しいファイルを " + sgv +
-                                                                " に書き込みます."});
         }
-        EXPECT_FALSE(std::filesystem::exists(sgv + ".damaged"));
-        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(sgv)));
         scope.SetNumber(4 * 100000000LL, "#ply", 0);
-        EXPECT_TRUE(m_Env.SaveSystemFile(false, scope));
-        struct stat st {};
-        ASSERT_EQ(::lstat(sgv.c_str(), &st), 0);
-        EXPECT_TRUE(S_ISREG(st.st_mode));
-        EXPECT_EQ(st.st_mode & (S_IRUSR | S_IWUSR), unsigned(S_IRUSR | S_IWUSR));
-        QScope again;
-        m_Env.LoadSystemFile(false, again);
-        EXPECT_EQ(again.GetNumber(QValue{0, "#ply"}), 4 * 100000000LL);
+        EXPECT_TRUE(m_Env.SaveSystemFile(false, scope)) << "not a write that failed";
+        EXPECT_FALSE(std::filesystem::exists(sgv + ".damaged"));
+        if (before.empty())
+            EXPECT_TRUE(std::filesystem::is_symlink(sgv));
+        else
+            EXPECT_EQ(m_Game.Read("work/Foo.SGV"), before);
         std::filesystem::remove(sgv);
     }
 }
@@ -512,6 +522,7 @@ TEST_F(EnvPathTest, ASystemFileMarkedReadOnlyIsReadAndKeptAsItIs)
     }
     const std::string sgv = m_Game.Host("work/Foo.SGV");
     ASSERT_EQ(::chmod(sgv.c_str(), 0444), 0);
+    m_Env.LookAtUserFiles();
     const std::string bytes = m_Game.Read("work/Foo.SGV");
     CDebugLineCapture capture;
     ClearDebugWindowHistory();
@@ -538,7 +549,7 @@ TEST_F(EnvPathTest, ASystemFileMarkedReadOnlyIsReadAndKeptAsItIs)
 
 // A system-generated file that is, or leads to, anything but a regular file is the player's own
 // doing (a link to /dev/null keeps no variables): it is never opened, replaced or removed, and
-// said once what it is.
+// said once at start what it is.
 TEST_F(EnvPathTest, ASystemFileThatIsNoRegularFileIsKeptUnreadAndUnwritten)
 {
     MakeGame("@CDG #ply\r\n");
@@ -587,16 +598,18 @@ TEST_F(EnvPathTest, ASystemFileThatIsNoRegularFileIsKeptUnreadAndUnwritten)
         OpenDebugWindow();
         SetDebugOutputFlag(true);
         testing::internal::CaptureStderr();
+        m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
+        m_Env.MakeUserFileNames();
         m_Env.LoadSystemFile(false, scope);
         const std::string terminal = testing::internal::GetCapturedStderr();
         SetDebugOutputFlag(false);
         std::string shown;
         ASSERT_TRUE(Cp932ToUtf8("警告: " + line + "\n", shown));
         EXPECT_EQ(terminal, shown);
-        EXPECT_EQ(capture.Lines(), (std::vector<std::string>{">> Foo/Game.qls の変数宣言を読み込んでいます.", "【警告】 " + line}));
+        EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"【警告】 " + line, ">> Foo/Game.qls の変数宣言を読み込んでいます."}));
         scope.SetNumber(4 * 100000000LL, "#ply", 0);
         EXPECT_TRUE(m_Env.SaveSystemFile(false, scope)) << "not a write that failed";
-        m_Env.SetAsideDamagedSystemFile();
+        m_Env.SetAsideDamagedUserFiles();
         struct stat st {};
         ASSERT_EQ(::stat(sgv.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & S_IFMT, c.type);

@@ -144,11 +144,11 @@ TEST_F(SaveSlotArchiveTest, ADamagedSlotIsRefusedWholeAndTheSnapshotStays)
         EXPECT_NE(g_ErrorLog.GetLastMessage().find(m_Folder.Host(SaveSlotFileName("G.", slot))), std::string::npos);
         EXPECT_EQ(m_Slots.GetFailureReason(), "");
     }
-    // A file that does not open gives the system's reason.
+    // A file that cannot be read says so.
     {
         const CScopedHostFileFault denied(m_Folder.Engine(SaveSlotFileName("G.", 5)), HostFileFault::Open, EACCES);
         EXPECT_FALSE(m_Slots.LoadSlot(5));
-        EXPECT_EQ(m_Slots.GetFailureReason(), std::strerror(EACCES));
+        EXPECT_EQ(m_Slots.GetFailureReason(), "このファイルを読めません。");
         EXPECT_EQ(m_System.SystemStr, "live");
     }
     ASSERT_TRUE(m_Slots.SaveSlot(7, Header()));
@@ -292,12 +292,21 @@ TEST_F(SaveSlotArchiveTest, WordsOrGroupsThatNoReaderTakesRefuseTheSlot)
 TEST_F(SaveSlotArchiveTest, AFailedWriteIsReportedWithTheSystemsReasonAndLeavesWhatStoodAtTheSlot)
 {
     m_Slots.TakeSnapshot();
-    // A folder where the slot file would go cannot be replaced by it.
+    // A folder where the slot file would go is no file to replace.
     std::filesystem::create_directories(m_Folder.Host(SaveSlotFileName("G.", 3)) + "/kept");
     EXPECT_FALSE(m_Slots.SaveSlot(3, Header()));
-    EXPECT_NE(g_ErrorLog.GetLastMessage().find("QSerialize::Save"), std::string::npos);
-    EXPECT_EQ(m_Slots.GetFailureReason(), std::strerror(EISDIR));
+    EXPECT_EQ(m_Slots.GetFailureReason(), "このファイルは通常のファイルではありません。");
     EXPECT_TRUE(std::filesystem::exists(m_Folder.Host(SaveSlotFileName("G.", 3)) + "/kept"));
+    // A disk that takes no more: the system's reason, and the slot as it was.
+    ASSERT_TRUE(m_Slots.SaveSlot(2, Header()));
+    const std::string two = m_Folder.Read(SaveSlotFileName("G.", 2));
+    {
+        const CScopedHostFileFault full(m_Folder.Engine(SaveSlotFileName("G.", 2)), HostFileFault::Write, ENOSPC);
+        EXPECT_FALSE(m_Slots.SaveSlot(2, Header()));
+    }
+    EXPECT_NE(g_ErrorLog.GetLastMessage().find("QSerialize::Save"), std::string::npos);
+    EXPECT_EQ(m_Slots.GetFailureReason(), std::strerror(ENOSPC));
+    EXPECT_EQ(m_Folder.Read(SaveSlotFileName("G.", 2)), two);
     m_System.EnvPath.UserPrefix = m_Folder.Engine("missing/G.");
     EXPECT_FALSE(m_Slots.SaveSlot(0, {}));
     EXPECT_EQ(m_Slots.GetFailureReason(), std::strerror(ENOENT));
@@ -325,7 +334,7 @@ TEST_F(SaveSlotArchiveTest, ASlotThatIsNoRegularFileIsRefusedAndStaysAsItWas)
             EXPECT_EQ(g_ErrorLog.GetLastMessage(), "Err. QSaveSlots::SaveSlot(" + std::to_string(slot) +
                                                        ") セーブファイル " +
                                                        m_Folder.Host(SaveSlotFileName("G.", slot)) +
-                                                       " は通常のファイルではありません.");
+                                                       ": このファイルは通常のファイルではありません。");
             EXPECT_FALSE(m_Slots.LoadSlot(slot));
             EXPECT_EQ(m_Slots.GetFailureReason(), "このファイルは通常のファイルではありません。");
         }

@@ -21,6 +21,7 @@
 #include "text/tags/TextControl.h"
 #include "sound/players/VoicePlayer.h"
 #include "text/window/WindowVoice.h"
+#include "script/passed/QPassedLine.h"
 #include "script/scope/QScope.h"
 
 #include <gtest/gtest.h>
@@ -589,12 +590,17 @@ void PointAtUserFiles(QGameSystem& system, const CTempFolder& folder)
     dump.Clear();
     kept.SaveGameScope(dump);
     ASSERT_TRUE(dump.Save(folder.Engine("Foo.SGV"), false));
-    folder.Write("Foo.IPL", "old read lines");
     system.EnvPath.GameQlsPath = folder.Engine("Game.qls");
     system.EnvPath.IniPath = folder.Engine("Foo.INI");
     system.EnvPath.SgvPath = folder.Engine("Foo.SGV");
     system.EnvPath.IplPath = folder.Engine("Foo.IPL");
     SetReadLineFlagsPath(system.EnvPath.IplPath);
+    {
+        QPassedLine lines;
+        lines.AddFile("old.qsn", 3);
+        ASSERT_TRUE(lines.Save());
+    }
+    system.EnvPath.LookAtUserFiles();
 }
 
 } // namespace
@@ -621,6 +627,7 @@ TEST(GameSystemTermTest, UserFilesNotWrittenAtExitAreNamedWithTheReason)
         CTestSystem system;
         PointAtUserFiles(system, folder);
         const std::string sgv = folder.Read("Foo.SGV");
+        const std::string ipl = folder.Read("Foo.IPL");
         std::vector<CMessageBoxRequest> boxes;
         const MessageBoxResponder previous = SetMessageBoxResponder([&](const CMessageBoxRequest& request) {
             boxes.push_back(request);
@@ -646,7 +653,7 @@ TEST(GameSystemTermTest, UserFilesNotWrittenAtExitAreNamedWithTheReason)
         EXPECT_EQ(boxes[0].text, box);
         for (const char* file : c.failing)
             EXPECT_EQ(folder.Read(file), std::string(file) == "Foo.INI" ? "System.ScreenMode=1\r\n"
-                                         : std::string(file) == "Foo.SGV" ? sgv : "old read lines");
+                                         : std::string(file) == "Foo.SGV" ? sgv : ipl);
     }
 }
 
@@ -659,12 +666,16 @@ TEST(GameSystemTermTest, AStartThatFailedLeavesTheUserFilesAsTheyWere)
         CTempFolder folder;
         CTestSystem system;
         PointAtUserFiles(system, folder);
-        // Game variables that do not load are not even set aside.
-        if (iniMadeHere)
+        // Game variables and read lines that do not load are not even set aside.
+        if (iniMadeHere) {
             folder.Write("Foo.SGV", std::string("\x05\0\0", 3));
+            folder.Write("Foo.IPL", "old read lines");
+        }
         const std::string sgv = folder.Read("Foo.SGV");
+        const std::string ipl = folder.Read("Foo.IPL");
         if (iniMadeHere)
             folder.Write("Foo.INI", "");
+        system.EnvPath.LookAtUserFiles();
         system.EnvPath.m_IniMadeHere = iniMadeHere;
         system.EnvPath.StartScript = folder.Engine("Missing.qsn");
         const MessageBoxResponder previous = SetMessageBoxResponder([](const CMessageBoxRequest&) { return kAnswerOk; });
@@ -677,21 +688,27 @@ TEST(GameSystemTermTest, AStartThatFailedLeavesTheUserFilesAsTheyWere)
         EXPECT_EQ(std::filesystem::exists(folder.Host("Foo.INI")), !iniMadeHere);
         EXPECT_EQ(folder.Read("Foo.SGV"), sgv);
         EXPECT_FALSE(std::filesystem::exists(folder.Host("Foo.SGV.damaged")));
-        EXPECT_EQ(folder.Read("Foo.IPL"), "old read lines");
+        EXPECT_FALSE(std::filesystem::exists(folder.Host("Foo.IPL.damaged")));
+        EXPECT_EQ(folder.Read("Foo.IPL"), ipl);
     }
 }
 
-// Once the game has started, game variables that do not load are set aside before anything is
-// written; settings the start found unreadable are not written at exit, as it said, and that is
-// no failure.
-TEST(GameSystemTermTest, AStartedGameSetsDamagedVariablesAsideAndKeepsUnreadableSettings)
+// Once the game has started, game variables and read lines that do not load are set aside
+// before anything is written; settings the start found unreadable are not written at exit, as it
+// said, and that is no failure.
+TEST(GameSystemTermTest, AStartedGameSetsDamagedFilesAsideAndKeepsUnreadableSettings)
 {
     CTempFolder folder;
     CTestSystem system;
     PointAtUserFiles(system, folder);
     const std::string damaged(std::string("\x05\0\0", 3));
     folder.Write("Foo.SGV", damaged);
-    system.EnvPath.m_IniKept = true;
+    folder.Write("Foo.IPL", damaged);
+    {
+        // Root reads a file of mode 200 all the same: the fault stands in for the permission.
+        CScopedHostFileFault unreadable(folder.Engine("Foo.INI"), HostFileFault::Open, EACCES);
+        system.EnvPath.LookAtUserFiles();
+    }
     system.EnvPath.StartScript = ":default.QSN";
     std::vector<CMessageBoxRequest> boxes;
     const MessageBoxResponder previous = SetMessageBoxResponder([&](const CMessageBoxRequest& request) {
@@ -699,20 +716,20 @@ TEST(GameSystemTermTest, AStartedGameSetsDamagedVariablesAsideAndKeepsUnreadable
         return kAnswerOk;
     });
     system.Init(nullptr);
-    EXPECT_EQ(folder.Read("Foo.SGV.damaged"), damaged);
-    EXPECT_FALSE(std::filesystem::exists(folder.Host("Foo.SGV")));
-    {
-        // Root reads a file of mode 200 all the same: the fault stands in for the permission.
-        CScopedHostFileFault unreadable(folder.Engine("Foo.INI"), HostFileFault::Open, EACCES);
-        system.Term();
+    for (const char* file : {"Foo.SGV", "Foo.IPL"}) {
+        EXPECT_EQ(folder.Read(std::string(file) + ".damaged"), damaged) << file;
+        EXPECT_FALSE(std::filesystem::exists(folder.Host(file))) << file;
     }
+    system.Term();
     SetMessageBoxResponder(previous);
     SetReadLineFlagsPath({});
     EXPECT_EQ(system.ExitCode, 0);
     EXPECT_TRUE(boxes.empty()) << boxes.front().text;
     EXPECT_EQ(folder.Read("Foo.INI"), "System.ScreenMode=1\r\n");
-    EXPECT_EQ(folder.Read("Foo.SGV.damaged"), damaged);
-    EXPECT_TRUE(std::filesystem::exists(folder.Host("Foo.SGV")));
+    for (const char* file : {"Foo.SGV", "Foo.IPL"}) {
+        EXPECT_EQ(folder.Read(std::string(file) + ".damaged"), damaged) << file;
+        EXPECT_TRUE(std::filesystem::exists(folder.Host(file))) << "a new one at exit: " << file;
+    }
 }
 
 // Without a start script the built-in block game is the whole game: only its first stage not

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -506,6 +508,127 @@ TEST_F(HostFileTest, AFileThatCannotBeReplacedIsToldAndKept)
     EXPECT_EQ(Slurp("Foo.SGV"), "old");
     EXPECT_EQ(EntryCount(), 2);
     EXPECT_TRUE(CanReplaceHostFile(m_EngineDir + "Missing.SGV")) << "made, not replaced";
+}
+
+// The rule itself, as another user meets it: in a folder of mode 1777 (as /tmp), root's file may
+// not be replaced by that user, though its own mode would let anyone write it; the user's own
+// file may.
+TEST(HostStickyFolder, AnotherUsersFileCannotBeReplacedAndOnesOwnCan)
+{
+    ASSERT_EQ(::geteuid(), 0u) << "the case makes files of two users";
+    char pattern[] = "/tmp/qls-sticky-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+    std::ofstream(folder + "/Root.SGV") << "root's";
+    ASSERT_EQ(::chmod((folder + "/Root.SGV").c_str(), 0666), 0);
+    std::ofstream(folder + "/Own.SGV") << "the user's";
+    ASSERT_EQ(::chown((folder + "/Own.SGV").c_str(), 65534, 65534), 0);
+    std::string engine;
+    ASSERT_TRUE(HostToEnginePath(folder, engine));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(10);
+        errno = 0;
+        if (CanReplaceHostFile(engine + "\\Root.SGV") || errno != EPERM)
+            ::_exit(11);
+        if (WriteHostFileSafely(engine + "\\Root.SGV", "new", 3) == kHostWriteOk)
+            ::_exit(12);
+        if (!CanReplaceHostFile(engine + "\\Own.SGV") || WriteHostFileSafely(engine + "\\Own.SGV", "new", 3) != kHostWriteOk)
+            ::_exit(13);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no other user, 11 root's file said replaceable, 12 replaced, 13 own refused";
+    std::ifstream root(folder + "/Root.SGV");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(root), {}), "root's");
+    std::filesystem::remove_all(folder);
+}
+
+// A link another user put in a sticky, world-writable folder is never followed, by root either:
+// no write, rename or read goes through it, whether it is the name itself or a link further down
+// the chain. One of this user's, or of the folder's owner, is followed.
+TEST_F(HostFileTest, AnotherUsersLinkInAStickyFolderIsNeverFollowed)
+{
+    ASSERT_EQ(::chmod(m_Dir.c_str(), 01777), 0);
+    ASSERT_EQ(::mkdir((m_Dir + "/own").c_str(), 0755), 0);
+    std::ofstream(m_Dir + "/own/notes.txt") << "notes";
+    const auto plant = [&](const std::string& target, const std::string& link, uid_t owner) {
+        ASSERT_EQ(::symlink(target.c_str(), (m_Dir + "/" + link).c_str()), 0);
+        ASSERT_EQ(::lchown((m_Dir + "/" + link).c_str(), owner, owner), 0);
+    };
+    plant("own/notes.txt", "Planted.IPL", 12345);
+    // The player's own link, in a folder of its own, to the planted one.
+    plant("../Planted.IPL", "own/Chain.IPL", 0);
+    plant("own/notes.txt", "Mine.IPL", 0);
+    for (const char* name : {"Planted.IPL", "own/Chain.IPL"}) {
+        SCOPED_TRACE(name);
+        const std::string engine = m_EngineDir + name;
+        EXPECT_TRUE(IsHostForeignLink(engine));
+        errno = 0;
+        EXPECT_EQ(WriteHostFileSafely(engine, "new", 3), kHostWriteOpenFailed);
+        EXPECT_EQ(errno, EACCES);
+        std::ofstream(m_Dir + "/New.tmp") << "new";
+        EXPECT_FALSE(RenameHostFile(m_EngineDir + "New.tmp", engine));
+        EXPECT_EQ(HostFile::OpenRead(engine), nullptr);
+        EXPECT_EQ(OpenHostStream(engine, "ab"), nullptr);
+        EXPECT_FALSE(CanReplaceHostFile(engine));
+        std::string folder;
+        EXPECT_FALSE(CanMakeHostFileBeside(engine, folder));
+    }
+    EXPECT_EQ(Slurp("own/notes.txt"), "notes");
+    EXPECT_FALSE(IsHostForeignLink(m_EngineDir + "Mine.IPL"));
+    EXPECT_EQ(WriteHostFileSafely(m_EngineDir + "Mine.IPL", "mine", 4), kHostWriteOk);
+    EXPECT_EQ(Slurp("own/notes.txt"), "mine");
+    ::chmod(m_Dir.c_str(), 0755);
+}
+
+// Only a file or a link is deleted: a folder, FIFO or socket under the name stays, and a link goes
+// without its target.
+TEST_F(HostFileTest, DeleteRemovesFilesAndLinksOnly)
+{
+    ASSERT_EQ(::mkfifo((m_Dir + "/Pipe.SGV").c_str(), 0644), 0);
+    ASSERT_EQ(::mkdir((m_Dir + "/Folder.SGV").c_str(), 0755), 0);
+    std::ofstream(m_Dir + "/Target.SGV") << "kept";
+    ASSERT_EQ(::symlink("Target.SGV", (m_Dir + "/Link.SGV").c_str()), 0);
+    for (const auto& [name, error] : {std::pair{"Pipe.SGV", EINVAL}, std::pair{"Folder.SGV", EISDIR}}) {
+        errno = 0;
+        EXPECT_FALSE(DeleteHostFile(m_EngineDir + name)) << name;
+        EXPECT_EQ(errno, error) << name;
+    }
+    EXPECT_TRUE(DeleteHostFile(m_EngineDir + "Link.SGV"));
+    EXPECT_EQ(Slurp("Target.SGV"), "kept");
+    EXPECT_EQ(EntryCount(), 3);
+}
+
+// Setting a file aside never replaces what stands at the new name; a file is moved, a link stays
+// and its target's bytes are copied.
+TEST_F(HostFileTest, SettingAsideNeverReplacesAndKeepsALinkAsALink)
+{
+    std::ofstream(m_Dir + "/Foo.SGV") << "damaged";
+    std::ofstream(m_Dir + "/Foo.SGV.damaged") << "older";
+    errno = 0;
+    EXPECT_FALSE(SetHostFileAside(m_EngineDir + "Foo.SGV", m_EngineDir + "Foo.SGV.damaged"));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(Slurp("Foo.SGV.damaged"), "older");
+    ASSERT_TRUE(SetHostFileAside(m_EngineDir + "Foo.SGV", m_EngineDir + "Foo.SGV.damaged.1"));
+    EXPECT_EQ(Slurp("Foo.SGV.damaged.1"), "damaged");
+    EXPECT_FALSE(HostNameExists(m_EngineDir + "Foo.SGV"));
+
+    std::ofstream(m_Dir + "/Real.IPL") << "damaged lines";
+    ASSERT_EQ(::symlink("Real.IPL", (m_Dir + "/Foo.IPL").c_str()), 0);
+    ASSERT_TRUE(SetHostFileAside(m_EngineDir + "Foo.IPL", m_EngineDir + "Foo.IPL.damaged"));
+    EXPECT_EQ(Slurp("Foo.IPL.damaged"), "damaged lines");
+    struct stat st {};
+    ASSERT_EQ(::lstat((m_Dir + "/Foo.IPL").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    errno = 0;
+    EXPECT_FALSE(SetHostFileAside(m_EngineDir + "Foo.IPL", m_EngineDir + "Foo.IPL.damaged"));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(Slurp("Foo.IPL.damaged"), "damaged lines");
 }
 
 TEST(HostTempFile, IsMadeEmptyWithItsPrefix)

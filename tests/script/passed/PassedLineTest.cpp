@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "foundation/log/ErrorLog.h"
@@ -93,6 +95,13 @@ protected:
         SetReadLineFlagsPath("");
         fs::remove_all(m_Dir);
     }
+    // The bytes of a store as it is saved.
+    std::string Saved(QSerialize store) const
+    {
+        EXPECT_TRUE(store.Save(m_Engine, false));
+        std::ifstream in(m_Host, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
     fs::path m_Dir;
     fs::path m_Host;
     std::string m_Engine;
@@ -158,26 +167,58 @@ TEST_F(PassedLineFile, AMissingFileKeepsTheRecord)
     EXPECT_EQ(record.GetFileCount(), 1);
 }
 
-TEST_F(PassedLineFile, AHostileCountReadsOnlyWhatTheFileHolds)
+// A file that is no whole record of read lines (cut short, a count it cannot hold or one that
+// leaves words over, another group, nothing at all) is damage: nothing is made for it, and the
+// record stays as it was. The game core sets such a file aside.
+TEST_F(PassedLineFile, ADamagedFileIsToldAndKeepsTheRecord)
 {
-    QSerialize store;
-    store.SetSaveMode(true);
-    store.Start("IPL");
-    std::uint32_t count = 0xFFFFFFFF;
-    store.Set(count, "");
-    std::string name = "a.qsn";
-    QBoolArray bits;
-    bits.Resize(3);
-    bits.Set(2, true);
-    store.Set(name, "");
-    store.Set(&bits, "");
-    store.End();
-    ASSERT_TRUE(store.Save(m_Engine, false));
-
+    // The dump of one group: tag, count, then one name with its flags per name given.
+    const auto dump = [](const char* tag, std::uint32_t count, int names) {
+        QSerialize store;
+        store.SetSaveMode(true);
+        store.Start(tag);
+        store.Set(count, "");
+        for (int i = 0; i < names; ++i) {
+            std::string name = "a" + std::to_string(i) + ".qsn";
+            QBoolArray bits;
+            bits.Resize(3);
+            bits.Set(2, true);
+            store.Set(name, "");
+            store.Set(&bits, "");
+        }
+        store.End();
+        return store;
+    };
+    {
+        QSerialize whole = dump("IPL", 2, 2);
+        ASSERT_TRUE(whole.Save(m_Engine, false));
+    }
+    std::ifstream in(m_Host, std::ios::binary);
+    const std::string honest((std::istreambuf_iterator<char>(in)), {});
+    const struct {
+        const char* what;
+        std::function<std::string()> bytes;
+    } cases[] = {
+        {"cut by one byte", [&] { return honest.substr(0, honest.size() - 1); }},
+        {"a count past its names", [&] { return Saved(dump("IPL", 0xFFFFFFFF, 1)); }},
+        {"a count short of its names", [&] { return Saved(dump("IPL", 1, 2)); }},
+        {"another group", [&] { return Saved(dump("IPX", 2, 2)); }},
+        {"empty", [] { return std::string(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = c.bytes();
+        std::ofstream(m_Host, std::ios::binary | std::ios::trunc) << bytes;
+        QPassedLine record;
+        record.AddFile("b.qsn", 1);
+        EXPECT_EQ(record.Load(), QPassedLine::LoadResult::Damaged);
+        ASSERT_EQ(record.GetFileCount(), 1);
+        EXPECT_EQ(record.GetFileName(0), "b.qsn");
+    }
+    std::ofstream(m_Host, std::ios::binary | std::ios::trunc) << honest;
     QPassedLine record;
-    record.Load();
-    ASSERT_EQ(record.GetFileCount(), 1);
-    EXPECT_TRUE(record.IsPassed(0, 2));
+    EXPECT_EQ(record.Load(), QPassedLine::LoadResult::Loaded);
+    EXPECT_EQ(record.GetFileCount(), 2);
 }
 
 }  // namespace

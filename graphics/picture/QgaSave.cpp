@@ -1,9 +1,10 @@
 #include "graphics/picture/QgaSave.h"
 
 #include "foundation/archive/LzssEncoder.h"
-#include "foundation/files/DataFile.h"
+#include "foundation/paths/FilePaths.h"
 #include "graphics/picture/QgaPicture.h"
 #include "graphics/surface/DIBSurfaceImpl.h"
+#include "platform/fs/ReplaceName.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -65,6 +66,8 @@ int SaveQga(const CDIBSurfaceImpl& surface, const std::string& fileName, int mod
     Put32(file, 20, stored);
     const std::uint8_t* data = packed ? stream.get() : pixels.data();
     std::copy(data, data + stored, file.begin() + kQgaHeaderBytes);
-    CDataFile writer;
-    return writer.Write(fileName, file.data(), file.size());
+    if (fileName.empty())
+        return 1;
+    // The picture converter's output: a link at the name gives way to the new file.
+    return ReplaceHostName(MakeFullPath(fileName), file.data(), file.size());
 }

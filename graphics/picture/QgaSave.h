@@ -8,6 +8,8 @@ class CDIBSurfaceImpl;
 
 // mode must be 0 (else 1, nothing written). pack: try the LZSS stream; the pixels stay raw when
 // the encoder refuses them (16 bytes or less, or a stream not at least 8 bytes shorter). The
-// file is written whole through CDataFile::Write (temporary file, then renamed; an existing
-// file whose name differs only in case is the one replaced): 0, or its error code.
+// file is written whole, as CDataFile::Write does (temporary file, then renamed; an existing
+// file whose name differs only in case is the one replaced), except that a symbolic link at the
+// name is replaced itself and what it leads to is never written (platform/fs/ReplaceName.h):
+// 0, or the HostWriteResult code.
 int SaveQga(const CDIBSurfaceImpl& surface, const std::string& fileName, int mode, bool pack);

@@ -224,6 +224,51 @@ TEST_F(AlphaPairJob, EachFailureIsCountedAndTheJobGoesOn)
     EXPECT_FALSE(fs::exists(m_Host / "size.QGA"));
 }
 
+// A folder received from someone else keeps its links: a link at the output's name gives way to
+// the picture, and what it leads to (outside the folder) is never written or made.
+TEST_F(AlphaPairJob, TheOutputReplacesALinkAtItsNameNeverWhatItLeadsTo)
+{
+    enum class QgaName { Missing, Plain, LinkToFileOutside, DanglingLink, LinkToFolder };
+    const struct {
+        const char* what;
+        QgaName setup;
+    } cases[] = {
+        {"nothing", QgaName::Missing},
+        {"a plain file", QgaName::Plain},
+        {"a link to a file outside", QgaName::LinkToFileOutside},
+        {"a link leading nowhere", QgaName::DanglingLink},
+        {"a link to a folder", QgaName::LinkToFolder},
+    };
+    Put("pics/doorb.bmp", MakeBmp(1, 1, {Rgb(1, 2, 3)}));
+    Put("pics/doorw.bmp", MakeBmp(1, 1, {Rgb(1, 2, 3)}));
+    fs::create_directory(m_Host / "elsewhere");
+    const fs::path qga = m_Host / "pics/door.QGA";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("victim.txt", Bytes{'k', 'e', 'e', 'p'});
+        switch (c.setup) {
+        case QgaName::Missing: break;
+        case QgaName::Plain: Put("pics/door.QGA", Bytes{'o', 'l', 'd'}); break;
+        case QgaName::LinkToFileOutside: fs::create_symlink("../victim.txt", qga); break;
+        case QgaName::DanglingLink: fs::create_symlink("../nowhere.txt", qga); break;
+        case QgaName::LinkToFolder: fs::create_symlink("../elsewhere", qga); break;
+        }
+        ClearHostPathCache();
+        m_Messages.clear();
+        CAlphaPairCounts counts;
+        EXPECT_EQ(RunAlphaPair({"pics/doorb.bmp"}, &counts), 0);
+        EXPECT_EQ(counts.converted, 1);
+        EXPECT_EQ(m_Messages.size(), 1u);  // the summary alone: nothing is asked
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(qga)));
+        EXPECT_EQ(ReadHost(qga).size(), 24u + 4u);
+        EXPECT_EQ(ReadHost(m_Host / "victim.txt"), (Bytes{'k', 'e', 'e', 'p'}));
+        EXPECT_FALSE(fs::exists(m_Host / "nowhere.txt"));
+        EXPECT_TRUE(fs::is_empty(m_Host / "elsewhere"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(m_Host / "pics"), {}), 3);  // no temporary file left
+        fs::remove(qga);
+    }
+}
+
 TEST_F(AlphaPairJob, AStoppedJobSaysSoAndHowManyPicturesAreLeft)
 {
     Put("okb.bmp", MakeBmp(1, 1, {Rgb(1, 1, 1)}));

@@ -1,7 +1,6 @@
 #include "tools/archivist/packer/PackFolder.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "foundation/paths/FilePaths.h"
 #include "platform/fs/HostFile.h"
 #include "platform/fs/HostPathForMessage.h"
+#include "platform/fs/ReplaceName.h"
 #include "tools/archivist/packer/FindFile.h"
 #include "tools/archivist/packer/ShownPath.h"
 
@@ -58,7 +58,6 @@ public:
     {
         if (m_ProgressOpen)
             m_Reporter.CloseProgress();
-        DropTemporary();
     }
 
     PackResult Run(const std::string& folderArgument);
@@ -104,17 +103,6 @@ private:
     PackResult SizePass();
     PackResult TrialPass();
     PackResult WritePass();
-    void DropTemporary()
-    {
-        if (m_Output) {
-            std::fclose(m_Output);
-            m_Output = nullptr;
-        }
-        if (!m_TempName.empty()) {
-            DeleteHostFile(m_TempName);
-            m_TempName.clear();
-        }
-    }
     void SetBar(std::uint64_t done, std::uint64_t total)
     {
         m_Reporter.SetPos(total ? static_cast<int>(done * 100 / total) : 0);
@@ -128,15 +116,16 @@ private:
     std::uint64_t m_Total = 0;       // sum of member sizes
     std::uint64_t m_DataLength = 0;  // sum of packed sizes
     CLzssEncoder m_Encoder{8};
-    std::FILE* m_Output = nullptr;
-    std::string m_TempName;
+    CHostNameReplacement m_Output;  // the new archive; removed again unless it took its name
 };
 
 bool CPackJob::CheckOverwrite()
 {
     // The file layer finds the archive without regard to case, and does not stop at a
-    // neighbour whose name has no code page 932 form as a folder walk would.
-    if (!HostFileExists(m_OutputPath))
+    // neighbour whose name has no code page 932 form as a folder walk would. A link there is
+    // an output too (even one leading nowhere): the archive takes its place.
+    const HostNameKind there = GetHostNameKind(m_OutputPath);
+    if (there != HostNameKind::File && there != HostNameKind::Link)
         return true;
     return m_Reporter.ShowMessage("出力ファイルと同名のファイルがあります.\n上書きして続行しますか？", "確認",
                                   PackMessageKind::kQuestion);
@@ -222,12 +211,11 @@ PackResult CPackJob::TrialPass()
 
 PackResult CPackJob::WritePass()
 {
-    // The temporary file stands beside the archive so the final rename stays on one disk;
-    // its name is new and unique, so no file of the user's is ever written over.
-    m_Output = OpenHostTempStreamBeside(m_OutputPath, m_TempName);
-    if (!m_Output) {
+    // The new archive stands beside its name (not beside where a link there leads) so the
+    // final rename stays on one disk; its name is new and unique, so no file of the user's is
+    // ever written over.
+    if (!m_Output.Create(m_OutputPath))
         return Fail(PackResult::kFailed, "出力ファイルを作れません.\n" + HostPathForMessage(m_OutputPath));
-    }
     std::vector<std::uint8_t> table(kMagic, kMagic + sizeof kMagic);
     PutLe32(table, static_cast<std::uint32_t>(m_Entries.size()));
     const std::uint64_t dataStart = 12 + kEntrySize * m_Entries.size();
@@ -241,7 +229,7 @@ PackResult CPackJob::WritePass()
         PutLe32(table, entry.packedSize);
     }
     const std::string writeError = "出力ファイルに書き込めません.\n" + HostPathForMessage(m_OutputPath);
-    if (std::fwrite(table.data(), 1, table.size(), m_Output) != table.size())
+    if (!m_Output.Write(table.data(), table.size()))
         return Fail(PackResult::kFailed, writeError);
 
     std::uint64_t running = 0;
@@ -267,19 +255,14 @@ PackResult CPackJob::WritePass()
                 return FailMember(PackResult::kFailed, entry.name);
             data = stream.get();
         }
-        if (std::fwrite(data, 1, entry.packedSize, m_Output) != entry.packedSize)
+        if (!m_Output.Write(data, entry.packedSize))
             return Fail(PackResult::kFailed, writeError);
     }
 
-    const bool flushed = std::fflush(m_Output) == 0;
-    const bool closed = std::fclose(m_Output) == 0;
-    m_Output = nullptr;
-    if (!flushed || !closed)
+    // The existing archive (found without regard to case), or a link in its place, is the one
+    // replaced.
+    if (!m_Output.Finish() || !m_Output.Replace())
         return Fail(PackResult::kFailed, writeError);
-    // The existing archive (found without regard to case) is the one replaced.
-    if (!RenameHostFile(m_TempName, m_OutputPath))
-        return Fail(PackResult::kFailed, writeError);
-    m_TempName.clear();
     return PackResult::kPacked;
 }
 

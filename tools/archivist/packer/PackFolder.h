@@ -3,7 +3,8 @@
 // "quorpkDx"): members sorted by name, each stored LZSS-packed when that saves more than a
 // fifth of its size, else raw (at exactly a fifth too). The archive is written to a temporary
 // file beside it and renamed over any existing one (also one whose name differs only in case)
-// at the end; a cancel or a failure leaves no file behind.
+// at the end: a symbolic link of that name gives way to the archive, and what it leads to is
+// never written. A cancel or a failure leaves no file behind.
 #include <cstdint>
 #include <string>
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 
+#include "platform/fs/ReplaceName.h"
 #include "tools/blocktuner/lines/ProjectLines.h"
 
 namespace {
@@ -22,27 +22,6 @@ bool Fails(QLineFileFault step)
         return false;
     errno = EIO;
     return true;
-}
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Mode bits for a file that did not exist: what open(2) would give under the process's umask.
-mode_t NewFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 }  // namespace
@@ -95,23 +74,14 @@ bool ReplaceFile(const std::string& path, std::string_view bytes)
 {
     if (path.empty())
         return false;
-    std::string target = path;
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-        target = real;
-        std::free(real);
-    }
-    struct stat old {};
-    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
-
-    std::string temp = target + ".tmp-XXXXXX";
-    const int fd = Fails(QLineFileFault::kOpen) ? -1 : ::mkstemp(temp.data());
-    if (fd < 0)
+    // The name itself is replaced: a Game.qls that is a link gives way to the new file, and
+    // what it leads to (a folder from someone else may link anywhere) is never written.
+    CHostNameReplacement file;
+    if (Fails(QLineFileFault::kOpen) || !file.CreateAt(path))
         return false;
-    bool ok = ::fchmod(fd, mode) == 0 && !Fails(QLineFileFault::kWrite) && WriteAll(fd, bytes) &&
-              ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0 && !Fails(QLineFileFault::kClose);
-    ok = ok && closed && !Fails(QLineFileFault::kRename) && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
+    if (Fails(QLineFileFault::kWrite) || !file.Write(bytes.data(), bytes.size()))
+        return false;
+    if (!file.Finish() || Fails(QLineFileFault::kClose))
+        return false;
+    return !Fails(QLineFileFault::kRename) && file.Replace();
 }

@@ -14,9 +14,9 @@ inline constexpr std::uint64_t kMaxProjectFileBytes = 64ull << 20;
 QLinesRead ReadWholeFile(const std::string& path, std::string& bytes);
 
 // Writes bytes to a new temporary file in path's folder, flushes it to the disk and renames
-// it over path (a symbolic link is followed, so the link stays). A file that existed keeps
-// its permission bits. False when any step fails; the temporary file is then removed and
-// path is untouched.
+// it over path itself (platform/fs/ReplaceName.h): a symbolic link there gives way to the new
+// file, and its target is never written. A file that existed keeps its permission bits. False
+// when any step fails; the temporary file is then removed and path is untouched.
 bool ReplaceFile(const std::string& path, std::string_view bytes);
 
 // Test seam: the step that fails on purpose (kNone: none): reading an existing file, or a

@@ -273,6 +273,64 @@ TEST_F(PackFolderTest, ExistingArchiveOfAnyCaseIsAskedAboutAndReplaced)
     EXPECT_EQ(Directory(ReadHost(m_Host / "SAMPLE.DAT")).size(), 1u);
 }
 
+// A folder received from someone else keeps its links: a link at the archive's name, one that
+// leads nowhere too, is an existing output (asked about); on OK it gives way to the archive, and
+// what it leads to is never written or made.
+TEST_F(PackFolderTest, ALinkAtTheArchivesNameIsAskedAboutAndGivesWay)
+{
+    enum class DatName { Missing, Plain, LinkToFileOutside, DanglingLink, LinkToFolder };
+    const struct {
+        const char* what;
+        DatName setup;
+    } cases[] = {
+        {"nothing", DatName::Missing},
+        {"a plain file", DatName::Plain},
+        {"a link to a file outside", DatName::LinkToFileOutside},
+        {"a link leading nowhere", DatName::DanglingLink},
+        {"a link to a folder", DatName::LinkToFolder},
+    };
+    Put("sample/a.txt", Compressible(300));
+    fs::create_directories(m_Host / "outside/folder");
+    const fs::path dat = m_Host / "sample.dat";
+    const auto outsideUntouched = [this] {
+        EXPECT_EQ(ReadHost(m_Host / "outside/precious.txt"), (Bytes{'k', 'e', 'e', 'p'}));
+        EXPECT_FALSE(fs::exists(m_Host / "outside/nowhere.dat"));
+        EXPECT_TRUE(fs::is_empty(m_Host / "outside/folder"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(m_Host / "outside"), {}), 2);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("outside/precious.txt", Bytes{'k', 'e', 'e', 'p'});
+        switch (c.setup) {
+        case DatName::Missing: break;
+        case DatName::Plain: Put("sample.dat", Bytes{'o', 'l', 'd'}); break;
+        case DatName::LinkToFileOutside: fs::create_symlink("outside/precious.txt", dat); break;
+        case DatName::DanglingLink: fs::create_symlink("outside/nowhere.dat", dat); break;
+        case DatName::LinkToFolder: fs::create_symlink("outside/folder", dat); break;
+        }
+        ClearHostPathCache();
+        const bool asked = c.setup != DatName::Missing;
+        if (asked) {
+            FakeReporter no;
+            no.answerOk = false;
+            EXPECT_EQ(PackFolder(m_Engine + "\\sample", no), PackResult::kRefused);
+            ASSERT_EQ(no.messages.size(), 1u);
+            EXPECT_EQ(no.messages[0].kind, PackMessageKind::kQuestion);
+            EXPECT_EQ(fs::is_symlink(dat), c.setup != DatName::Plain);
+            outsideUntouched();
+        }
+        FakeReporter yes;
+        EXPECT_EQ(PackFolder(m_Engine + "\\sample", yes), PackResult::kPacked);
+        ASSERT_EQ(yes.messages.size(), asked ? 2u : 1u);
+        EXPECT_EQ(yes.messages[0].kind, asked ? PackMessageKind::kQuestion : PackMessageKind::kInformation);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dat)));
+        EXPECT_EQ(Directory(ReadHost(dat)).size(), 1u);
+        outsideUntouched();
+        EXPECT_EQ(FilesInRoot(), (std::vector<std::string>{"outside", "sample", "sample.dat"}));
+        fs::remove(dat);
+    }
+}
+
 TEST_F(PackFolderTest, NamesThatCannotBeStoredRefuseTheJob)
 {
     const std::string longName = std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(60, 'c');

@@ -216,18 +216,70 @@ TEST_F(ProjectLinesFile, AnUnreadableFileIsNotTreatedAsEmpty)
     EXPECT_FALSE(WriteValueKey("", "#UBS", "20,20"));
 }
 
-TEST_F(ProjectLinesFile, TheRewrittenFileKeepsItsPermissionsAndLinks)
+TEST_F(ProjectLinesFile, TheRewrittenFileKeepsItsPermissions)
 {
     ASSERT_EQ(::chmod(Path().c_str(), 0640), 0);
-    const std::string link = m_Folder.Host("Link.qls");
-    std::filesystem::create_symlink(Path(), link);
-    ASSERT_TRUE(WriteValueKey(link, "#UBS", "20,20"));
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    ASSERT_TRUE(WriteValueKey(Path(), "#UBS", "20,20"));
     struct stat info {};
     ASSERT_EQ(::stat(Path().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     std::string value;
     EXPECT_TRUE(ReadValueKey(Path(), "#UBS", value));
+}
+
+// A game folder received from someone else keeps its links: a Game.qls that is one gives way
+// to the rewritten file, and what it leads to (outside the folder) is never written or made.
+TEST_F(ProjectLinesFile, ALinkAtTheNameGivesWayAndItsTargetIsNeverWritten)
+{
+    enum class LinkedQls { Missing, Plain, LinkToFileOutside, DanglingLink, LinkToFolder };
+    struct Case {
+        const char* what;
+        LinkedQls setup;
+        bool written;
+        std::string after;  // the folder's Game.qls once written
+    };
+    const std::string outside = m_Folder.Host("outside");
+    std::filesystem::create_directory(outside);
+    std::filesystem::create_directory(outside + "/folder");
+    const std::string victim = outside + "/victim.txt";
+    const std::string nowhere = outside + "/nowhere.qls";
+    const std::string game = m_Folder.Host("game");
+    std::filesystem::create_directory(game);
+    const std::string qls = game + "/Game.qls";
+    const Case cases[] = {
+        {"nothing", LinkedQls::Missing, true, "#UBS=20,20\r\n"},
+        {"a plain file", LinkedQls::Plain, true, "#GWS=800,600\r\n#UBS=20,20\r\n"},
+        // Its lines are read through the link, and the new file in its place holds them.
+        {"a link to a file outside", LinkedQls::LinkToFileOutside, true, "#GWS=800,600\r\n#UBS=20,20\r\n"},
+        {"a link leading nowhere", LinkedQls::DanglingLink, true, "#UBS=20,20\r\n"},
+        // Not read as a file, so not written either (the form refuses it at start).
+        {"a link to a folder", LinkedQls::LinkToFolder, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Folder.Write("outside/victim.txt", "#GWS=800,600\r\n");
+        switch (c.setup) {
+        case LinkedQls::Missing: break;
+        case LinkedQls::Plain: m_Folder.Write("game/Game.qls", "#GWS=800,600\r\n"); break;
+        case LinkedQls::LinkToFileOutside: std::filesystem::create_symlink("../outside/victim.txt", qls); break;
+        case LinkedQls::DanglingLink: std::filesystem::create_symlink("../outside/nowhere.qls", qls); break;
+        case LinkedQls::LinkToFolder: std::filesystem::create_symlink("../outside/folder", qls); break;
+        }
+        EXPECT_EQ(WriteValueKey(qls, "#UBS", "20,20"), c.written);
+        if (c.written) {
+            EXPECT_FALSE(std::filesystem::is_symlink(qls));
+            EXPECT_EQ(m_Folder.Read("game/Game.qls"), c.after);
+        } else {
+            EXPECT_TRUE(std::filesystem::is_symlink(qls));
+        }
+        EXPECT_EQ(m_Folder.Read("outside/victim.txt"), "#GWS=800,600\r\n");
+        EXPECT_FALSE(std::filesystem::exists(nowhere));
+        EXPECT_TRUE(std::filesystem::is_empty(outside + "/folder"));
+        // No temporary file is left beside the name or beside the link's target.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(game), {}), 1);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside), {}), 2);
+        std::filesystem::remove(qls);
+    }
 }
 
 TEST_F(ProjectLinesFile, OnlyARegularFileOfAProjectFilesSizeIsReadOrWritten)

@@ -156,43 +156,47 @@ PlayResult Play(const Scene& scene, uid_t user, Kind kind)
     return result;
 }
 
-// The files of an earlier play: settings, variables and a slot as the game writes them, and
-// read lines that also hold an earlier script's ("old.qsn").
-struct EarlierFiles {
-    std::string ini, sgv, ipl, slot;
-};
-
-const EarlierFiles& Earlier()
+// The files of an earlier play, as the game writes them: one play counted in the settings and the
+// variables, read lines that also hold an earlier script's ("old.qsn"), and slot 0.
+std::string EarlierBytes(Kind kind)
 {
-    static const EarlierFiles files = [] {
-        Scene seed;
-        MakeGame(seed, true);
-        const PlayResult result = Play(seed, 0, Kind::SlotSave);
-        EXPECT_EQ(result.status, 0) << result.terminal;
-        EXPECT_TRUE(result.slotDone) << result.slotReason;
-        std::string ipl;
-        HostToEnginePath(seed.Play("Foo.IPL"), ipl);
-        SetReadLineFlagsPath(ipl);
+    CTempFolder folder;
+    std::string engine;
+    HostToEnginePath(folder.Host("file"), engine);
+    switch (kind) {
+    case Kind::Settings: return "Game.n=1\r\nGame.ply=1\r\n";
+    case Kind::Variables: {
+        QScope scope;
+        scope.DefineGame("#ply", 1);
+        scope.SetNumber(100000000, "#ply", 0);
+        QSerialize dump;
+        scope.SaveGameScope(dump);
+        EXPECT_TRUE(dump.Save(engine, false));
+        return ReadBytes(folder.Host("file"));
+    }
+    case Kind::ReadLines: {
+        SetReadLineFlagsPath(engine);
         {
             QPassedLine lines;
-            EXPECT_EQ(lines.Load(), QPassedLine::LoadResult::Loaded);
+            lines.AddFile("foo\\start.qsn", 7);
             lines.AddFile("old.qsn", 3);
             EXPECT_TRUE(lines.Save());
         }
         SetReadLineFlagsPath({});
-        return EarlierFiles{ReadBytes(seed.Play("Foo.INI")), ReadBytes(seed.Play("Foo.SGV")),
-                            ReadBytes(seed.Play("Foo.IPL")), ReadBytes(seed.Play("Foo.S00"))};
-    }();
-    return files;
-}
-
-std::string EarlierBytes(Kind kind)
-{
-    switch (kind) {
-    case Kind::Settings: return Earlier().ini;
-    case Kind::Variables: return Earlier().sgv;
-    case Kind::ReadLines: return Earlier().ipl;
-    default: return Earlier().slot;
+        return ReadBytes(folder.Host("file"));
+    }
+    default: {
+        // A slot holds the whole game: one is saved by a play.
+        static const std::string slot = [] {
+            Scene seed;
+            MakeGame(seed, true);
+            const PlayResult result = Play(seed, 0, Kind::SlotSave);
+            EXPECT_EQ(result.status, 0) << result.terminal;
+            EXPECT_TRUE(result.slotDone) << result.slotReason;
+            return ReadBytes(seed.Play("Foo.S00"));
+        }();
+        return slot;
+    }
     }
 }
 

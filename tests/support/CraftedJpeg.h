@@ -17,45 +17,48 @@ struct CraftedJpeg {
     bool dcScan = true;                   // the first scan the DC one; false: every one an AC scan
     int restartInterval = 0;              // blocks between restart markers; 0 for none
     std::vector<std::uint8_t> comment;    // one comment segment before the frame
-    std::size_t padTo = 0;                // comment segments until the file is about this long
+    std::size_t padTo = 0;                // comment segments until the file is this long
     std::vector<std::uint8_t> trailer;    // bytes after the end marker
 
     std::vector<std::uint8_t> Bytes() const
     {
-        std::vector<std::uint8_t> out{0xFF, 0xD8};
-        Comment(out, comment);
-        const std::size_t scanBytes = 16 * static_cast<std::size_t>(scans) + Blocks() / 8;
-        while (padTo > out.size() + scanBytes + 200) {
-            const std::size_t n = std::min<std::size_t>(65533, padTo - out.size() - scanBytes - 200);
-            Comment(out, std::vector<std::uint8_t>(n, 'P'));
-        }
-        Segment(out, 0xDB, [] {
+        std::vector<std::uint8_t> image;
+        Segment(image, 0xDB, [] {
             std::vector<std::uint8_t> table{0x00};
             table.resize(65, 1);
             return table;
         }());
-        Segment(out, 0xC2, {8, static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height),
-                            static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width), 1, 1, 0x11, 0});
-        // DC: the one symbol "difference 0" as the code 0. AC: end-of-band runs EOB0-EOB14 as the
-        // four-bit codes 0-14.
+        Segment(image, 0xC2, {8, static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height),
+                              static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width), 1, 1, 0x11, 0});
+        // DC: the one symbol "difference 0" as the code 0. AC: the end-of-band run EOB14 (16,384
+        // to 32,767 blocks) as the code 0, the shorter runs EOB0-EOB13 as five-bit codes.
         std::vector<std::uint8_t> dc(17, 0);
         dc[1] = 1;
         dc.push_back(0x00);
-        Segment(out, 0xC4, dc);
+        Segment(image, 0xC4, dc);
         std::vector<std::uint8_t> ac(17, 0);
         ac[0] = 0x10;
-        ac[4] = 15;
-        for (int r = 0; r < 15; ++r)
+        ac[1] = 1;
+        ac[5] = 14;
+        ac.push_back(0xE0);
+        for (int r = 0; r < 14; ++r)
             ac.push_back(static_cast<std::uint8_t>(r << 4));
-        Segment(out, 0xC4, ac);
+        Segment(image, 0xC4, ac);
         if (restartInterval > 0)
-            Segment(out, 0xDD, {static_cast<std::uint8_t>(restartInterval >> 8), static_cast<std::uint8_t>(restartInterval)});
+            Segment(image, 0xDD, {static_cast<std::uint8_t>(restartInterval >> 8), static_cast<std::uint8_t>(restartInterval)});
         for (int s = 0; s < scans; ++s) {
             const bool dcNow = dcScan && s == 0;
-            Segment(out, 0xDA, {1, 1, 0x00, static_cast<std::uint8_t>(dcNow ? 0 : 1), static_cast<std::uint8_t>(dcNow ? 0 : 63), 0});
-            ScanData(out, dcNow);
+            Segment(image, 0xDA, {1, 1, 0x00, static_cast<std::uint8_t>(dcNow ? 0 : 1), static_cast<std::uint8_t>(dcNow ? 0 : 63), 0});
+            ScanData(image, dcNow);
         }
-        out.insert(out.end(), {0xFF, 0xD9});
+        image.insert(image.end(), {0xFF, 0xD9});
+
+        std::vector<std::uint8_t> out{0xFF, 0xD8};
+        Comment(out, comment);
+        // Each comment segment adds four bytes to its text.
+        while (out.size() + image.size() + 4 < padTo)
+            Comment(out, std::vector<std::uint8_t>(std::min<std::size_t>(65533, padTo - out.size() - image.size() - 4), 'P'));
+        out.insert(out.end(), image.begin(), image.end());
         out.insert(out.end(), trailer.begin(), trailer.end());
         return out;
     }
@@ -132,7 +135,10 @@ private:
                 int r = 0;
                 while ((run >> (r + 1)) != 0)
                     ++r;
-                bits.Put(static_cast<std::uint32_t>(r), 4);
+                if (r == 14)
+                    bits.Put(0, 1);
+                else
+                    bits.Put(0x10u + static_cast<std::uint32_t>(r), 5);
                 bits.Put(run - (1u << r), r);
                 left -= run;
             }

@@ -247,7 +247,7 @@ void QBlockSDKGameObject::HitCell(int probe, int column, int row)
         m_Ball.speed = Boosted(m_Ball.speed, m_BlockBoost, m_MinSpeed, m_MaxSpeed);
     if ((code & 2) != 0) {
         ++m_Broken;
-        if (m_Total > 0 && m_Broken * 100 / m_Total >= m_ClearPercent)
+        if (m_Total > 0 && std::int64_t{m_Broken} * 100 / m_Total >= m_ClearPercent)
             m_Clear = true;
     }
     SetCell(column, row, 0);

@@ -22,6 +22,8 @@ constexpr int kDefaultClear = 80;
 // Ball steps per frame: 0 would freeze the ball, a huge count hang the frame.
 constexpr int kMinSteps = 1;
 constexpr int kMaxSteps = 999;
+// Lives as many as a definition number's nine digits hold, either sign: a miss takes one more.
+constexpr int kMaxLives = 999999999;
 
 int ClampSteps(int steps)
 {
@@ -159,7 +161,7 @@ void QBlockSDKGameObject::ReadDifficulty(bool firstGame)
         return;   // too few values: the reader logged the line; nothing changes
     if (result == 0) {
         if (firstGame)
-            m_Lives = m_StartingLives = WholePart(values[0]);
+            m_Lives = m_StartingLives = ClampedWholePart(values[0], -kMaxLives, kMaxLives);
         m_StepsPerFrame = ClampSteps(WholePart(firstGame ? values[1] : values[3]));
         m_ClearPercent = WholePart(firstGame ? values[2] : values[4]);
         return;

@@ -3,6 +3,8 @@
 // picture's opacity; the sound effects, the game music, and racket and ball on their layers.
 #include "blockgame/QBlockSDKGameObject.h"
 
+#include <climits>
+
 #include "blockgame/links/BlockLayers.h"
 #include "blockgame/links/BlockSound.h"
 #include "blockgame/stage/StageDefinitions.h"
@@ -16,6 +18,12 @@
 namespace {
 
 constexpr int kDefaultCellSize = 20;
+// No picture, and so no stage, is wider or higher than this: a larger cell never fits a stage,
+// and ten of them (the break pieces' picture) stay within an int.
+constexpr int kMaxCellSide = 32767;
+// A stage placed farther out than this is off every screen (4096 at most) by far more than its
+// own size (32767 at most): it is placed here, so that positions plus sizes stay within an int.
+constexpr int kFarOutside = 1000000;
 constexpr int kRacketMargin = 10;
 constexpr int kBlockHandles = 52;   // 0 the blocks, 1 unused, 2-51 the break pieces
 // An opacity above this makes a cell solid; any opacity makes it a block.
@@ -80,8 +88,8 @@ bool QBlockSDKGameObject::BuildStage(int wallNumber, int backNumber, int blockNu
     const int cellRead = haveSettings ? settings.GetNumbers(values, 2) : 1;
     if (cellRead < 0)
         return false;   // the reader logged the wrong count
-    m_CellWidth = cellRead == 0 ? WholePart(values[0]) : kDefaultCellSize;
-    m_CellHeight = cellRead == 0 ? WholePart(values[1]) : kDefaultCellSize;
+    m_CellWidth = cellRead == 0 ? ClampedWholePart(values[0], INT_MIN, kMaxCellSide) : kDefaultCellSize;
+    m_CellHeight = cellRead == 0 ? ClampedWholePart(values[1], INT_MIN, kMaxCellSide) : kDefaultCellSize;
     if (m_CellWidth < 1 || m_CellHeight < 1) {
         g_ErrorLog.Printf("QBlockSDKGameObject::LoadStage: #UBS %d,%d", m_CellWidth, m_CellHeight);
         m_CellWidth = m_CellHeight = 1;
@@ -153,8 +161,8 @@ bool QBlockSDKGameObject::BuildStage(int wallNumber, int backNumber, int blockNu
 
     settings.SelectKey("#UBP");
     if (haveSettings && settings.GetNumbers(values, 2) == 0) {
-        m_StageX = WholePart(values[0]);
-        m_StageY = WholePart(values[1]);
+        m_StageX = ClampedWholePart(values[0], -kFarOutside, kFarOutside);
+        m_StageY = ClampedWholePart(values[1], -kFarOutside, kFarOutside);
     } else {
         m_StageX = (screen.width - m_StageWidth) / 2;
         m_StageY = (screen.height - m_StageHeight) / 2;

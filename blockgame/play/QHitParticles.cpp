@@ -15,13 +15,16 @@ std::uint32_t NextRandom()
     return random ? random->Next() : 0;
 }
 
-// The distance from (x, y) to the farther screen corner of its quadrant, truncated. 64 bits:
-// a point far off screen must not overflow the squares.
+// The distance from (x, y) to the farther screen corner of its quadrant, truncated. dx and dy
+// are never negative and below 2^31 + 4096 for any point: their squares' sum fits unsigned 64
+// bits (not signed: two of 2^62 pass it).
 int FarthestDistance(int x, int y)
 {
     const QScreenSize screen = GetScreenSize();
-    const std::int64_t dx = screen.width / 2 >= x ? std::int64_t{screen.width} - x : x;
-    const std::int64_t dy = screen.height / 2 >= y ? std::int64_t{screen.height} - y : y;
+    const std::uint64_t dx =
+        static_cast<std::uint64_t>(screen.width / 2 >= x ? std::int64_t{screen.width} - x : std::int64_t{x});
+    const std::uint64_t dy =
+        static_cast<std::uint64_t>(screen.height / 2 >= y ? std::int64_t{screen.height} - y : std::int64_t{y});
     const double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
     return d > 1e9 ? 1000000000 : static_cast<int>(d);
 }

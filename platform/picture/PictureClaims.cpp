@@ -94,6 +94,39 @@ bool FitsPictureFile(std::uint64_t width, std::uint64_t rows, std::size_t fileSi
     return width * rows <= (kPictureFloorBytes + kPictureBytesPerFileByte * files) / 4;
 }
 
+std::uint32_t CountJpegScans(const std::uint8_t* bytes, std::size_t size)
+{
+    if (!bytes || size < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return 0;
+    std::uint32_t scans = 0;
+    std::size_t pos = 2;
+    while (pos < size) {
+        // The next marker is a 0xFF, fill bytes, then a code; the decoder passes over anything
+        // before it, as it passes over a scan's data once that is decoded.
+        const void* found = std::memchr(bytes + pos, 0xFF, size - pos);
+        if (!found)
+            break;
+        pos = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - bytes);
+        while (pos < size && bytes[pos] == 0xFF)
+            ++pos;
+        if (pos >= size)
+            break;
+        const std::uint8_t code = bytes[pos++];
+        // A stuffed 0xFF of scan data, TEM, the restart markers and SOI carry no length.
+        if (code == 0x00 || code == 0x01 || (code >= 0xD0 && code <= 0xD8))
+            continue;
+        if (code == 0xD9)
+            break;  // the end of the image: nothing after it is read
+        if (code == 0xDA)
+            ++scans;
+        if (size - pos < 2)
+            break;
+        const std::size_t length = Be16(bytes + pos);
+        pos += length < 2 ? 2 : length;
+    }
+    return scans;
+}
+
 bool ReadClaimedSides(const std::uint8_t* bytes, std::size_t size, std::uint32_t& width, std::uint32_t& height)
 {
     if (!bytes)

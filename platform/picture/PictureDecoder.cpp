@@ -97,6 +97,9 @@ bool DecodeSystemPicture(const std::uint8_t* bytes, std::size_t size, QDecodedPi
     std::uint32_t width = 0, height = 0;
     if (!ReadClaimedSides(bytes, size, width, height) || !FitsPictureFile(width, height, size))
         return false;
+    // The decoder walks every block once per scan, whatever the scan holds.
+    if (CountJpegScans(bytes, size) > kMaxJpegScans)
+        return false;
     // SDL2_image's GIF reader frees memory it never allocated on some broken files.
     if (size >= 3 && std::memcmp(bytes, "GIF", 3) == 0)
         return DecodeGifPicture(bytes, size, out);

@@ -7,8 +7,9 @@
 #include "platform/picture/DecodedPicture.h"
 
 // JPEG and PNG decoded by SDL2_image, GIF by giflib (GifPictureDecoder.h), once their
-// claimed sides fit the file (PictureClaims.h). Alpha is as decoded (0xFF where the format has none). False for any
-// other content, a claim beyond the file, or bytes no decoder accepts.
+// claimed sides fit the file and a JPEG has at most kMaxJpegScans scans (PictureClaims.h). Alpha
+// is as decoded (0xFF where the format has none). False for any other content, a claim beyond
+// the file, or bytes no decoder accepts.
 bool DecodeSystemPicture(const std::uint8_t* bytes, std::size_t size, QDecodedPicture& out);
 
 // Any BMP SDL's reader takes (palette, 16 and 32 bits, RLE...). The headers are checked

@@ -120,12 +120,14 @@ private:
     static std::string Pair(int a, int b) { return std::to_string(a) + "," + std::to_string(b); }
     void Log(const std::string& text) { m_Log.push_back('L' + std::to_string(m_Number) + " " + text); }
 
-    // A plain picture "<W*H:...>" blank at its size; a file from the shared files; else none.
+    // A plain picture "<W*H:...>" blank at its size (none for a size no surface takes, as on
+    // the real layers); a file from the shared files; else none.
     FakePicture Picture(const std::string& name) const
     {
         if (name.size() > 2 && name[0] == '<') {
             int w = 0, h = 0;
-            if (std::sscanf(name.c_str(), "<%d*%d", &w, &h) == 2)
+            if (std::sscanf(name.c_str(), "<%d*%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 32767 && h <= 32767 &&
+                std::int64_t{w} * h <= (std::int64_t{1} << 28))
                 return FakePicture::Filled(w, h, 0);
             return FakePicture{};
         }

@@ -197,6 +197,19 @@ TEST_F(BallStepTest, ClearFlagAtTheThirtySecondOfFortyAtEightyPercent)
     EXPECT_TRUE(m_Game.m_Clear);
 }
 
+TEST_F(BallStepTest, TheClearShareOfMillionsOfCountedCellsStaysInRange)
+{
+    // "#UBS = 1,1" on the largest stage (16384 x 16384) holds 268 million cells: a hundred times
+    // the broken count passes an int after 21.5 million.
+    m_Game.SetCell(1, 1, 2);
+    m_Game.m_Total = 40000000;
+    m_Game.m_Broken = 31999999;
+    m_Game.m_ClearPercent = 80;
+    m_Game.HitCell(2, 1, 1);
+    EXPECT_EQ(m_Game.m_Broken, 32000000);
+    EXPECT_TRUE(m_Game.m_Clear);
+}
+
 TEST_F(BallStepTest, BottomEdgeReflectsOnlyWhenInvincible)
 {
     m_Game.m_Racket.FollowMouse(0);   // out of the way

@@ -1,5 +1,8 @@
 #include "blockgame/PlayFixture.h"
 
+#include <climits>
+#include <utility>
+
 #include "foundation/runtime/CosTable.h"
 #include "foundation/services/RandomHolder.h"
 
@@ -53,9 +56,12 @@ TEST_F(HitParticlesTest, FarPointsNeedNoMoreThanSixtyFourBits)
     CAlternatingRandom random;
     QHitParticles particles;
     particles.Init(nullptr, 0, 0, 3, 128);
-    particles.Start(0, 2000000000, -2000000000);
-    EXPECT_GT(particles.GetParticles()[0].r, 1000000);
-    particles.Step();
+    // The squares of the farthest points sum past 2^63.
+    for (const auto& [x, y] : {std::pair{2000000000, -2000000000}, std::pair{INT_MIN, INT_MIN}, std::pair{INT_MAX, INT_MIN}}) {
+        particles.Start(0, x, y);
+        EXPECT_GT(particles.GetParticles()[0].r, 1000000);
+        particles.Step();
+    }
     particles.Start(1, 100, 100);
     const QHitParticle& p = particles.GetParticles()[0];
     EXPECT_EQ(p.r, 0);

@@ -105,6 +105,40 @@ TEST_F(LayerBaseStageTest, StageBuildsOnRealLayers)
     EXPECT_EQ(blocks->GetActiveContent().GetPixel(0, 85, 5) >> 24, 0xFFu);
 }
 
+TEST_F(LayerBaseStageTest, AStageFarOutsideTheScreenPlaysOnRealLayers)
+{
+    // Positions past any screen come in a million pixels out: layers, draw handles, clips,
+    // racket, ball and particles are placed there and drawn, every frame.
+    struct Case {
+        const char* line;
+        int x, y;
+    };
+    for (const Case c : {Case{"#UBP = 2147483647,2147483647", 1000000, 1000000},
+                         Case{"#UBP = -2147483648,-2147483648", -1000000, -1000000}}) {
+        SCOPED_TRACE(c.line);
+        Put("F/Game.qls", std::string(c.line) + "\r\n");
+        QBlockSDKGameObject game(m_Layers, m_Sound, m_Host);
+        ASSERT_TRUE(game.LoadStage(0, 1, 2, 5, 3, 4, 6, true));
+        EXPECT_EQ(game.m_StageX, c.x);
+        EXPECT_EQ(game.m_StageY, c.y);
+        game.m_Particles.Init(&m_Layers.Layer(4), 0, 0, 10, 128);
+        int x = 0, y = 0;
+        bool penetrating = false;
+        game.GetBallScreenPos(&x, &y, &penetrating);
+        game.m_Particles.Start(0, x, y);
+        game.ResetBallTrail(x, y, penetrating);
+        m_Base.UpdateLayers();
+        for (int frame = 0; frame < 30; ++frame) {
+            game.m_Particles.Step();
+            game.m_Racket.FollowMouse(frame * 20);
+            game.StepBall();
+            game.GetBallScreenPos(&x, &y, &penetrating);
+            game.UpdateBallTrail(x, y, penetrating);
+            m_Base.Update();
+        }
+    }
+}
+
 TEST_F(LayerBaseStageTest, LayersAreReachedByNumberAfterTheManagerDeletedThem)
 {
     IBlockLayer& layer = m_Layers.Layer(6);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CraftedJpeg.h"
 #include "support/TempFolder.h"
 #include "foundation/debug/DebugLineCapture.h"
 #include "foundation/debug/DebugOutputFlag.h"
@@ -69,6 +70,9 @@ TEST_F(CellControl, APictureThatCannotBeLoadedIsAWarningWhileTheDebugOutputIsOn)
 {
     CTempFolder folder;
     folder.Write("Bad.jpg", "no picture");
+    CraftedJpeg scans;  // more scans than any encoder writes
+    scans.scans = 1500;
+    folder.Write("Scans.jpg", scans.Text());
     const struct {
         const char* what;
         std::string name;
@@ -77,6 +81,8 @@ TEST_F(CellControl, APictureThatCannotBeLoadedIsAWarningWhileTheDebugOutputIsOn)
         {"a misspelt name", "First\\Bakc.jpg", "【警告】 ファイル First/Bakc.jpg が見つかりません."},
         {"a file that is no picture", folder.Engine("Bad.jpg"),
          "【警告】 ファイル " + folder.Host("Bad.jpg") + " は画像として読み込めません."},
+        {"a JPEG of 1500 scans", folder.Engine("Scans.jpg"),
+         "【警告】 ファイル " + folder.Host("Scans.jpg") + " は画像として読み込めません."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

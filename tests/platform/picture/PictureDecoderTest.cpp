@@ -5,6 +5,7 @@
 #include "platform/picture/PictureDecoder.h"
 #include "platform/picture/PictureEncoder.h"
 #include "platform/picture/PicturePluginLibrary.h"
+#include "support/CraftedJpeg.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,69 @@ TEST(PictureClaims, DecodersRefuseWhatAFewBytesClaim)
     // Run-length bits may be short, but two bytes do not pay for 30000 x 30000.
     EXPECT_FALSE(CheckBmpLayout(Bmp(30000, 30000, 8, 1, 1, 54 + 4, 54 + 4 + 2).data(), 54 + 4 + 2));
     EXPECT_TRUE(CheckBmpLayout(Bmp(640, 480, 8, 1, 1, 54 + 4, 54 + 4 + 2).data(), 54 + 4 + 2));
+}
+
+// The decoder walks every block once per scan, whatever the scan holds: a progressive JPEG of
+// 1,500 scans of one end-of-band run each, claiming 16000 x 16000, froze the player for 44 s.
+// More scans than the bound are damage. The count must not take what lies around real scans for
+// scans (a count too high refuses real photos), nor step over scans (one too low lets the file
+// through): stuffed bytes and restart markers in scan data, marker-like bytes in metadata,
+// pictures stored after the end marker.
+TEST(JpegScans, MoreThanTheBoundAreRefusedAndOnlyScansCount)
+{
+    const auto jpeg = [](int scans, int width = 8, int height = 8) {
+        CraftedJpeg j;
+        j.scans = scans;
+        j.width = width;
+        j.height = height;
+        return j;
+    };
+    // 1023 blocks: each end-of-band run ends in nine 1 bits, so every scan holds a stuffed 0xFF.
+    const auto stuffed = [&](int scans) { return jpeg(scans, 8 * 1023, 8); };
+    const auto restarts = [&](int scans) {
+        CraftedJpeg j = jpeg(scans, 64, 64);
+        j.restartInterval = 1;
+        return j;
+    };
+    CraftedJpeg acOnly = jpeg(kMaxJpegScans + 1);
+    acOnly.dcScan = false;
+    CraftedJpeg markerBytes = jpeg(10);
+    for (int i = 0; i < 600; ++i)
+        markerBytes.comment.insert(markerBytes.comment.end(), {0xFF, 0xDA, 0x00, 0x08});
+    CraftedJpeg preview = jpeg(10);
+    preview.trailer = jpeg(300).Bytes();
+
+    struct Case {
+        const char* what;
+        CraftedJpeg file;
+        std::uint32_t scans;
+        bool decodes;
+    };
+    const std::vector<Case> cases = {
+        {"one scan", jpeg(1), 1, true},
+        {"ten scans, as a progressive encoder writes", jpeg(10), 10, true},
+        {"the bound", jpeg(kMaxJpegScans), kMaxJpegScans, true},
+        {"one past the bound", jpeg(kMaxJpegScans + 1), kMaxJpegScans + 1, false},
+        {"1500 scans", jpeg(1500), 1500, false},
+        {"one past the bound, AC scans only", acOnly, kMaxJpegScans + 1, false},
+        {"ten scans holding stuffed bytes", stuffed(10), 10, true},
+        {"one past the bound, stuffed bytes in every scan", stuffed(kMaxJpegScans + 1), kMaxJpegScans + 1, false},
+        {"ten scans, a restart marker after every block", restarts(10), 10, true},
+        {"one past the bound, a restart marker after every block", restarts(kMaxJpegScans + 1), kMaxJpegScans + 1,
+         false},
+        {"ten scans, a comment full of start-of-scan bytes", markerBytes, 10, true},
+        {"ten scans, a picture of 300 scans after the end", preview, 10, true},
+    };
+    for (const Case& c : cases) {
+        const Bytes file = c.file.Bytes();
+        EXPECT_EQ(CountJpegScans(file.data(), file.size()), c.scans) << c.what;
+        QDecodedPicture picture;
+        ASSERT_EQ(DecodeSystemPicture(file.data(), file.size(), picture), c.decodes) << c.what;
+        if (c.decodes) {
+            EXPECT_EQ(picture.width, c.file.width) << c.what;
+            EXPECT_EQ(picture.height, c.file.height) << c.what;
+        }
+    }
 }
 
 // GIF writing for the tests: 4-colour tables, LZW codes of 3 bits kept from growing by a

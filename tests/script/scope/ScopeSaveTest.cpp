@@ -207,17 +207,22 @@ TEST_F(ScopeSaveTest, DamagedStoresKeepAtLeastOneLocalScope)
     EXPECT_EQ(scope.GetNumber(SavedRef("#w")), 5 * kFixedOne);
     EXPECT_EQ(scope.GetNumber(SavedRef("#l")), 1);
 
-    // One local scope more than calls can make, each with its group, is damage, and none is made.
-    QScope deep;
-    for (std::uint32_t i = 1; i <= QScope::kMaxLocalScopes; ++i)
-        deep.PushLocal();
-    QSerialize saved;
-    deep.Save(saved);
-    saved.SetSaveMode(false);
-    QScope loaded;
-    loaded.Load(saved);
-    EXPECT_TRUE(saved.IsDamaged());
-    EXPECT_EQ(loaded.LocalScope.size(), 1u);
+    // As many local scopes as the deepest call makes load; one more, each with its group, is
+    // damage, and none is made.
+    for (const std::uint32_t locals : {QScope::kMaxLocalScopes, QScope::kMaxLocalScopes + 1}) {
+        SCOPED_TRACE(locals);
+        const bool loads = locals == QScope::kMaxLocalScopes;
+        QScope deep;
+        for (std::uint32_t i = 1; i < locals; ++i)
+            deep.PushLocal();
+        QSerialize saved;
+        deep.Save(saved);
+        saved.SetSaveMode(false);
+        QScope loaded;
+        loaded.Load(saved);
+        EXPECT_EQ(saved.IsDamaged(), !loads);
+        EXPECT_EQ(loaded.LocalScope.size(), loads ? locals : 1u);
+    }
 }
 
 // A group's words after its head.

@@ -28,29 +28,13 @@ void QVariableMap::swap(QVariableMap& other) noexcept
     std::swap(m_Size, other.m_Size);
 }
 
-QVariableMap::Place QVariableMap::Locate(std::uint32_t key) const
-{
-    if (m_Pages.empty())
-        return {0, 0, false};
-    // Past the last key: where a file's keys, in ascending order, go one after the other.
-    if (m_Pages.back().back().first < key)
-        return {m_Pages.size() - 1, m_Pages.back().size(), false};
-    const auto page = std::partition_point(m_Pages.begin(), m_Pages.end(),
-                                           [key](const std::vector<Entry>& p) { return p.back().first < key; });
-    if (page == m_Pages.end())
-        return {m_Pages.size() - 1, m_Pages.back().size(), false};
-    const auto entry = std::partition_point(page->begin(), page->end(), [key](const Entry& e) { return e.first < key; });
-    return {static_cast<std::size_t>(page - m_Pages.begin()), static_cast<std::size_t>(entry - page->begin()),
-            entry->first == key};
-}
-
 QVariable& QVariableMap::InsertAt(Place place, std::uint32_t key)
 {
     ++m_Size;
-    if (m_Pages.empty()) {
-        m_Pages.push_back(NewPage());
-        return m_Pages.back().emplace_back(Entry{key, {}}).second;
-    }
+    // The first page grows as its entries come (to kPageEntries at most, by doubling): most
+    // scopes, a sub-routine's local one above all, hold a few variables.
+    if (m_Pages.empty())
+        m_Pages.emplace_back();
     std::size_t p = place.page;
     std::size_t i = place.index;
     if (m_Pages[p].size() == kPageEntries) {
@@ -74,18 +58,6 @@ QVariable& QVariableMap::InsertAt(Place place, std::uint32_t key)
     }
     std::vector<Entry>& page = m_Pages[p];
     return page.insert(page.begin() + static_cast<std::ptrdiff_t>(i), Entry{key, {}})->second;
-}
-
-QVariable* QVariableMap::Find(std::uint32_t key)
-{
-    const Place place = Locate(key);
-    return place.found ? &m_Pages[place.page][place.index].second : nullptr;
-}
-
-const QVariable* QVariableMap::Find(std::uint32_t key) const
-{
-    const Place place = Locate(key);
-    return place.found ? &m_Pages[place.page][place.index].second : nullptr;
 }
 
 QVariable& QVariableMap::at(std::uint32_t key)

@@ -4,6 +4,7 @@
 // of at most kPageEntries: an entry costs its own 24 bytes (a tree node per entry would add 40
 // more), a look-up is two binary searches, and a new key moves at most a page's entries. Keys
 // added in ascending order, as a file's are, fill their pages.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -54,9 +55,14 @@ public:
     const_iterator begin() const { return {this, 0, 0}; }
     const_iterator end() const { return {this, m_Pages.size(), 0}; }
 
-    // The variable of key; null when there is none.
-    QVariable* Find(std::uint32_t key);
-    const QVariable* Find(std::uint32_t key) const;
+    // The variable of key; null when there is none. Every script read and store by name comes
+    // here, so it is inline.
+    QVariable* Find(std::uint32_t key) { return const_cast<QVariable*>(std::as_const(*this).Find(key)); }
+    const QVariable* Find(std::uint32_t key) const
+    {
+        const Place place = Locate(key);
+        return place.found ? &m_Pages[place.page][place.index].second : nullptr;
+    }
     bool contains(std::uint32_t key) const { return Find(key) != nullptr; }
     // The variable of key; std::out_of_range when there is none.
     QVariable& at(std::uint32_t key);
@@ -72,10 +78,29 @@ private:
         bool found;
     };
     // Where key is, or where it goes.
-    Place Locate(std::uint32_t key) const;
+    Place Locate(std::uint32_t key) const
+    {
+        if (m_Pages.empty())
+            return {0, 0, false};
+        // Past the last key: where a file's keys, in ascending order, go one after the other.
+        if (m_Pages.back().back().first < key)
+            return {m_Pages.size() - 1, m_Pages.back().size(), false};
+        std::size_t page = 0;
+        if (m_Pages.size() > 1)
+            page = static_cast<std::size_t>(
+                std::partition_point(m_Pages.begin(), m_Pages.end(),
+                                     [key](const std::vector<Entry>& p) { return p.back().first < key; }) -
+                m_Pages.begin());
+        const std::vector<Entry>& entries = m_Pages[page];
+        const auto entry =
+            std::partition_point(entries.begin(), entries.end(), [key](const Entry& e) { return e.first < key; });
+        return {page, static_cast<std::size_t>(entry - entries.begin()), entry->first == key};
+    }
     // A new entry of key at place (not found there); the entry.
     QVariable& InsertAt(Place place, std::uint32_t key);
 
-    std::vector<std::vector<Entry>> m_Pages;   // none empty, each of capacity kPageEntries
+    // None empty; each of capacity kPageEntries but the first page while it is the only one
+    // and has room (a power of two below).
+    std::vector<std::vector<Entry>> m_Pages;
     std::size_t m_Size = 0;
 };

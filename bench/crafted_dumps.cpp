@@ -5,9 +5,11 @@
 //
 // Files of 64 MiB: a game-scope file (".SGV") holding one honest 64 MiB string (refused by the
 // string bound, the anchor), one of 16,777,215 empty groups, one whose variable holds 8.4 M
-// numbers; a save slot made of a real slot and 16,777,216 empty groups, one of a real slot and
-// 5.6 M groups of a head alone, and one whose count of local scopes claims 4.2 M, each with its
-// group.
+// numbers, one of 5.6 M variables of no element, one of 3.4 M variables of one number each, one
+// of 8 variables of 1,048,576 empty strings, and one (60 MiB) of 15 variables of 1,048,576
+// strings of no word (damaged); a save slot made of a real slot and 16,777,216 empty groups, one
+// of a real slot and 5.6 M groups of a head alone, one whose count of local scopes claims 4.2 M,
+// each with its group, and a real quick slot whose world scope was grown to 5.6 M variables.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -119,6 +122,57 @@ std::string ManyNumbers()
     words.push_back(0);   // no strings
     WriteWords("numbers.sgv", words);
     return Engine("numbers.sgv");
+}
+
+// A game-scope file of one group "VGM": count variables, each its key (ascending, "#" and three
+// bytes), then what element(k, words) appends after it.
+std::string GameScopeVariables(const char* file, std::uint32_t count,
+                               const std::function<void(std::uint32_t, std::vector<std::uint32_t>&)>& element)
+{
+    std::vector<std::uint32_t> group = {QSerialize::TagWord("VGM"), 0, count};
+    for (std::uint32_t k = 0; k < count; ++k) {
+        group.push_back(MakeVariableKey("#") | (k + 1) << 8);
+        element(k, group);
+    }
+    std::vector<std::uint32_t> words = {1, static_cast<std::uint32_t>(group.size())};
+    words.insert(words.end(), group.begin(), group.end());
+    WriteWords(file, words);
+    return Engine(file);
+}
+
+// Variables of no element (a key and two counts of 0: 12 bytes each) filling the file.
+std::string EmptyVariables()
+{
+    return GameScopeVariables("variables.sgv", (kFileWords - 5) / 3,
+                              [](std::uint32_t, std::vector<std::uint32_t>& words) { words.insert(words.end(), {0, 0}); });
+}
+
+// Variables of one number each (20 bytes each) filling the file.
+std::string OneNumberVariables()
+{
+    return GameScopeVariables("onenumber.sgv", (kFileWords - 5) / 5, [](std::uint32_t k, std::vector<std::uint32_t>& words) {
+        words.insert(words.end(), {1, k, 0, 0});
+    });
+}
+
+// 8 variables of 1,048,576 empty strings (8 bytes each): what a script may declare.
+std::string EmptyStrings()
+{
+    return GameScopeVariables("emptystrings.sgv", 8, [](std::uint32_t, std::vector<std::uint32_t>& words) {
+        words.insert(words.end(), {0, 1u << 20});
+        for (std::uint32_t i = 0; i < 1u << 20; ++i)
+            words.insert(words.end(), {1, 0});
+    });
+}
+
+// 15 variables of 1,048,576 strings of no word (4 bytes each, damaged: the writer ends every text
+// with a word of 0), 60 MiB.
+std::string ZeroWordStrings()
+{
+    return GameScopeVariables("zerowords.sgv", 15, [](std::uint32_t, std::vector<std::uint32_t>& words) {
+        words.insert(words.end(), {0, 1u << 20});
+        words.resize(words.size() + (1u << 20), 0);
+    });
 }
 
 // A game system with its players and no window, whose slots live in the scratch folder.
@@ -247,6 +301,60 @@ int DeepLocalsSlot()
     return 4;
 }
 
+// The groups of the dump that starts at offset of bytes.
+std::vector<std::vector<std::uint32_t>> DumpGroups(const std::vector<std::uint8_t>& bytes, std::size_t offset)
+{
+    const std::uint32_t count = WordAt(bytes, offset);
+    std::vector<std::vector<std::uint32_t>> groups(count);
+    std::size_t at = offset + 4 + 4 * std::size_t{count};
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t length = WordAt(bytes, offset + 4 + 4 * std::size_t{i});
+        for (std::uint32_t k = 0; k < length; ++k, at += 4)
+            groups[i].push_back(WordAt(bytes, at));
+    }
+    return groups;
+}
+
+// Slot 0, the quick slot, as the game system saves it, with its world scope ("VWD") grown to as
+// many variables of no element as fill 64 MiB.
+int WideWorldQuickSlot()
+{
+    static bool saved = false;
+    if (!saved) {
+        SetSoundOutputKind(SoundOutputKind::Null);
+        CBenchSlotSystem system;
+        system.SaveSlots.TakeSnapshot();
+        if (!system.SaveSlots.SaveSlot(0, {}))
+            std::abort();
+        saved = true;
+    }
+    std::vector<std::vector<std::uint32_t>> groups = DumpGroups(ReadBytes(SaveSlotFileName("G.", 0)), 0);
+    std::size_t words = 1;
+    for (const auto& group : groups)
+        words += 1 + group.size();
+    bool grown = false;
+    for (auto& group : groups) {
+        if (group.size() < 3 || group[0] != QSerialize::TagWord("VWD") || group[1] != 0)
+            continue;
+        const std::uint32_t count = static_cast<std::uint32_t>((kFileWords - (words - group.size()) - 3) / 3);
+        group = {group[0], 0, count};
+        for (std::uint32_t k = 0; k < count; ++k)
+            group.insert(group.end(), {MakeVariableKey("#") | (k + 1) << 8, 0, 0});
+        grown = true;
+    }
+    if (!grown) {
+        std::fprintf(stderr, "the quick slot has no world scope\n");
+        std::abort();
+    }
+    std::vector<std::uint32_t> dump = {static_cast<std::uint32_t>(groups.size())};
+    for (const auto& group : groups)
+        dump.push_back(static_cast<std::uint32_t>(group.size()));
+    for (const auto& group : groups)
+        dump.insert(dump.end(), group.begin(), group.end());
+    WriteWords("G.S00", dump);
+    return 0;
+}
+
 std::uint64_t StatusKiB(const char* field)
 {
     std::ifstream status("/proc/self/status");
@@ -302,7 +410,9 @@ LoadCost MeasureInChild(const std::function<std::function<bool()>()>& prepare)
     return cost;
 }
 
-void Report(benchmark::State& state, const std::function<std::function<bool()>()>& prepare)
+// fileBytes: the loaded file's size, for peak_per_file.
+void Report(benchmark::State& state, const std::function<std::function<bool()>()>& prepare,
+            double fileBytes = 4.0 * kFileWords)
 {
     LoadCost last;
     double peak = 0;
@@ -312,25 +422,50 @@ void Report(benchmark::State& state, const std::function<std::function<bool()>()
         peak = std::max(peak, last.peakBytes);
     }
     state.counters["peak_MB"] = peak / 1e6;
-    state.counters["peak_per_file"] = peak / (4.0 * kFileWords);
+    state.counters["peak_per_file"] = peak / fileBytes;
     state.counters["accepted"] = last.accepted;
 }
 
-// Read as the start reads the game scope's file.
-void GameScopeLoad(benchmark::State& state, const std::string& name)
+// Read as the start reads the game scope's file; with writeBack, then written back as the end
+// writes it (the start's serializer gone).
+void GameScopeLoad(benchmark::State& state, const std::string& name, bool writeBack = false)
 {
-    Report(state, [&name] {
-        return [&name] {
-            QScope scope;
-            QSerialize serializer;
-            return serializer.Load(name, 0) && scope.LoadGameScope(serializer);
-        };
-    });
+    std::string host;
+    if (!EngineToHostPath(name, host))
+        std::abort();
+    const std::string copy = Engine("written.sgv");
+    Report(
+        state,
+        [&name, &copy, writeBack] {
+            return [&name, &copy, writeBack] {
+                QScope scope;
+                {
+                    QSerialize serializer;
+                    if (!serializer.Load(name, 0) || !scope.LoadGameScope(serializer))
+                        return false;
+                }
+                if (!writeBack)
+                    return true;
+                QSerialize serializer;
+                serializer.Clear();
+                scope.SaveGameScope(serializer);
+                return serializer.Save(copy, false);
+            };
+        },
+        static_cast<double>(std::filesystem::file_size(host)));
 }
 
 void BM_GameScopeHonest64MiBString(benchmark::State& state) { GameScopeLoad(state, HonestString()); }
 void BM_GameScopeEmptyGroups(benchmark::State& state) { GameScopeLoad(state, EmptyGroups()); }
 void BM_GameScopeEightMillionNumbers(benchmark::State& state) { GameScopeLoad(state, ManyNumbers()); }
+void BM_GameScopeFiveMillionEmptyVariables(benchmark::State& state) { GameScopeLoad(state, EmptyVariables()); }
+void BM_GameScopeFiveMillionEmptyVariablesWrittenBack(benchmark::State& state)
+{
+    GameScopeLoad(state, EmptyVariables(), true);
+}
+void BM_GameScopeThreeMillionOneNumberVariables(benchmark::State& state) { GameScopeLoad(state, OneNumberVariables()); }
+void BM_GameScopeEightMillionEmptyStrings(benchmark::State& state) { GameScopeLoad(state, EmptyStrings()); }
+void BM_GameScopeFifteenMillionZeroWordStrings(benchmark::State& state) { GameScopeLoad(state, ZeroWordStrings()); }
 
 void SlotLoad(benchmark::State& state, int slot)
 {
@@ -344,14 +479,21 @@ void SlotLoad(benchmark::State& state, int slot)
 void BM_SlotWithEmptyGroups(benchmark::State& state) { SlotLoad(state, EmptyGroupsSlot()); }
 void BM_SlotWithHeadOnlyGroups(benchmark::State& state) { SlotLoad(state, HeadOnlySlot()); }
 void BM_SlotWithFourMillionLocalScopes(benchmark::State& state) { SlotLoad(state, DeepLocalsSlot()); }
+void BM_QuickSlotWithFiveMillionWorldVariables(benchmark::State& state) { SlotLoad(state, WideWorldQuickSlot()); }
 
 }  // namespace
 
 BENCHMARK(BM_GameScopeHonest64MiBString)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameScopeEmptyGroups)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameScopeEightMillionNumbers)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameScopeFiveMillionEmptyVariables)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameScopeFiveMillionEmptyVariablesWrittenBack)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameScopeThreeMillionOneNumberVariables)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameScopeEightMillionEmptyStrings)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameScopeFifteenMillionZeroWordStrings)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlotWithEmptyGroups)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlotWithHeadOnlyGroups)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlotWithFourMillionLocalScopes)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickSlotWithFiveMillionWorldVariables)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -231,14 +231,16 @@ bool QSerialize::TakeString(std::string& text, std::size_t maxBytes)
 {
     Group& group = m_Store[m_OpenGroup];
     const std::uint32_t count = Take();
-    if (count > group.Remaining()) {
+    // The writer gives every text at least one word (its ending 0): a count of none is damage,
+    // and ends the member before a list of such texts, 4 file bytes each, takes 32 per element.
+    if (count > group.Remaining() || count == 0) {
         m_Damaged = true;
         return false;
     }
     // The text is the bytes up to the first 0 within the count's words. The writer always
-    // ends a text with a 0, so none within them (or a count of 0, the empty text) marks a
-    // damaged dump: a count one off could else be evened out by the next text's. The length
-    // is found first, so that a text over the bound is refused before it takes any memory.
+    // ends a text with a 0, so none within them marks a damaged dump: a count one off could
+    // else be evened out by the next text's. The length is found first, so that a text over
+    // the bound is refused before it takes any memory.
     const std::uint32_t* words = m_Words.data() + group.front;
     std::size_t length = 0;
     bool ended = false;
@@ -641,6 +643,11 @@ bool QSerialize::SaveAfter(const std::string& name, std::span<const std::uint8_t
 
 bool QSerialize::WriteDump(const std::string& name, std::vector<std::uint8_t> bytes)
 {
+    // Made at its size: grown by doubling, the file's image could take twice the file and more.
+    std::size_t words = 1 + m_Store.size();
+    for (const Group& group : m_Store)
+        words += group.Remaining();
+    bytes.reserve(bytes.size() + 4 * words);
     PutLe32(bytes, static_cast<std::uint32_t>(m_Store.size()));
     for (const Group& group : m_Store)
         PutLe32(bytes, static_cast<std::uint32_t>(group.Remaining()));

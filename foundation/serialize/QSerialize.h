@@ -126,8 +126,8 @@ private:
     void IndexHeads();
     void Trace(const std::string& line);
     // Reads a string laid out as Set(string &) does from the open group; false (nothing
-    // changed) when the group is short, or (its words consumed, the store damaged) when it holds
-    // more than maxBytes bytes. The count word is consumed either way.
+    // changed, the store damaged) when the group is short or the count is 0, or (its words
+    // consumed) when it holds more than maxBytes bytes. The count word is consumed either way.
     bool TakeString(std::string& text, std::size_t maxBytes = kNoStringBound);
     void PutString(const std::string& text);
     // A name and a store fit to write (each fault reported); run before a save reads or writes.

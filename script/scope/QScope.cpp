@@ -213,7 +213,11 @@ bool QScope::LoadGameScope(QSerialize& serializer)
     QScopeTable loaded;
     if (!loaded.Load(serializer, -2) || serializer.IsDamaged())
         return false;
-    for (auto& [key, variable] : loaded.VarData)
-        GameScope.VarData.insert_or_assign(key, std::move(variable));
+    // The declared variables the file lacks join the file's, which are not copied: a file may
+    // hold millions.
+    for (auto& [key, variable] : GameScope.VarData)
+        if (const auto [entry, made] = loaded.VarData.try_emplace(key); made)
+            *entry = std::move(variable);
+    GameScope.VarData.swap(loaded.VarData);
     return true;
 }

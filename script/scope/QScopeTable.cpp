@@ -1,7 +1,9 @@
 #include "script/scope/QScopeTable.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "foundation/debug/DebugReport.h"
 #include "foundation/log/ErrorLog.h"
@@ -20,12 +22,12 @@ void ReportSubscript(std::string_view name)
 // variable is not in the table (quietly) or the index is outside it (reported).
 template <typename Table, typename Elements>
 auto FindElement(Table& table, Elements QVariable::*member, std::string_view name, std::int64_t index)
-    -> decltype(&(table.begin()->second.*member)[0])
+    -> decltype(&(table.Find(0)->*member)[0])
 {
-    const auto it = table.find(MakeVariableKey(name));
-    if (it == table.end())
+    auto* variable = table.Find(MakeVariableKey(name));
+    if (!variable)
         return nullptr;
-    auto& elements = it->second.*member;
+    auto& elements = variable->*member;
     if (index < 0 || static_cast<std::uint64_t>(index) >= elements.size()) {
         ReportSubscript(name);
         return nullptr;
@@ -48,11 +50,11 @@ void QScopeTable::Define(std::string_view name, std::int64_t count)
         ReportError("変数(" + std::string(name) + ") の要素数が多すぎます.");
         count = kMaxElements;
     }
-    QVariable& variable = VarData[key];
+    QVariable& variable = *VarData.try_emplace(key).first;
     if (!name.empty() && name[0] == '#') {
-        variable.numbers.assign(static_cast<std::size_t>(count), 0);
+        variable.numbers = QElements<QFixed>(static_cast<std::size_t>(count));
     } else if (!name.empty() && name[0] == '$') {
-        variable.strings.assign(static_cast<std::size_t>(count), std::string());
+        variable.strings = QElements<QVarText>(static_cast<std::size_t>(count));
     } else {
         g_ErrorLog.Printf("QScope::Define");
         g_ErrorLog.Write(std::string(name));
@@ -73,7 +75,7 @@ bool QScopeTable::GetString(std::string_view name, std::int64_t index, std::stri
     auto* element = FindElement(VarData, &QVariable::strings, name, index);
     if (!element)
         return false;
-    out = *element;
+    out = element->view();
     return true;
 }
 
@@ -97,10 +99,10 @@ bool QScopeTable::SetString(std::string_view text, std::string_view name, std::i
 
 bool QScopeTable::SetNumberArray(std::string_view name, std::int64_t start, std::span<const QFixed> numbers)
 {
-    const auto it = VarData.find(MakeVariableKey(name));
-    if (it == VarData.end())
+    QVariable* variable = VarData.Find(MakeVariableKey(name));
+    if (!variable)
         return false;
-    std::vector<std::int64_t>& elements = it->second.numbers;
+    QElements<QFixed>& elements = variable->numbers;
     std::size_t skipped = 0;
     if (start < 0) {
         skipped = static_cast<std::size_t>(std::min<std::uint64_t>(0 - static_cast<std::uint64_t>(start), numbers.size()));
@@ -109,8 +111,7 @@ bool QScopeTable::SetNumberArray(std::string_view name, std::int64_t start, std:
     if (static_cast<std::uint64_t>(start) >= elements.size())
         return true;
     const std::size_t n = std::min(elements.size() - static_cast<std::size_t>(start), numbers.size() - skipped);
-    std::copy_n(numbers.begin() + static_cast<std::ptrdiff_t>(skipped), n,
-                elements.begin() + static_cast<std::ptrdiff_t>(start));
+    std::copy_n(numbers.begin() + static_cast<std::ptrdiff_t>(skipped), n, elements.begin() + start);
     return true;
 }
 
@@ -137,11 +138,18 @@ void QScopeTable::Save(QSerialize& serializer, std::int32_t id)
     StartGroup(serializer, id);
     std::uint32_t count = static_cast<std::uint32_t>(VarData.size());
     serializer.Set(count, "");
+    // The serializer takes lists: one variable's elements are copied at a time.
+    std::vector<std::int64_t> numbers;
+    std::vector<std::string> strings;
     for (auto& [key, variable] : VarData) {
         std::uint32_t keyWord = key;
         serializer.SetVarName(keyWord);
-        serializer.Set(&variable.numbers, "");
-        serializer.Set(&variable.strings, "");
+        numbers.assign(variable.numbers.begin(), variable.numbers.end());
+        strings.assign(variable.strings.size(), std::string());
+        for (std::size_t i = 0; i < strings.size(); ++i)
+            strings[i] = variable.strings[i].view();
+        serializer.Set(&numbers, "");
+        serializer.Set(&strings, "");
     }
     serializer.End();
 }
@@ -156,17 +164,26 @@ bool QScopeTable::Load(QSerialize& serializer, std::int32_t id)
         serializer.End();
         return false;
     }
+    std::vector<std::int64_t> numbers;
+    std::vector<std::string> strings;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint32_t key = 0;
         serializer.SetVarName(key);
         // No declaration makes the key 0: a zero key means the group ran short.
         if (key == 0)
             break;
-        QVariable variable;
         // A file holds what no script could have stored: more elements than a declaration makes,
         // or a longer string, is damage (refused at the count, before the elements are made).
-        serializer.Set(&variable.numbers, "", static_cast<std::size_t>(kMaxElements));
-        serializer.Set(&variable.strings, "", kMaxStringBytes, static_cast<std::size_t>(kMaxElements));
+        serializer.Set(&numbers, "", static_cast<std::size_t>(kMaxElements));
+        serializer.Set(&strings, "", kMaxStringBytes, static_cast<std::size_t>(kMaxElements));
+        // A damaged store is refused whole: what follows the damage is not made.
+        if (serializer.IsDamaged())
+            break;
+        QVariable variable;
+        variable.numbers = QElements<QFixed>(std::span<const QFixed>(numbers));
+        variable.strings = QElements<QVarText>(strings.size());
+        for (std::size_t k = 0; k < strings.size(); ++k)
+            variable.strings[k].assign(strings[k]);
         VarData.insert_or_assign(key, std::move(variable));
     }
     serializer.End();

@@ -1,13 +1,12 @@
 #pragma once
 // One variable scope: the variables declared in it, by four-byte key.
 #include <cstdint>
-#include <map>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "foundation/types/QValue.h"
-#include "script/scope/QVariable.h"
+#include "script/scope/QVariableMap.h"
 
 class QSerialize;
 
@@ -39,8 +38,8 @@ public:
     void Save(QSerialize& serializer, std::int32_t id);
     // Stored variables replace those of the same key. False when the store
     // lacks the group (nothing changes then). A string over the script's bound is not taken:
-    // the store is marked damaged.
+    // the store is marked damaged, and no variable after the first damaged one is read.
     bool Load(QSerialize& serializer, std::int32_t id);
 
-    std::map<std::uint32_t, QVariable> VarData;
+    QVariableMap VarData;
 };

@@ -1,11 +1,11 @@
 #pragma once
-// One declared script variable: the elements of a "#" or a "$" variable.
-#include <string>
-#include <vector>
-
+// One declared script variable: the elements of a "#" or a "$" variable. 16 bytes, and one block
+// per list that has elements: a save file's variable of no element takes 12 bytes.
 #include "foundation/types/QValue.h"
+#include "script/scope/QElements.h"
+#include "script/scope/QVarText.h"
 
 struct QVariable {
-    std::vector<std::int64_t> numbers;   // "#": fixed-point elements
-    std::vector<std::string> strings;    // "$": CP932 strings
+    QElements<QFixed> numbers;     // "#": fixed-point elements
+    QElements<QVarText> strings;   // "$": CP932 strings
 };

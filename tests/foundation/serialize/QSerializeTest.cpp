@@ -496,7 +496,7 @@ TEST_F(QSerializeTest, ACountItsGroupCannotHoldOrOverItsReadersBoundIsDamageNotA
     const std::uint32_t bad = QSerialize::TagWord("BAD");
     struct Case {
         const char* what;
-        Words group;   // after the head: the count, then two whole one-word strings (or numbers)
+        Words group;   // after the head: the count, then the elements
         void (*load)(QSerialize& r);
         const char* log;
     };
@@ -522,6 +522,15 @@ TEST_F(QSerializeTest, ACountItsGroupCannotHoldOrOverItsReadersBoundIsDamageNotA
              EXPECT_TRUE(v.empty());
          },
          ""},
+        // The writer gives every text a word at least: a text of none ends the member, before
+        // a list of them (a word each) is read on.
+        {"vector<string>: a text of no word", {2, 0, 1, 'y', 1, 'z'},
+         [](QSerialize& r) {
+             std::vector<std::string> v = {"keep"};
+             r.Set(&v, "v");
+             EXPECT_EQ(v, (std::vector<std::string>{"keep", ""}));
+         },
+         "Err. QSerialize::Set(vector<string> *)"},
         {"vector<QValue>: 2 elements in 4 words", {2, 1, 'x', 1, 'y'},
          [](QSerialize& r) {
              std::vector<QValue> v = {{5, "keep"}};

@@ -97,9 +97,9 @@ TEST_F(ControlCommandsTest, ArithmeticFillStopsAtTheFirstElementNoScopeHolds)
     h.Start({"@CDF #a[2]", "@CSA #a,2000000000,1,1", "@CSS #n,1"});
     h.m_Runner.Run();
     EXPECT_EQ(h.Number("#n"), kFixedOne);
-    EXPECT_EQ(h.m_Scope.LocalScope.back().VarData.begin()->second.numbers, (std::vector<QFixed>{kFixedOne, 2 * kFixedOne}));
+    EXPECT_EQ(h.m_Scope.LocalScope.back().VarData.begin()->second.numbers, (QElements<QFixed>{kFixedOne, 2 * kFixedOne}));
     EXPECT_EQ(h.m_Scope.WorldScope.VarData.at(MakeVariableKey("#a")).numbers,
-              (std::vector<QFixed>{0, 0, 3 * kFixedOne, 4 * kFixedOne}));
+              (QElements<QFixed>{0, 0, 3 * kFixedOne, 4 * kFixedOne}));
     // Elements 2 and 3: the local scope's subscript report, then the world's takes them;
     // element 4: both scopes' reports and the undeclared report, as a plain store gives them;
     // then the fill stops.

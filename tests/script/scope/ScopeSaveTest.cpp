@@ -58,7 +58,7 @@ TEST_F(ScopeSaveTest, EachRoutineSetsTheSerializersModeItself)
     QScopeTable local;
     table.SetSaveMode(true);
     EXPECT_TRUE(local.Load(table, 4));
-    EXPECT_EQ(local.VarData.at(MakeVariableKey("#w")).numbers, std::vector<QFixed>{5 * kFixedOne});
+    EXPECT_EQ(local.VarData.at(MakeVariableKey("#w")).numbers, QElements<QFixed>{5 * kFixedOne});
 }
 
 TEST_F(ScopeSaveTest, AllFourGroupsRoundTripThroughADumpFile)
@@ -136,8 +136,8 @@ TEST_F(ScopeSaveTest, AStringOverTheScriptsBoundIsDamage)
         scope.DefineWorld("$w", 1);
         scope.DefineGame("$g", 1);
         scope.DefineGame("#n", 1);
-        scope.WorldScope.VarData.at(MakeVariableKey("$w")).strings[0].assign(length, 'w');
-        scope.GameScope.VarData.at(MakeVariableKey("$g")).strings[0].assign(length, 'g');
+        scope.WorldScope.VarData.at(MakeVariableKey("$w")).strings[0].assign(std::string(length, 'w'));
+        scope.GameScope.VarData.at(MakeVariableKey("$g")).strings[0].assign(std::string(length, 'g'));
         scope.SetNumber(5 * kFixedOne, "#n", 0);
         QSerialize slot;
         scope.Save(slot);
@@ -165,9 +165,9 @@ TEST_F(ScopeSaveTest, MoreElementsThanADeclarationMakesAreDamage)
             scope.DefineGame(name, 1);
             QVariable& variable = scope.GameScope.VarData.at(MakeVariableKey(name));
             if (name[0] == '$')
-                variable.strings.resize(static_cast<std::size_t>(count));
+                variable.strings = QElements<QVarText>(static_cast<std::size_t>(count));
             else
-                variable.numbers.resize(static_cast<std::size_t>(count));
+                variable.numbers = QElements<QFixed>(static_cast<std::size_t>(count));
             QSerialize system;
             scope.SaveGameScope(system);
             QScope loaded;
@@ -207,17 +207,114 @@ TEST_F(ScopeSaveTest, DamagedStoresKeepAtLeastOneLocalScope)
     EXPECT_EQ(scope.GetNumber(SavedRef("#w")), 5 * kFixedOne);
     EXPECT_EQ(scope.GetNumber(SavedRef("#l")), 1);
 
-    // One local scope more than calls can make, each with its group, is damage, and none is made.
-    QScope deep;
-    for (std::uint32_t i = 1; i <= QScope::kMaxLocalScopes; ++i)
-        deep.PushLocal();
-    QSerialize saved;
-    deep.Save(saved);
-    saved.SetSaveMode(false);
-    QScope loaded;
-    loaded.Load(saved);
-    EXPECT_TRUE(saved.IsDamaged());
-    EXPECT_EQ(loaded.LocalScope.size(), 1u);
+    // As many local scopes as the deepest call makes load; one more, each with its group, is
+    // damage, and none is made.
+    for (const std::uint32_t locals : {QScope::kMaxLocalScopes, QScope::kMaxLocalScopes + 1}) {
+        SCOPED_TRACE(locals);
+        const bool loads = locals == QScope::kMaxLocalScopes;
+        QScope deep;
+        for (std::uint32_t i = 1; i < locals; ++i)
+            deep.PushLocal();
+        QSerialize saved;
+        deep.Save(saved);
+        saved.SetSaveMode(false);
+        QScope loaded;
+        loaded.Load(saved);
+        EXPECT_EQ(saved.IsDamaged(), !loads);
+        EXPECT_EQ(loaded.LocalScope.size(), loads ? locals : 1u);
+    }
+}
+
+// A group's words after its head.
+using GroupWords = std::vector<std::uint32_t>;
+
+// Writes a dump of the groups (each its head and words) as a file; its name.
+std::string WriteDump(const std::filesystem::path& file, const std::vector<GroupWords>& groups)
+{
+    GroupWords words = {static_cast<std::uint32_t>(groups.size())};
+    for (const GroupWords& group : groups)
+        words.push_back(static_cast<std::uint32_t>(group.size()));
+    for (const GroupWords& group : groups)
+        words.insert(words.end(), group.begin(), group.end());
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(4 * words.size()));
+    return file.string();
+}
+
+std::string FileBytes(const std::string& file)
+{
+    std::ifstream stream(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+// A file may hold far more variables than a game declares, of no element or one each: they load
+// into the game scope (its own file) and the world scope (a slot's) whole, over several pages of
+// the table, and are written back byte for byte.
+TEST_F(ScopeSaveTest, ManyVariablesLoadAndAreWrittenBackByteForByte)
+{
+    struct Case { const char* shape; const char* sigil; GroupWords variable; };   // after the key
+    const Case cases[] = {
+        {"no element", "#", {0, 0}},
+        {"one number", "#", {1, 0x89ABCDEF, 0x80000001, 0}},
+        {"one string of 17 bytes", "$", {0, 1, 5, 0x64636261, 0x68676665, 0x6C6B6A69, 0x706F6E6D, 0x00000071}},
+        {"one empty string", "$", {0, 1, 1, 0}},
+    };
+    const std::uint32_t count = 3 * QVariableMap::kPageEntries + 7;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        GroupWords table = {count};
+        for (std::uint32_t k = 0; k < count; ++k) {
+            table.push_back(MakeVariableKey(c.sigil) | (k + 1) << 8);
+            table.insert(table.end(), c.variable.begin(), c.variable.end());
+        }
+        const auto group = [&table](const char* tag) {
+            GroupWords words = {QSerialize::TagWord(tag), 0};
+            words.insert(words.end(), table.begin(), table.end());
+            return words;
+        };
+        const std::string system = WriteDump(m_Dir / "game.sgv", {group("VGM")});
+        const std::string slot = WriteDump(
+            m_Dir / "slot.dat", {group("VWD"), {QSerialize::TagWord("VAR"), 0, 1}, {QSerialize::TagWord("VLC"), 0, 0}});
+
+        QScope scope;
+        QSerialize in;
+        ASSERT_TRUE(in.Load(system, 0));
+        ASSERT_TRUE(scope.LoadGameScope(in));
+        EXPECT_EQ(scope.GameScope.VarData.size(), count);
+        QSerialize out;
+        scope.SaveGameScope(out);
+        ASSERT_TRUE(out.Save((m_Dir / "game2.sgv").string(), false));
+        EXPECT_EQ(FileBytes((m_Dir / "game2.sgv").string()), FileBytes(system));
+
+        ASSERT_TRUE(in.Load(slot, 0));
+        scope.Load(in);
+        EXPECT_FALSE(in.IsDamaged());
+        EXPECT_EQ(scope.WorldScope.VarData.size(), count);
+        QSerialize saved;
+        scope.Save(saved);
+        ASSERT_TRUE(saved.Save((m_Dir / "slot2.dat").string(), false));
+        EXPECT_EQ(FileBytes((m_Dir / "slot2.dat").string()), FileBytes(slot));
+    }
+}
+
+// The first damaged variable ends a table's load (a damaged store is refused whole): none after it
+// is made, however many the group holds.
+TEST_F(ScopeSaveTest, ADamagedVariableEndsTheTablesLoad)
+{
+    const std::uint32_t a = MakeVariableKey("#a"), b = MakeVariableKey("$b"), c = MakeVariableKey("#c");
+    // #a of one number; $b of two strings, the first of no word; #c of one number.
+    const std::string file = WriteDump(m_Dir / "damaged.sgv", {{QSerialize::TagWord("VGM"), 0, 3, a, 1, 5, 0, 0, b, 0,
+                                                                2, 0, 1, 'y', c, 1, 6, 0, 0}});
+    QSerialize in;
+    ASSERT_TRUE(in.Load(file, 0));
+    in.SetSaveMode(false);
+    QScopeTable table;
+    EXPECT_TRUE(table.Load(in, -2));
+    EXPECT_TRUE(in.IsDamaged());
+    std::vector<std::uint32_t> keys;
+    for (const auto& [key, variable] : table.VarData)
+        keys.push_back(key);
+    EXPECT_EQ(keys, std::vector<std::uint32_t>{a});
 }
 
 } // namespace

@@ -168,7 +168,8 @@ TEST(QScope, SetNumberArrayCopiesIntoTheElementsThatExist)
         QScope scope;
         scope.DefineWorld("#d", 4);
         scope.SetNumberArray(ScopeRef("#d", c.start), c.numbers);
-        EXPECT_EQ(scope.WorldScope.VarData.at(MakeVariableKey("#d")).numbers, c.result) << c.start;
+        EXPECT_EQ(scope.WorldScope.VarData.at(MakeVariableKey("#d")).numbers, QElements<QFixed>(std::span(c.result)))
+            << c.start;
         EXPECT_TRUE(capture.Lines().empty());
     }
 }

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ChildLoadCost.h"
 #include "bench/ScratchFolder.h"
 #include "core/system/QGameSystem.h"
 #include "foundation/serialize/QSerialize.h"
@@ -355,75 +356,11 @@ int WideWorldQuickSlot()
     return 0;
 }
 
-std::uint64_t StatusKiB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::strtoull(line.c_str() + std::strlen(field), nullptr, 10);
-    return 0;
-}
-
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-struct LoadCost {
-    double seconds = 0;
-    double peakBytes = 0;
-    int accepted = 0;
-};
-
-// prepare runs before the measure (what a running game already holds); load is measured.
-LoadCost MeasureInChild(const std::function<std::function<bool()>()>& prepare)
-{
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        std::abort();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        const std::function<bool()> load = prepare();
-        std::ofstream("/proc/self/clear_refs") << "5";   // the peak starts again from here
-        const std::uint64_t before = StatusKiB("VmRSS:");
-        LoadCost cost;
-        const double start = ThreadSeconds();
-        cost.accepted = load() ? 1 : 0;
-        cost.seconds = ThreadSeconds() - start;
-        cost.peakBytes = static_cast<double>(StatusKiB("VmHWM:") - before) * 1024;
-        if (::write(pipeEnds[1], &cost, sizeof cost) != sizeof cost)
-            ::_exit(1);
-        ::_exit(0);
-    }
-    ::close(pipeEnds[1]);
-    LoadCost cost;
-    const bool read = ::read(pipeEnds[0], &cost, sizeof cost) == sizeof cost;
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!read)
-        std::abort();
-    return cost;
-}
-
 // fileBytes: the loaded file's size, for peak_per_file.
 void Report(benchmark::State& state, const std::function<std::function<bool()>()>& prepare,
             double fileBytes = 4.0 * kFileWords)
 {
-    LoadCost last;
-    double peak = 0;
-    for (auto _ : state) {
-        last = MeasureInChild(prepare);
-        state.SetIterationTime(last.seconds);
-        peak = std::max(peak, last.peakBytes);
-    }
-    state.counters["peak_MB"] = peak / 1e6;
-    state.counters["peak_per_file"] = peak / fileBytes;
-    state.counters["accepted"] = last.accepted;
+    ReportLoadInChild(state, prepare, fileBytes);
 }
 
 // Read as the start reads the game scope's file; with writeBack, then written back as the end

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ChildLoadCost.h"
 #include "bench/ScratchFolder.h"
 #include "graphics/surface/DIBSurface32.h"
 #include "platform/fs/HostPath.h"
@@ -90,62 +91,6 @@ std::string Crafted(int scans, std::size_t* size)
     return Engine(name);
 }
 
-std::uint64_t StatusKiB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::strtoull(line.c_str() + std::strlen(field), nullptr, 10);
-    return 0;
-}
-
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-struct LoadCost {
-    double seconds = 0;
-    double peakBytes = 0;
-    int accepted = 0;
-};
-
-LoadCost MeasureInChild(const std::string& name)
-{
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        std::abort();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        std::ofstream("/proc/self/clear_refs") << "5";   // the peak starts again from here
-        const std::uint64_t before = StatusKiB("VmRSS:");
-        LoadCost cost;
-        const double start = ThreadSeconds();
-        {
-            CDIBSurface32 surface;
-            cost.accepted = surface.Load(name, false) == 0 ? 1 : 0;
-        }
-        cost.seconds = ThreadSeconds() - start;
-        cost.peakBytes = static_cast<double>(StatusKiB("VmHWM:") - before) * 1024;
-        if (::write(pipeEnds[1], &cost, sizeof cost) != sizeof cost)
-            ::_exit(1);
-        ::_exit(0);
-    }
-    ::close(pipeEnds[1]);
-    LoadCost cost;
-    const bool read = ::read(pipeEnds[0], &cost, sizeof cost) == sizeof cost;
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!read)
-        std::abort();
-    return cost;
-}
-
 // SDL2_image opens the JPEG library on its first JPEG: done once here, before the children, so
 // that no load measures it.
 void WarmUp()
@@ -164,17 +109,16 @@ void WarmUp()
 void Report(benchmark::State& state, const std::string& name, std::size_t size)
 {
     WarmUp();
-    LoadCost last;
-    double peak = 0;
-    for (auto _ : state) {
-        last = MeasureInChild(name);
-        state.SetIterationTime(last.seconds);
-        peak = std::max(peak, last.peakBytes);
-    }
+    ReportLoadInChild(
+        state,
+        [&name] {
+            return std::function<bool()>([&name] {
+                CDIBSurface32 surface;
+                return surface.Load(name, false) == 0;
+            });
+        },
+        static_cast<double>(size));
     state.counters["file_KB"] = static_cast<double>(size) / 1024;
-    state.counters["peak_MB"] = peak / 1e6;
-    state.counters["peak_per_file"] = peak / static_cast<double>(size);
-    state.counters["accepted"] = last.accepted;
 }
 
 void BM_HonestJpeg(benchmark::State& state)

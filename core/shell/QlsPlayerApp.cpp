@@ -5,6 +5,7 @@
 #include "core/system/QGameSystem.h"
 #include "foundation/app/MessageBox.h"
 #include "foundation/app/WinMain.h"
+#include "foundation/debug/DebugReport.h"
 #include "foundation/runtime/NamedMutex.h"
 #include "graphics/surface/Rect.h" // before the screen header, which uses RECT and POINT
 #include "graphics/screen/DirectDraw.h"
@@ -63,6 +64,15 @@ void CQlsPlayerApp::MainThread()
 int CQlsPlayerApp::OnQueryClose()
 {
     return m_Main ? ConfirmQuit() : 0;
+}
+
+std::int32_t CQlsPlayerApp::OnWindowMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                                            std::intptr_t lParam)
+{
+    // The game ends without a word in the window: the terminal tells why.
+    if (message == kMessageWindowGone)
+        ReportWarningAlsoOnTerminal("ゲームのウィンドウがほかのプログラムに閉じられたので、ゲームを終了します.");
+    return CAppObject::OnWindowMessage(window, message, wParam, lParam);
 }
 
 int RunQlsPlayer(int argc, char** argv)

@@ -18,6 +18,9 @@ public:
     void MainThread() override;
     int OnCreate() override { return 0; }
     int OnQueryClose() override;
+    // A window another program destroyed ends the game as a confirmed close, said on the terminal.
+    std::int32_t OnWindowMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                                 std::intptr_t lParam) override;
 
     CQlsPlayerMain* GetMain() { return m_Main; }
     // True once the window was open and the main object ran.

@@ -165,7 +165,9 @@ std::int32_t CAppObject::OnWindowMessage(WindowHandle, std::uint32_t message, st
             Invalidate();
         return 1;
     case kMessageQuitRequest:
-        // A signal asks the process to quit: a confirmed close, so the game still saves.
+    case kMessageWindowGone:
+        // A signal asks the process to quit, or another program destroyed the window (no box
+        // could ask): a confirmed close, so the game still saves.
         m_CloseConfirmed.store(true);
         Invalidate();
         return 1;

@@ -25,8 +25,8 @@ public:
     }
 
     // kMessageDestroy of the main application posts the quit; kMessageClose invalidates when
-    // confirmed or not refused by OnQueryClose (always handled); kMessageQuitRequest is a
-    // confirmed close.
+    // confirmed or not refused by OnQueryClose (always handled); kMessageQuitRequest and
+    // kMessageWindowGone are a confirmed close.
     virtual std::int32_t OnWindowMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                                          std::intptr_t lParam);
     // Main application: runs the whole thread body here and returns when it has ended; 0.

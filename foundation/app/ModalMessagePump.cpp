@@ -24,8 +24,10 @@ bool CModalMessagePump::IsDispatchedDuringModal(const QWindowMessage& message)
     case kMessageActivateApp:
         return true;
     default:
-        // The engine's own messages (the players' end notices); the quit request is no such.
-        return message.message >= kMessageUser && message.message != kMessageQuitRequest;
+        // The engine's own messages (the players' end notices); the quit request and the
+        // window's end are no such.
+        return message.message >= kMessageUser && message.message != kMessageQuitRequest &&
+               message.message != kMessageWindowGone;
     }
 }
 

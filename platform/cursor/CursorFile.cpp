@@ -4,6 +4,8 @@
 #include "platform/picture/PictureDecoder.h"
 #include "platform/picture/SdlPictureSurface.h"
 #include "platform/window/WindowSystem.h"
+#include "platform/window/WindowSystemState.h"
+#include "platform/window/X11ErrorTrap.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -144,6 +146,8 @@ bool SetCursorFromFileBytes(std::span<const std::uint8_t> bytes)
         SDL_FreeSurface(surface);
         if (!cursor)
             return;
+        // SDL sets it on every window, one another program destroyed too.
+        CX11ErrorTrap trap(window_system::AnySdlWindow());
         SDL_SetCursor(cursor);
         if (g_Cursor)
             SDL_FreeCursor(g_Cursor);
@@ -162,6 +166,7 @@ void SetSystemArrowCursor()
     RunOnPrimaryThread([] {
         if (!SDL_WasInit(SDL_INIT_VIDEO))
             return;
+        CX11ErrorTrap trap(window_system::AnySdlWindow());
         SDL_SetCursor(SDL_GetDefaultCursor());
         if (g_Cursor)
             SDL_FreeCursor(g_Cursor);

@@ -99,7 +99,8 @@ int ShowPlatformMessageBox(const CMessageBoxRequest& request)
         return responder(request);
 
     int answer = request.defaultAnswer;
-    const bool headless = !InitWindowSystem() || window_system::IsHeadless();
+    // Over a window another program destroyed no box can show: as without a display.
+    const bool headless = !InitWindowSystem() || window_system::IsHeadless() || IsSdlWindowGone(request.parent);
     if (!headless && (ShowImGuiMessageBox(request, answer) || ShowSdlMessageBox(request, answer)))
         return answer;
     if (!written)

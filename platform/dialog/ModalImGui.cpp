@@ -75,6 +75,7 @@ CModalImGui::CModalImGui(IPlatformWindow* parent, std::string titleUtf8, const s
 CModalImGui::~CModalImGui()
 {
     RunOnPrimaryThread([this] {
+        CX11ErrorTrap trap(m_Sdl);
         for (SDL_Texture* picture : m_Pictures)
             if (picture)
                 SDL_DestroyTexture(picture);
@@ -113,16 +114,21 @@ void CModalImGui::Run(const std::function<bool()>& body)
     if (!IsReady())
         return;
     RunOnPrimaryThread([&] {
+        // Every frame asks the X server about the window, which another program may destroy
+        // meanwhile: the dialog then ends as on its close box.
+        CX11ErrorTrap trap(m_Sdl);
         PushSdlModal(m_Window, [this](const SDL_Event& event) { OnEvent(event); });
-        if (m_Parent) {
-            CX11ErrorTrap trap(m_Sdl);
+        if (m_Parent)
             SDL_RaiseWindow(m_Sdl);
-        }
         m_FramesPending = kImGuiSettleFrames;
         for (;;) {
             window_system::ServePrimaryCalls();
             window_system::ServeSentMessages();
             window_system::PumpEvents();
+            if (!m_CloseRequested && IsSdlWindowGone(m_Window)) {
+                m_CloseRequested = true;
+                m_FramesPending = std::max(m_FramesPending, 1); // the body sees it
+            }
             if (m_BetweenFrames)
                 m_BetweenFrames();
             int wait = kImGuiIdleWaitMs;
@@ -235,8 +241,6 @@ void CModalImGui::FitOwnWindow(float width, float height)
     }
     int currentWidth = 0, currentHeight = 0;
     SDL_GetWindowSize(m_Sdl, &currentWidth, &currentHeight);
-    // The window manager's frame may come and go while SDL asks about it.
-    CX11ErrorTrap trap(m_Sdl);
     if (w != currentWidth || h != currentHeight) {
         SDL_SetWindowSize(m_Sdl, w, h);
         SDL_SetWindowPosition(m_Sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);

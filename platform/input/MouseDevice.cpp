@@ -1,6 +1,7 @@
 #include "platform/input/MouseDevice.h"
 
 #include "platform/window/SdlWindow.h"
+#include "platform/window/X11ErrorTrap.h"
 
 void CMouseDevice::GetPos(int& x, int& y)
 {
@@ -31,6 +32,7 @@ void CMouseDevice::Warp(WindowHandle window, int x, int y)
         if (lw > 0 && lh > 0)
             SDL_RenderLogicalToWindow(renderer, static_cast<float>(x), static_cast<float>(y + band), &wx, &wy);
     }
+    CX11ErrorTrap trap(sdl); // another program may have destroyed the window
     SDL_WarpMouseInWindow(sdl, wx, wy);
 }
 

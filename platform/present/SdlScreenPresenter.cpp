@@ -2,6 +2,7 @@
 
 #include "platform/window/SdlWindow.h"
 #include "platform/window/WindowSystem.h"
+#include "platform/window/X11ErrorTrap.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,6 +21,7 @@ public:
     ~CSdlScreenPresenter() override
     {
         RunOnPrimaryThread([this] {
+            CX11ErrorTrap trap(GetSdlWindow(m_Window));
             SetSdlPicturePainter(m_Window, {});
             if (m_Texture)
                 SDL_DestroyTexture(m_Texture);
@@ -34,6 +36,7 @@ public:
             return false;
         bool ok = true;
         RunOnPrimaryThread([&] {
+            CX11ErrorTrap trap(GetSdlWindow(m_Window));
             if (!m_Texture || width != m_Width || height != m_Height) {
                 if (m_Texture)
                     SDL_DestroyTexture(m_Texture);
@@ -63,6 +66,9 @@ public:
     {
         bool shown = false;
         RunOnPrimaryThread([&] {
+            // Another program may have destroyed the window: the picture then goes nowhere, and
+            // the program ends as on a close of the window (kMessageWindowGone).
+            CX11ErrorTrap trap(GetSdlWindow(m_Window));
             if (!m_Texture || !pixels)
                 return;
             const bool changed = Upload(pixels, pitch, area);
@@ -78,6 +84,7 @@ public:
     {
         bool shown = false;
         RunOnPrimaryThread([&] {
+            CX11ErrorTrap trap(GetSdlWindow(m_Window));
             if (!m_Texture)
                 return;
             const bool changed = m_Overlay && PrepareOverlay();
@@ -107,6 +114,7 @@ public:
     {
         bool ok = false;
         RunOnPrimaryThread([&] {
+            CX11ErrorTrap trap(GetSdlWindow(m_Window));
             if (SDL_GetRendererOutputSize(m_Renderer, &width, &height) != 0 || width <= 0 || height <= 0)
                 return;
             pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);

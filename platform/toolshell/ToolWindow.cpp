@@ -160,6 +160,9 @@ struct CToolWindow::Impl {
         // them too).
         Impl* const outer = std::exchange(g_Pumping, this);
         window_system::PumpEvents();
+        // Another program destroyed the window: as its close box, and for good.
+        if (IsSdlWindowGone(window.get()))
+            closeRequested = true;
         // The window's messages are nobody's business here (the modal observer gets its
         // input): drop them so the queue does not grow while a tool runs.
         QWindowMessage message;
@@ -235,6 +238,7 @@ CToolWindow::CToolWindow(const CToolWindowDesc& desc) : m_Impl(std::make_unique<
         impl.sdl = GetSdlWindow(impl.window.get());
         if (!impl.sdl)
             return;
+        CX11ErrorTrap trap(impl.sdl);
         impl.renderer = CreateToolRenderer(impl.window.get(), impl.openFailure);
         if (!impl.renderer) {
             impl.window.reset(); // no empty window stays on the screen
@@ -249,7 +253,6 @@ CToolWindow::CToolWindow(const CToolWindowDesc& desc) : m_Impl(std::make_unique<
             texts.push_back(ToolUtf8(text));
         impl.font.AddTo(*ImGui::GetIO().Fonts, texts);
         PushSdlModal(impl.window.get(), [&impl](const SDL_Event& event) { impl.OnEvent(event); });
-        CX11ErrorTrap trap(impl.sdl);
         SDL_RaiseWindow(impl.sdl);
     });
 }
@@ -260,6 +263,7 @@ CToolWindow::~CToolWindow()
     if (!impl.window)
         return;
     RunOnPrimaryThread([&impl] {
+        CX11ErrorTrap trap(impl.sdl);
         if (impl.context) {
             PopSdlModal(impl.window.get());
             impl.shown.Clear();
@@ -289,6 +293,8 @@ void CToolWindow::Run(const std::function<bool(CToolUi&)>& body)
         return;
     Impl& impl = *m_Impl;
     RunOnPrimaryThread([&] {
+        // Each frame asks the X server about the window, which another program may destroy.
+        CX11ErrorTrap trap(impl.sdl);
         for (;;) {
             impl.Serve();
             if (impl.closeRequested)
@@ -310,6 +316,7 @@ bool CToolWindow::Pump(const std::function<void(CToolUi&)>& body)
         return false;
     Impl& impl = *m_Impl;
     RunOnPrimaryThread([&] {
+        CX11ErrorTrap trap(impl.sdl);
         impl.Serve();
         const auto since = std::chrono::steady_clock::now() - impl.lastFrame;
         if (impl.framesPending > 0 || since >= std::chrono::milliseconds(kPumpRepaintMs)) {

@@ -4,6 +4,7 @@
 #include "platform/keys/ScanCodeTable.h"
 #include "platform/window/SdlWindowImpl.h"
 #include "platform/window/WindowSystemState.h"
+#include "platform/window/X11Desktop.h"
 #include "platform/window/X11ErrorTrap.h"
 
 namespace {
@@ -148,6 +149,17 @@ void Translate(const SDL_Event& event)
     case SDL_TEXTINPUT:
         if (CSdlWindow* window = WindowOf(event.text.windowID))
             window->Observe(event);
+        return;
+    case SDL_SYSWMEVENT:
+        // SDL says nothing of its own when another program destroys a window: the X server's
+        // notice tells it. The owner ends as on a confirmed close, a loop over the window as on
+        // its close box.
+        for (CSdlWindow* window : window_system::LiveWindows()) {
+            if (!window->IsGone() && IsX11DestroyNotice(event.syswm.msg, window->Sdl())) {
+                window->NoteGone();
+                Post(window, kMessageWindowGone);
+            }
+        }
         return;
     default:
         return;

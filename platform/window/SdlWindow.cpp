@@ -75,7 +75,10 @@ CSdlWindow::~CSdlWindow()
 void CSdlWindow::SetTitle(std::string_view cp932)
 {
     const std::string title = TitleFromCp932(cp932);
-    RunOnPrimaryThread([&] { SDL_SetWindowTitle(m_Window, title.c_str()); });
+    RunOnPrimaryThread([&] {
+        CX11ErrorTrap trap(m_Window);
+        SDL_SetWindowTitle(m_Window, title.c_str());
+    });
 }
 
 void CSdlWindow::Show()
@@ -234,7 +237,11 @@ void CSdlWindow::SetFullScreen(bool fullScreen)
 
 void CSdlWindow::SetCursorVisible(bool visible)
 {
-    RunOnPrimaryThread([&] { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); });
+    RunOnPrimaryThread([&] {
+        // SDL sets the cursor of every window, one another program destroyed too.
+        CX11ErrorTrap trap(m_Window);
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    });
 }
 
 void CSdlWindow::Focus()
@@ -337,6 +344,12 @@ SDL_Window* GetSdlWindow(IPlatformWindow* window)
 {
     CSdlWindow* sdl = SdlWindowOf(window);
     return sdl ? sdl->Sdl() : nullptr;
+}
+
+bool IsSdlWindowGone(IPlatformWindow* window)
+{
+    CSdlWindow* sdl = SdlWindowOf(window);
+    return sdl && sdl->IsGone();
 }
 
 void SetSdlEventObserver(IPlatformWindow* window, std::function<bool(const SDL_Event&)> observer)

@@ -9,6 +9,9 @@
 
 // The SDL window behind a platform window (null for null). Use on the primary thread.
 SDL_Window* GetSdlWindow(IPlatformWindow* window);
+// True once the pumped events told that another program destroyed the window's host window
+// (kMessageWindowGone): it shows nothing any more, and a loop over it ends as on its close box.
+bool IsSdlWindowGone(IPlatformWindow* window);
 // Makes an SDL renderer for the window (the driver InitWindowSystem chose, else software) and
 // keeps the window where it was: a renderer may recreate the X11 window, which loses a
 // position and size limits set before. Null on failure. Primary thread.

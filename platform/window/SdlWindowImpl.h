@@ -51,6 +51,9 @@ public:
     void PaintIfRequested();
     // The host's minimise and restore events, as they are pumped (before their messages are).
     void NoteMinimized(bool minimized) { m_Minimized.store(minimized); }
+    // Another program destroyed the host window (pumped): nothing shows on it any more.
+    void NoteGone() { m_Gone.store(true); }
+    bool IsGone() const { return m_Gone.load(); }
     // Rows above the game picture: the band in a window, none in full screen.
     int PictureTopNow() const { return m_FullScreen.load() ? 0 : m_TopBand.load(); }
     void SetPicturePainter(std::function<void()> painter) { m_PicturePainter = std::move(painter); }
@@ -70,6 +73,7 @@ private:
     std::atomic<bool> m_FullScreen{false};
     std::atomic<bool> m_PaintRequested{false};
     std::atomic<bool> m_Minimized{false};
+    std::atomic<bool> m_Gone{false};
     bool m_Maximizable = false;
     bool m_Activate = true; // a first show takes the focus
     int m_ClientWidth = 0; // the fixed size of a maximisable window, band excluded

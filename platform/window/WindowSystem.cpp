@@ -214,6 +214,8 @@ bool InitWindowSystem()
             ok = false;
             return;
         }
+        // The X server's notice of a window destroyed by another program comes only this way.
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         g_WakeEvent = SDL_RegisterEvents(1);
         if (g_WakeEvent == static_cast<Uint32>(-1))
             g_WakeEvent = 0;

@@ -187,3 +187,12 @@ void StandInForGoneWindowNotice(SDL_Window* window, bool mapped)
     }
     XPutBackEvent(display, &notice);
 }
+
+bool IsX11DestroyNotice(const SDL_SysWMmsg* message, SDL_Window* window)
+{
+    if (!message || message->subsystem != SDL_SYSWM_X11 || message->msg.x11.event.type != DestroyNotify)
+        return false;
+    Display* display = nullptr;
+    Window x11 = 0;
+    return GetX11(window, display, x11) && message->msg.x11.event.xdestroywindow.window == x11;
+}

@@ -28,3 +28,6 @@ void RaiseWithoutFocus(SDL_Window* window);
 // so where the X window is gone the notice SDL is about to wait for (mapped: the map notice) is
 // put at the head of the queue. Nothing for a window whose X window is there. X11 only.
 void StandInForGoneWindowNotice(SDL_Window* window, bool mapped);
+// True when the window system's event is the X server's notice that the window's X window was
+// destroyed (by another client, or with the frame a window manager had put it in). X11 only.
+bool IsX11DestroyNotice(const SDL_SysWMmsg* message, SDL_Window* window);

@@ -57,9 +57,12 @@ CX11ErrorTrap::~CX11ErrorTrap()
 {
     if (!m_Display)
         return;
-    // The answers to this trap's requests are waited for; a trap that made none (the event pump
-    // of most frames) costs no round trip to the server.
-    if (XNextRequest(m_Display) != m_FirstRequest)
+    // The answers to this trap's requests are waited for, so that no error of theirs is left
+    // for a later call without a trap. A trap that made none (the event pump of most frames),
+    // or whose last request was answered already (a present, which SDL ends with a sync),
+    // costs no round trip to the server.
+    const unsigned long next = XNextRequest(m_Display);
+    if (next != m_FirstRequest && LastKnownRequestProcessed(m_Display) != next - 1)
         XSync(m_Display, False);
     g_InnermostTrap = m_Outer;
     XSetErrorHandler(reinterpret_cast<XErrorHandlerFn>(m_Previous));

@@ -357,6 +357,29 @@ void CXvfbSession::RequestActivate(unsigned long window)
     SendRootMessage(m_Display, window, "_NET_ACTIVE_WINDOW", 2, CurrentTime, 0);
 }
 
+void CXvfbSession::DestroyWindow(unsigned long window)
+{
+    XDestroyWindow(m_Display, window);
+    XSync(m_Display, False);
+}
+
+unsigned long CXvfbSession::FrameOf(unsigned long window)
+{
+    Window top = window;
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_Display, top, &root, &parent, &children, &count))
+            return top;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return top;
+        top = parent;
+    }
+}
+
 bool CXvfbSession::WaitFor(const std::function<bool()>& condition, int seconds)
 {
     for (int tries = seconds * 20; tries > 0; --tries) {

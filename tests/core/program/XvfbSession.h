@@ -62,6 +62,11 @@ public:
     // task-bar entry asks (it comes back and gets the focus).
     void RequestMinimize(unsigned long window);
     void RequestActivate(unsigned long window);
+    // What another program may do to a window: destroy it (with its subwindows).
+    void DestroyWindow(unsigned long window);
+    // The frame a window manager put the client window in (its ancestor just below the root);
+    // the window itself without one.
+    unsigned long FrameOf(unsigned long window);
 
     // Waits until condition holds, looking every 50 ms for at most seconds; its last result.
     static bool WaitFor(const std::function<bool()>& condition, int seconds);

@@ -98,14 +98,18 @@ TEST(AppLifecycleTest, RefusedCloseIsHandledAndKeepsRunning)
     EXPECT_TRUE(validAfterRefusal);
 }
 
-TEST(AppLifecycleTest, QuitRequestIsAConfirmedClose)
+TEST(AppLifecycleTest, QuitRequestAndTheWindowsEndAreAConfirmedClose)
 {
-    CTestApp app([&](CTestApp& self) {
-        self.m_RefuseClose = true;
-        PostWindowMessage(GetMainWindowHandle(), kMessageQuitRequest, 0, 0);
-        EXPECT_FALSE(self.PumpMessage());
-    });
-    app.Run();
+    // A signal's quit; the window destroyed by another program, where no box could ask.
+    for (const std::uint32_t message : {kMessageQuitRequest, kMessageWindowGone}) {
+        SCOPED_TRACE(message);
+        CTestApp app([&](CTestApp& self) {
+            self.m_RefuseClose = true;
+            PostWindowMessage(GetMainWindowHandle(), message, 0, 0);
+            EXPECT_FALSE(self.PumpMessage());
+        });
+        app.Run();
+    }
 }
 
 // A second application: default MainThread, optional failing creation.

@@ -47,7 +47,8 @@ TEST(ModalMessagePumpTest, DispatchesTheWindowsOwnMessagesAndHoldsInputAndReques
     const WindowHandle handle = window.GetHandle();
     const std::vector<std::uint32_t> posted = {kMessageKeyUp,     kMessageSetFocus, kMessageClose,
                                                kPlayEnded,        kMessageCommand,  kMessageActivateApp,
-                                               kMessageLButtonUp, kMessageSize,     kMessageQuitRequest};
+                                               kMessageLButtonUp, kMessageSize,     kMessageQuitRequest,
+                                               kMessageWindowGone};
     CCountingIdle idle;
     idle.Start();
     {
@@ -66,7 +67,8 @@ TEST(ModalMessagePumpTest, DispatchesTheWindowsOwnMessagesAndHoldsInputAndReques
     while (PeekWindowMessage(message))
         after.push_back(message.message);
     EXPECT_EQ(after, (std::vector<std::uint32_t>{kMessageKeyUp, kMessageClose, kMessageCommand, kMessageLButtonUp,
-                                                 kMessageSize, kMessageQuitRequest, kMessageQuit}));
+                                                 kMessageSize, kMessageQuitRequest, kMessageWindowGone,
+                                                 kMessageQuit}));
     window.GetHookList().Remove(&hook);
 }
 

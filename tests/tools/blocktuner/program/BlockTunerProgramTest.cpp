@@ -1,10 +1,12 @@
 // BlockTuner as a user meets it from a terminal: without a display it says why no window opens,
 // as the player does, and nothing else, and ends with status 1, with a file named or without one.
+// Its form destroyed by another program ends it as its close box does.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/program/XvfbSession.h"
 #include "support/TempFolder.h"
 #include "tools/ToolProcess.h"
 
@@ -32,6 +34,39 @@ TEST(BlockTunerProgram, WithoutADisplayItNamesTheVariablesThatNameNone)
         // The tool's own reason alone: no library's complaint about a display it looked for.
         EXPECT_EQ(output, c.before + kNoDisplayLine);
         EXPECT_EQ(folder.Read("Game.qls"), "#UBN=3\r\n") << "nothing written";
+    }
+}
+
+TEST(BlockTunerProgram, ItsFormDestroyedByAnotherProgramEndsItAsItsCloseBoxDoes)
+{
+    for (const bool windowManager : {false, true}) {
+        SCOPED_TRACE(windowManager ? "openbox: the frame destroyed" : "no window manager: the window destroyed");
+        CXvfbSession session;
+        std::string reason;
+        ASSERT_TRUE(session.Start(reason)) << reason;
+        if (windowManager) {
+            ASSERT_TRUE(session.StartWindowManager(reason)) << reason;
+        }
+        CTempFolder folder;
+        folder.Write("Game.qls", "#UBN=3\r\n");
+        CToolRun run;
+        run.arguments = {"Game.qls"};
+        run.workingFolder = folder.Host();
+        run.environment = {{"DISPLAY", session.Name()}, {"SDL_VIDEODRIVER", std::nullopt}};
+        run.output = folder.Host("output.txt");
+        const pid_t pid = StartTool(QLS_BLOCKTUNER_PATH, run);
+        ASSERT_GT(pid, 0);
+        const std::string title = reinterpret_cast<const char*>(u8"BlockTuner 　ブロック崩しの設定変更ツール");
+        unsigned long form = 0;
+        ASSERT_TRUE(CXvfbSession::WaitFor([&] {
+            form = session.FindWindow(title);
+            return form != 0 && (!windowManager || session.FrameOf(form) != form);
+        }, 120)) << folder.Read("output.txt");
+        session.DestroyWindow(session.FrameOf(form));
+        EXPECT_EQ(WaitToolExit(pid, 60), 0) << folder.Read("output.txt");
+        EXPECT_EQ(folder.Read("output.txt"), "");
+        EXPECT_EQ(folder.Read("Game.qls"), "#UBN=3\r\n") << "nothing written";
+        session.Stop();
     }
 }
 

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/fs/HostPath.h"
+
 class CBenchScratchFolder {
 public:
     explicit CBenchScratchFolder(const std::string& prefix)
@@ -25,6 +27,14 @@ public:
     CBenchScratchFolder& operator=(const CBenchScratchFolder&) = delete;
 
     const std::filesystem::path& Path() const { return m_Path; }
+    // A name in the folder, as the host and as the engine write it.
+    std::string Host(const std::string& name) const { return m_Path.string() + "/" + name; }
+    std::string Engine(const std::string& name) const
+    {
+        std::string engine;
+        HostToEnginePath(Host(name), engine);
+        return engine;
+    }
 
 private:
     std::filesystem::path m_Path;

@@ -51,18 +51,10 @@ const CBenchScratchFolder& Scratch()
     return folder;
 }
 
-std::string Host(const std::string& name) { return Scratch().Path().string() + "/" + name; }
-
-std::string Engine(const std::string& name)
-{
-    std::string engine;
-    HostToEnginePath(Host(name), engine);
-    return engine;
-}
 
 void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes)
 {
-    std::FILE* f = std::fopen(Host(name).c_str(), "wb");
+    std::FILE* f = std::fopen(Scratch().Host(name).c_str(), "wb");
     if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0)
         std::abort();
 }
@@ -78,7 +70,7 @@ void WriteWords(const std::string& name, const std::vector<std::uint32_t>& words
 
 std::vector<std::uint8_t> ReadBytes(const std::string& name)
 {
-    std::ifstream in(Host(name), std::ios::binary);
+    std::ifstream in(Scratch().Host(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -102,7 +94,7 @@ std::string HonestString()
     words.resize(kFileWords, 0x41414141);
     words.back() = 0;   // the string's end
     WriteWords("honest.sgv", words);
-    return Engine("honest.sgv");
+    return Scratch().Engine("honest.sgv");
 }
 
 std::string EmptyGroups()
@@ -110,7 +102,7 @@ std::string EmptyGroups()
     std::vector<std::uint32_t> words(kFileWords, 0);
     words[0] = kFileWords - 1;
     WriteWords("empty.sgv", words);
-    return Engine("empty.sgv");
+    return Scratch().Engine("empty.sgv");
 }
 
 // One variable of 8.4 M numbers that fill the file (and no strings).
@@ -122,7 +114,7 @@ std::string ManyNumbers()
     words.resize(kFileWords - 1, 7);
     words.push_back(0);   // no strings
     WriteWords("numbers.sgv", words);
-    return Engine("numbers.sgv");
+    return Scratch().Engine("numbers.sgv");
 }
 
 // A game-scope file of one group "VGM": count variables, each its key (ascending, "#" and three
@@ -138,7 +130,7 @@ std::string GameScopeVariables(const char* file, std::uint32_t count,
     std::vector<std::uint32_t> words = {1, static_cast<std::uint32_t>(group.size())};
     words.insert(words.end(), group.begin(), group.end());
     WriteWords(file, words);
-    return Engine(file);
+    return Scratch().Engine(file);
 }
 
 // Variables of no element (a key and two counts of 0: 12 bytes each) filling the file.
@@ -186,7 +178,7 @@ public:
         SoundEffects = std::make_unique<QSoundEffectPlayer>();
         if (!Scope)
             Scope = std::make_unique<QScope>();
-        EnvPath.UserPrefix = Engine("G.");
+        EnvPath.UserPrefix = Scratch().Engine("G.");
         EnvPath.QsvPath = "Game.qsv";
     }
 };
@@ -370,7 +362,7 @@ void GameScopeLoad(benchmark::State& state, const std::string& name, bool writeB
     std::string host;
     if (!EngineToHostPath(name, host))
         std::abort();
-    const std::string copy = Engine("written.sgv");
+    const std::string copy = Scratch().Engine("written.sgv");
     Report(
         state,
         [&name, &copy, writeBack] {

@@ -42,18 +42,10 @@ const CBenchScratchFolder& Scratch()
     return folder;
 }
 
-std::string Host(const std::string& name) { return Scratch().Path().string() + "/" + name; }
-
-std::string Engine(const std::string& name)
-{
-    std::string engine;
-    HostToEnginePath(Host(name), engine);
-    return engine;
-}
 
 std::size_t WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes)
 {
-    std::FILE* f = std::fopen(Host(name).c_str(), "wb");
+    std::FILE* f = std::fopen(Scratch().Host(name).c_str(), "wb");
     if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0)
         std::abort();
     return bytes.size();
@@ -75,7 +67,7 @@ std::string Honest(std::size_t* size)
     if (!EncodePicture(picture, QPictureFormat::Jpeg, jpeg, 92))
         std::abort();
     *size = WriteBytes("honest.jpg", jpeg);
-    return Engine("honest.jpg");
+    return Scratch().Engine("honest.jpg");
 }
 
 std::string Crafted(int scans, std::size_t* size)
@@ -88,7 +80,7 @@ std::string Crafted(int scans, std::size_t* size)
     jpeg.padTo = kFileBytes;
     const std::string name = "scans" + std::to_string(scans) + ".jpg";
     *size = WriteBytes(name, jpeg.Bytes());
-    return Engine(name);
+    return Scratch().Engine(name);
 }
 
 // SDL2_image opens the JPEG library on its first JPEG: done once here, before the children, so
@@ -102,7 +94,7 @@ void WarmUp()
     CraftedJpeg small;
     WriteBytes("small.jpg", small.Bytes());
     CDIBSurface32 surface;
-    if (surface.Load(Engine("small.jpg"), false) != 0)
+    if (surface.Load(Scratch().Engine("small.jpg"), false) != 0)
         std::abort();
 }
 

@@ -95,6 +95,7 @@ struct CBandMessages {
     int moves = 0;
     int wheels = 0;
     std::vector<std::uintptr_t> presses; // engine key codes of key-down messages
+    std::vector<std::uintptr_t> repeats; // those of them that the keyboard repeated
     std::vector<std::uintptr_t> releases;
     std::vector<std::uintptr_t> commands;
 };
@@ -112,6 +113,8 @@ CBandMessages DrainBandMessages(WindowHandle window)
         seen.wheels += message.message == kMessageMouseWheel;
         if (message.message == kMessageKeyDown)
             seen.presses.push_back(message.wParam);
+        if (message.message == kMessageKeyDown && message.lParam == 1)
+            seen.repeats.push_back(message.wParam);
         if (message.message == kMessageKeyUp)
             seen.releases.push_back(message.wParam);
         if (message.message == kMessageCommand)
@@ -219,6 +222,33 @@ TEST(MenuBandTest, AltWithATitlesLetterOpensItsMenuAndTheMenusKeysAreNotTheGames
     CBandMessages chosen = DrainBandMessages(handle);
     EXPECT_EQ(chosen.commands, (KeyCodesSeen{50015, 50022}));
     EXPECT_EQ(chosen.presses, (KeyCodesSeen{kKeyLMenu, kKeyLMenu}));
+    band.reset();
+}
+
+TEST(MenuBandTest, AKeyTheMenusTookRepeatsInTheGameAgainOnceReleased)
+{
+    std::unique_ptr<IPlatformWindow> window;
+    std::unique_ptr<IMenuBand> band;
+    ASSERT_NO_FATAL_FAILURE(OpenWindowWithBand(window, band));
+    band->SetMenus({QMenuBandMenu{"File(&F)", 0, true, {QMenuBandItem{"Quit(&Q)", 50015}}}});
+    WindowHandle handle = window.get();
+    const auto holdEscape = [&] {
+        PushKeyEvent(handle, kKeyEscape, true);
+        PushKeyRepeat(handle, SDL_SCANCODE_ESCAPE);
+        PushKeyEvent(handle, kKeyEscape, false);
+        return DrainBandMessages(handle);
+    };
+    const CBandMessages before = holdEscape();
+    ASSERT_EQ(before.repeats, KeyCodesSeen{kKeyEscape});
+
+    // Esc closes the menu Alt+F opened and is let go: the menus are done with it.
+    TapWithAlt(handle, kKeyF);
+    TapKey(handle, kKeyEscape);
+    DrainBandMessages(handle);
+
+    const CBandMessages after = holdEscape();
+    EXPECT_EQ(after.presses, before.presses);
+    EXPECT_EQ(after.repeats, before.repeats) << "the repeat of a new press of Esc did not reach the game";
     band.reset();
 }
 

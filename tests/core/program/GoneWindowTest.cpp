@@ -20,17 +20,6 @@ const std::string kGoneLine = reinterpret_cast<const char*>(
 
 enum class QBefore { Nothing, QuitBox, Minimise };
 
-// Of the screen rectangle, the share of pixels that are not black.
-double Lit(CXvfbSession& x, int left, int top, int width, int height)
-{
-    const std::vector<std::uint32_t> screen = x.Screenshot();
-    int lit = 0;
-    for (int row = top; row < top + height; ++row)
-        for (int column = left; column < left + width; ++column)
-            lit += screen[static_cast<std::size_t>(row * x.Width() + column)] != 0;
-    return static_cast<double>(lit) / (width * height);
-}
-
 TEST(GoneWindow, AWindowAnotherProgramDestroysEndsThePlayAsAConfirmedClose)
 {
     const struct {
@@ -56,17 +45,7 @@ TEST(GoneWindow, AWindowAnotherProgramDestroysEndsThePlayAsAConfirmedClose)
 
         // A game that waits ten minutes; the player has played it before in no folder.
         CTempFolder folder;
-        std::filesystem::create_directory(folder.Host("game"));
-        folder.Write("game/Game.qls", "$GCP = \"Gone\"\r\n$GSS = \"Gone\\Start.qsn\"\r\n");
-        folder.Write("game/Start.qsn", "@CWT 600000\r\n@CED\r\n");
-        const std::string program = MakePlayFolder(folder, folder.Host("game"), "Gone");
-        CPlayerRun run;
-        run.output = folder.Host("output.txt");
-        run.environment["DISPLAY"] = x.Name();
-        run.environment["SDL_VIDEODRIVER"] = "x11";
-        run.environment["SDL_AUDIODRIVER"] = "dummy";
-        run.environment["ASAN_OPTIONS"] = "detect_leaks=1"; // the sanitized player ends cleanly
-        const pid_t player = StartPlayer(program, folder.Host(), run);
+        const pid_t player = StartWaitingGame(folder, "Gone", x.Name());
         ASSERT_GT(player, 0);
         unsigned long window = 0;
         // Shown, and the window manager's frame around it.
@@ -81,7 +60,7 @@ TEST(GoneWindow, AWindowAnotherProgramDestroysEndsThePlayAsAConfirmedClose)
             // The box stands in the middle of the window, over the black picture.
             x.RequestClose(window);
             ASSERT_TRUE(CXvfbSession::WaitFor([&] {
-                return Lit(x, left + width / 2 - 60, top + height / 2 - 20, 120, 40) > 0.5;
+                return x.Lit(left + width / 2 - 60, top + height / 2 - 20, 120, 40) > 0.5;
             }, 30)) << "no quit box\n" << folder.Read("output.txt");
         } else if (c.before == QBefore::Minimise) {
             x.RequestMinimize(window);

@@ -22,6 +22,22 @@ int WaitExit(pid_t pid, int seconds)
     return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
+pid_t StartWaitingGame(const CTempFolder& folder, const std::string& title, const std::string& display,
+                       const std::string& more, int waitMs)
+{
+    std::filesystem::create_directory(folder.Host("game"));
+    folder.Write("game/Game.qls", "$GCP = \"" + title + "\"\r\n$GSS = \"" + title + "\\Start.qsn\"\r\n" + more);
+    folder.Write("game/Start.qsn", "@CWT " + std::to_string(waitMs) + "\r\n@CED\r\n");
+    const std::string program = MakePlayFolder(folder, folder.Host("game"), title);
+    CPlayerRun run;
+    run.output = folder.Host("output.txt");
+    run.environment["DISPLAY"] = display;
+    run.environment["SDL_VIDEODRIVER"] = "x11";
+    run.environment["SDL_AUDIODRIVER"] = "dummy";
+    run.environment["ASAN_OPTIONS"] = "detect_leaks=1"; // the sanitized player ends cleanly
+    return StartPlayer(program, folder.Host(), run);
+}
+
 CHeadlessRun RunHeadless(const CTempFolder& folder, const std::string& program)
 {
     CPlayerRun run;

@@ -23,6 +23,12 @@ pid_t StartPlayer(const std::string& program, const std::string& workingFolder, 
 // The exit code, or -1 when it did not end (normally) within the time (then it is killed).
 int WaitExit(pid_t pid, int seconds);
 
+// Plays, from folder, a game "title" in its folder "game" that waits waitMs and ends (more:
+// further lines of its Game.qls), on the X display (":N") with leak reports on and no sound;
+// its output goes to folder's "output.txt". The player's pid, -1 on failure.
+pid_t StartWaitingGame(const CTempFolder& folder, const std::string& title, const std::string& display,
+                       const std::string& more = {}, int waitMs = 600000);
+
 // What a headless run left: the exit code (-1 when it did not end within 60 s) and its stdout
 // and stderr together.
 struct CHeadlessRun {

@@ -48,19 +48,9 @@ protected:
     // full screen before; more: further lines of its Game.qls.
     void StartGame(bool fullScreen, const std::string& more = {}, int waitMs = 600000)
     {
-        std::filesystem::create_directory(m_Folder.Host("game"));
-        m_Folder.Write("game/Game.qls", "$GCP = \"Band\"\r\n$GSS = \"Band\\Start.qsn\"\r\n" + more);
-        m_Folder.Write("game/Start.qsn", "@CWT " + std::to_string(waitMs) + "\r\n@CED\r\n");
         if (fullScreen)
             m_Folder.Write("Band.INI", "System.ScreenMode=1\r\n");
-        const std::string program = MakePlayFolder(m_Folder, m_Folder.Host("game"), "Band");
-        CPlayerRun run;
-        run.output = m_Folder.Host("output.txt");
-        run.environment["DISPLAY"] = m_X.Name();
-        run.environment["SDL_VIDEODRIVER"] = "x11";
-        run.environment["SDL_AUDIODRIVER"] = "dummy";
-        run.environment["ASAN_OPTIONS"] = "detect_leaks=1";
-        m_Player = StartPlayer(program, m_Folder.Host(), run);
+        m_Player = StartWaitingGame(m_Folder, "Band", m_X.Name(), more, waitMs);
         ASSERT_GT(m_Player, 0);
         ASSERT_TRUE(CXvfbSession::WaitFor([&] { return Window() != 0; }, 60)) << Output();
     }
@@ -98,16 +88,6 @@ protected:
         return m_X.Geometry(Window(), x, y, w, h) && w == width && h == height;
     }
 
-    // Of the screen rectangle, the share of pixels that are not black.
-    double Lit(int left, int top, int width, int height)
-    {
-        const std::vector<std::uint32_t> screen = m_X.Screenshot();
-        int lit = 0;
-        for (int y = top; y < top + height; ++y)
-            for (int x = left; x < left + width; ++x)
-                lit += screen[static_cast<std::size_t>(y * m_X.Width() + x)] != 0;
-        return static_cast<double>(lit) / (width * height);
-    }
     // A menu title or item under the pointer is drawn blue. The band draws for a few frames
     // after each pointer event, which a loaded machine may spend before the menu under the
     // pointer has settled: every look moves the pointer again, a pixel to and fro within the
@@ -132,8 +112,8 @@ protected:
     }
 
     // The band across the top of the display (the game's own picture is black).
-    bool BandShown() { return Lit(0, 2, m_X.Width(), kBandHeight - 4) > 0.5; }
-    bool BandHidden() { return Lit(0, 0, m_X.Width(), kBandHeight) == 0.0; }
+    bool BandShown() { return m_X.Lit(0, 2, m_X.Width(), kBandHeight - 4) > 0.5; }
+    bool BandHidden() { return m_X.Lit(0, 0, m_X.Width(), kBandHeight) == 0.0; }
 
     // The band shows while the pointer is in it and hides when it leaves.
     void CheckTheBandFollowsThePointer()
@@ -196,7 +176,7 @@ TEST_F(RealDisplayTest, TheMaximiseBoxIsOfferedSwitchesToFullScreenAndTheMenuSwi
 
     // 画面表示(V), then ｳｨﾝﾄﾞｳ(W) below it, each clicked once it shows the pointer on it.
     ClickWhenHovered(110, 10);
-    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return Lit(72, 26, 60, 16) > 0.5; }, 60)) << "the menu did not open";
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return m_X.Lit(72, 26, 60, 16) > 0.5; }, 60)) << "the menu did not open";
     ClickWhenHovered(100, 35);
     ASSERT_TRUE(CXvfbSession::WaitFor([&] { return IsWindowSized(640, 480 + kBandHeight); }, 60)) << Output();
     // The window manager may tell the new state after the new size.
@@ -240,7 +220,7 @@ TEST_F(RealDisplayTest, InFullScreenAltShowsTheMenuItsLettersChooseAndEscClosesI
     ASSERT_TRUE(CXvfbSession::WaitFor([&] { return BandHidden(); }, 20)) << "band without the pointer";
     m_X.Focus(Window());
     // 画面表示(V) drops its menu under its title, band and all, with the pointer far below.
-    auto menuShown = [&] { return BandShown() && Lit(72, 26, 60, 16) > 0.5; };
+    auto menuShown = [&] { return BandShown() && m_X.Lit(72, 26, 60, 16) > 0.5; };
     ASSERT_TRUE(m_X.PressKeyWith("Alt_L", "v", menuShown, 20)) << "Alt+V showed no menu\n" << Output();
     m_X.PressKey("Escape");
     ASSERT_TRUE(CXvfbSession::WaitFor([&] { return BandHidden(); }, 20)) << "Esc left the menu";
@@ -256,10 +236,10 @@ TEST_F(RealDisplayTest, InFullScreenAltShowsTheMenuItsLettersChooseAndEscClosesI
     int x = 0, y = 0, width = 0, height = 0;
     ASSERT_TRUE(m_X.Geometry(Window(), x, y, width, height));
     // ﾌｧｲﾙ(F) drops its menu over the black picture at the window's left.
-    ASSERT_TRUE(m_X.PressKeyWith("Alt_L", "f", [&] { return Lit(x + 8, y + kBandHeight + 4, 40, 12) > 0.5; }, 20))
+    ASSERT_TRUE(m_X.PressKeyWith("Alt_L", "f", [&] { return m_X.Lit(x + 8, y + kBandHeight + 4, 40, 12) > 0.5; }, 20))
         << "Alt+F showed no menu\n" << Output();
     m_X.PressKey("q");
-    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return Lit(x + width / 2 - 60, y + height / 2 - 20, 120, 40) > 0.5; }, 20))
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] { return m_X.Lit(x + width / 2 - 60, y + height / 2 - 20, 120, 40) > 0.5; }, 20))
         << "no question for the quit chosen by keys\n" << Output();
     m_X.PressKey("y");
     EXPECT_EQ(WaitExit(m_Player, 60), 0) << Output();
@@ -275,19 +255,19 @@ TEST_F(RealDisplayTest, TheCloseBoxAsksInABoxOverTheGameAndEnterKeepsPlaying)
     int x = 0, y = 0, width = 0, height = 0;
     ASSERT_TRUE(m_X.Geometry(Window(), x, y, width, height));
     // The box stands in the middle of the window; the picture around it stays black.
-    auto boxShown = [&] { return Lit(x + width / 2 - 60, y + height / 2 - 20, 120, 40) > 0.5; };
-    auto boxGone = [&] { return Lit(x + width / 2 - 60, y + height / 2 - 20, 120, 40) == 0.0; };
+    auto boxShown = [&] { return m_X.Lit(x + width / 2 - 60, y + height / 2 - 20, 120, 40) > 0.5; };
+    auto boxGone = [&] { return m_X.Lit(x + width / 2 - 60, y + height / 2 - 20, 120, 40) == 0.0; };
 
     // The band stands above the picture from the start and answers the pointer, though the
     // game's picture stands still (it presents no frames of its own).
-    EXPECT_TRUE(CXvfbSession::WaitFor([&] { return Lit(x, y + 2, width, kBandHeight - 4) > 0.5; }, 20))
+    EXPECT_TRUE(CXvfbSession::WaitFor([&] { return m_X.Lit(x, y + 2, width, kBandHeight - 4) > 0.5; }, 20))
         << "no band in the window";
     HoverUntilHighlighted(x + 110, y + 10);
     m_X.MovePointer(x + 20, y + height - 20);
 
     m_X.RequestClose(Window());
     ASSERT_TRUE(CXvfbSession::WaitFor(boxShown, 20)) << Output();
-    EXPECT_EQ(Lit(x + 4, y + kBandHeight + 4, 40, 40), 0.0) << "the picture is kept around the box";
+    EXPECT_EQ(m_X.Lit(x + 4, y + kBandHeight + 4, 40, 40), 0.0) << "the picture is kept around the box";
     m_X.Focus(Window());
     m_X.PressKey("Return"); // いいえ, the default
     ASSERT_TRUE(CXvfbSession::WaitFor(boxGone, 20));

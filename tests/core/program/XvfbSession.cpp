@@ -335,6 +335,16 @@ std::vector<std::uint32_t> CXvfbSession::Screenshot()
     return pixels;
 }
 
+double CXvfbSession::Lit(int left, int top, int width, int height)
+{
+    const std::vector<std::uint32_t> screen = Screenshot();
+    int lit = 0;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x)
+            lit += screen[static_cast<std::size_t>(y * Width() + x)] != 0;
+    return static_cast<double>(lit) / (width * height);
+}
+
 void CXvfbSession::RequestMaximize(unsigned long window)
 {
     SendRootMessage(m_Display, window, "_NET_WM_STATE", 1, XInternAtom(m_Display, "_NET_WM_STATE_MAXIMIZED_VERT", False),

@@ -55,6 +55,8 @@ public:
     bool PressKeyWith(const char* modifier, const char* keysym, const std::function<bool()>& done, int seconds);
     // The screen, 0x00RRGGBB, rows top-down.
     std::vector<std::uint32_t> Screenshot();
+    // Of the screen rectangle, the share of pixels that are not black.
+    double Lit(int left, int top, int width, int height);
     // What the title bar's buttons ask of the window manager.
     void RequestMaximize(unsigned long window);
     void RequestClose(unsigned long window);

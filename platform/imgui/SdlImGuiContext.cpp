@@ -39,7 +39,7 @@ void DestroySdlImGuiContext(ImGuiContext* context)
     ImGui::SetCurrentContext(previous == context ? nullptr : previous);
 }
 
-void NewSdlImGuiFrame(SDL_Window* window, bool pointerInput)
+void NewSdlImGuiFrame(SDL_Window* window, bool pointerInput, const SDL_Point* at)
 {
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -52,6 +52,10 @@ void NewSdlImGuiFrame(SDL_Window* window, bool pointerInput)
     ImGuiIO& io = ImGui::GetIO();
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
+    if (at) {
+        x = at->x;
+        y = at->y;
+    }
     // A headless driver gives no window the pointer: its position counts as over the window.
     SDL_Window* focus = SDL_GetMouseFocus();
     const bool over = focus == window || (!focus && window_system::IsHeadlessDriver(SDL_GetCurrentVideoDriver()));

@@ -18,8 +18,9 @@ void DestroySdlImGuiContext(ImGuiContext* context);
 // Starts a frame of the current context: the back ends' frame, then the mouse position read from
 // SDL's own state of the window (window pixels; none while the pointer is elsewhere): ImGui's SDL
 // back end reads the pointer's global position, which an X server does not always keep up to
-// date. Without pointerInput the frame sees no pointer and no button.
-void NewSdlImGuiFrame(SDL_Window* window, bool pointerInput = true);
+// date. Without pointerInput the frame sees no pointer and no button. at, when given, is where
+// the pointer counts as being in this frame instead (window pixels).
+void NewSdlImGuiFrame(SDL_Window* window, bool pointerInput = true, const SDL_Point* at = nullptr);
 // Renders the current context's frame in window pixels, whatever logical size the renderer has
 // (a full-screen picture is scaled to one).
 void RenderSdlImGuiFrame(SDL_Renderer* renderer);

@@ -13,7 +13,9 @@
 #include <imgui_impl_sdlrenderer.h>
 
 #include <bitset>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,8 @@ public:
             Stir();
             if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
                 return OnKey(event.key);
+            if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+                NoteButtonPoint(event.button);
             if (ConcernsTheBand(event))
                 RedrawSoon();
             return OwnsEvent(event);
@@ -139,7 +143,15 @@ public:
             BuildFont();
         // Under a modal window the band is drawn as it stands and answers nothing. While the
         // keys lead, the pointer resting on a title or item does not take the menus back.
-        NewSdlImGuiFrame(m_Sdl, !IsSdlModal(m_Window) && !m_PointerParked);
+        // The frame that sees a button go down or up sees the pointer where that happened:
+        // the pump may have handled moves after it too, and a release over an item chooses it.
+        std::optional<SDL_Point> buttonPoint;
+        if (!m_ButtonPoints.empty()) {
+            buttonPoint = m_ButtonPoints.front();
+            m_ButtonPoints.pop_front();
+            Stir(); // a later frame sees the pointer where it is now
+        }
+        NewSdlImGuiFrame(m_Sdl, !IsSdlModal(m_Window) && !m_PointerParked, buttonPoint ? &*buttonPoint : nullptr);
         const ImVec2 mouse = ImGui::GetIO().MousePos;
         const bool inBand = mouse.y >= 0 && mouse.y < GetHeight();
         if (!fullScreen || inBand || IsMenuOpen())
@@ -202,6 +214,18 @@ private:
         const bool wasInBand = m_PointerInBand;
         m_PointerInBand = y >= 0 && y < GetHeight();
         return m_PointerInBand || wasInBand || IsMenuOpen();
+    }
+
+    // Keeps where the button changed, in window pixels (the renderer gives the event in its
+    // logical pixels in full screen), for the frame that will see the change.
+    void NoteButtonPoint(const SDL_MouseButtonEvent& button)
+    {
+        if (button.button != SDL_BUTTON_LEFT || m_ButtonPoints.size() >= kButtonPointsKept)
+            return;
+        SDL_Point point{};
+        SDL_RenderLogicalToWindow(m_Renderer, static_cast<float>(button.x), static_cast<float>(button.y), &point.x,
+                                  &point.y);
+        m_ButtonPoints.push_back(point);
     }
 
     bool IsMenuOpen() const { return m_Keys.GetOpenMenu() >= 0; }
@@ -391,6 +415,8 @@ private:
     bool m_PointerInBand = false; // at the last pointer event
     int m_FramesPending = 0;      // frames still to draw after input
     bool m_FullScreen = false;
+    std::deque<SDL_Point> m_ButtonPoints; // where left-button changes no frame has seen happened
+    static constexpr std::size_t kButtonPointsKept = 4;
     static constexpr int kSettleFrames = 4;
     int m_FramesToRun = kSettleFrames;
     std::vector<unsigned char> m_DrawList, m_LastDrawList;

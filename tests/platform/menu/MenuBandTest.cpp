@@ -321,4 +321,42 @@ TEST(MenuBandTest, AMenuTheKeysOpenIsDrawnAndInFullScreenTheBandWithIt)
     band.reset();
 }
 
+TEST(MenuBandTest, AClickCountsWhereItWasThoughThePointerMovedOnBeforeTheFrame)
+{
+    std::unique_ptr<IPlatformWindow> window;
+    std::unique_ptr<IMenuBand> band;
+    ASSERT_NO_FATAL_FAILURE(OpenWindowWithBand(window, band));
+    band->SetMenus({QMenuBandMenu{"File", 0, true, {QMenuBandItem{"Quit", 50015}}}});
+    WindowHandle handle = window.get();
+    auto presenter = CreateScreenPresenter(handle);
+    ASSERT_NE(presenter, nullptr);
+    ASSERT_TRUE(presenter->SetMode(kMenuWidth, kMenuHeight, false));
+    presenter->SetOverlay(band.get());
+    const std::vector<std::uint32_t> black(kMenuWidth * kMenuHeight, 0);
+    ASSERT_TRUE(presenter->Present(black.data(), kMenuWidth * 4, QPresentArea{0, 0, kMenuWidth, kMenuHeight}));
+    auto warp = [&](int x, int y) { RunOnPrimaryThread([&] { SDL_WarpMouseInWindow(GetSdlWindow(handle), x, y); }); };
+    auto click = [&](int x, int y) {
+        PushMouseButton(handle, x, y, true, true);
+        PushMouseButton(handle, x, y, true, false);
+    };
+
+    warp(15, 5);
+    RefreshAfterInput(handle, *presenter);
+    click(15, 5);
+    RefreshAfterInput(handle, *presenter);
+    ASSERT_GT(LitPixels(*presenter, 4, kMenuBand + 4, 30, 10), 0) << "the click on the title opened no menu";
+    warp(20, kMenuBand + 10);
+    RefreshAfterInput(handle, *presenter);
+
+    // A quick click on the item, and a busy machine handles it together with the move away
+    // that followed: the item is still chosen.
+    click(20, kMenuBand + 10);
+    warp(kMenuWidth - 10, kMenuBand + kMenuHeight - 5);
+    RefreshAfterInput(handle, *presenter);
+    EXPECT_EQ(DrainBandMessages(handle).commands, std::vector<std::uintptr_t>{50015});
+    presenter->SetOverlay(nullptr);
+    presenter.reset();
+    band.reset();
+}
+
 } // namespace

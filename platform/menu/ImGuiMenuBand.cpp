@@ -200,9 +200,9 @@ private:
     {
         int y = 0;
         switch (event.type) {
-        case SDL_MOUSEMOTION: y = event.motion.y; break;
+        case SDL_MOUSEMOTION: y = WindowPoint(event.motion.x, event.motion.y).y; break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: y = event.button.y; break;
+        case SDL_MOUSEBUTTONUP: y = WindowPoint(event.button.x, event.button.y).y; break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 m_TakenKeys.reset(); // their releases go elsewhere
@@ -216,16 +216,21 @@ private:
         return m_PointerInBand || wasInBand || IsMenuOpen();
     }
 
-    // Keeps where the button changed, in window pixels (the renderer gives the event in its
-    // logical pixels in full screen), for the frame that will see the change.
+    // Keeps where the button changed, in window pixels, for the frame that will see the change.
     void NoteButtonPoint(const SDL_MouseButtonEvent& button)
     {
         if (button.button != SDL_BUTTON_LEFT || m_ButtonPoints.size() >= kButtonPointsKept)
             return;
+        m_ButtonPoints.push_back(WindowPoint(button.x, button.y));
+    }
+
+    // A pointer event's position in window pixels, where the band lies: in full screen the
+    // renderer gives it in the picture's scaled pixels.
+    SDL_Point WindowPoint(int x, int y) const
+    {
         SDL_Point point{};
-        SDL_RenderLogicalToWindow(m_Renderer, static_cast<float>(button.x), static_cast<float>(button.y), &point.x,
-                                  &point.y);
-        m_ButtonPoints.push_back(point);
+        SDL_RenderLogicalToWindow(m_Renderer, static_cast<float>(x), static_cast<float>(y), &point.x, &point.y);
+        return point;
     }
 
     bool IsMenuOpen() const { return m_Keys.GetOpenMenu() >= 0; }

@@ -359,4 +359,38 @@ TEST(MenuBandTest, AClickCountsWhereItWasThoughThePointerMovedOnBeforeTheFrame)
     band.reset();
 }
 
+TEST(MenuBandTest, InFullScreenTheBandsRowsAreWindowRowsAndThePictureBelowThemIsTheGames)
+{
+    std::unique_ptr<IPlatformWindow> window;
+    std::unique_ptr<IMenuBand> band;
+    ASSERT_NO_FATAL_FAILURE(OpenWindowWithBand(window, band));
+    band->SetMenus({QMenuBandMenu{"File", 50000, true, {QMenuBandItem{"Quit", 50015}}}});
+    WindowHandle handle = window.get();
+    auto presenter = CreateScreenPresenter(handle);
+    ASSERT_NE(presenter, nullptr);
+    // A picture of the screen's shape at a quarter of its size: scaled 4 times in full screen.
+    window->SetFullScreen(true);
+    int screenWidth = 0, screenHeight = 0;
+    RunOnPrimaryThread([&] { SDL_GetWindowSize(GetSdlWindow(handle), &screenWidth, &screenHeight); });
+    const int pictureWidth = screenWidth / 4, pictureHeight = screenHeight / 4;
+    ASSERT_TRUE(presenter->SetMode(pictureWidth, pictureHeight, true));
+    presenter->SetOverlay(band.get());
+    const std::vector<std::uint32_t> black(static_cast<std::size_t>(pictureWidth * pictureHeight), 0);
+    ASSERT_TRUE(presenter->Present(black.data(), pictureWidth * 4, QPresentArea{0, 0, pictureWidth, pictureHeight}));
+    DrainBandMessages(handle);
+
+    const auto press = [&](int windowRow) {
+        PushMouseMotion(handle, screenWidth / 2, windowRow, false, false);
+        PushMouseButton(handle, screenWidth / 2, windowRow, true, true);
+        PushMouseButton(handle, screenWidth / 2, windowRow, true, false);
+        return DrainBandMessages(handle);
+    };
+    // Just below the band the picture is the game's, in picture rows; within it the menus'.
+    EXPECT_EQ(press(kMenuBand + 4).pressRows, std::vector<int>{(kMenuBand + 4) / 4});
+    EXPECT_TRUE(press(kMenuBand - 4).pressRows.empty());
+    presenter->SetOverlay(nullptr);
+    presenter.reset();
+    band.reset();
+}
+
 } // namespace

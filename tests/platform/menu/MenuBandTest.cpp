@@ -274,6 +274,21 @@ void RefreshAfterInput(IPlatformWindow* window, IScreenPresenter& presenter)
         presenter.Refresh();
 }
 
+// The window's presenter showing a black picture of width x height (in full screen or not)
+// under the band; null when it cannot.
+std::unique_ptr<IScreenPresenter> PresentBlackUnderBand(WindowHandle window, IMenuBand& band, int width, int height,
+                                                        bool fullScreen)
+{
+    auto presenter = CreateScreenPresenter(window);
+    if (!presenter || !presenter->SetMode(width, height, fullScreen))
+        return nullptr;
+    presenter->SetOverlay(&band);
+    const std::vector<std::uint32_t> black(static_cast<std::size_t>(width * height), 0);
+    if (!presenter->Present(black.data(), width * 4, QPresentArea{0, 0, width, height}))
+        return nullptr;
+    return presenter;
+}
+
 TEST(MenuBandTest, AMenuTheKeysOpenIsDrawnAndInFullScreenTheBandWithIt)
 {
     std::unique_ptr<IPlatformWindow> window;
@@ -281,12 +296,8 @@ TEST(MenuBandTest, AMenuTheKeysOpenIsDrawnAndInFullScreenTheBandWithIt)
     ASSERT_NO_FATAL_FAILURE(OpenWindowWithBand(window, band));
     band->SetMenus({QMenuBandMenu{"File(&F)", 0, true, {QMenuBandItem{"Quit(&Q)", 50015}}}});
     WindowHandle handle = window.get();
-    auto presenter = CreateScreenPresenter(handle);
+    auto presenter = PresentBlackUnderBand(handle, *band, kMenuWidth, kMenuHeight, false);
     ASSERT_NE(presenter, nullptr);
-    ASSERT_TRUE(presenter->SetMode(kMenuWidth, kMenuHeight, false));
-    presenter->SetOverlay(band.get());
-    const std::vector<std::uint32_t> black(kMenuWidth * kMenuHeight, 0);
-    ASSERT_TRUE(presenter->Present(black.data(), kMenuWidth * 4, QPresentArea{0, 0, kMenuWidth, kMenuHeight}));
     // The pointer away from the band, in the middle of the picture.
     RunOnPrimaryThread([&] { SDL_WarpMouseInWindow(GetSdlWindow(handle), kMenuWidth / 2, kMenuBand + 30); });
     RefreshAfterInput(handle, *presenter);
@@ -304,6 +315,7 @@ TEST(MenuBandTest, AMenuTheKeysOpenIsDrawnAndInFullScreenTheBandWithIt)
     // In full screen the band is there only while the pointer is in it, or a menu is open.
     window->SetFullScreen(true);
     ASSERT_TRUE(presenter->SetMode(kMenuWidth, kMenuHeight, true));
+    const std::vector<std::uint32_t> black(kMenuWidth * kMenuHeight, 0);
     ASSERT_TRUE(presenter->Present(black.data(), kMenuWidth * 4, QPresentArea{0, 0, kMenuWidth, kMenuHeight}));
     RunOnPrimaryThread([&] { SDL_WarpMouseInWindow(GetSdlWindow(handle), kMenuWidth / 2, kMenuBand + 30); });
     RefreshAfterInput(handle, *presenter);
@@ -328,12 +340,8 @@ TEST(MenuBandTest, AClickCountsWhereItWasThoughThePointerMovedOnBeforeTheFrame)
     ASSERT_NO_FATAL_FAILURE(OpenWindowWithBand(window, band));
     band->SetMenus({QMenuBandMenu{"File", 0, true, {QMenuBandItem{"Quit", 50015}}}});
     WindowHandle handle = window.get();
-    auto presenter = CreateScreenPresenter(handle);
+    auto presenter = PresentBlackUnderBand(handle, *band, kMenuWidth, kMenuHeight, false);
     ASSERT_NE(presenter, nullptr);
-    ASSERT_TRUE(presenter->SetMode(kMenuWidth, kMenuHeight, false));
-    presenter->SetOverlay(band.get());
-    const std::vector<std::uint32_t> black(kMenuWidth * kMenuHeight, 0);
-    ASSERT_TRUE(presenter->Present(black.data(), kMenuWidth * 4, QPresentArea{0, 0, kMenuWidth, kMenuHeight}));
     auto warp = [&](int x, int y) { RunOnPrimaryThread([&] { SDL_WarpMouseInWindow(GetSdlWindow(handle), x, y); }); };
     auto click = [&](int x, int y) {
         PushMouseButton(handle, x, y, true, true);
@@ -366,17 +374,12 @@ TEST(MenuBandTest, InFullScreenTheBandsRowsAreWindowRowsAndThePictureBelowThemIs
     ASSERT_NO_FATAL_FAILURE(OpenWindowWithBand(window, band));
     band->SetMenus({QMenuBandMenu{"File", 50000, true, {QMenuBandItem{"Quit", 50015}}}});
     WindowHandle handle = window.get();
-    auto presenter = CreateScreenPresenter(handle);
-    ASSERT_NE(presenter, nullptr);
     // A picture of the screen's shape at a quarter of its size: scaled 4 times in full screen.
     window->SetFullScreen(true);
     int screenWidth = 0, screenHeight = 0;
     RunOnPrimaryThread([&] { SDL_GetWindowSize(GetSdlWindow(handle), &screenWidth, &screenHeight); });
-    const int pictureWidth = screenWidth / 4, pictureHeight = screenHeight / 4;
-    ASSERT_TRUE(presenter->SetMode(pictureWidth, pictureHeight, true));
-    presenter->SetOverlay(band.get());
-    const std::vector<std::uint32_t> black(static_cast<std::size_t>(pictureWidth * pictureHeight), 0);
-    ASSERT_TRUE(presenter->Present(black.data(), pictureWidth * 4, QPresentArea{0, 0, pictureWidth, pictureHeight}));
+    auto presenter = PresentBlackUnderBand(handle, *band, screenWidth / 4, screenHeight / 4, true);
+    ASSERT_NE(presenter, nullptr);
     DrainBandMessages(handle);
 
     const auto press = [&](int windowRow) {

@@ -20,6 +20,7 @@
 #include "tools/alphapair/PairNames.h"
 
 #include "support/Bmp24.h"
+#include "support/OutputNameCases.h"
 
 namespace {
 
@@ -228,31 +229,14 @@ TEST_F(AlphaPairJob, EachFailureIsCountedAndTheJobGoesOn)
 // the picture, and what it leads to (outside the folder) is never written or made.
 TEST_F(AlphaPairJob, TheOutputReplacesALinkAtItsNameNeverWhatItLeadsTo)
 {
-    enum class QgaName { Missing, Plain, LinkToFileOutside, DanglingLink, LinkToFolder };
-    const struct {
-        const char* what;
-        QgaName setup;
-    } cases[] = {
-        {"nothing", QgaName::Missing},
-        {"a plain file", QgaName::Plain},
-        {"a link to a file outside", QgaName::LinkToFileOutside},
-        {"a link leading nowhere", QgaName::DanglingLink},
-        {"a link to a folder", QgaName::LinkToFolder},
-    };
     Put("pics/doorb.bmp", MakeBmp(1, 1, {Rgb(1, 2, 3)}));
     Put("pics/doorw.bmp", MakeBmp(1, 1, {Rgb(1, 2, 3)}));
     fs::create_directory(m_Host / "elsewhere");
     const fs::path qga = m_Host / "pics/door.QGA";
-    for (const auto& c : cases) {
+    for (const auto& c : kOutputNameCases) {
         SCOPED_TRACE(c.what);
         Put("victim.txt", Bytes{'k', 'e', 'e', 'p'});
-        switch (c.setup) {
-        case QgaName::Missing: break;
-        case QgaName::Plain: Put("pics/door.QGA", Bytes{'o', 'l', 'd'}); break;
-        case QgaName::LinkToFileOutside: fs::create_symlink("../victim.txt", qga); break;
-        case QgaName::DanglingLink: fs::create_symlink("../nowhere.txt", qga); break;
-        case QgaName::LinkToFolder: fs::create_symlink("../elsewhere", qga); break;
-        }
+        PutAtOutputName(qga, c.setup, {"../victim.txt", "../nowhere.txt", "../elsewhere"});
         ClearHostPathCache();
         m_Messages.clear();
         CAlphaPairCounts counts;

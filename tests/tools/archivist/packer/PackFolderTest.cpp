@@ -23,6 +23,7 @@
 #include "tools/archivist/packer/PackFolder.h"
 #include "tools/archivist/FakePackReporter.h"
 #include "support/FifoWatchdog.h"
+#include "support/OutputNameCases.h"
 
 namespace {
 
@@ -278,17 +279,6 @@ TEST_F(PackFolderTest, ExistingArchiveOfAnyCaseIsAskedAboutAndReplaced)
 // what it leads to is never written or made.
 TEST_F(PackFolderTest, ALinkAtTheArchivesNameIsAskedAboutAndGivesWay)
 {
-    enum class DatName { Missing, Plain, LinkToFileOutside, DanglingLink, LinkToFolder };
-    const struct {
-        const char* what;
-        DatName setup;
-    } cases[] = {
-        {"nothing", DatName::Missing},
-        {"a plain file", DatName::Plain},
-        {"a link to a file outside", DatName::LinkToFileOutside},
-        {"a link leading nowhere", DatName::DanglingLink},
-        {"a link to a folder", DatName::LinkToFolder},
-    };
     Put("sample/a.txt", Compressible(300));
     fs::create_directories(m_Host / "outside/folder");
     const fs::path dat = m_Host / "sample.dat";
@@ -298,25 +288,19 @@ TEST_F(PackFolderTest, ALinkAtTheArchivesNameIsAskedAboutAndGivesWay)
         EXPECT_TRUE(fs::is_empty(m_Host / "outside/folder"));
         EXPECT_EQ(std::distance(fs::directory_iterator(m_Host / "outside"), {}), 2);
     };
-    for (const auto& c : cases) {
+    for (const auto& c : kOutputNameCases) {
         SCOPED_TRACE(c.what);
         Put("outside/precious.txt", Bytes{'k', 'e', 'e', 'p'});
-        switch (c.setup) {
-        case DatName::Missing: break;
-        case DatName::Plain: Put("sample.dat", Bytes{'o', 'l', 'd'}); break;
-        case DatName::LinkToFileOutside: fs::create_symlink("outside/precious.txt", dat); break;
-        case DatName::DanglingLink: fs::create_symlink("outside/nowhere.dat", dat); break;
-        case DatName::LinkToFolder: fs::create_symlink("outside/folder", dat); break;
-        }
+        PutAtOutputName(dat, c.setup, {"outside/precious.txt", "outside/nowhere.dat", "outside/folder"});
         ClearHostPathCache();
-        const bool asked = c.setup != DatName::Missing;
+        const bool asked = c.setup != QOutputName::Missing;
         if (asked) {
             FakeReporter no;
             no.answerOk = false;
             EXPECT_EQ(PackFolder(m_Engine + "\\sample", no), PackResult::kRefused);
             ASSERT_EQ(no.messages.size(), 1u);
             EXPECT_EQ(no.messages[0].kind, PackMessageKind::kQuestion);
-            EXPECT_EQ(fs::is_symlink(dat), c.setup != DatName::Plain);
+            EXPECT_EQ(fs::is_symlink(dat), c.setup != QOutputName::Plain);
             outsideUntouched();
         }
         FakeReporter yes;

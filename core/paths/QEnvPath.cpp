@@ -45,12 +45,12 @@ bool IsUserFileThere(const std::string& name)
 
 // Why a candidate prefix is not taken for the per-user files; empty when it is. blocking names
 // the ending of a link to nowhere whose target cannot be made: it is named with the folder.
-std::string WhyPrefixIsUnusable(const std::string& prefix, const std::array<UserFileState, 3>& states, bool& made,
+std::string WhyPrefixIsUnusable(const std::string& prefix, const UserFileStates& states, bool& made,
                                 std::string& blocking)
 {
     // A file whose state passes the folder over: a read-only settings file, another user's file
     // or link, a settings file that is no regular file.
-    for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < states.size(); ++i) {
         if (GetUserFileRule(kUserFileKinds[i], states[i]).passesFolder)
             return PassedOverReason(prefix + kUserFileEndings[i], states[i]);
     }
@@ -184,8 +184,8 @@ std::string QEnvPath::FindUserFolder()
         if (folder.empty())
             continue;
         const std::string prefix = folder + BaseName;
-        std::array<UserFileState, 3> states{};
-        for (std::size_t k = 0; k < 3; ++k)
+        UserFileStates states{};
+        for (std::size_t k = 0; k < states.size(); ++k)
             states[k] = FindUserFileState(prefix + kUserFileEndings[k]);
         bool made = false;
         std::string blocking;
@@ -194,7 +194,7 @@ std::string QEnvPath::FindUserFolder()
             m_IniMadeHere = made;
             m_UserFileStates = states;
             ReportUserFilesLeft(passedOver, prefix);
-            for (std::size_t k = 0; k < 3; ++k) {
+            for (std::size_t k = 0; k < states.size(); ++k) {
                 if (::GetUserFileRule(kUserFileKinds[k], states[k]).saidAtStart)
                     ReportWarningAlsoOnTerminal(UserFileStateText(prefix + kUserFileEndings[k], states[k]));
             }

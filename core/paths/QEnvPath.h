@@ -12,6 +12,10 @@
 
 class QScope;
 
+// The states of the settings, the system-generated file and the read lines, in the order of
+// UserFileKind.
+using UserFileStates = std::array<UserFileState, 3>;
+
 class QEnvPath {
 public:
     // Help file kinds; 0 (".HLP") is never found here: the host has no viewer for it.
@@ -94,9 +98,7 @@ public:
     std::string m_WorkingFolder;
     // FindUserFolder made the settings file (empty) in the chosen folder.
     bool m_IniMadeHere = false;
-    // The states of the settings, the system-generated file and the read lines (in the order of
-    // UserFileKind).
-    std::array<UserFileState, 3> m_UserFileStates{};
+    UserFileStates m_UserFileStates{};
 
 private:
     static std::size_t Index(UserFileKind kind) { return static_cast<std::size_t>(kind); }

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -63,11 +62,7 @@ TEST(GoneWindow, AWindowAnotherProgramDestroysEndsThePlayAsAConfirmedClose)
                 return x.Lit(left + width / 2 - 60, top + height / 2 - 20, 120, 40) > 0.5;
             }, 30)) << "no quit box\n" << folder.Read("output.txt");
         } else if (c.before == QBefore::Minimise) {
-            x.RequestMinimize(window);
-            ASSERT_TRUE(CXvfbSession::WaitFor([&] {
-                const std::vector<std::string> states = x.States(window);
-                return std::count(states.begin(), states.end(), "_NET_WM_STATE_HIDDEN") == 1;
-            }, 20)) << "the window manager did not minimise the window";
+            ASSERT_TRUE(x.MinimizeUntilItStays(window, 20)) << "the window manager did not minimise the window";
         }
         x.DestroyWindow(x.FrameOf(window));
 

@@ -195,14 +195,16 @@ TEST_F(RealDisplayTest, TheMaximiseBoxIsOfferedSwitchesToFullScreenAndTheMenuSwi
 TEST_F(RealDisplayTest, AWindowMinimisedAsSoonAsItShowsStandsStillUntilItComesBack)
 {
     StartWindowManager();
-    // Minimised before the window manager's activation of the new window reaches the game.
+    // Minimised before the window manager's activation of the new window reaches the game: the
+    // game is held still from its window's showing until the window manager has minimised it.
     StartGame(false, {}, 2000);
     const unsigned long window = Window();
-    m_X.RequestMinimize(window);
-    ASSERT_TRUE(CXvfbSession::WaitFor([&] {
-        const std::vector<std::string> states = m_X.States(window);
-        return std::count(states.begin(), states.end(), "_NET_WM_STATE_HIDDEN") == 1;
-    }, 20)) << "the window manager did not minimise the window";
+    kill(m_Player, SIGSTOP);
+    const bool minimised = m_X.MinimizeUntilItStays(window, 20);
+    kill(m_Player, SIGCONT);
+    ASSERT_TRUE(minimised) << "the window manager did not minimise the window";
+    // The game's own activation request, if it was on its way, brings the window back once.
+    ASSERT_TRUE(m_X.MinimizeUntilItStays(window, 20)) << "the window did not stay minimised";
     // The script's two seconds pass twice over while the game stands still.
     EXPECT_FALSE(CXvfbSession::WaitFor([&] { return Ended(); }, 4)) << "the game ran on while minimised\n"
                                                                      << Output();

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -360,6 +361,21 @@ void CXvfbSession::RequestMinimize(unsigned long window)
 {
     XIconifyWindow(m_Display, window, DefaultScreen(m_Display));
     XFlush(m_Display);
+}
+
+bool CXvfbSession::MinimizeUntilItStays(unsigned long window, int seconds)
+{
+    constexpr int kLooksInASecond = 20; // WaitFor looks every 50 ms
+    int minimisedLooks = 0;
+    return WaitFor([&] {
+        const std::vector<std::string> states = States(window);
+        if (std::count(states.begin(), states.end(), "_NET_WM_STATE_HIDDEN") == 0) {
+            minimisedLooks = 0;
+            RequestMinimize(window); // the window manager ignores it if the last one made it iconic
+            return false;
+        }
+        return ++minimisedLooks > kLooksInASecond;
+    }, seconds);
 }
 
 void CXvfbSession::RequestActivate(unsigned long window)

@@ -22,12 +22,15 @@ public:
         m_Held[code] = down;
         Show(code, down);
     }
-    // Held without counting as a press: a key found held when input was (re)gained.
+    // Held without counting as a press: a key found held when input was (re)gained. The look
+    // after sees it down even when its release came first (the keyboard's state may be read
+    // ahead of the events still on their way to the reader).
     void SetHeld(std::size_t code)
     {
         if (code < Count) {
             m_Held.set(code);
             m_Shown.set(code);
+            m_Changed.set(code);
         }
     }
 

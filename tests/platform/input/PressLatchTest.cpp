@@ -95,6 +95,11 @@ TEST(PressLatch, ClearDropsPendingTapsAndSeededKeysAreHeldNotPressed)
     latch.SetHeld(5);
     EXPECT_TRUE(latch.IsDown(5));
     EXPECT_FALSE(latch.WasPressed(5));
+    // Its release, already on its way when the key was found held, shows at the next look.
+    latch.OnKey(5, false);
+    EXPECT_TRUE(latch.IsDown(5));
+    latch.EndLook();
+    EXPECT_FALSE(latch.IsDown(5));
 
     // Codes outside the set are never down and change nothing.
     latch.OnKey(8, true);

@@ -45,10 +45,10 @@ public:
     {
         m_Changed.reset();
         m_Pressed.reset();
-        std::deque<std::pair<std::size_t, bool>> waiting;
-        waiting.swap(m_Waiting);
-        for (const auto& [code, down] : waiting)
-            Show(code, down);
+        while (!m_Waiting.empty() && !m_Changed[m_Waiting.front().first]) {
+            Apply(m_Waiting.front().first, m_Waiting.front().second);
+            m_Waiting.pop_front();
+        }
     }
     // Nothing held, nothing pressed, nothing waiting.
     void Clear()

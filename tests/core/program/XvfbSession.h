@@ -65,9 +65,9 @@ public:
     void RequestMinimize(unsigned long window);
     void RequestActivate(unsigned long window);
     // Minimises the window and true once it has stayed minimised for a second (looked at for at
-    // most seconds). A program asks for its own activation just after its window shows, and a
-    // minimise the window manager handles just before that request undoes nothing of it: the
-    // window comes back at once. The minimise is then asked again, as a hand clicks again.
+    // most seconds). A program asks for its own activation just after its window shows, and that
+    // request undoes a minimise the window manager handled just before it: the window comes back
+    // at once. The minimise is then asked again, as a hand clicks again.
     bool MinimizeUntilItStays(unsigned long window, int seconds);
     // What another program may do to a window: destroy it (with its subwindows).
     void DestroyWindow(unsigned long window);

@@ -63,7 +63,8 @@ public:
     bool CanDraw();
     bool UpdateWithoutDraw();
     // Writes the per-user files (not after a start that failed: they stay as they were) and
-    // frees the subsystems.
+    // frees the subsystems. Files kept as they are (read-only, unreadable, no regular file) are
+    // not written; a damaged game-variables or read-lines file is set aside first.
     void Term();
 
     // Requests of the menus, the text window and "@MNF".

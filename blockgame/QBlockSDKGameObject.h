@@ -168,6 +168,9 @@ private:
     // Opens the folder's Game.qls afresh; false when it cannot be read.
     bool OpenSettings(QScriptFile& file);
     bool IsKeyFive(QScriptFile& file, const char* key, std::int64_t* values);
+    // "#UBS" into the cell size (20 x 20 without it); false after the error box of a wrong
+    // count or a side below 1.
+    bool ReadCellSize(QScriptFile& settings, bool haveSettings);
     void ReadTuning(const std::int64_t* values);
     void ComposeSecondGameBlocks(IBlockLayer& back);
     void MakeShadedCopy(IBlockLayer& back, IBlockLayer& blocks);

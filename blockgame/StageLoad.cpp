@@ -10,6 +10,7 @@
 #include "blockgame/stage/StageDefinitions.h"
 #include "blockgame/stage/WholePart.h"
 #include "foundation/log/ErrorLog.h"
+#include "foundation/paths/ShownFilePath.h"
 #include "foundation/services/ScreenSize.h"
 #include "foundation/services/SystemCore.h"
 #include "foundation/types/QValue.h"
@@ -83,18 +84,8 @@ bool QBlockSDKGameObject::BuildStage(int wallNumber, int backNumber, int blockNu
 
     QScriptFile settings;
     const bool haveSettings = OpenSettings(settings);
-    QFixed values[5] = {};
-    settings.SelectKey("#UBS");
-    const int cellRead = haveSettings ? settings.GetNumbers(values, 2) : 1;
-    if (cellRead < 0)
-        return false;   // the reader logged the wrong count
-    m_CellWidth = cellRead == 0 ? ClampedWholePart(values[0], INT_MIN, kMaxCellSide) : kDefaultCellSize;
-    m_CellHeight = cellRead == 0 ? ClampedWholePart(values[1], INT_MIN, kMaxCellSide) : kDefaultCellSize;
-    if (m_CellWidth < 1 || m_CellHeight < 1) {
-        g_ErrorLog.Printf("QBlockSDKGameObject::LoadStage: #UBS %d,%d", m_CellWidth, m_CellHeight);
-        m_CellWidth = m_CellHeight = 1;
+    if (!ReadCellSize(settings, haveSettings))
         return false;
-    }
     QFixed invincible = 0;
     settings.GetNumber("#UPM", invincible, 0);
     m_Invincible = WholePart(invincible) > 0;
@@ -159,6 +150,7 @@ bool QBlockSDKGameObject::BuildStage(int wallNumber, int backNumber, int blockNu
     MakeShadedCopy(backLayer, blockLayer);
     FillGridCodes(blockLayer);
 
+    QFixed values[5] = {};
     settings.SelectKey("#UBP");
     if (haveSettings && settings.GetNumbers(values, 2) == 0) {
         m_StageX = ClampedWholePart(values[0], -kFarOutside, kFarOutside);
@@ -225,6 +217,29 @@ bool QBlockSDKGameObject::BuildStage(int wallNumber, int backNumber, int blockNu
     PrepareGameMusic(settings, haveSettings);
     PlaceRacketAndBall(racketLayer, ballLayer, racketWidth, racketHeight);
     return true;
+}
+
+bool QBlockSDKGameObject::ReadCellSize(QScriptFile& settings, bool haveSettings)
+{
+    // A mistyped "#UBS" is an author's slip: the box names the key and its rule, as the boxes
+    // about the pictures do, or the game would end without a word.
+    const std::string key = ShownFilePath(FolderFile("Game.qls")) + " の #UBS（ブロックの大きさ）";
+    QFixed values[2] = {};
+    settings.SelectKey("#UBS");
+    const int read = haveSettings ? settings.GetNumbers(values, 2) : 1;
+    if (read < 0) {
+        ShowStageError(key + "には横幅と縦幅の2つの数がなくてはなりません.");
+        return false;
+    }
+    m_CellWidth = read == 0 ? ClampedWholePart(values[0], INT_MIN, kMaxCellSide) : kDefaultCellSize;
+    m_CellHeight = read == 0 ? ClampedWholePart(values[1], INT_MIN, kMaxCellSide) : kDefaultCellSize;
+    if (m_CellWidth >= 1 && m_CellHeight >= 1)
+        return true;
+    g_ErrorLog.Printf("QBlockSDKGameObject::LoadStage: #UBS %d,%d", m_CellWidth, m_CellHeight);
+    const char* const sides = m_CellWidth < 1 && m_CellHeight < 1 ? "横幅と縦幅" : m_CellWidth < 1 ? "横幅" : "縦幅";
+    ShowStageError(key + "の" + sides + "は1pixel以上でなくてはなりません.");
+    m_CellWidth = m_CellHeight = 1;
+    return false;
 }
 
 void QBlockSDKGameObject::ReadTuning(const QFixed* values)

@@ -101,6 +101,48 @@ TEST_F(ArcadeFlowTest, AFailedStageEndsTheGameWithNine)
     EXPECT_EQ(m_Boxes, std::vector<std::string>{"ボール画像１（Ball.qga）がありません."});
 }
 
+// A typo in the cell size: the game ends with the box that names the key and its rule (the
+// terminal hears the box's text), never silently.
+TEST_F(ArcadeFlowTest, AWrongCellSizeEndsTheGameWithABoxNamingTheKey)
+{
+    const std::string key = "F/Game.qls の #UBS（ブロックの大きさ）";
+    const std::string count = key + "には横幅と縦幅の2つの数がなくてはなりません.";
+    const auto below = [&](const char* sides) { return key + "の" + sides + "は1pixel以上でなくてはなりません."; };
+    struct Case {
+        const char* line;
+        std::string box;   // empty: the stage loads
+    };
+    const Case cases[] = {
+        {"#UBS=0,20", below("横幅")},
+        {"#UBS = 0,0", below("横幅と縦幅")},
+        {"#UBS = 20,-4", below("縦幅")},
+        {"#UBS = -20,-20", below("横幅と縦幅")},
+        {"#UBS = 0.5,20", below("横幅")},
+        {"#UBS = 20,-2147483648", below("縦幅")},
+        {"#UBS = 20", count},
+        {"#UBS = 1,1", ""},
+        {"#UBS = 20,20,20", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        StandardStage();
+        Settings({c.line});
+        m_Boxes.clear();
+        m_Game.Initialize();
+        Start(101);
+        if (c.box.empty()) {
+            EXPECT_TRUE(RunUntil(SCENE(SceneReady)));
+            EXPECT_TRUE(m_Boxes.empty());
+            m_Core.SystemMode = 0;
+            continue;
+        }
+        ASSERT_TRUE(RunToEnd(20));
+        EXPECT_EQ(m_Core.InnerResult, 9);
+        EXPECT_EQ(m_Boxes, std::vector<std::string>{c.box});
+        EXPECT_TRUE(m_Game.m_Cells.empty());
+    }
+}
+
 TEST_F(ArcadeFlowTest, ClickInterruptReturnsMinusOneAndLeavesTheStage)
 {
     StandardStage();

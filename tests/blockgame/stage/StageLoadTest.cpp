@@ -165,15 +165,17 @@ TEST_F(StageLoadTest, WithoutAnOriginTheStageIsCentredTruncatingOddMargins)
     }
 }
 
-TEST_F(StageLoadTest, BadCellSizesFailWithALogLineAndNoBox)
+// Their wording: ArcadeFlowTest.
+TEST_F(StageLoadTest, BadCellSizesFailWithOneBox)
 {
     const char* cases[] = {"#UBS = 0,20", "#UBS = 20,-4", "#UBS = 20"};
     for (const char* line : cases) {
         SCOPED_TRACE(line);
         StandardStage();
         Settings({line});
+        m_Boxes.m_Boxes.clear();
         EXPECT_FALSE(Load());
-        EXPECT_TRUE(m_Boxes.m_Boxes.empty());
+        EXPECT_EQ(m_Boxes.m_Boxes.size(), 1u);
         EXPECT_EQ(m_Game.m_Columns, 0);
         EXPECT_EQ(m_Game.m_Rows, 0);
         EXPECT_TRUE(m_Game.m_Cells.empty());

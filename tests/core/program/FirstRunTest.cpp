@@ -79,6 +79,17 @@ TEST(FirstRunTest, TheBlockGameOfAFolderWithoutAStartScriptEndsOnItsErrorWithSta
     EXPECT_EQ(CountOf(run.output, kNoProjectFile), 0u) << run.output;
 }
 
+TEST(FirstRunTest, AMistypedCellSizeEndsTheBlockGameWithItsLineAndStatusOne)
+{
+    CTempFolder folder;
+    const CHeadlessRun run = Play(folder, "Mine", {{"Game.qls", "#UBS=0,20\r\n"}});
+    EXPECT_EQ(run.status, 1) << run.output;
+    const std::string line = Utf8(u8"エラー: Mine/Game.qls ") + kNoStartScript + "." + kBlockGameStarted +
+                             Utf8(u8"Mine/Game.qls の #UBS（ブロックの大きさ）の横幅は1pixel以上でなくてはなりません.\n");
+    EXPECT_EQ(CountOf(run.output, line), 1u) << run.output;
+    EXPECT_EQ(CountOf(run.output, kBackMissing), 0u) << "the key is checked first\n" << run.output;
+}
+
 TEST(FirstRunTest, AGameSavedInUtf8IsToldOncePerFileAndATextLineWithoutAWindowOnce)
 {
     CTempFolder folder;

@@ -389,8 +389,13 @@ TEST(MenuBandTest, InFullScreenTheBandsRowsAreWindowRowsAndThePictureBelowThemIs
         return DrainBandMessages(handle);
     };
     // Just below the band the picture is the game's, in picture rows; within it the menus'.
-    EXPECT_EQ(press(kMenuBand + 4).pressRows, std::vector<int>{(kMenuBand + 4) / 4});
-    EXPECT_TRUE(press(kMenuBand - 4).pressRows.empty());
+    // A move is measured in window rows, as a press is: in picture rows (6) it would seem within the band.
+    const CBandMessages below = press(kMenuBand + 4);
+    EXPECT_EQ(below.pressRows, std::vector<int>{(kMenuBand + 4) / 4});
+    EXPECT_EQ(below.moves, 1);
+    const CBandMessages within = press(kMenuBand - 4);
+    EXPECT_TRUE(within.pressRows.empty());
+    EXPECT_EQ(within.moves, 0);
     presenter->SetOverlay(nullptr);
     presenter.reset();
     band.reset();

@@ -284,6 +284,32 @@ TEST(JpegScans, MoreThanTheBoundAreRefusedAndOnlyScansCount)
     }
 }
 
+// A photo as an encoder writes it, then bytes the decoder never reads: start-of-scan markers
+// after the end marker are no scans of the picture, right after it or after a camera's zero
+// padding (whose first bytes, read as a segment length, would step over nothing).
+TEST(JpegScans, ScanMarkersAfterTheEndMarkerAreNotCounted)
+{
+    QDecodedPicture photo{16, 8, std::vector<std::uint32_t>(16 * 8, 0xFF336699)};
+    Bytes jpeg;
+    ASSERT_TRUE(EncodePicture(photo, QPictureFormat::Jpeg, jpeg));
+    const std::uint32_t scans = CountJpegScans(jpeg.data(), jpeg.size());
+    ASSERT_GE(scans, 1u);
+    Bytes markers;
+    for (int i = 0; i < 300; ++i)
+        markers.insert(markers.end(), {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00});
+    for (const std::size_t padding : {std::size_t{0}, std::size_t{16}}) {
+        SCOPED_TRACE(padding);
+        Bytes file = jpeg;
+        file.resize(file.size() + padding, 0x00);
+        file.insert(file.end(), markers.begin(), markers.end());
+        EXPECT_EQ(CountJpegScans(file.data(), file.size()), scans);
+        QDecodedPicture picture;
+        ASSERT_TRUE(DecodeSystemPicture(file.data(), file.size(), picture));
+        EXPECT_EQ(picture.width, 16);
+        EXPECT_EQ(picture.height, 8);
+    }
+}
+
 // GIF writing for the tests: 4-colour tables, LZW codes of 3 bits kept from growing by a
 // clear code before every two pixels.
 Bytes GifScreen(int width, int height, const Bytes& globalTable)

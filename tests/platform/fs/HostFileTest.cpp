@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -629,6 +630,45 @@ TEST_F(HostFileTest, SettingAsideNeverReplacesAndKeepsALinkAsALink)
     EXPECT_FALSE(SetHostFileAside(m_EngineDir + "Foo.IPL", m_EngineDir + "Foo.IPL.damaged"));
     EXPECT_EQ(errno, EEXIST);
     EXPECT_EQ(Slurp("Foo.IPL.damaged"), "damaged lines");
+}
+
+// What was looked at is what is opened: a name another process swaps between the look and the
+// open never leads the open elsewhere. The step hook swaps it at that moment, once.
+TEST_F(HostFileTest, ANameSwappedAfterItsLookIsNeverOpenedInItsPlace)
+{
+    ASSERT_EQ(::mkdir((m_Dir + "/outside").c_str(), 0755), 0);
+    std::ofstream(m_Dir + "/outside/secret") << "secret";
+    std::ofstream(m_Dir + "/Foo.SGV") << "mine";
+    const auto swapOnce = [](const std::string& ending, std::function<void(const std::string&)> swap) {
+        auto done = std::make_shared<bool>(false);
+        SetHostFileStepHook([=](const std::string& host) {
+            if (!*done && host.ends_with(ending)) {
+                *done = true;
+                swap(host);
+            }
+        });
+    };
+    // A file read: a link to someone's secret put in its place.
+    swapOnce("/Foo.SGV", [&](const std::string& host) {
+        ASSERT_EQ(::rename(host.c_str(), (m_Dir + "/Foo.SGV.old").c_str()), 0);
+        ASSERT_EQ(::symlink("outside/secret", host.c_str()), 0);
+    });
+    if (std::unique_ptr<HostFile> file = HostFile::OpenRead(m_EngineDir + "Foo.SGV")) {
+        char bytes[16] = {};
+        const std::int64_t read = file->Read(bytes, sizeof bytes);
+        EXPECT_EQ(std::string(bytes, read > 0 ? static_cast<std::size_t>(read) : 0), "mine");
+    }
+    // A settings file made at start in a shared folder: another user's link put at the free name.
+    ASSERT_EQ(::chmod(m_Dir.c_str(), 01777), 0);
+    swapOnce("/New.INI", [&](const std::string& host) {
+        ASSERT_EQ(::symlink("outside/new", host.c_str()), 0);
+        ASSERT_EQ(::lchown(host.c_str(), 12345, 12345), 0);
+    });
+    if (std::FILE* stream = OpenHostStream(m_EngineDir + "New.INI", "ab"))
+        std::fclose(stream);
+    SetHostFileStepHook(nullptr);
+    ::chmod(m_Dir.c_str(), 0755);
+    EXPECT_FALSE(std::filesystem::exists(m_Dir + "/outside/new")) << "made through another user's link";
 }
 
 TEST(HostTempFile, IsMadeEmptyWithItsPrefix)

@@ -571,8 +571,9 @@ std::FILE* OpenHostStream(std::string_view enginePath, const char* mode, bool* m
         fd = ::openat(place.folder.Get(), place.name.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return nullptr;
-        created = fd >= 0;
-        if (created)
+        // Made under the name itself, not at the end of a link there.
+        created = fd >= 0 && !place.linkFollowed;
+        if (fd >= 0)
             NoteHostPathCreated(place.path);
     }
     if (fd < 0)

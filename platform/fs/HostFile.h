@@ -121,7 +121,7 @@ bool CanReplaceHostFile(std::string_view enginePath);
 // fopen() by engine path. The mode's first letter ("r", "w", "a") decides; a "+" anywhere
 // adds reading/writing and other letters are ignored, so "aw+" appends. Null on failure. A file
 // that is not there is made exclusively (never through a link put at the name meanwhile), and
-// made says whether this call made it.
+// made says whether this call made it under the name itself (not at the end of a link there).
 std::FILE* OpenHostStream(std::string_view enginePath, const char* mode, bool* made = nullptr);
 
 // Creates, exclusively, a new file of a unique name in the folder of the target (of its final

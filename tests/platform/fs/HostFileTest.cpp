@@ -587,6 +587,47 @@ TEST_F(HostFileTest, AnotherUsersLinkInAStickyFolderIsNeverFollowed)
     ::chmod(m_Dir.c_str(), 0755);
 }
 
+// Which links the sticky-folder rule leaves to be followed, at the name and in a folder position:
+// the folder owner's link in a shared folder (sticky and world-writable), as the player's own, and
+// a group member's link in a sticky folder only a group may write (mode 1775), which is no shared
+// folder. A stranger's link in a shared folder is the one refused.
+TEST_F(HostFileTest, OnlyAStrangersLinkInASharedFolderIsRefused)
+{
+    ASSERT_EQ(::mkdir((m_Dir + "/own").c_str(), 0755), 0);
+    const struct {
+        const char* what;
+        mode_t mode;
+        uid_t folderOwner;
+        bool followed;
+    } cases[] = {
+        {"the folder owner's link in a shared folder", 01777, 12345, true},
+        {"a group member's link in a sticky folder of mode 1775", 01775, 0, true},
+        {"a stranger's link in a shared folder", 01777, 0, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = "shared" + std::to_string(n++);
+        ASSERT_EQ(::mkdir((m_Dir + "/" + folder).c_str(), 0755), 0);
+        ASSERT_EQ(::chmod((m_Dir + "/" + folder).c_str(), c.mode), 0);
+        ASSERT_EQ(::chown((m_Dir + "/" + folder).c_str(), c.folderOwner, 0), 0);
+        std::ofstream(m_Dir + "/own/" + folder + ".IPL") << "notes";
+        for (const auto& [link, target] : {std::pair{"/Foo.IPL", "../own/" + folder + ".IPL"}, std::pair{"/hop", "../own"}}) {
+            ASSERT_EQ(::symlink(target.c_str(), (m_Dir + "/" + folder + link).c_str()), 0);
+            ASSERT_EQ(::lchown((m_Dir + "/" + folder + link).c_str(), 12345, 12345), 0);
+        }
+        // At the name.
+        const std::string atName = m_EngineDir + folder + "\\Foo.IPL";
+        EXPECT_EQ(IsHostForeignLink(atName), !c.followed);
+        EXPECT_EQ(WriteHostFileSafely(atName, "new", 3) == kHostWriteOk, c.followed);
+        EXPECT_EQ(Slurp("own/" + folder + ".IPL"), c.followed ? "new" : "notes");
+        // In a folder position.
+        const std::string through = m_EngineDir + folder + "\\hop\\" + folder + ".IPL";
+        EXPECT_EQ(IsHostForeignLink(through), !c.followed);
+        EXPECT_EQ(HostFile::OpenRead(through) != nullptr, c.followed);
+    }
+}
+
 // Only a file or a link is deleted: a folder, FIFO or socket under the name stays, and a link goes
 // without its target.
 TEST_F(HostFileTest, DeleteRemovesFilesAndLinksOnly)

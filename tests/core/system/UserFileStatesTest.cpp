@@ -535,10 +535,10 @@ std::vector<Row> Rows()
                         u8"警告: ユーザーファイル & は使いません: % はほかのユーザーのリンクなので、たどりません."});
         // The player's own link leads through a folder that another user's link stands for.
         for (const auto& [where, position, player] :
-             {std::tuple{"first", Position::First, kOtherUser}, std::tuple{"middle", Position::Middle, uid_t{0}},
-              std::tuple{"last", Position::Last, kOtherUser}, std::tuple{"after a file link", Position::AfterFileLink, uid_t{0}}}) {
+             {std::tuple{"in the first folder", Position::First, kOtherUser}, std::tuple{"in a middle folder", Position::Middle, uid_t{0}},
+              std::tuple{"in the last folder", Position::Last, kOtherUser}, std::tuple{"after a link at a file's place", Position::AfterFileLink, uid_t{0}}}) {
             const Position at = position;
-            rows.push_back({KeptText(std::string("a link through another user's link in the ") + where + " folder"), kind,
+            rows.push_back({KeptText(std::string("a link through another user's link ") + where), kind,
                             [at](const Scene& scene, const std::string& name) { MakeLinkThroughSharedFolder(scene, name, at); },
                             player, true, false, false, true, "",
                             u8"警告: ユーザーファイル & は使いません: % はほかのユーザーのリンクなので、たどりません."});
@@ -634,10 +634,10 @@ std::vector<Row> Rows()
                                },
                                0, false, "このファイルはほかのユーザーのリンクです。"));
         for (const auto& [where, position, player] :
-             {std::tuple{"first", Position::First, uid_t{0}}, std::tuple{"middle", Position::Middle, kOtherUser},
-              std::tuple{"last", Position::Last, uid_t{0}}, std::tuple{"after a file link", Position::AfterFileLink, kOtherUser}}) {
+             {std::tuple{"in the first folder", Position::First, uid_t{0}}, std::tuple{"in a middle folder", Position::Middle, kOtherUser},
+              std::tuple{"in the last folder", Position::Last, uid_t{0}}, std::tuple{"after a link at a file's place", Position::AfterFileLink, kOtherUser}}) {
             const Position at = position;
-            rows.push_back(slotRow(KeptText(std::string("a link through another user's link in the ") + where + " folder"),
+            rows.push_back(slotRow(KeptText(std::string("a link through another user's link ") + where),
                                    kind,
                                    [at](const Scene& scene, const std::string& name) {
                                        MakeLinkThroughSharedFolder(scene, name, at);

@@ -612,7 +612,8 @@ TEST_F(HostFileTest, OnlyAStrangersLinkInASharedFolderIsRefused)
         ASSERT_EQ(::chmod((m_Dir + "/" + folder).c_str(), c.mode), 0);
         ASSERT_EQ(::chown((m_Dir + "/" + folder).c_str(), c.folderOwner, 0), 0);
         std::ofstream(m_Dir + "/own/" + folder + ".IPL") << "notes";
-        for (const auto& [link, target] : {std::pair{"/Foo.IPL", "../own/" + folder + ".IPL"}, std::pair{"/hop", "../own"}}) {
+        using Link = std::pair<std::string, std::string>;
+        for (const auto& [link, target] : {Link{"/Foo.IPL", "../own/" + folder + ".IPL"}, Link{"/hop", "../own"}}) {
             ASSERT_EQ(::symlink(target.c_str(), (m_Dir + "/" + folder + link).c_str()), 0);
             ASSERT_EQ(::lchown((m_Dir + "/" + folder + link).c_str(), 12345, 12345), 0);
         }

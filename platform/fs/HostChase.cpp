@@ -60,13 +60,14 @@ std::string ParentHostFolder(const std::string& folder)
 }
 
 std::atomic<bool> g_NoOpenat2{false};
+std::atomic<bool> g_Fallbacks{false};  // a test's: no openat2, no /proc
 
 // One name in the folder, never followed: a link there gives a descriptor of the link itself.
 // openat2 makes sure of it where the kernel has it; a plain openat with O_NOFOLLOW otherwise.
 int OpenOneName(int folder, const std::string& name, int extra)
 {
     const int flags = O_PATH | O_NOFOLLOW | O_CLOEXEC | extra;
-    if (!g_NoOpenat2.load(std::memory_order_relaxed)) {
+    if (!g_NoOpenat2.load(std::memory_order_relaxed) && !g_Fallbacks.load(std::memory_order_relaxed)) {
         open_how how{};
         how.flags = static_cast<std::uint64_t>(flags);
         how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS | RESOLVE_BENEATH;
@@ -133,6 +134,11 @@ void ClearPlace(HostPlace& place)
 
 } // namespace
 
+void SetHostChaseFallbacksForTest(bool on)
+{
+    g_Fallbacks = on;
+}
+
 void CHostDescriptor::Reset(int fd)
 {
     if (m_Fd >= 0)
@@ -162,8 +168,13 @@ bool ChaseHostPath(const std::string& hostPath, HostChaseEnd end, HostPlace& pla
     SplitHostNames(hostPath, true, rest);
     int links = 0;
     bool throughLinkAtEnd = false;
+    // A walk that fails names where it was headed: the name it stopped at and what would have
+    // followed (a link's own name, when it may not be followed).
     const auto stop = [&](const std::string& name, int error) {
         place.path = JoinHostName(atPath, name);
+        if (!place.stoppedAtForeignLink)
+            for (const ChasePart& later : rest)
+                place.path = JoinHostName(place.path, later.name);
         errno = error;
         return false;
     };
@@ -273,8 +284,8 @@ int ReopenHostPlace(const HostPlace& place, int flags)
     flags &= ~(O_CREAT | O_EXCL | O_DIRECTORY);
     char self[64];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", place.node.Get());
-    int fd = ::open(self, flags | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0 && errno == ENOENT) {
+    int fd = g_Fallbacks ? -1 : ::open(self, flags | O_CLOEXEC | O_NOCTTY);
+    if (g_Fallbacks || (fd < 0 && errno == ENOENT)) {
         // No /proc: the name once more, taken only when it is still what was looked at. A FIFO
         // swapped in meanwhile is opened without waiting, and closed again below.
         fd = ::openat(place.folder.Get(), place.name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

@@ -45,7 +45,8 @@ struct HostPlace {
     CHostDescriptor folder;  // O_PATH descriptor of the folder that holds the name
     std::string name;        // the name in that folder as it is spelt there ("." for the folder itself)
     std::string path;        // host path of the name as walked, links spliced: for faults, the
-                             // folder cache and messages, never to reach the file again
+                             // folder cache and messages, never to reach the file again; after a
+                             // failed walk, the path it was headed for (the refused link's own)
     CHostDescriptor node;    // O_PATH descriptor of what stands at the name; closed when nothing does
     struct stat look {};     // fstat of node
     bool linkFollowed = false;  // a link stood at the name asked for and the walk went through it
@@ -89,3 +90,8 @@ std::string HostPlaceFolderPath(const HostPlace& place);
 
 // The host path of the folder part of a walked path ("." for a bare name).
 std::string HostFolderOfPath(const std::string& hostPath);
+
+// For tests: walks as on a kernel without openat2 and opens a looked-at file again by its name
+// (taken only when it is still the one looked at) as on a system without /proc, so that those
+// ways stay tried. Off unless a test turns it on.
+void SetHostChaseFallbacksForTest(bool on);

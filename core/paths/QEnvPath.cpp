@@ -38,9 +38,10 @@ constexpr const char* kUserFileEndings[] = {"INI", "SGV", "IPL"};
 constexpr UserFileKind kUserFileKinds[] = {UserFileKind::Settings, UserFileKind::Variables, UserFileKind::ReadLines};
 
 // A name that stands for a player's file: a symbolic link to nowhere is only a file not made yet.
+// Another user's link, wherever it leads, is not followed to see: it is there.
 bool IsUserFileThere(const std::string& name)
 {
-    return HostNameExists(name) && !IsHostLinkToNowhere(name);
+    return HostNameExists(name) && (IsHostForeignLink(name) || !IsHostLinkToNowhere(name));
 }
 
 // Why a candidate prefix is not taken for the per-user files; empty when it is. blocking names
@@ -65,12 +66,13 @@ std::string WhyPrefixIsUnusable(const std::string& prefix, const UserFileStates&
             return "フォルダ " + ShownFilePath(folder) + " にファイルを作れません";
         }
     }
-    // Opened for appending, which makes it: a link loop, or a file this user can neither read nor
-    // write, fails.
-    made = !HostNameExists(prefix + "INI");
-    std::FILE* file = OpenHostStream(prefix + "INI", "ab");
+    // Opened for appending, which makes it (exclusively, never through a link put at the free
+    // name meanwhile): a link loop, or a file this user can neither read nor write, fails.
+    std::FILE* file = OpenHostStream(prefix + "INI", "ab", &made);
     if (!file) {
         const bool denied = errno == EACCES || errno == EPERM || errno == EROFS;
+        if (denied && IsHostForeignLink(prefix + "INI"))
+            return PassedOverReason(prefix + "INI", UserFileState::ForeignLink);
         return ShownFilePath(prefix + "INI") + (denied ? " に書き込めません" : " を読めません");
     }
     std::fclose(file);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/fs/HostChase.h"
 #include "platform/fs/HostFileFault.h"
 #include "platform/fs/HostPath.h"
 
@@ -22,58 +23,21 @@ bool ToHostPath(std::string_view enginePath, std::string& hostPath)
     return !enginePath.empty() && EngineToHostPath(enginePath, hostPath);
 }
 
-std::string FolderOf(const std::string& hostPath)
+// The place a write under the name replaces: a link is followed to its final target (which need
+// not exist yet), so the user's link stays and its target takes the content. A chain that never
+// ends (a loop) has no target: the name itself is the file then. False (errno EACCES) when a link
+// on the way may not be followed (IsForeignHostLink), in a folder position too.
+bool ChaseWriteTarget(const std::string& hostPath, HostPlace& place)
 {
-    auto slash = hostPath.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : hostPath.substr(0, slash);
-}
-
-// Whether following the link would break the kernel's protected-symlink rule: in a sticky,
-// world-writable folder (as /tmp) a link is followed only when it belongs to this user or to the
-// folder's owner. Anyone may put a link there, so another user's link could make a write land in
-// a file of that user's choosing. The rule is kept here too, where the kernel's own may be off and
-// where links are followed by hand.
-bool IsForeignLink(const std::string& linkPath, const struct stat& link)
-{
-    struct stat folder {};
-    if (::stat(FolderOf(linkPath).c_str(), &folder) != 0)
+    if (ChaseHostPath(hostPath, HostChaseEnd::FollowLinks, place))
+        return true;
+    if (errno != ELOOP || place.stoppedAtForeignLink)
         return false;
-    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-    return shared && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid;
-}
-
-// The file a write under hostPath replaces: a symbolic link is followed to its final target
-// (which need not exist yet), so the user's link stays and its target takes the content. A
-// chain that never ends (a loop) has no target: the name itself is the file then. False (errno
-// EACCES) when a link of the chain may not be followed (IsForeignLink): nothing is to be written
-// or read through it.
-bool FollowLinks(const std::string& hostPath, std::string& target)
-{
-    std::string path = hostPath;
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            target = path;
-            return true;
-        }
-        if (IsForeignLink(path, st)) {
-            target = path;
-            errno = EACCES;
-            return false;
-        }
-        char buffer[PATH_MAX];
-        const ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer);
-        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) {
-            target = path;
-            return true;
-        }
-        const std::string next(buffer, static_cast<std::size_t>(length));
-        path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
-    }
-    target = hostPath;
-    return true;
+    const int error = errno;
+    if (ChaseHostPath(hostPath, HostChaseEnd::NameItself, place) && place.IsLink())
+        return true;
+    errno = error;
+    return false;
 }
 
 bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count)
@@ -93,91 +57,75 @@ bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count)
     return true;
 }
 
-// The folder without "." and ".." and links in its path, when it exists.
-std::string CanonicalFolder(const std::string& folder)
-{
-    std::string canonical = folder;
-    if (char* real = ::realpath(folder.c_str(), nullptr)) {
-        canonical = real;
-        std::free(real);
-    }
-    return canonical;
-}
-
-// True (errno set) when a test made the folder take no new file (HostFileFault.h).
-bool IsCreateFaultInjected(const std::string& folder)
+// True (errno set) when a test made the place's folder take no new file (HostFileFault.h).
+bool IsCreateFaultInjected(const HostPlace& place)
 {
     if (!AreHostFileFaultsInjected())
         return false;
     int error = 0;
-    if (FindHostFileFault(CanonicalFolder(folder), error) != HostFileFault::Create)
+    if (FindHostFileFault(HostPlaceFolderPath(place), error) != HostFileFault::Create)
         return false;
     errno = error;
     return true;
 }
 
-// Creates, exclusively, a new file of a unique name in the folder of the host path target,
-// so that no file of the user's is ever opened in its place. Its descriptor (open for
-// writing) with its host path in temp, or -1.
-int CreateTempBeside(const std::string& target, std::string& temp)
+// Creates, exclusively, a new file of a unique name in the place's folder, so that no file of the
+// user's is ever opened in its place. Its descriptor (open for writing) with its name there, or -1.
+int CreateTempIn(const HostPlace& place, std::string& tempName)
 {
     static std::atomic<unsigned> counter{0};
-    const std::string folder = FolderOf(target);
-    if (IsCreateFaultInjected(folder))
+    if (IsCreateFaultInjected(place))
         return -1;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        temp = folder + "/.qls-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        tempName = ".qls-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
+        const int fd = ::openat(place.folder.Get(), tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
 }
 
-// Opens a host path as a regular file only. Anything that is not a regular file (FIFO, socket,
-// device, folder) is reported as missing (a folder as EISDIR) without being opened; one put
-// there between the look and the open is closed again, and O_NONBLOCK keeps that open of a
-// FIFO without a writer (or a reader) from blocking for good.
-// Blocking mode is restored before the descriptor is handed out.
-int OpenRegularFile(const std::string& hostPath, int flags, mode_t mode = 0666)
+std::string PathBeside(const HostPlace& place, const std::string& name)
 {
-    // Another user's link is never followed, not even to read what it leads to.
-    std::string target;
-    if (!FollowLinks(hostPath, target))
-        return -1;
-    // What is there is looked at first: a device is never opened, not even to be refused.
-    struct stat seen {};
-    if (::stat(hostPath.c_str(), &seen) == 0 && !S_ISREG(seen.st_mode)) {
-        errno = S_ISDIR(seen.st_mode) ? EISDIR : ENOENT;
-        return -1;
-    }
-    const int fd = ::open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
-    if (fd < 0) {
-        if (errno == ENXIO)  // a FIFO opened for writing with no reader
-            errno = ENOENT;
+    const std::string folder = HostFolderOfPath(place.path);
+    return folder == "." && place.path.find('/') == std::string::npos ? name : (folder == "/" ? "/" : folder + "/") + name;
+}
+
+// Opens the regular file at the place, the one that was looked at. Anything else (FIFO, socket,
+// device, folder) is reported as missing (a folder as EISDIR) without being opened.
+int OpenLookedAt(const HostPlace& place, int flags)
+{
+    if (!place.Exists()) {
+        errno = ENOENT;
         return -1;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = S_ISDIR(st.st_mode) ? EISDIR : ENOENT;
+    if (!place.IsRegular()) {
+        errno = S_ISDIR(place.look.st_mode) ? EISDIR : ENOENT;
         return -1;
     }
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
-        ::close(fd);
+    RunHostFileStepHook(place.path);
+    return ReopenHostPlace(place, flags);
+}
+
+// The regular file under the name, opened through the walk (links followed, another user's
+// link in a shared folder never).
+int OpenRegularFile(const std::string& hostPath, int flags)
+{
+    HostPlace place;
+    if (!ChaseHostPath(hostPath, HostChaseEnd::FollowLinks, place))
         return -1;
-    }
-    return fd;
+    return OpenLookedAt(place, flags);
 }
 
 // False (errno set) for what a file written under the name must never replace: a folder
-// (EISDIR), or a FIFO, socket or device (EINVAL), whose place the player gave it on purpose.
-bool IsReplaceable(const struct stat& st)
+// (EISDIR), or a FIFO, socket or device (EINVAL), whose place the player gave it on purpose. A
+// link there is only the loop that a write takes the place of.
+bool IsReplaceable(const HostPlace& place)
 {
-    if (S_ISREG(st.st_mode))
+    if (!place.Exists() || place.IsRegular() || place.IsLink())
         return true;
-    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    errno = S_ISDIR(place.look.st_mode) ? EISDIR : EINVAL;
     return false;
 }
 
@@ -191,10 +139,14 @@ bool IsReplaceFaultInjected(const std::string& target)
     return true;
 }
 
-// rename() over the target, as the host (or an injected fault) allows it.
-bool RenameOver(const std::string& from, const std::string& to)
+// renameat() of a name in a held folder over the place's name, as the host (or an injected
+// fault) allows it.
+bool RenameOver(int fromFolder, const std::string& fromName, const HostPlace& to)
 {
-    return !IsReplaceFaultInjected(to) && ::rename(from.c_str(), to.c_str()) == 0;
+    if (IsReplaceFaultInjected(to.path))
+        return false;
+    RunHostFileStepHook(to.path);
+    return ::renameat(fromFolder, fromName.c_str(), to.folder.Get(), to.name.c_str()) == 0;
 }
 
 } // namespace
@@ -217,13 +169,7 @@ std::unique_ptr<HostFile> HostFile::OpenRead(std::string_view enginePath)
         errno = error;
         return nullptr;
     }
-    int fd = OpenRegularFile(host, O_RDONLY);
-    if (fd < 0 && errno == ENOENT) {
-        // The cache may name a file deleted behind its back: forget it and look again.
-        NoteHostPathRemoved(host);
-        if (EngineToHostPath(enginePath, host))
-            fd = OpenRegularFile(host, O_RDONLY);
-    }
+    const int fd = OpenRegularFile(host, O_RDONLY);
     if (fd < 0)
         return nullptr;
     std::unique_ptr<HostFile> file(new HostFile(fd));
@@ -307,27 +253,24 @@ int WriteHostFileSafely(std::string_view enginePath, const void* bytes, std::siz
     }
     int injected = 0;
     const bool writeFails = FindHostFileFault(named, injected) == HostFileFault::Write;
-    std::string target;
-    if (!FollowLinks(named, target))
-        return kHostWriteOpenFailed;
-    struct stat old {};
-    bool hadTarget = ::stat(target.c_str(), &old) == 0;
-    if (hadTarget && !IsReplaceable(old))
+    HostPlace target;
+    if (!ChaseWriteTarget(named, target) || !IsReplaceable(target))
         return kHostWriteOpenFailed;
 
-    // The temporary sits beside the target so that rename() replaces it in one step.
+    // The temporary sits beside the target, in the folder held, so that renameat() replaces it
+    // in one step.
     std::string temp;
-    const int fd = CreateTempBeside(target, temp);
+    const int fd = CreateTempIn(target, temp);
     if (fd < 0)
         return kHostWriteOpenFailed;
     // The old file's permissions stay, but its owner can always read and write the new one: a
     // file that could not be read (mode 000) would otherwise never be read again.
-    if (hadTarget)
-        (void)::fchmod(fd, (old.st_mode & 07777) | S_IRUSR | S_IWUSR);
+    if (target.IsRegular())
+        (void)::fchmod(fd, (target.look.st_mode & 07777) | S_IRUSR | S_IWUSR);
 
     // The clean-up leaves the failure's errno for the caller's message.
-    const auto dropTemp = [&temp](int error) {
-        ::unlink(temp.c_str());
+    const auto dropTemp = [&](int error) {
+        ::unlinkat(target.folder.Get(), temp.c_str(), 0);
         errno = error;
     };
     if (writeFails || !WriteAll(fd, static_cast<const std::uint8_t*>(bytes), count)) {
@@ -338,29 +281,33 @@ int WriteHostFileSafely(std::string_view enginePath, const void* bytes, std::siz
     }
     bool synced = ::fsync(fd) == 0;
     bool closed = ::close(fd) == 0;
-    if (!synced || !closed || !RenameOver(temp, target)) {
+    if (!synced || !closed || !RenameOver(target.folder.Get(), temp, target)) {
         dropTemp(errno);
         return kHostWriteCloseFailed;
     }
-    NoteHostPathCreated(target);
+    NoteHostPathCreated(target.path);
     return kHostWriteOk;
 }
 
 bool DeleteHostFile(std::string_view enginePath)
 {
     std::string host;
-    if (!ToHostPath(enginePath, host))
+    HostPlace place;
+    if (!ToHostPath(enginePath, host) || !ChaseHostPath(host, HostChaseEnd::NameItself, place))
         return false;
-    // Only a file or a link is removed: a folder, FIFO, socket or device under the name was put
-    // there on purpose, and the name stays with it.
-    struct stat st {};
-    if (::lstat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
-        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (!place.Exists()) {
+        errno = ENOENT;
         return false;
     }
-    if (::unlink(host.c_str()) != 0)
+    // Only a file or a link is removed: a folder, FIFO, socket or device under the name was put
+    // there on purpose, and the name stays with it.
+    if (!place.IsRegular() && !place.IsLink()) {
+        errno = S_ISDIR(place.look.st_mode) ? EISDIR : EINVAL;
         return false;
-    NoteHostPathRemoved(host);
+    }
+    if (::unlinkat(place.folder.Get(), place.name.c_str(), 0) != 0)
+        return false;
+    NoteHostPathRemoved(place.path);
     return true;
 }
 
@@ -369,70 +316,109 @@ bool RenameHostFile(std::string_view fromEnginePath, std::string_view toEnginePa
     std::string from, to;
     if (!ToHostPath(fromEnginePath, from) || !ToHostPath(toEnginePath, to))
         return false;
-    if (!FollowLinks(std::string(to), to))
+    HostPlace source, target;
+    if (!ChaseHostPath(from, HostChaseEnd::NameItself, source))
         return false;
-    struct stat old {};
-    if (::stat(to.c_str(), &old) == 0 && !IsReplaceable(old))
+    if (!source.Exists()) {
+        errno = ENOENT;
         return false;
-    if (!RenameOver(from, to))
+    }
+    if (!ChaseWriteTarget(to, target) || !IsReplaceable(target))
         return false;
-    NoteHostPathRemoved(from);
-    NoteHostPathCreated(to);
+    if (!RenameOver(source.folder.Get(), source.name, target))
+        return false;
+    NoteHostPathRemoved(source.path);
+    NoteHostPathCreated(target.path);
     return true;
 }
 
 bool CanMakeHostFileBeside(std::string_view targetEnginePath, std::string& folderEnginePath)
 {
     folderEnginePath.clear();
-    std::string target, temp;
+    std::string target;
     if (!ToHostPath(targetEnginePath, target)) {
         errno = EILSEQ;
         return false;
     }
-    std::string final;
-    const bool followed = FollowLinks(target, final);
-    if (!HostToEnginePath(CanonicalFolder(FolderOf(final)), folderEnginePath))
+    HostPlace place;
+    const bool reached = ChaseWriteTarget(target, place);
+    const int error = errno;
+    if (!HostToEnginePath(reached ? HostPlaceFolderPath(place) : HostFolderOfPath(place.path), folderEnginePath))
         folderEnginePath.clear();
-    if (!followed)
+    if (!reached) {
+        errno = error;
         return false;
-    const int fd = CreateTempBeside(final, temp);
+    }
+    std::string temp;
+    const int fd = CreateTempIn(place, temp);
     if (fd < 0)
         return false;
     ::close(fd);
-    ::unlink(temp.c_str());
+    ::unlinkat(place.folder.Get(), temp.c_str(), 0);
     return true;
 }
 
 bool IsHostForeignLink(std::string_view enginePath)
 {
-    std::string host, target;
-    return ToHostPath(enginePath, host) && !FollowLinks(host, target);
+    std::string host;
+    HostPlace place;
+    return ToHostPath(enginePath, host) && !ChaseHostPath(host, HostChaseEnd::FollowLinks, place) &&
+           place.stoppedAtForeignLink;
 }
+
+namespace {
+
+bool CopyAll(int in, int out)
+{
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
+        if (!WriteAll(out, buffer, static_cast<std::size_t>(n)))
+            return false;
+    }
+}
+
+} // namespace
 
 bool SetHostFileAside(std::string_view enginePath, std::string_view asideEnginePath)
 {
-    std::string host, aside, target;
-    if (!ToHostPath(enginePath, host) || !ToHostPath(asideEnginePath, aside)) {
+    std::string host, asideHost;
+    if (!ToHostPath(enginePath, host) || !ToHostPath(asideEnginePath, asideHost)) {
         errno = EILSEQ;
         return false;
     }
-    struct stat st {};
-    if (::lstat(host.c_str(), &st) != 0)
+    HostPlace place, aside;
+    if (!ChaseHostPath(host, HostChaseEnd::NameItself, place) ||
+        !ChaseHostPath(asideHost, HostChaseEnd::NameItself, aside))
         return false;
-    if (S_ISREG(st.st_mode)) {
+    if (!place.Exists()) {
+        errno = ENOENT;
+        return false;
+    }
+    if (aside.Exists()) {
+        errno = EEXIST;
+        return false;
+    }
+    if (place.IsRegular()) {
         // Moved in one step, and never over a file that is there already.
-        bool moved = ::renameat2(AT_FDCWD, host.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0;
+        RunHostFileStepHook(place.path);
+        const int from = place.folder.Get(), to = aside.folder.Get();
+        bool moved = ::renameat2(from, place.name.c_str(), to, aside.name.c_str(), RENAME_NOREPLACE) == 0;
         if (!moved && errno == EINVAL) {
             // A file system without that rename: a second name, made only where none is, then
             // the first one taken away.
-            moved = ::link(host.c_str(), aside.c_str()) == 0;
+            moved = ::linkat(from, place.name.c_str(), to, aside.name.c_str(), 0) == 0;
             if (moved)
-                ::unlink(host.c_str());
+                ::unlinkat(from, place.name.c_str(), 0);
         }
         if (!moved)
             return false;
-        NoteHostPathRemoved(host);
-        NoteHostPathCreated(aside);
+        NoteHostPathRemoved(place.path);
+        NoteHostPathCreated(aside.path);
         return true;
     }
     // A link stays the player's link: its target's bytes are copied to a new file beside it, and
@@ -440,106 +426,85 @@ bool SetHostFileAside(std::string_view enginePath, std::string_view asideEngineP
     const int in = OpenRegularFile(host, O_RDONLY);
     if (in < 0)
         return false;
-    const int out = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int out = ::openat(aside.folder.Get(), aside.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                             0600);
     if (out < 0) {
         const int error = errno;
         ::close(in);
         errno = error;
         return false;
     }
-    bool copied = true;
-    std::uint8_t buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            copied = n == 0;
-            break;
-        }
-        if (!WriteAll(out, buffer, static_cast<std::size_t>(n))) {
-            copied = false;
-            break;
-        }
-    }
+    errno = 0;
+    bool copied = CopyAll(in, out);
     const int error = errno;
     copied = copied && ::fsync(out) == 0;
     copied = ::close(out) == 0 && copied;
     ::close(in);
     if (!copied) {
-        ::unlink(aside.c_str());
+        ::unlinkat(aside.folder.Get(), aside.name.c_str(), 0);
         errno = error != 0 ? error : EIO;
         return false;
     }
-    NoteHostPathCreated(aside);
+    NoteHostPathCreated(aside.path);
     return true;
 }
 
 bool IsHostLinkToNowhere(std::string_view enginePath)
 {
     std::string host;
-    if (!ToHostPath(enginePath, host))
+    HostPlace place;
+    if (!ToHostPath(enginePath, host) || !ChaseHostPath(host, HostChaseEnd::NameItself, place) || !place.IsLink())
         return false;
-    struct stat st {};
-    if (::lstat(host.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return false;
-    return ::stat(host.c_str(), &st) != 0 && errno == ENOENT;
-}
-
-bool IsHostFileReadOnly(std::string_view enginePath)
-{
-    std::string host;
-    if (!ToHostPath(enginePath, host))
-        return false;
-    struct stat st {};
-    return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
+    if (ChaseHostPath(host, HostChaseEnd::FollowLinks, place))
+        return !place.Exists();
+    return errno == ENOENT;
 }
 
 namespace {
 
-// stat() of the name, or of what its links lead to (followLinks); false when nothing is there.
-bool StatHostName(std::string_view enginePath, struct stat& st, bool followLinks = true)
+// What the name leads to through its links (followLinks), or what stands at it; false when
+// nothing is there or it cannot be reached.
+bool LookAtHostName(std::string_view enginePath, HostPlace& place, bool followLinks = true)
 {
-    const auto statOf = [&st, followLinks](const std::string& host) {
-        return (followLinks ? ::stat(host.c_str(), &st) : ::lstat(host.c_str(), &st)) == 0;
-    };
     std::string host;
-    if (!ToHostPath(enginePath, host))
-        return false;
-    if (statOf(host))
-        return true;
-    if (errno != ENOENT)
-        return false;
-    NoteHostPathRemoved(host);  // a stale cache entry: look again
-    return EngineToHostPath(enginePath, host) && statOf(host);
+    return ToHostPath(enginePath, host) &&
+           ChaseHostPath(host, followLinks ? HostChaseEnd::FollowLinks : HostChaseEnd::NameItself, place) &&
+           place.Exists();
 }
 
 } // namespace
 
+bool IsHostFileReadOnly(std::string_view enginePath)
+{
+    HostPlace place;
+    return LookAtHostName(enginePath, place) && place.IsRegular() && (place.look.st_mode & S_IWUSR) == 0;
+}
+
 bool HostNameExists(std::string_view enginePath)
 {
-    struct stat st {};
-    return StatHostName(enginePath, st, false);
+    HostPlace place;
+    return LookAtHostName(enginePath, place, false);
 }
 
 bool HostFileExists(std::string_view enginePath, bool allowFolder)
 {
-    struct stat st {};
-    return StatHostName(enginePath, st) && (S_ISREG(st.st_mode) || (allowFolder && S_ISDIR(st.st_mode)));
+    HostPlace place;
+    return LookAtHostName(enginePath, place) && (place.IsRegular() || (allowFolder && S_ISDIR(place.look.st_mode)));
 }
 
 HostNodeKind GetHostNodeKind(std::string_view enginePath)
 {
-    struct stat st {};
-    if (!StatHostName(enginePath, st))
+    HostPlace place;
+    if (!LookAtHostName(enginePath, place))
         return HostNodeKind::Missing;
-    if (S_ISREG(st.st_mode))
+    const mode_t mode = place.look.st_mode;
+    if (S_ISREG(mode))
         return HostNodeKind::File;
-    if (S_ISDIR(st.st_mode))
+    if (S_ISDIR(mode))
         return HostNodeKind::Folder;
-    if (S_ISFIFO(st.st_mode))
+    if (S_ISFIFO(mode))
         return HostNodeKind::Fifo;
-    if (S_ISSOCK(st.st_mode))
+    if (S_ISSOCK(mode))
         return HostNodeKind::Socket;
     return HostNodeKind::Device;
 }
@@ -555,26 +520,16 @@ bool CanReplaceHostFile(std::string_view enginePath)
     std::string host;
     if (!ToHostPath(enginePath, host))
         return true;
-    std::string target;
-    if (!FollowLinks(host, target))
-        return false;  // another user's link: nothing of it is this user's to replace
-    struct stat file {}, folder {};
-    if (::lstat(target.c_str(), &file) != 0)
-        return true;  // nothing there yet: it is made, not replaced
-    if (IsReplaceFaultInjected(target))
-        return false;
-    // In a sticky folder (as /tmp) only the file's owner, the folder's owner or root may take a
-    // name away, whatever the file's own mode says.
-    const uid_t user = ::geteuid();
-    if (user == 0 || file.st_uid == user || ::stat(FolderOf(target).c_str(), &folder) != 0 ||
-        (folder.st_mode & S_ISVTX) == 0 || folder.st_uid == user)
-        return true;
-    errno = EPERM;
-    return false;
+    HostPlace place;
+    if (!ChaseWriteTarget(host, place))
+        return !place.stoppedAtForeignLink;  // another user's link: nothing of it is this user's to replace
+    return MayReplaceAtHostPlace(place);
 }
 
-std::FILE* OpenHostStream(std::string_view enginePath, const char* mode)
+std::FILE* OpenHostStream(std::string_view enginePath, const char* mode, bool* made)
 {
+    if (made)
+        *made = false;
     if (!mode || (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a'))
         return nullptr;
     std::string host;
@@ -586,23 +541,41 @@ std::FILE* OpenHostStream(std::string_view enginePath, const char* mode)
     // fopen()'s own flags for the mode, opened here so that only a regular file is taken.
     int flags = plus ? O_RDWR : (mode[0] == 'r' ? O_RDONLY : O_WRONLY);
     if (mode[0] == 'w')
-        flags |= O_CREAT | O_TRUNC;
+        flags |= O_TRUNC;
     else if (mode[0] == 'a')
-        flags |= O_CREAT | O_APPEND;
-    if (mode[0] != 'r' && AreHostFileFaultsInjected()) {
+        flags |= O_APPEND;
+    if (mode[0] != 'r') {
         int error = 0;
         if (FindHostFileFault(host, error) == HostFileFault::Append) {
             errno = error;
             return nullptr;
         }
-        // A file not there yet is made in its final target's folder.
-        std::string made;
-        (void)FollowLinks(host, made);
-        struct stat st {};
-        if (::stat(made.c_str(), &st) != 0 && errno == ENOENT && IsCreateFaultInjected(FolderOf(made)))
-            return nullptr;
     }
-    const int fd = OpenRegularFile(host, flags);
+    int fd = -1;
+    bool created = false;
+    // A file not there at the look is made exclusively, never through whatever took its name
+    // since: then the walk looks again.
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        HostPlace place;
+        if (!ChaseHostPath(host, HostChaseEnd::FollowLinks, place))
+            return nullptr;
+        if (place.Exists() || mode[0] == 'r') {
+            fd = OpenLookedAt(place, flags);
+            if (fd < 0)
+                return nullptr;
+            break;
+        }
+        if (IsCreateFaultInjected(place))
+            return nullptr;
+        RunHostFileStepHook(place.path);
+        fd = ::openat(place.folder.Get(), place.name.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return nullptr;
+        // Made under the name itself, not at the end of a link there.
+        created = fd >= 0 && !place.linkFollowed;
+        if (fd >= 0)
+            NoteHostPathCreated(place.path);
+    }
     if (fd < 0)
         return nullptr;
     const char* streamMode = mode[0] == 'r' ? (plus ? "r+" : "r") : mode[0] == 'w' ? (plus ? "w+" : "w") : (plus ? "a+" : "a");
@@ -611,34 +584,36 @@ std::FILE* OpenHostStream(std::string_view enginePath, const char* mode)
         ::close(fd);
         return nullptr;
     }
-    if (mode[0] != 'r')
-        NoteHostPathCreated(host);
+    if (made)
+        *made = created;
     return stream;
 }
 
 std::FILE* OpenHostTempStreamBeside(std::string_view targetEnginePath, std::string& tempEnginePath)
 {
     tempEnginePath.clear();
-    std::string target, temp;
+    std::string target;
     if (!ToHostPath(targetEnginePath, target))
         return nullptr;
-    std::string final;
-    if (!FollowLinks(target, final))
+    HostPlace place;
+    if (!ChaseWriteTarget(target, place))
         return nullptr;
-    const int fd = CreateTempBeside(final, temp);
+    std::string temp;
+    const int fd = CreateTempIn(place, temp);
     if (fd < 0)
         return nullptr;
+    const std::string tempPath = PathBeside(place, temp);
     std::FILE* stream = ::fdopen(fd, "wb");
-    if (!stream || !HostToEnginePath(temp, tempEnginePath)) {
+    if (!stream || !HostToEnginePath(tempPath, tempEnginePath)) {
         if (stream)
             std::fclose(stream);
         else
             ::close(fd);
-        ::unlink(temp.c_str());
+        ::unlinkat(place.folder.Get(), temp.c_str(), 0);
         tempEnginePath.clear();
         return nullptr;
     }
-    NoteHostPathCreated(temp);
+    NoteHostPathCreated(tempPath);
     return stream;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // Small RAII file API by ENGINE path (see HostPath.h). Engine code above platform/ opens,
-// writes and deletes files only through these, never with open()/fopen() on its own.
+// writes and deletes files only through these, never with open()/fopen() on its own. Every one
+// reaches its file by one walk from a held folder (HostChase.h): links are followed by hand, each
+// under the sticky-folder rule (IsHostForeignLink) wherever it stands in the path, and what is
+// read, made, replaced or set aside is what that walk looked at, never the name looked up again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -82,9 +85,10 @@ bool IsHostFileReadOnly(std::string_view enginePath);
 // removed again. folderEnginePath names that folder either way; errno tells why not.
 bool CanMakeHostFileBeside(std::string_view targetEnginePath, std::string& folderEnginePath);
 
-// True for a symbolic link, or a chain of them, that another user put in a sticky,
+// True when the name's path meets a symbolic link that another user put in a sticky,
 // world-writable folder (as /tmp), a link that belongs neither to this user nor to the folder's
-// owner. Such a link is never followed: no write goes through it (errno EACCES), no read either.
+// owner: the name itself, a link further down its chain, or one in a folder position on the way.
+// Such a link is never followed: no write goes through it (errno EACCES), no read either.
 // The kernel's protected-symlink rule, kept here too, where links are followed by hand.
 bool IsHostForeignLink(std::string_view enginePath);
 
@@ -115,8 +119,10 @@ bool IsHostSpecialFile(std::string_view enginePath);
 bool CanReplaceHostFile(std::string_view enginePath);
 
 // fopen() by engine path. The mode's first letter ("r", "w", "a") decides; a "+" anywhere
-// adds reading/writing and other letters are ignored, so "aw+" appends. Null on failure.
-std::FILE* OpenHostStream(std::string_view enginePath, const char* mode);
+// adds reading/writing and other letters are ignored, so "aw+" appends. Null on failure. A file
+// that is not there is made exclusively (never through a link put at the name meanwhile), and
+// made says whether this call made it under the name itself (not at the end of a link there).
+std::FILE* OpenHostStream(std::string_view enginePath, const char* mode, bool* made = nullptr);
 
 // Creates, exclusively, a new file of a unique name in the folder of the target (of its final
 // target when it is a symbolic link) and opens it for binary writing: the temporary of a safe

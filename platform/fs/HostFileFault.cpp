@@ -13,6 +13,8 @@ namespace {
 std::mutex g_Lock;
 std::map<std::string, std::pair<HostFileFault, int>> g_Faults;  // by host path
 std::atomic<bool> g_Any{false};  // lets every open skip the lock while nothing is injected
+std::function<void(const std::string&)> g_StepHook;
+std::atomic<bool> g_AnyHook{false};
 
 } // namespace
 
@@ -53,4 +55,24 @@ HostFileFault FindHostFileFault(const std::string& hostPath, int& error)
 bool AreHostFileFaultsInjected()
 {
     return g_Any;
+}
+
+void SetHostFileStepHook(std::function<void(const std::string& hostPath)> hook)
+{
+    std::lock_guard lock(g_Lock);
+    g_StepHook = std::move(hook);
+    g_AnyHook = static_cast<bool>(g_StepHook);
+}
+
+void RunHostFileStepHook(const std::string& hostPath)
+{
+    if (!g_AnyHook)
+        return;
+    std::function<void(const std::string&)> hook;
+    {
+        std::lock_guard lock(g_Lock);
+        hook = g_StepHook;
+    }
+    if (hook)
+        hook(hostPath);
 }

@@ -3,6 +3,8 @@
 // (permission denied on open, an I/O error on read, a full disk on write, a folder that takes no
 // new file, a file that opens for no writing, another user's file in a sticky folder), which tests
 // running as root cannot get from permission bits. Nothing is injected unless a test asks.
+#include <functional>
+#include <string>
 #include <string_view>
 
 enum class HostFileFault {
@@ -39,3 +41,10 @@ public:
     CScopedHostFileFault(const CScopedHostFileFault&) = delete;
     CScopedHostFileFault& operator=(const CScopedHostFileFault&) = delete;
 };
+
+// Runs between the look at what stands at a name and what is then done with it (opened, made,
+// renamed over, set aside), with the name's host path: a test changes what stands there, as
+// another process could at that moment. Nothing runs unless a test sets one; null removes it.
+void SetHostFileStepHook(std::function<void(const std::string& hostPath)> hook);
+// Used by the host file layer at each such step.
+void RunHostFileStepHook(const std::string& hostPath);

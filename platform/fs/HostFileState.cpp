@@ -1,21 +1,58 @@
 #include "platform/fs/HostFileState.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
-#include <memory>
+#include <string>
+
+#include "platform/fs/HostChase.h"
+#include "platform/fs/HostFileFault.h"
+#include "platform/fs/HostPath.h"
 
 namespace {
 
-// Whether the file reads to its end; what it holds is not kept. errno tells why not.
-bool ReadsToItsEnd(std::string_view enginePath)
+HostNodeKind NodeKindOf(mode_t mode)
 {
-    std::unique_ptr<HostFile> file = HostFile::OpenRead(enginePath);
-    if (!file)
+    if (S_ISREG(mode))
+        return HostNodeKind::File;
+    if (S_ISDIR(mode))
+        return HostNodeKind::Folder;
+    if (S_ISFIFO(mode))
+        return HostNodeKind::Fifo;
+    if (S_ISSOCK(mode))
+        return HostNodeKind::Socket;
+    return HostNodeKind::Device;
+}
+
+// Whether the file looked at reads to its end; what it holds is not kept. errno tells why not.
+bool ReadsToItsEnd(const HostPlace& place, const std::string& host)
+{
+    int injected = 0;
+    const HostFileFault fault = FindHostFileFault(host, injected);
+    if (fault == HostFileFault::Open) {
+        errno = injected;
         return false;
-    std::uint8_t buffer[65536];
-    std::int64_t read = 0;
-    while ((read = file->Read(buffer, sizeof buffer)) > 0) {
     }
+    RunHostFileStepHook(place.path);
+    const int fd = ReopenHostPlace(place, O_RDONLY);
+    if (fd < 0)
+        return false;
+    if (fault == HostFileFault::Read) {
+        ::close(fd);
+        errno = injected;
+        return false;
+    }
+    std::uint8_t buffer[65536];
+    ssize_t read = 0;
+    while ((read = ::read(fd, buffer, sizeof buffer)) != 0) {
+        if (read < 0 && errno != EINTR)
+            break;
+    }
+    const int error = errno;
+    ::close(fd);
+    errno = error;
     return read == 0;
 }
 
@@ -24,34 +61,41 @@ bool ReadsToItsEnd(std::string_view enginePath)
 HostFileLook LookAtHostFile(std::string_view enginePath)
 {
     HostFileLook look;
-    if (!HostNameExists(enginePath))
+    std::string host;
+    if (enginePath.empty() || !EngineToHostPath(enginePath, host))
         return look;
-    // Another user's link comes first: what it leads to is never looked at.
-    if (IsHostForeignLink(enginePath)) {
-        look.state = HostFileState::ForeignLink;
+    // One walk: every later step is about what it found.
+    HostPlace place;
+    if (!ChaseHostPath(host, HostChaseEnd::FollowLinks, place)) {
+        // Another user's link comes first, wherever on the way: what it leads to is never looked at.
+        if (place.stoppedAtForeignLink) {
+            look.state = HostFileState::ForeignLink;
+        } else if (errno == ELOOP) {
+            // A link that never ends cannot be read.
+            look.state = HostFileState::Unreadable;
+            look.error = ELOOP;
+        }
+        // Else nothing reachable is there: a link whose target's folder is missing is a file
+        // not made yet too.
         return look;
     }
-    look.kind = GetHostNodeKind(enginePath);
-    if (look.kind == HostNodeKind::Missing) {
-        // A link that leads nowhere is a file not made yet; one that never ends cannot be read.
-        look.state = IsHostLinkToNowhere(enginePath) ? HostFileState::Missing : HostFileState::Unreadable;
-        look.error = look.state == HostFileState::Unreadable ? ELOOP : 0;
-        return look;
-    }
+    if (!place.Exists())
+        return look;  // nothing, or a link to a file not made yet
+    look.kind = NodeKindOf(place.look.st_mode);
     if (look.kind != HostNodeKind::File) {
         look.state = HostFileState::NoRegularFile;
         return look;
     }
-    if (!CanReplaceHostFile(enginePath)) {
+    if (!MayReplaceAtHostPlace(place)) {
         look.state = HostFileState::OthersFile;
         return look;
     }
     errno = 0;
-    if (!ReadsToItsEnd(enginePath)) {
+    if (!ReadsToItsEnd(place, host)) {
         look.state = HostFileState::Unreadable;
         look.error = errno != 0 ? errno : EIO;
         return look;
     }
-    look.state = IsHostFileReadOnly(enginePath) ? HostFileState::ReadOnly : HostFileState::Regular;
+    look.state = (place.look.st_mode & S_IWUSR) == 0 ? HostFileState::ReadOnly : HostFileState::Regular;
     return look;
 }

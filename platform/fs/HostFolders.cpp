@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/fs/HostChase.h"
 #include "platform/fs/HostPath.h"
 #include "platform/text/Cp932Text.h"
 
@@ -108,16 +109,24 @@ bool MakeHostFolder(std::string_view engineFolder)
     std::string host;
     if (!EngineToHostPath(engineFolder, host))
         return false;
-    // Each missing folder from the top down, noted in the lookup's cache as it is made.
-    for (std::size_t end = host.find('/', 1); ; end = host.find('/', end + 1)) {
-        const std::string part = host.substr(0, end);
-        if (::mkdir(part.c_str(), 0777) == 0)
-            NoteHostPathCreated(part);
-        else if (errno != EEXIST)
+    while (host.size() > 1 && host.back() == '/')
+        host.pop_back();
+    // Each missing folder from the top down, made in its parent as the walk of HostChase.h holds
+    // it (no link on the way followed against the sticky-folder rule), noted in the lookup's
+    // cache as it is made.
+    for (std::size_t end = host.find('/', 1);; end = host.find('/', end + 1)) {
+        HostPlace place;
+        if (!ChaseHostPath(host.substr(0, end), HostChaseEnd::NameItself, place))
             return false;
+        if (!place.Exists()) {
+            if (::mkdirat(place.folder.Get(), place.name.c_str(), 0777) == 0)
+                NoteHostPathCreated(place.path);
+            else if (errno != EEXIST)
+                return false;
+        }
         if (end == std::string::npos)
             break;
     }
-    struct stat st {};
-    return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    HostPlace made;
+    return ChaseHostPath(host, HostChaseEnd::FollowLinks, made) && made.Exists() && S_ISDIR(made.look.st_mode);
 }

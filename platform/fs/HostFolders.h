@@ -30,5 +30,7 @@ bool ListHostFolder(std::string_view engineFolder, std::vector<HostFolderEntry>&
                     std::string& badHostPath);
 
 // Makes the folder and every missing folder above it; true when it is a folder afterwards
-// (also when it existed). The case-insensitive lookup sees the new folders at once.
+// (also when it existed). The case-insensitive lookup sees the new folders at once. The path is
+// walked as HostChase.h walks it: a link that another user put in a shared folder is never
+// followed on the way, and nothing is made where it leads.
 bool MakeHostFolder(std::string_view engineFolder);

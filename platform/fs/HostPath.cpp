@@ -285,6 +285,11 @@ bool HostToEnginePath(std::string_view hostPath, std::string& enginePath)
     return true;
 }
 
+bool FindHostNameSpelling(const std::string& folderHostPath, const std::string& name, std::string& actual)
+{
+    return Cache().Find(folderHostPath, name, actual);
+}
+
 void NoteHostPathCreated(const std::string& hostPath)
 {
     std::string folder, name;

@@ -22,6 +22,10 @@ bool EngineToHostPath(std::string_view enginePath, std::string& hostPath);
 // stays relative. Returns false when a name has no CP932 form.
 bool HostToEnginePath(std::string_view hostPath, std::string& enginePath);
 
+// The spelling of the name in the folder (host paths, as EngineToHostPath matches a component):
+// the exact one when present, else one of another letter case; false when none is known.
+bool FindHostNameSpelling(const std::string& folderHostPath, const std::string& name, std::string& actual);
+
 // Cache upkeep for the engine's own writes (HostFile calls these; others rarely need to).
 void NoteHostPathCreated(const std::string& hostPath);
 void NoteHostPathRemoved(const std::string& hostPath);

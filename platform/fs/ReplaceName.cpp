@@ -10,34 +10,27 @@
 #include <cstdint>
 
 #include "platform/fs/HostFile.h"
+#include "platform/fs/HostFileFault.h"
 #include "platform/fs/HostPath.h"
 
 namespace {
 
-std::string FolderOfName(const std::string& hostPath)
+HostNameKind NameKindOf(mode_t mode)
 {
-    const auto slash = hostPath.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : hostPath.substr(0, slash);
-}
-
-HostNameKind KindOf(const struct stat& st)
-{
-    if (S_ISREG(st.st_mode))
+    if (S_ISREG(mode))
         return HostNameKind::File;
-    if (S_ISLNK(st.st_mode))
+    if (S_ISLNK(mode))
         return HostNameKind::Link;
-    if (S_ISDIR(st.st_mode))
+    if (S_ISDIR(mode))
         return HostNameKind::Folder;
     return HostNameKind::Special;
 }
 
 // False (errno set) for what stands at the name and is never replaced: a folder (EISDIR), a
 // FIFO, a socket or a device (EINVAL).
-bool MayReplace(const std::string& hostPath)
+bool MayReplace(HostNameKind kind)
 {
-    switch (GetHostNameKindAt(hostPath)) {
+    switch (kind) {
     case HostNameKind::Folder:
         errno = EISDIR;
         return false;
@@ -47,6 +40,15 @@ bool MayReplace(const std::string& hostPath)
     default:
         return true;
     }
+}
+
+// What stands at the name in the held folder now, a link not followed.
+HostNameKind KindInFolder(int folder, const std::string& name)
+{
+    struct stat st {};
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return HostNameKind::Missing;
+    return NameKindOf(st.st_mode);
 }
 
 bool ToHost(std::string_view enginePath, std::string& hostPath)
@@ -61,10 +63,10 @@ bool ToHost(std::string_view enginePath, std::string& hostPath)
 
 HostNameKind GetHostNameKindAt(const std::string& hostPath)
 {
-    struct stat st {};
-    if (hostPath.empty() || ::lstat(hostPath.c_str(), &st) != 0)
+    HostPlace place;
+    if (hostPath.empty() || !ChaseHostPath(hostPath, HostChaseEnd::NameItself, place) || !place.Exists())
         return HostNameKind::Missing;
-    return KindOf(st);
+    return NameKindOf(place.look.st_mode);
 }
 
 HostNameKind GetHostNameKind(std::string_view enginePath)
@@ -72,14 +74,7 @@ HostNameKind GetHostNameKind(std::string_view enginePath)
     std::string host;
     if (enginePath.empty() || !EngineToHostPath(enginePath, host))
         return HostNameKind::Missing;
-    HostNameKind kind = GetHostNameKindAt(host);
-    if (kind == HostNameKind::Missing) {
-        // The cache may still name an entry gone since: look again.
-        NoteHostPathRemoved(host);
-        if (EngineToHostPath(enginePath, host))
-            kind = GetHostNameKindAt(host);
-    }
-    return kind;
+    return GetHostNameKindAt(host);
 }
 
 CHostNameReplacement::~CHostNameReplacement()
@@ -100,15 +95,22 @@ bool CHostNameReplacement::CreateAt(const std::string& hostPath)
         errno = ENOENT;
         return false;
     }
-    m_Name = hostPath;
-    // Beside the name itself (a link's target may lie anywhere), so that rename() puts it in
+    HostPlace place;
+    if (!ChaseHostPath(hostPath, HostChaseEnd::NameItself, place))
+        return false;
+    if (place.name == ".") {
+        errno = EISDIR;
+        return false;
+    }
+    m_Name = place.path;
+    m_NameInFolder = place.name;
+    m_Folder = std::move(place.folder);
+    // Beside the name itself (a link's target may lie anywhere), so that renameat() puts it in
     // the name's place in one step.
-    const std::string folder = FolderOfName(hostPath);
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 16 && m_Descriptor < 0; ++attempt) {
-        const std::string temp = folder + "/.qls-" + std::to_string(::getpid()) + "-" +
-                                 std::to_string(counter.fetch_add(1)) + ".tmp";
-        m_Descriptor = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        const std::string temp = ".qls-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
+        m_Descriptor = ::openat(m_Folder.Get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (m_Descriptor >= 0)
             m_Temp = temp;
         else if (errno != EEXIST)
@@ -118,8 +120,7 @@ bool CHostNameReplacement::CreateAt(const std::string& hostPath)
         return false;
     // A file rewritten keeps who may read and write it; a new one (also in a link's place)
     // has what the umask gives.
-    struct stat old {};
-    if (::lstat(hostPath.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(m_Descriptor, old.st_mode & 07777) != 0) {
+    if (place.IsRegular() && ::fchmod(m_Descriptor, place.look.st_mode & 07777) != 0) {
         const int error = errno;
         GiveUp();
         errno = error;
@@ -127,7 +128,6 @@ bool CHostNameReplacement::CreateAt(const std::string& hostPath)
     }
     return true;
 }
-
 bool CHostNameReplacement::Write(const void* bytes, std::size_t count)
 {
     if (m_Descriptor < 0) {
@@ -172,8 +172,11 @@ bool CHostNameReplacement::Replace()
             errno = EBADF;
         return false;
     }
-    // rename() takes the name's own entry: a link there is replaced, not followed.
-    if (!MayReplace(m_Name) || ::rename(m_Temp.c_str(), m_Name.c_str()) != 0) {
+    // renameat() takes the name's own entry: a link there is replaced, not followed. What took
+    // the name while the file was written is looked at once more.
+    RunHostFileStepHook(m_Name);
+    if (!MayReplace(KindInFolder(m_Folder.Get(), m_NameInFolder)) ||
+        ::renameat(m_Folder.Get(), m_Temp.c_str(), m_Folder.Get(), m_NameInFolder.c_str()) != 0) {
         const int error = errno;
         GiveUp();
         errno = error;
@@ -192,7 +195,7 @@ void CHostNameReplacement::GiveUp()
         m_Descriptor = -1;
     }
     if (!m_Temp.empty()) {
-        ::unlink(m_Temp.c_str());
+        ::unlinkat(m_Folder.Get(), m_Temp.c_str(), 0);
         m_Temp.clear();
     }
     errno = error;
@@ -205,7 +208,7 @@ int ReplaceHostNameAt(const std::string& hostPath, const void* bytes, std::size_
         return kHostWriteOpenFailed;
     }
     CHostNameReplacement file;
-    if (!MayReplace(hostPath) || !file.CreateAt(hostPath))
+    if (!MayReplace(GetHostNameKindAt(hostPath)) || !file.CreateAt(hostPath))
         return kHostWriteOpenFailed;
     if (!file.Write(bytes, count))
         return kHostWriteWriteFailed;

@@ -2,10 +2,14 @@
 // The authoring tools' outputs: the file written replaces the name itself. A symbolic link at
 // the name gives way to the new file; what the link leads to is never opened, written or made,
 // so a folder received from someone else cannot make a tool write outside it through the links
-// it keeps. The player's own user files follow their links instead (HostFile.h).
+// it keeps. The name's folder is reached by the walk of HostChase.h, whose links in folder
+// positions are followed under the sticky-folder rule, and held from the look to the rename. The
+// player's own user files follow their links instead (HostFile.h).
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "platform/fs/HostChase.h"
 
 // What stands at the name itself, a link not followed.
 enum class HostNameKind {
@@ -47,8 +51,10 @@ public:
     void GiveUp();
 
 private:
-    std::string m_Name;  // host path of the name
-    std::string m_Temp;  // host path of the new file while it is not in place
+    std::string m_Name;            // host path of the name, as walked
+    CHostDescriptor m_Folder;      // the name's folder, held from the look to the rename
+    std::string m_NameInFolder;    // the name in it
+    std::string m_Temp;            // the new file's name in it while it is not in place
     int m_Descriptor = -1;
 };
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <time.h>
 #include <grp.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -22,6 +23,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <deque>
+#include <tuple>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -332,6 +336,67 @@ void MakeDeviceLink(const Scene& scene, const std::string& name)
     fs::create_symlink(scene.Keep("null"), name);
 }
 
+// Where another user's link stands on the way to the file the player's own link leads to: in the
+// first, a middle or the last folder of its path, or after a link of the player's at a file's
+// place. The links are in a shared tree (R/shared, all sticky and world-writable, root's) and lead
+// to the player's private folder R/victim, which holds a file of the same name.
+enum class Position { First, Middle, Last, AfterFileLink };
+
+// A row name made at run time, kept for the whole run.
+const char* KeptText(std::string text)
+{
+    static std::deque<std::string> kept;
+    return kept.emplace_back(std::move(text)).c_str();
+}
+
+void MakeLinkThroughSharedFolder(const Scene& scene, const std::string& name, Position position)
+{
+    const std::string base = fs::path(name).filename().string();
+    const std::string r = scene.root.Host();
+    fs::remove(name);
+    for (const char* folder : {"shared", "shared/own", "shared/own/deep"}) {
+        fs::create_directories(scene.root.Host(folder));
+        fs::permissions(scene.root.Host(folder), fs::perms::all | fs::perms::sticky_bit);
+    }
+    // The victim's folder belongs to the player, as the play folder does.
+    struct stat play {};
+    ASSERT_EQ(::stat(scene.Play().c_str(), &play), 0);
+    fs::create_directories(scene.root.Host("victim/a/b"));
+    WriteBytes(scene.root.Host("victim/a/b/" + base), "the victim's own");
+    ChownTree(scene.root.Host("victim"), play.st_uid);
+    fs::permissions(scene.root.Host("victim"), fs::perms::owner_all);
+    switch (position) {
+    case Position::First:
+        PlantLink("../victim", scene.root.Host("shared/evil"), kStranger);
+        PlantLink("../shared/evil/a/b/" + base, name, play.st_uid);
+        break;
+    case Position::Middle:
+        PlantLink("../../victim/a", scene.root.Host("shared/own/evil"), kStranger);
+        PlantLink("../shared/own/evil/b/" + base, name, play.st_uid);
+        break;
+    case Position::Last:
+        PlantLink("../../../victim/a/b", scene.root.Host("shared/own/deep/evil"), kStranger);
+        PlantLink("../shared/own/deep/evil/" + base, name, play.st_uid);
+        break;
+    case Position::AfterFileLink:
+        PlantLink("../victim", scene.root.Host("shared/evil"), kStranger);
+        PlantLink("../shared/evil/a/b/" + base, scene.Keep("hop"), play.st_uid);
+        PlantLink("../keep/hop", name, play.st_uid);
+        break;
+    }
+}
+
+// Everything below a folder, as a user would list it: names, kinds, a file's bytes, a link's target.
+std::string TreeSnapshot(const std::string& folder)
+{
+    std::string listing;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error))
+        listing += it->path().string() + ": " + Snapshot(it->path().string(), 8) + "\n";
+    return listing;
+}
+
 const std::string kDamaged("\x05\0\0", 3);
 
 // The rows every kind of file shares, and those of some kinds only.
@@ -468,6 +533,16 @@ std::vector<Row> Rows()
                         },
                         kOtherUser, true, false, false, true, "",
                         u8"警告: ユーザーファイル & は使いません: % はほかのユーザーのリンクなので、たどりません."});
+        // The player's own link leads through a folder that another user's link stands for.
+        for (const auto& [where, position, player] :
+             {std::tuple{"in the first folder", Position::First, kOtherUser}, std::tuple{"in a middle folder", Position::Middle, uid_t{0}},
+              std::tuple{"in the last folder", Position::Last, kOtherUser}, std::tuple{"after a link at a file's place", Position::AfterFileLink, uid_t{0}}}) {
+            const Position at = position;
+            rows.push_back({KeptText(std::string("a link through another user's link ") + where), kind,
+                            [at](const Scene& scene, const std::string& name) { MakeLinkThroughSharedFolder(scene, name, at); },
+                            player, true, false, false, true, "",
+                            u8"警告: ユーザーファイル & は使いません: % はほかのユーザーのリンクなので、たどりません."});
+        }
         // Root's file in a shared play folder, which the player may not replace.
         rows.push_back({"another user's file in a sticky folder", kind,
                         [kind](const Scene& scene, const std::string& name) {
@@ -481,6 +556,25 @@ std::vector<Row> Rows()
                         kOtherUser, true, false, false, true, "",
                         u8"警告: ユーザーファイル & は使いません: % はほかのユーザーのファイルなので置き換えられません."});
     }
+    // The settings' own: another user's link to nowhere, with no other user file beside it.
+    rows.push_back({"another user's dangling link in a sticky folder, alone", Kind::Settings,
+                    [](const Scene& scene, const std::string& name) {
+                        fs::permissions(scene.Play(), fs::perms::all | fs::perms::sticky_bit);
+                        for (const char* other : {"Foo.SGV", "Foo.IPL"})
+                            fs::remove(scene.Play(other));
+                        fs::remove(name);
+                        PlantLink(scene.Keep("nothing.txt"), name, kStranger);
+                    },
+                    0, true, false, false, true, "",
+                    u8"警告: ユーザーファイル % は使いません: % はほかのユーザーのリンクなので、たどりません. 新しいファイルは"});
+    // A damaged file's first aside name is the player's link through another user's link.
+    rows.push_back({"damaged, with .damaged a link through another user's link", Kind::Variables,
+                    [](const Scene& scene, const std::string& name) {
+                        WriteBytes(name, kDamaged);
+                        MakeLinkThroughSharedFolder(scene, name + ".damaged", Position::Last);
+                    },
+                    0, true, false, true, false, ".damaged.1",
+                    u8"エラー: ユーザーファイル % が壊れているため @ に移しました."});
     // The variables' own rows: named whatever the game keeps; every aside name taken.
     rows.push_back({"a FIFO in a game that keeps no variables", Kind::Variables,
                     [](const Scene&, const std::string& name) {
@@ -509,7 +603,7 @@ std::vector<Row> Rows()
     };
     for (const Kind kind : {Kind::SlotSave, Kind::SlotLoad}) {
         const bool save = kind == Kind::SlotSave;
-        rows.push_back(slotRow("missing", kind, none, 0, save, nullptr));
+        rows.push_back(slotRow("missing", kind, none, 0, save, save ? nullptr : "No such file or directory"));
         rows.push_back(slotRow("a regular file", kind, earlier(kind), 0, true, ""));
         rows.push_back(slotRow("a link to a regular file", kind,
                                [kind](const Scene& scene, const std::string& name) {
@@ -539,6 +633,17 @@ std::vector<Row> Rows()
                                    PlantLink(scene.Keep("notes.txt"), name, kStranger);
                                },
                                0, false, "このファイルはほかのユーザーのリンクです。"));
+        for (const auto& [where, position, player] :
+             {std::tuple{"in the first folder", Position::First, uid_t{0}}, std::tuple{"in a middle folder", Position::Middle, kOtherUser},
+              std::tuple{"in the last folder", Position::Last, uid_t{0}}, std::tuple{"after a link at a file's place", Position::AfterFileLink, kOtherUser}}) {
+            const Position at = position;
+            rows.push_back(slotRow(KeptText(std::string("a link through another user's link ") + where),
+                                   kind,
+                                   [at](const Scene& scene, const std::string& name) {
+                                       MakeLinkThroughSharedFolder(scene, name, at);
+                                   },
+                                   player, false, "このファイルはほかのユーザーのリンクです。"));
+        }
         rows.push_back(slotRow("another user's file in a sticky folder", kind,
                                [kind](const Scene& scene, const std::string& name) {
                                    fs::permissions(scene.Play(), fs::perms::all | fs::perms::sticky_bit);
@@ -587,6 +692,11 @@ TEST_P(UserFileStatesTest, APlayDoesWhatTheFilesStateSays)
         if (entry.path().filename().string().starts_with("Foo." + ending + ".damaged"))
             olderAside.emplace_back(entry.path().string(), ReadBytes(entry.path().string()));
     const std::string earlierTarget = IsRegular(FinalTarget(name)) ? ReadBytes(FinalTarget(name)) : "";
+    // Outside the play folder: what a link there may lead to.
+    const auto outside = [&scene] {
+        return TreeSnapshot(scene.root.Host("victim")) + TreeSnapshot(scene.root.Host("shared"));
+    };
+    const std::string outsideBefore = outside();
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     if (row.notOpened) {
@@ -596,6 +706,7 @@ TEST_P(UserFileStatesTest, APlayDoesWhatTheFilesStateSays)
     const PlayResult result = Play(scene, row.player, row.kind);
 
     EXPECT_EQ(result.status, 0) << result.terminal;
+    EXPECT_EQ(outside(), outsideBefore) << "nothing outside the play folder made or changed";
     if (row.notOpened) {
         char events[4096];
         EXPECT_LT(::read(watch, events, sizeof events), 0) << "what the name leads to was opened";
@@ -670,5 +781,54 @@ TEST_P(UserFileStatesTest, APlayDoesWhatTheFilesStateSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryState, UserFileStatesTest, testing::ValuesIn(Rows()), NameOfRow);
+
+// Another user swaps a link in and out at the settings' free name in root's shared play folder
+// while the player starts and ends again and again: nothing is ever made or written where the
+// link leads (a folder only root may enter), and every play ends well.
+TEST(UserFilesRace, ALinkSwappedInAndOutAtStartNeverLeadsAFileOutside)
+{
+    ASSERT_EQ(::geteuid(), 0u) << "the swapper is another user";
+    Scene scene;
+    MakeGame(scene, true);
+    fs::permissions(scene.Play(), fs::perms::all | fs::perms::sticky_bit);
+    fs::create_directories(scene.root.Host("victim"));
+    fs::permissions(scene.root.Host("victim"), fs::perms::owner_all);
+    const std::string name = scene.Play("Foo.INI");
+    const std::string target = scene.root.Host("victim/new");
+    const pid_t swapper = ::fork();
+    if (swapper == 0) {
+        ::alarm(30);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kStranger) != 0 || ::setuid(kStranger) != 0)
+            ::_exit(90);
+        for (;;) {
+            (void)::symlink(target.c_str(), name.c_str());
+            (void)::unlink(name.c_str());
+        }
+    }
+    ASSERT_GT(swapper, 0);
+    // <chrono> holds text the engine's code page has no form for: the monotonic clock itself.
+    const auto seconds = [] {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    };
+    const double end = seconds() + 3;
+    int plays = 0;
+    while (seconds() < end) {
+        const PlayResult result = Play(scene, 0, Kind::Settings);
+        EXPECT_EQ(result.status, 0) << result.terminal;
+        // The next play finds no user file again, wherever this one kept them.
+        for (const std::string& folder : {scene.Play(), scene.Data()})
+            for (const char* file : {"Foo.INI", "Foo.SGV", "Foo.IPL"})
+                if (fs::is_regular_file(fs::symlink_status(folder + file)))
+                    fs::remove(folder + file);
+        ++plays;
+    }
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
+    EXPECT_GT(plays, 1);
+    EXPECT_FALSE(fs::exists(target)) << "made through the link";
+    EXPECT_TRUE(fs::is_empty(scene.root.Host("victim")));
+}
 
 } // namespace

@@ -13,9 +13,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "platform/fs/HostChase.h"
 #include "platform/fs/HostFile.h"
 #include "platform/fs/HostFileFault.h"
 #include "platform/fs/HostPath.h"
@@ -586,6 +588,51 @@ TEST_F(HostFileTest, AnotherUsersLinkInAStickyFolderIsNeverFollowed)
     ::chmod(m_Dir.c_str(), 0755);
 }
 
+// Which links the sticky-folder rule leaves to be followed, at the name and in a folder position:
+// the folder owner's link in a shared folder (sticky and world-writable), as the player's own, and
+// a group member's link in a sticky folder only a group may write (mode 1775), which is no shared
+// folder. A stranger's link in a shared folder is the one refused.
+TEST_F(HostFileTest, OnlyAStrangersLinkInASharedFolderIsRefused)
+{
+    ASSERT_EQ(::mkdir((m_Dir + "/own").c_str(), 0755), 0);
+    const struct {
+        const char* what;
+        mode_t mode;
+        uid_t folderOwner;
+        bool followed;
+    } cases[] = {
+        {"the folder owner's link in a shared folder", 01777, 12345, true},
+        {"a group member's link in a sticky folder of mode 1775", 01775, 0, true},
+        {"a stranger's link in a shared folder", 01777, 0, false},
+    };
+    int n = 0;
+    for (const bool fallbacks : {false, true})
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (fallbacks ? ", without openat2" : ""));
+        SetHostChaseFallbacksForTest(fallbacks);
+        const std::string folder = "shared" + std::to_string(n++);
+        ASSERT_EQ(::mkdir((m_Dir + "/" + folder).c_str(), 0755), 0);
+        ASSERT_EQ(::chmod((m_Dir + "/" + folder).c_str(), c.mode), 0);
+        ASSERT_EQ(::chown((m_Dir + "/" + folder).c_str(), c.folderOwner, 0), 0);
+        std::ofstream(m_Dir + "/own/" + folder + ".IPL") << "notes";
+        using Link = std::pair<std::string, std::string>;
+        for (const auto& [link, target] : {Link{"/Foo.IPL", "../own/" + folder + ".IPL"}, Link{"/hop", "../own"}}) {
+            ASSERT_EQ(::symlink(target.c_str(), (m_Dir + "/" + folder + link).c_str()), 0);
+            ASSERT_EQ(::lchown((m_Dir + "/" + folder + link).c_str(), 12345, 12345), 0);
+        }
+        // At the name.
+        const std::string atName = m_EngineDir + folder + "\\Foo.IPL";
+        EXPECT_EQ(IsHostForeignLink(atName), !c.followed);
+        EXPECT_EQ(WriteHostFileSafely(atName, "new", 3) == kHostWriteOk, c.followed);
+        EXPECT_EQ(Slurp("own/" + folder + ".IPL"), c.followed ? "new" : "notes");
+        // In a folder position.
+        const std::string through = m_EngineDir + folder + "\\hop\\" + folder + ".IPL";
+        EXPECT_EQ(IsHostForeignLink(through), !c.followed);
+        EXPECT_EQ(HostFile::OpenRead(through) != nullptr, c.followed);
+    }
+    SetHostChaseFallbacksForTest(false);
+}
+
 // Only a file or a link is deleted: a folder, FIFO or socket under the name stays, and a link goes
 // without its target.
 TEST_F(HostFileTest, DeleteRemovesFilesAndLinksOnly)
@@ -629,6 +676,72 @@ TEST_F(HostFileTest, SettingAsideNeverReplacesAndKeepsALinkAsALink)
     EXPECT_FALSE(SetHostFileAside(m_EngineDir + "Foo.IPL", m_EngineDir + "Foo.IPL.damaged"));
     EXPECT_EQ(errno, EEXIST);
     EXPECT_EQ(Slurp("Foo.IPL.damaged"), "damaged lines");
+}
+
+// What was looked at is what is opened: a name another process swaps between the look and the
+// open never leads the open elsewhere, whether the file is opened again through its descriptor or,
+// where the system has no /proc, by its name once more. The step hook swaps it at that moment, once.
+TEST_F(HostFileTest, ANameSwappedAfterItsLookIsNeverOpenedInItsPlace)
+{
+    ASSERT_EQ(::mkdir((m_Dir + "/outside").c_str(), 0755), 0);
+    std::ofstream(m_Dir + "/outside/secret") << "secret";
+    const auto swapOnce = [](const std::string& ending, std::function<void(const std::string&)> swap) {
+        auto done = std::make_shared<bool>(false);
+        SetHostFileStepHook([=](const std::string& host) {
+            if (!*done && host.ends_with(ending)) {
+                *done = true;
+                swap(host);
+            }
+        });
+    };
+    for (const bool fallbacks : {false, true}) {
+        SCOPED_TRACE(fallbacks ? "without openat2 and /proc" : "as the system offers");
+        SetHostChaseFallbacksForTest(fallbacks);
+        // A file read: a link to someone's secret, or a copy of it, put in its place.
+        const std::function<void(const std::string&)> swaps[] = {
+            [&](const std::string& host) { ASSERT_EQ(::symlink("outside/secret", host.c_str()), 0); },
+            [&](const std::string& host) { std::filesystem::copy_file(m_Dir + "/outside/secret", host); },
+        };
+        for (const auto& swap : swaps) {
+            std::ofstream(m_Dir + "/Foo.SGV") << "mine";
+            swapOnce("/Foo.SGV", [&](const std::string& host) {
+                ASSERT_EQ(::rename(host.c_str(), (m_Dir + "/Foo.SGV.old").c_str()), 0);
+                swap(host);
+            });
+            if (std::unique_ptr<HostFile> file = HostFile::OpenRead(m_EngineDir + "Foo.SGV")) {
+                char bytes[16] = {};
+                const std::int64_t read = file->Read(bytes, sizeof bytes);
+                EXPECT_EQ(std::string(bytes, read > 0 ? static_cast<std::size_t>(read) : 0), "mine");
+            }
+            std::filesystem::remove(m_Dir + "/Foo.SGV");
+        }
+        // A settings file made at start in a shared folder: another user's link put at the free name.
+        ASSERT_EQ(::chmod(m_Dir.c_str(), 01777), 0);
+        swapOnce("/New.INI", [&](const std::string& host) {
+            ASSERT_EQ(::symlink("outside/new", host.c_str()), 0);
+            ASSERT_EQ(::lchown(host.c_str(), 12345, 12345), 0);
+        });
+        if (std::FILE* stream = OpenHostStream(m_EngineDir + "New.INI", "ab"))
+            std::fclose(stream);
+        ::chmod(m_Dir.c_str(), 0755);
+        EXPECT_FALSE(std::filesystem::exists(m_Dir + "/outside/new")) << "made through another user's link";
+        std::filesystem::remove(m_Dir + "/New.INI");
+        // Without a swap the same steps read and make the files.
+        SetHostFileStepHook(nullptr);
+        std::ofstream(m_Dir + "/Foo.SGV") << "mine";
+        std::unique_ptr<HostFile> file = HostFile::OpenRead(m_EngineDir + "Foo.SGV");
+        ASSERT_NE(file, nullptr);
+        char bytes[16] = {};
+        EXPECT_EQ(file->Read(bytes, sizeof bytes), 4);
+        bool made = false;
+        std::FILE* stream = OpenHostStream(m_EngineDir + "New.INI", "ab", &made);
+        ASSERT_NE(stream, nullptr);
+        std::fclose(stream);
+        EXPECT_TRUE(made);
+        std::filesystem::remove(m_Dir + "/New.INI");
+        std::filesystem::remove(m_Dir + "/Foo.SGV.old");
+    }
+    SetHostChaseFallbacksForTest(false);
 }
 
 TEST(HostTempFile, IsMadeEmptyWithItsPrefix)

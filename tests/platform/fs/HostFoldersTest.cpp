@@ -112,4 +112,22 @@ TEST(HostFolders, MakingAFolderMakesTheMissingOnesAboveItAndFindsThemAtOnce)
     EXPECT_FALSE(MakeHostFolder(dir.Engine("Blocked") + "\\Below"));
 }
 
+// A folder made through another user's link in a shared folder (sticky and world-writable) is
+// not made where the link leads; through the user's own link it is.
+TEST(HostFolders, NoFolderIsMadeThroughAnotherUsersLinkInASharedFolder)
+{
+    ASSERT_EQ(::geteuid(), 0u) << "the link is another user's";
+    CTempFolder dir;
+    ASSERT_EQ(::mkdir(dir.Host("shared").c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(dir.Host("shared").c_str(), 01777), 0);
+    ASSERT_EQ(::mkdir(dir.Host("victim").c_str(), 0700), 0);
+    for (const uid_t owner : {12345u, 0u}) {
+        ::unlink(dir.Host("shared/data").c_str());
+        ASSERT_EQ(::symlink("../victim", dir.Host("shared/data").c_str()), 0);
+        ASSERT_EQ(::lchown(dir.Host("shared/data").c_str(), owner, owner), 0);
+        EXPECT_EQ(MakeHostFolder(dir.Engine("shared") + "\\data\\QLS\\"), owner == 0);
+        EXPECT_EQ(IsHostFolder(dir.Host("victim/QLS")), owner == 0);
+    }
+}
+
 } // namespace

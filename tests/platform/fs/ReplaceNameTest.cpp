@@ -2,12 +2,15 @@
 // written; what is no file or link is never replaced.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -19,6 +22,19 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// A listening-less socket node at the path, as a program would leave one.
+void MakeSocket(const std::string& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    path.copy(address.sun_path, path.size());
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
 
 // A scratch folder holding the folder the name is in ("game"), a file and a folder outside it.
 class ReplaceNameTest : public ::testing::Test {
@@ -172,17 +188,88 @@ TEST_F(ReplaceNameTest, AFailedStepLeavesTheNameAsItWasAndNoTemporaryFile)
     EXPECT_TRUE(fs::is_symlink(m_Dir + "/game/Out.bin"));
     EXPECT_EQ(Slurp("victim.txt"), "precious");
 
-    // A folder put in the name's place while the new file was written is not replaced either.
-    CHostNameReplacement file;
-    ASSERT_TRUE(file.CreateAt(m_Dir + "/game/Late.bin"));
-    fs::create_directory(m_Dir + "/game/Late.bin");
-    ASSERT_TRUE(file.Finish());
-    errno = 0;
-    EXPECT_FALSE(file.Replace());
-    EXPECT_EQ(errno, EISDIR);
-    EXPECT_TRUE(fs::is_directory(m_Dir + "/game/Late.bin"));
-    EXPECT_EQ(EntriesInGame(), 2);
+    // A folder, FIFO or socket put in the name's place while the new file was written, right
+    // before the final rename, is not replaced either.
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        int error;
+    } late[] = {
+        {"Late.bin", [](const std::string& path) { fs::create_directory(path); }, EISDIR},
+        {"Late.fifo", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, EINVAL},
+        {"Late.sock", MakeSocket, EINVAL},
+    };
+    int entries = 1;
+    for (const auto& l : late) {
+        SCOPED_TRACE(l.name);
+        const std::string path = m_Dir + "/game/" + l.name;
+        CHostNameReplacement file;
+        ASSERT_TRUE(file.CreateAt(path));
+        ASSERT_TRUE(file.Write("x", 1));
+        ASSERT_TRUE(file.Finish());
+        l.make(path);
+        errno = 0;
+        EXPECT_FALSE(file.Replace());
+        EXPECT_EQ(errno, l.error);
+        EXPECT_EQ(GetHostNameKindAt(path), l.error == EISDIR ? HostNameKind::Folder : HostNameKind::Special);
+        EXPECT_EQ(EntriesInGame(), ++entries) << "the new file is gone, what took the name stays";
+    }
     EXPECT_EQ(ReplaceHostName("", "x", 1), kHostWriteOpenFailed);
+}
+
+// The output's folder reached through links: one that another user put in a shared folder (sticky
+// and world-writable) is never followed wherever it stands on the way, in the first, a middle or
+// the last folder, or after a link of the user's own; nothing is made or changed where it leads.
+// The same links made by the user are followed.
+TEST_F(ReplaceNameTest, AnotherUsersLinkOnTheWayToTheOutputsFolderIsNeverFollowed)
+{
+    for (const char* folder : {"shared", "shared/own", "shared/own/deep"}) {
+        fs::create_directories(m_Dir + "/" + folder);
+        fs::permissions(m_Dir + "/" + folder, fs::perms::all | fs::perms::sticky_bit);
+    }
+    fs::create_directories(m_Dir + "/victim/a/b");
+    Put("victim/a/b/Out.bin", "the victim's");
+    const struct {
+        const char* what;
+        const char* link;    // made by the owner under test
+        const char* target;
+        const char* output;  // the output's path
+    } cases[] = {
+        {"first folder", "shared/evil", "../victim", "shared/evil/a/b/Out.bin"},
+        {"middle folder", "shared/own/evil", "../../victim/a", "shared/own/evil/b/Out.bin"},
+        {"last folder", "shared/own/deep/evil", "../../../victim/a/b", "shared/own/deep/evil/Out.bin"},
+        {"after the user's own link", "shared/evil", "../victim", "game/hop/b/Out.bin"},
+    };
+    fs::create_symlink("../shared/evil/a", m_Dir + "/game/hop");
+    const auto victim = [this] {
+        std::string listing;
+        for (const auto& entry : fs::recursive_directory_iterator(m_Dir + "/victim"))
+            listing += entry.path().string() + "=" + (entry.is_regular_file() ? Slurp(fs::relative(entry.path(), m_Dir)) : "") + ";";
+        return listing;
+    };
+    const std::string before = victim();
+    for (const uid_t owner : {12345u, 0u}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (owner == 0 ? ", the user's own link" : ", another user's link"));
+            fs::remove(m_Dir + "/" + c.link);
+            fs::create_symlink(c.target, m_Dir + "/" + c.link);
+            ASSERT_EQ(::lchown((m_Dir + "/" + c.link).c_str(), owner, owner), 0);
+            ClearHostPathCache();
+            errno = 0;
+            const int written = ReplaceHostNameAt(m_Dir + "/" + c.output, "new", 3);
+            if (owner != 0) {
+                EXPECT_EQ(written, kHostWriteOpenFailed);
+                EXPECT_EQ(errno, EACCES);
+                CHostNameReplacement file;
+                EXPECT_FALSE(file.Create(Engine(c.output)));
+                EXPECT_EQ(victim(), before);
+            } else {
+                EXPECT_EQ(written, kHostWriteOk);
+                EXPECT_EQ(Slurp("victim/a/b/Out.bin"), "new");
+                Put("victim/a/b/Out.bin", "the victim's");
+            }
+        }
+    }
 }
 
 }  // namespace

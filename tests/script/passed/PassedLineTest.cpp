@@ -173,7 +173,7 @@ TEST_F(PassedLineFile, AMissingFileKeepsTheRecord)
 TEST_F(PassedLineFile, ADamagedFileIsToldAndKeepsTheRecord)
 {
     // The dump of one group: tag, count, then one name with its flags per name given.
-    const auto dump = [](const char* tag, std::uint32_t count, int names) {
+    const auto dump = [](const char* tag, std::uint32_t count, int names, bool emptyNameAfter = false) {
         QSerialize store;
         store.SetSaveMode(true);
         store.Start(tag);
@@ -185,6 +185,10 @@ TEST_F(PassedLineFile, ADamagedFileIsToldAndKeepsTheRecord)
             bits.Set(2, true);
             store.Set(name, "");
             store.Set(&bits, "");
+        }
+        if (emptyNameAfter) {
+            std::string none;
+            store.Set(none, "");
         }
         store.End();
         return store;
@@ -202,6 +206,8 @@ TEST_F(PassedLineFile, ADamagedFileIsToldAndKeepsTheRecord)
         {"cut by one byte", [&] { return honest.substr(0, honest.size() - 1); }},
         {"a count past its names", [&] { return Saved(dump("IPL", 0xFFFFFFFF, 1)); }},
         {"a count short of its names", [&] { return Saved(dump("IPL", 1, 2)); }},
+        // Read to its end without a fault: only the count tells the missing name.
+        {"a count promising a name where an empty one stands", [&] { return Saved(dump("IPL", 2, 1, true)); }},
         {"another group", [&] { return Saved(dump("IPX", 2, 2)); }},
         {"empty", [] { return std::string(); }},
     };

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/fs/HostChase.h"
 #include "platform/fs/ReplaceName.h"
 #include "tools/blocktuner/lines/ProjectLines.h"
 
@@ -36,18 +37,21 @@ QLinesRead ReadWholeFile(const std::string& path, std::string& bytes)
     bytes.clear();
     if (path.empty())
         return QLinesRead::kUnreadable;
-    // O_NONBLOCK: a FIFO must not hold the open until a writer comes; only a regular file of
-    // a project file's size is read (a link to a device could yield bytes without end).
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    // Reached by the walk of the host file layer: links followed by hand, another user's link in
+    // a shared folder never, wherever on the way. Only a regular file of a project file's size is
+    // opened (a FIFO would hold the open until a writer comes, a device yield bytes without end),
+    // and it is the very file looked at.
+    HostPlace place;
+    if (!ChaseHostPath(path, HostChaseEnd::FollowLinks, place))
         return errno == ENOENT ? QLinesRead::kMissing : QLinesRead::kUnreadable;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              static_cast<std::uint64_t>(st.st_size) <= kMaxProjectFileBytes;
-    if (ok) {
-        const int status = ::fcntl(fd, F_GETFL);
-        ok = status >= 0 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
-    }
+    if (!place.Exists())
+        return QLinesRead::kMissing;
+    if (!place.IsRegular() || static_cast<std::uint64_t>(place.look.st_size) > kMaxProjectFileBytes)
+        return QLinesRead::kUnreadable;
+    const int fd = ReopenHostPlace(place, O_RDONLY);
+    if (fd < 0)
+        return QLinesRead::kUnreadable;
+    bool ok = true;
     char buffer[65536];
     while (ok) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);

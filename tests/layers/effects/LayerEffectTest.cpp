@@ -336,6 +336,73 @@ TEST(LayerEffectList, ActiveAndPendingEffectsSurviveASaveFile)
     EXPECT_EQ(9, copy.GetLastLayer(0));
 }
 
+// The positions (in the order added) of the effects in draw order, each effect tagged with its
+// position in its first option.
+std::vector<int> DrawOrderOf(const QLayerEffectList& list)
+{
+    std::vector<int> order;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const int position = list.GetEffect(i).m_Opt.at(0);
+        EXPECT_EQ(list.GetLastLayer(i), list.GetEffect(i).m_Opt.at(1)) << i;
+        order.push_back(position);
+    }
+    return order;
+}
+
+void AddTagged(QLayerEffectList& list, const std::vector<int>& layers)
+{
+    for (size_t i = 0; i < layers.size(); ++i)
+        list.Add(layers[i], QLayerEffect::kWave, 0, 0, 0, {static_cast<int>(i), layers[i]});
+}
+
+TEST(LayerEffectList, TheDrawOrderIsByLayerAndEqualLayersKeepTheOrderAdded)
+{
+    const struct {
+        std::vector<int> layers;
+        std::vector<int> order;
+    } cases[] = {
+        {{}, {}},
+        {{4}, {0}},
+        {{5, 2}, {1, 0}},
+        {{3, 3, 3}, {0, 1, 2}},
+        {{3, 1, 3, 0, 1}, {3, 1, 4, 0, 2}},
+        {{999, 0, 999, 0}, {1, 3, 0, 2}},
+        {{2, 1, 0, 1, 2, 0}, {2, 5, 1, 3, 0, 4}},
+        {{7, 6, 5, 4, 3, 2, 1, 0}, {7, 6, 5, 4, 3, 2, 1, 0}},
+        {{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {{1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0},
+         {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18}},
+    };
+    for (const auto& c : cases) {
+        QLayerEffectList list;
+        AddTagged(list, c.layers);
+        list.Apply();
+        EXPECT_EQ(c.order, DrawOrderOf(list)) << testing::PrintToString(c.layers);
+    }
+
+    // Thousands of effects on a few layers, ties everywhere: layer by layer, each layer's
+    // effects in the order added. A save and load sorts them again the same way.
+    std::vector<int> layers;
+    for (int i = 0; i < 4000; ++i)
+        layers.push_back((i * 7919 + i / 3) % 13 * 70);
+    std::vector<int> expected;
+    for (int layer = 0; layer < 1000; ++layer)
+        for (int i = 0; i < 4000; ++i)
+            if (layers[static_cast<size_t>(i)] == layer)
+                expected.push_back(i);
+    QLayerEffectList list;
+    AddTagged(list, layers);
+    list.Apply();
+    EXPECT_EQ(expected, DrawOrderOf(list));
+    QSerialize archive;
+    archive.SetSaveMode(true);
+    list.Save(archive);
+    archive.SetSaveMode(false);
+    QLayerEffectList loaded;
+    loaded.Load(archive);
+    EXPECT_EQ(expected, DrawOrderOf(loaded));
+}
+
 TEST(LayerEffectList, ValuesThatCannotBeEffectsLoadNothing)
 {
     const struct {

@@ -2,6 +2,7 @@
 // effect list in a save slot.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "foundation/log/ErrorLog.h"
 #include "foundation/serialize/QSerialize.h"
 #include "foundation/services/FrameTime.h"
+#include "foundation/services/LayerHost.h"
 #include "layers/LayerManagerScene.h"
 #include "layers/effects/QLayerEffectList.h"
 #include "support/TempFolder.h"
@@ -261,6 +263,42 @@ TEST_F(EffectScene, EffectsApplyToEverythingUpToTheirLayerInLayerOrder)
     EXPECT_EQ(0, m_Layers.GetLayerEffects().GetCount());
     EXPECT_EQ(0x0000FFu, Pixel(150, 150));
     EXPECT_EQ(0x00FF00u, Pixel(620, 460));
+}
+
+// Answers the layer manager's questions; the play is asked to end from the given question on.
+class CEndingHost : public QLayerHost {
+public:
+    explicit CEndingHost(int endAt) : m_EndAt(endAt) {}
+    bool HasSaveLoadPage() override { return false; }
+    void EnableMenuItem(int, bool) override {}
+    void StopAllSounds() override {}
+    bool IsEndAsked() override { return ++m_Asked >= m_EndAt; }
+
+    int m_EndAt;
+    int m_Asked = 0;
+};
+
+TEST_F(EffectScene, ADrawAskedToEndStopsBetweenEffectsAndShowsNothingOfItsFrame)
+{
+    for (int i = 0; i < 400; ++i)
+        m_Layers.AddLayerEffect(i % 4, QLayerEffect::kJolt, 0, 0, 0, {});
+    m_Layers.ApplyLayerEffects();
+    CEndingHost ending(150);
+    QLayerHost* previous = SetLayerHost(&ending);
+    m_Screen.m_Presents.clear();
+    m_Layers.Update();
+    // Asked before each effect until the answer, then not again: 149 effects drawn of 400.
+    EXPECT_EQ(150, ending.m_Asked);
+    // The picture is half drawn: the window keeps the last whole one.
+    EXPECT_TRUE(m_Screen.m_Presents.empty());
+
+    // The next frame (the close was refused, say) draws all of them and shows them.
+    CEndingHost going(INT_MAX);
+    SetLayerHost(&going);
+    m_Layers.Update();
+    EXPECT_EQ(400, going.m_Asked);
+    EXPECT_EQ(1u, m_Screen.m_Presents.size());
+    SetLayerHost(previous);
 }
 
 TEST_F(EffectScene, LayersOutsideTheTableAreRefused)

@@ -10,6 +10,7 @@ void QLayerEffectList::Add(int layer, int kind, int applyTime, int releaseTime, 
     auto effect = std::make_unique<QLayerEffect>();
     effect->Set(kind, applyTime, releaseTime, cycleTime, std::move(options));
     effect->SetRuleTable(m_Rules);
+    effect->SetFadeWork(m_FadeWork);
     m_InfoReady.push_back(std::move(effect));
     m_LayerReady.push_back(layer);
 }

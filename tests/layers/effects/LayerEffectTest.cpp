@@ -214,6 +214,34 @@ TEST_F(EffectDrawing, RuleFadeCoversTheDarkPartsOfTheRuleFirst)
     EXPECT_EQ(0xFF0000u, At(500, 10) & 0xFFFFFF);
 }
 
+TEST_F(EffectDrawing, TheRuleFadesOfAListShareOneColourLayerAndEachShowsItsOwnColour)
+{
+    CTempFolder folder;
+    folder.Write("r.bmp", BmpBytes(kW, kH, [](int x, int) { return x < 320 ? 0x000000u : 0xFFFFFFu; }));
+    QRuleTable rules;
+    rules.Register(210, folder.Engine("r.bmp"), 0);
+    ASSERT_TRUE(rules.Prepare(210, kW, kH));
+    QLayerEffectList list;
+    list.SetRuleTables(&rules);
+    // Half way in after 50 of their 100 ms: red, green and red again, drawn in that order.
+    list.Add(1, QLayerEffect::kRuleFade, 100, 0, 0, {210, 0xFF, 0, 0});
+    list.Add(2, QLayerEffect::kRuleFade, 100, 0, 0, {210, 0, 0xFF, 0});
+    list.Add(3, QLayerEffect::kRuleFade, 100, 0, 0, {210, 0xFF, 0, 0});
+    list.Apply();
+    list.StepAll(50);
+    const std::uint32_t colors[] = {0xFF0000u, 0x00FF00u, 0xFF0000u};
+    for (int i = 0; i < 3; ++i) {
+        m_Dest.GetImpl()->Clear(kStale, nullptr);
+        list.ApplyEffect(i, m_Dest, m_Source);
+        EXPECT_EQ(colors[i], At(10, 10) & 0xFFFFFF) << i;
+        EXPECT_EQ(Mark(500, 10), At(500, 10) & 0xFFFFFF) << i;
+    }
+    // One screen of memory for all of them, however many a script queues.
+    ASSERT_NE(nullptr, list.GetEffect(0).GetFadeWork());
+    EXPECT_EQ(list.GetEffect(0).GetFadeWork(), list.GetEffect(1).GetFadeWork());
+    EXPECT_EQ(list.GetEffect(0).GetFadeWork(), list.GetEffect(2).GetFadeWork());
+}
+
 class EffectScene : public LayerManager {
 protected:
     void SetUp() override

@@ -1,7 +1,9 @@
 // Frames of the layer manager at 640 x 480 beyond the numbered routines: a rule transition, a
 // wipe and a page turn, and an idle frame drawn through each of the seven layer effects (two
 // full-screen layers under the effect); each effect's drawing alone; a full-screen BlitOpaque
-// as the anchor. And the movie player's work per frame: decoding a clip and scaling its frame
+// as the anchor. Scripts that queue effects by the hundred thousand: the "@LFS" that makes them
+// active (their draw order sorted), and an idle frame drawn through thousands of them. And the
+// movie player's work per frame: decoding a clip and scaling its frame
 // to the screen, at 30 frames a second.
 #include <benchmark/benchmark.h>
 
@@ -14,7 +16,10 @@
 
 #include "LayerBenchScene.h"
 #include "foundation/services/FrameTime.h"
+#include "foundation/services/LayerHost.h"
+#include "platform/clock/Clock.h"
 #include "layers/effects/QLayerEffect.h"
+#include "layers/effects/QLayerEffectList.h"
 #include "layers/transitions/QRuleTable.h"
 #include "platform/fs/HostPath.h"
 #include "platform/movie/MovieEncoder.h"
@@ -185,6 +190,58 @@ void BM_EffectApply(benchmark::State& state)
         effect.Apply(dest, source);
 }
 BENCHMARK(BM_EffectApply)->DenseRange(1, 7)->Unit(benchmark::kMicrosecond);
+
+// The layers of n effects as a script might queue them: spread over the layers in no order,
+// with ties everywhere.
+int EffectLayer(int i) { return static_cast<int>((static_cast<unsigned>(i) * 2654435761u >> 7) % 1000u); }
+
+// "@LFS" of n pending effects: they become active and their draw order is sorted. Queuing them
+// again ("@LFA" each) is not timed.
+void BM_ApplyManyEffects(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    QLayerEffectList list;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < n; ++i)
+            list.Add(EffectLayer(i), QLayerEffect::kSway, 0, 0, 500, {3, 3});
+        state.ResumeTiming();
+        list.Apply();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ApplyManyEffects)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+
+// The game core as the layer manager asks it during a long draw: a clock read per question,
+// as its watch for Esc and the close box does before its first look.
+class CClockReadingHost : public QLayerHost {
+public:
+    bool HasSaveLoadPage() override { return false; }
+    void EnableMenuItem(int, bool) override {}
+    void StopAllSounds() override {}
+    bool IsEndAsked() override { return ClockNowMs() == 0xFFFFFFFFu; }
+};
+
+// An idle frame of the two layers drawn through n sways on layers 0 and 1: each effect is one
+// full-screen shifted copy, and the manager asks the game core before each one.
+void BM_FrameOfManyEffects(benchmark::State& state)
+{
+    Scene& s = Shared();
+    const int n = static_cast<int>(state.range(0));
+    CClockReadingHost host;
+    QLayerHost* previous = SetLayerHost(&host);
+    for (int i = 0; i < n; ++i)
+        s.layers.AddLayerEffect(i % 2, QLayerEffect::kSway, 0, 0, 500, {3, 3});
+    s.layers.ApplyLayerEffects();
+    for (auto _ : state)
+        s.layers.Update();
+    state.SetItemsProcessed(state.iterations() * n);
+    s.layers.EndLayerEffects();
+    s.layers.Update();
+    s.layers.Update();
+    SetLayerHost(previous);
+}
+BENCHMARK(BM_FrameOfManyEffects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Decoding one frame of an MPEG-1 clip of the given size and scaling it to 640 x 480.
 void BM_MovieFrame(benchmark::State& state)

@@ -266,6 +266,7 @@ void QGameSystem::ReportOutOfMemory()
 
 bool QGameSystem::Update()
 {
+    EndWatch.BeginFrame();
     if (Screen)
         Screen->m_ModeChanged = true;
     NameDrawTarget();

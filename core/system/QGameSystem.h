@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/frame/QFrameRate.h"
+#include "core/system/EndWatch.h"
 #include "core/saves/QSaveSlotArchive.h"
 #include "core/paths/QEnvPath.h"
 #include "core/settings/UserIniFile.h"
@@ -101,6 +102,9 @@ public:
     // The save page and the quick save open only when saving is allowed and a snapshot exists.
     bool CanSave() { return HasSaveLoadPage() && SavingEnabled && SaveSlots.IsSnapshotReady(); }
     void EnableMenuItem(int id, bool enabled) override;
+    // Between Update's start and the next frame's: Esc, the close box, the menu's quit or a
+    // quit signal came while the frame drew for long.
+    bool IsEndAsked() override { return EndWatch.IsEndAsked(Screen); }
 
     // Besides the engine-visible fields of QSystemCore (saved with them).
     std::string InnerResultMsg;
@@ -119,6 +123,7 @@ public:
     QFrameRate FrameRate;
     CMTRandomHolder Random;
     CDirectDraw* Screen = nullptr;
+    CEndWatch EndWatch;
 
     // The subsystems that exist so far; null outside Init..Term.
     std::unique_ptr<QDirtyTileMap> DirtyTiles;

@@ -252,6 +252,12 @@ void CDirectDraw::RefreshWindow()
     }
 }
 
+void CDirectDraw::RefreshShownFrame()
+{
+    if (!m_Suspended && m_Presenter && !IsWindowMinimized())
+        m_Presenter->Refresh();
+}
+
 std::int32_t CDirectDraw::OnMessage(WindowHandle, std::uint32_t message, std::uintptr_t, std::intptr_t)
 {
     if (message == kMessageScreenPaint && !m_Suspended && m_Secondary && m_Secondary->GetImpl()->GetDC() && m_Wnd)

@@ -37,6 +37,9 @@ public:
     // or the end of a suspension, else the frame again only when the menu band changed. A
     // still game with a still band costs no upload and no present.
     void RefreshWindow();
+    // In the middle of a frame that draws for long: the window shows the frame it showed last
+    // again where the menu band changed, never the half-drawn back buffer.
+    void RefreshShownFrame();
 
     // A width or height of 0 keeps the stored one; bpp 0 means 16. Always 0.
     int SetDisplay(bool fullScreen, int width, int height, int bpp);

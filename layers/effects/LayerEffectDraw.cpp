@@ -198,20 +198,28 @@ void QLayerEffect::ApplyRuleFade(CDIBSurfaceImpl& dest, const CDIBSurface32& sou
         return;
     }
     const int w = dest.GetWidth(), h = dest.GetHeight();
-    if (!m_Work || m_Work->GetImpl()->GetWidth() != w || m_Work->GetImpl()->GetHeight() != h) {
-        m_Work = std::make_unique<CDIBSurface32>();
-        if (m_Work->GetImpl()->CreateAndFill(w, h, color) != 0) {
-            m_Work.reset();
+    if (!m_Work)
+        m_Work = std::make_shared<QFadeWork>();
+    QFadeWork& work = *m_Work;
+    if (!work.surface || work.surface->GetImpl()->GetWidth() != w || work.surface->GetImpl()->GetHeight() != h) {
+        work.surface = std::make_unique<CDIBSurface32>();
+        if (work.surface->GetImpl()->CreateAndFill(w, h, color) != 0) {
+            work.surface.reset();
             CopyWhole(dest, source);
             return;
         }
+        work.color = color;
+    } else if (work.color != color) {
+        // Another fade of the list left its colour: only the alpha below is made anew.
+        work.surface->GetImpl()->Clear(color, nullptr);
+        work.color = color;
     }
     const std::int64_t softness = m_Rules->GetSoftness(method);
     const int to = static_cast<int>((softness + 256) * m_ApplyRate / kFullRate);
     const int from = static_cast<int>(to - softness);
-    m_Work->AlphaFromRule(rule, from, to, 255, 0, nullptr);
+    work.surface->AlphaFromRule(rule, from, to, 255, 0, nullptr);
     CopyWhole(dest, source);
-    dest.AlphaBlit(m_Work.get(), 0, 0, nullptr, nullptr, nullptr);
+    dest.AlphaBlit(work.surface.get(), 0, 0, nullptr, nullptr, nullptr);
 }
 
 void QLayerEffect::ApplyFlash(CDIBSurfaceImpl& dest, const CDIBSurface32& source) const

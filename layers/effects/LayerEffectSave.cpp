@@ -70,6 +70,7 @@ void QLayerEffectList::Exchange(QSerialize& archive)
         for (int i = 0; i < count; ++i) {
             records.push_back(std::make_unique<QLayerEffect>());
             records.back()->SetRuleTable(m_Rules);
+            records.back()->SetFadeWork(m_FadeWork);
             valid = records.back()->Exchange(archive, firstId + i) && valid;
         }
         return valid;

@@ -4,6 +4,7 @@
 // its strength (apply rate 0-1024) and its place in the cycle (phase rate 0-1023) drive the
 // drawing of its kind:
 //   1 zoom, 2 wave, 3 shake, 4 sway, 5 jolt, 6 rule fade, 7 flash.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,14 @@
 
 class QRuleTable;
 class QSerialize;
+
+// The rule fade's colour layer: a surface of the screen's size filled with the colour of the
+// last rule fade that used it. The effects of one list share it (they draw one at a time), so
+// a script's many rule fades cost one screen of memory, not one each.
+struct QFadeWork {
+    std::unique_ptr<CDIBSurface32> surface;
+    std::uint32_t color = 0;
+};
 
 class QLayerEffect {
 public:
@@ -26,6 +35,9 @@ public:
     void Set(int kind, int applyTime, int releaseTime, int cycleTime, std::vector<int> options);
     // The rule pictures of the rule fade (the layer manager's, not owned).
     void SetRuleTable(const QRuleTable* rules) { m_Rules = rules; }
+    // The colour layer shared with the other effects of the list; an effect alone makes its own.
+    void SetFadeWork(std::shared_ptr<QFadeWork> work) { m_Work = std::move(work); }
+    const QFadeWork* GetFadeWork() const { return m_Work.get(); }
     void Start();
     void RequestEnd() { m_EndFlag = true; }
     // Moves the effect on by ms; returns the stage.
@@ -62,5 +74,5 @@ private:
     void ApplyFlash(CDIBSurfaceImpl& dest, const CDIBSurface32& source) const;
 
     const QRuleTable* m_Rules = nullptr;
-    std::unique_ptr<CDIBSurface32> m_Work;  // the rule fade's colour layer, made on first need
+    std::shared_ptr<QFadeWork> m_Work;  // the rule fade's colour layer, made on first need
 };

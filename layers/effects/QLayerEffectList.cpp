@@ -1,5 +1,7 @@
 #include "layers/effects/QLayerEffectList.h"
 
+#include <algorithm>
+#include <numeric>
 #include <utility>
 
 void QLayerEffectList::Add(int layer, int kind, int applyTime, int releaseTime, int cycleTime,
@@ -8,6 +10,7 @@ void QLayerEffectList::Add(int layer, int kind, int applyTime, int releaseTime, 
     auto effect = std::make_unique<QLayerEffect>();
     effect->Set(kind, applyTime, releaseTime, cycleTime, std::move(options));
     effect->SetRuleTable(m_Rules);
+    effect->SetFadeWork(m_FadeWork);
     m_InfoReady.push_back(std::move(effect));
     m_LayerReady.push_back(layer);
 }
@@ -26,17 +29,13 @@ void QLayerEffectList::Apply()
 
 void QLayerEffectList::SortDrawOrder()
 {
-    // A stable selection by layer: equal layers keep the order they were added in.
-    m_DrawOrder.clear();
-    std::vector<bool> taken(m_Layer.size(), false);
-    for (size_t round = 0; round < m_Layer.size(); ++round) {
-        int best = -1;
-        for (size_t i = 0; i < m_Layer.size(); ++i)
-            if (!taken[i] && (best < 0 || m_Layer[i] < m_Layer[static_cast<size_t>(best)]))
-                best = static_cast<int>(i);
-        taken[static_cast<size_t>(best)] = true;
-        m_DrawOrder.push_back(best);
-    }
+    // By layer; equal layers keep the order they were added in. Sorted once per "@LFS" (and
+    // load), never per frame: the active set does not change until the next one.
+    m_DrawOrder.resize(m_Layer.size());
+    std::iota(m_DrawOrder.begin(), m_DrawOrder.end(), 0);
+    std::stable_sort(m_DrawOrder.begin(), m_DrawOrder.end(), [this](int a, int b) {
+        return m_Layer[static_cast<size_t>(a)] < m_Layer[static_cast<size_t>(b)];
+    });
 }
 
 void QLayerEffectList::EndAll()

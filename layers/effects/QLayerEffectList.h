@@ -52,4 +52,6 @@ private:
     int m_InfoSize = 0;
     std::vector<int> m_DrawOrder;
     const QRuleTable* m_Rules = nullptr;
+    // Lent to every effect of the list, active or pending.
+    std::shared_ptr<QFadeWork> m_FadeWork = std::make_shared<QFadeWork>();
 };

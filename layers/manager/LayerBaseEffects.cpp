@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "foundation/debug/DebugReport.h"
+#include "foundation/services/LayerHost.h"
 #include "foundation/services/ScreenSize.h"
 #include "graphics/surface/CurrentDrawTarget.h"
 #include "layers/manager/QLayerBase.h"
@@ -30,6 +31,10 @@ void QLayerBase::DrawThroughEffects()
     const int count = m_Effects.GetCount();
     int drawn = -1;  // the highest layer drawn so far
     for (int i = 0; i < count; ++i) {
+        // A script may queue effects by the hundred thousand: Esc or a close must not wait
+        // for all of them.
+        if (StopDrawing())
+            return;
         const bool layersIntoD = ((count + i) & 1) != 0;
         CDIBSurface32& layers = layersIntoD ? m_SurfaceD : *target;
         CDIBSurface32& result = layersIntoD ? *target : m_SurfaceD;
@@ -43,4 +48,13 @@ void QLayerBase::DrawThroughEffects()
         m_Effects.ApplyEffect(i, result, layers);
     }
     DrawLayerRange(drawn + 1, m_UsedCount - 1);
+}
+
+bool QLayerBase::StopDrawing()
+{
+    if (!m_DrawStopped) {
+        QLayerHost* host = GetLayerHost();
+        m_DrawStopped = host && host->IsEndAsked();
+    }
+    return m_DrawStopped;
 }

@@ -98,13 +98,13 @@ void QLayerBase::PresentDirty()
     RECT bounds;
     map->GetDirtyBounds(bounds);
     map->Clear();
-    if (bounds.right > 0 && m_Screen)
+    if (bounds.right > 0 && m_Screen && !m_DrawStopped)
         m_Screen->Redraw(&bounds, 0);
 }
 
 void QLayerBase::Present()
 {
-    if (m_Screen)
+    if (m_Screen && !m_DrawStopped)
         m_Screen->Redraw(nullptr, 0);
 }
 
@@ -143,6 +143,9 @@ void QLayerBase::FinishTransition()
 
 void QLayerBase::Update()
 {
+    // Asked again by this draw: a host that said the play is being asked to end (during the
+    // script's step, say) says so until the next frame.
+    m_DrawStopped = false;
     switch (m_State) {
     case kIdle:
         StepAll();

@@ -141,6 +141,8 @@ private:
     // The layers from..to (both included) into the drawing target.
     void DrawLayerRange(int from, int to);
     void DrawThroughEffects();
+    // Whether the game core says the play is being asked to end: a long draw stops there.
+    bool StopDrawing();
     void StepCgMotion();
     void StepMovie();
     // The method and speed of a transition about to start: a method of 0 when the speed would
@@ -176,6 +178,9 @@ private:
     CDIBSurface32 m_SurfaceB;  // the picture after it
     CDIBSurface32 m_SurfaceD;  // the layer effects' second surface
     bool m_EffectsDrawn = false;
+    // A draw of this frame stopped early (the play is being asked to end): the back surface is
+    // half drawn, so nothing is presented until the next frame.
+    bool m_DrawStopped = false;
     bool m_MovieSkippable = false;
     QRuleTable m_Rules;
     QLayerEffectList m_Effects;

@@ -170,7 +170,7 @@ void Translate(const SDL_Event& event)
 
 namespace window_system {
 
-void PumpEvents()
+void PumpEvents(bool runPaints)
 {
     if (!VideoStarted())
         return;
@@ -184,6 +184,8 @@ void PumpEvents()
             continue;
         Translate(event);
     }
+    if (!runPaints)
+        return;
     for (CSdlWindow* window : LiveWindows())
         window->PaintIfRequested();
 }

@@ -3,6 +3,7 @@
 #include "platform/window/WindowSystem.h"
 #include "platform/window/WindowSystemState.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -153,6 +154,20 @@ int GetWindowMessage(QWindowMessage& out)
                                    [&] { return !queue->entries.empty(); });
         }
     }
+}
+
+void PumpWindowEvents()
+{
+    if (IsPrimaryThread())
+        window_system::PumpEvents(false);
+}
+
+bool IsMessageWaiting(const std::function<bool(const QWindowMessage&)>& wanted)
+{
+    auto queue = QueueOf(std::this_thread::get_id());
+    std::lock_guard guard(queue->lock);
+    return std::any_of(queue->entries.begin(), queue->entries.end(),
+                       [&](const CQueueEntry& entry) { return wanted(entry.message); });
 }
 
 namespace window_system {

@@ -5,6 +5,7 @@
 #include "platform/window/WindowMessage.h"
 
 #include <cstdint>
+#include <functional>
 
 // Dispatches one message to its window (the foundation installs its window procedure).
 using WindowMessageDispatcher = std::intptr_t (*)(const QWindowMessage& message);
@@ -23,3 +24,12 @@ std::intptr_t SendWindowMessage(WindowHandle window, std::uint32_t message, std:
 bool PeekWindowMessage(QWindowMessage& out);
 // Waits for the next message: 0 for kMessageQuit, 1 for any other.
 int GetWindowMessage(QWindowMessage& out);
+
+// Primary thread, between two pumps (a frame that draws for long): the host's events become
+// messages in their queues as a pump makes them, but no paint and no marshalled call runs here
+// (they wait for the next pump). Elsewhere nothing.
+void PumpWindowEvents();
+// Whether a message that wanted picks waits in the calling thread's queue (posted or sent).
+// Nothing is taken or dispatched: the next peek sees every message, in its order. wanted must
+// not touch the queues.
+bool IsMessageWaiting(const std::function<bool(const QWindowMessage&)>& wanted);

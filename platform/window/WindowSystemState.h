@@ -24,8 +24,9 @@ void WakePrimary();
 void ServePrimaryCalls();
 // The calling thread: answers the messages other threads sent it, leaving posted ones queued.
 void ServeSentMessages();
-// Primary thread: drains SDL events into messages and runs requested paints.
-void PumpEvents();
+// Primary thread: drains SDL events into messages and runs requested paints (unless runPaints is
+// false: then they wait for the next pump that runs them).
+void PumpEvents(bool runPaints = true);
 // Primary thread: waits at most ms for an SDL event or a wake.
 void IdleWait(int ms);
 

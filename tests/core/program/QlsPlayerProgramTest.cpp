@@ -1,6 +1,8 @@
 #include "core/program/PlayerProcess.h"
 #include "core/shell/QlsPlayerApp.h"
 #include "core/system/QGameSystem.h"
+#include "foundation/services/RandomHolder.h"
+#include "layers/manager/QLayerBase.h"
 
 #include "support/TempFolder.h"
 #include "foundation/app/IdleHandler.h"
@@ -34,11 +36,11 @@ namespace {
 class CInProcessGame {
 public:
     CInProcessGame(const CTempFolder& folder, const std::string& name,
-                   const std::string& script = "@CWT 60000\r\n@CED\r\n")
+                   const std::string& script = "@CWT 60000\r\n@CED\r\n", const std::string& project = {})
         : m_Previous(std::filesystem::current_path())
     {
         std::filesystem::create_directory(folder.Host(name));
-        folder.Write(name + "/Game.qls", "$GSS = \"" + name + "\\Start.qsn\"\r\n");
+        folder.Write(name + "/Game.qls", "$GSS = \"" + name + "\\Start.qsn\"\r\n" + project);
         folder.Write(name + "/Start.qsn", script);
         const std::string module = folder.Host(name + ".x86_64");
         SetHostModulePath(module.c_str());
@@ -199,14 +201,18 @@ TEST(QlsPlayerProgramTest, RunningOutOfMemoryEndsWithTheErrorBoxAndStatusOne)
 // Posts one way of quitting at a given pump turn and counts the turns.
 class CQuitter : public CIdleHandler {
 public:
-    enum class Way { CloseBox, Signal, Escape, MinimisedClose };
+    enum class Way { CloseBox, Signal, Escape, MinimisedClose, MenuQuit };
     CQuitter(Way way, int turn) : m_Way(way), m_Turn(turn) {}
     void OnIdle() override
     {
-        if (++m_Turns != m_Turn)
-            return;
+        if (++m_Turns == m_Turn)
+            Ask(m_Way);
+    }
+    // The way's message (or key) to the game window, at once.
+    static void Ask(Way way)
+    {
         WindowHandle window = GetMainWindowHandle();
-        switch (m_Way) {
+        switch (way) {
         case Way::CloseBox: PostWindowMessage(window, kMessageClose, 0, 0); break;
         case Way::Signal: PostWindowMessage(window, kMessageQuitRequest, 0, 0); break;
         case Way::Escape: PushKeyEvent(window, kKeyEscape, true); break;
@@ -214,6 +220,7 @@ public:
             PostWindowMessage(window, kMessageSize, kSizeMinimized, 0);
             PostWindowMessage(window, kMessageClose, 0, 0);
             break;
+        case Way::MenuQuit: PostWindowMessage(window, kMessageCommand, 50015, 0); break;
         }
     }
     Way m_Way;
@@ -255,6 +262,104 @@ TEST(QlsPlayerProgramTest, EveryQuitIsServedWithinAFrameWhateverTheScriptDoes)
             quitter.Stop();
             EXPECT_EQ(quitter.m_Turns, 2) << "the quit of turn 1 ends the loop at turn 2";
         }
+    }
+    SetMessageBoxResponder(old);
+}
+
+// The game's random source while a frame draws through shakes (each draws two numbers): every
+// shake drawn is a millisecond of the fake clock, and at the 300th the play is asked to end in
+// one way. The count goes on, so what was drawn after the ask shows.
+class CShakeCounter : public QRandomHolder {
+public:
+    static constexpr int kAskAtShake = 300;
+    CShakeCounter(FakeClock& clock, CQuitter::Way way) : m_Clock(clock), m_Way(way) {}
+    std::uint32_t Next() override
+    {
+        if (++m_Draws % 2 == 0) {
+            m_Clock.Advance(1);
+            if (++m_Shakes == kAskAtShake)
+                CQuitter::Ask(m_Way);
+        }
+        return m_Source ? m_Source->Next() : 0;
+    }
+    // Counts from now on, passing the numbers of the source in place.
+    void Install() { m_Source = SetRandomHolder(this); }
+    bool HasAsked() const { return m_Shakes >= kAskAtShake; }
+    int m_Shakes = 0;
+
+private:
+    FakeClock& m_Clock;
+    CQuitter::Way m_Way;
+    QRandomHolder* m_Source = nullptr;
+    int m_Draws = 0;
+};
+
+// Starts the count at the first turn whose frame draws through the effects, and notes the turn
+// at which the loop came round after the play was asked to end, with the shakes drawn by then.
+class CEffectFrameWatch : public CIdleHandler {
+public:
+    explicit CEffectFrameWatch(CShakeCounter& counter) : m_Counter(counter) {}
+    void OnIdle() override
+    {
+        ++m_Turns;
+        if (m_Counter.HasAsked()) {
+            if (m_TurnAfter == 0) {
+                m_TurnAfter = m_Turns;
+                m_ShakesAfter = m_Counter.m_Shakes;
+            }
+            return;
+        }
+        QGameSystem* system = QGameSystem::Get();
+        if (m_CountedTurn == 0 && system && system->Layers && system->Layers->GetLayerEffects().GetCount() > 0) {
+            m_CountedTurn = m_Turns;
+            m_Counter.Install();
+        }
+    }
+    CShakeCounter& m_Counter;
+    int m_Turns = 0;
+    int m_CountedTurn = 0;
+    int m_TurnAfter = 0;
+    int m_ShakesAfter = 0;
+};
+
+TEST(QlsPlayerProgramTest, EscOrAQuitDuringAFrameOfManyLayerEffectsEndsThePlayWithoutDrawingTheRest)
+{
+    // 3,000 shakes: a frame draws for 3,000 ms of the clock's time, a millisecond per effect.
+    std::string script = "@LLD 0, \"<:204060:>\"\r\n@LUD\r\n";
+    for (int i = 0; i < 3000; ++i)
+        script += "@LFA " + std::to_string(i % 7) + ", 3, 0, 0, 0, 3, 3\r\n";
+    script += "@LFS\r\n@CWT 60000\r\n@CED\r\n";
+    // The close box and the menu's quit are answered Yes.
+    MessageBoxResponder old = SetMessageBoxResponder([](const CMessageBoxRequest&) { return kAnswerYes; });
+    const struct {
+        const char* name;
+        CQuitter::Way way;
+    } ways[] = {{"Esc", CQuitter::Way::Escape},
+                {"close box", CQuitter::Way::CloseBox},
+                {"quit signal", CQuitter::Way::Signal},
+                {"menu's quit", CQuitter::Way::MenuQuit}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        CTempFolder folder;
+        CInProcessGame game(folder, "Many", script, "#GWS = 64, 48\r\n");
+        FakeClock clock;
+        ScopedClock useClock(clock);
+        CShakeCounter counter(clock, way.way);
+        CEffectFrameWatch watch(counter);
+        watch.Start();
+        RunPlayer();
+        watch.Stop();
+        ASSERT_GT(watch.m_CountedTurn, 0) << "the effects never became active";
+        ASSERT_TRUE(counter.HasAsked());
+        // Asked during the counted turn's draw: the draw stopped at the next look, a few tens
+        // of milliseconds on, and the loop ended at the next turn without drawing again.
+        EXPECT_EQ(watch.m_TurnAfter, watch.m_CountedTurn + 1);
+        EXPECT_EQ(watch.m_Turns, watch.m_TurnAfter);
+        EXPECT_LE(watch.m_ShakesAfter - CShakeCounter::kAskAtShake, static_cast<int>(CEndWatch::kLookIntervalMs));
+        EXPECT_EQ(counter.m_Shakes, watch.m_ShakesAfter);
+        // Ended as between frames: the player's files are written.
+        for (const char* file : {"Many.INI", "Many.IPL"})
+            EXPECT_TRUE(std::filesystem::exists(folder.Host(file))) << file;
     }
     SetMessageBoxResponder(old);
 }

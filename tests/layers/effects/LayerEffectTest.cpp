@@ -2,6 +2,7 @@
 // effect list in a save slot.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "foundation/log/ErrorLog.h"
 #include "foundation/serialize/QSerialize.h"
 #include "foundation/services/FrameTime.h"
+#include "foundation/services/LayerHost.h"
 #include "layers/LayerManagerScene.h"
 #include "layers/effects/QLayerEffectList.h"
 #include "support/TempFolder.h"
@@ -212,6 +214,34 @@ TEST_F(EffectDrawing, RuleFadeCoversTheDarkPartsOfTheRuleFirst)
     EXPECT_EQ(0xFF0000u, At(500, 10) & 0xFFFFFF);
 }
 
+TEST_F(EffectDrawing, TheRuleFadesOfAListShareOneColourLayerAndEachShowsItsOwnColour)
+{
+    CTempFolder folder;
+    folder.Write("r.bmp", BmpBytes(kW, kH, [](int x, int) { return x < 320 ? 0x000000u : 0xFFFFFFu; }));
+    QRuleTable rules;
+    rules.Register(210, folder.Engine("r.bmp"), 0);
+    ASSERT_TRUE(rules.Prepare(210, kW, kH));
+    QLayerEffectList list;
+    list.SetRuleTables(&rules);
+    // Half way in after 50 of their 100 ms: red, green and red again, drawn in that order.
+    list.Add(1, QLayerEffect::kRuleFade, 100, 0, 0, {210, 0xFF, 0, 0});
+    list.Add(2, QLayerEffect::kRuleFade, 100, 0, 0, {210, 0, 0xFF, 0});
+    list.Add(3, QLayerEffect::kRuleFade, 100, 0, 0, {210, 0xFF, 0, 0});
+    list.Apply();
+    list.StepAll(50);
+    const std::uint32_t colors[] = {0xFF0000u, 0x00FF00u, 0xFF0000u};
+    for (int i = 0; i < 3; ++i) {
+        m_Dest.GetImpl()->Clear(kStale, nullptr);
+        list.ApplyEffect(i, m_Dest, m_Source);
+        EXPECT_EQ(colors[i], At(10, 10) & 0xFFFFFF) << i;
+        EXPECT_EQ(Mark(500, 10), At(500, 10) & 0xFFFFFF) << i;
+    }
+    // One screen of memory for all of them, however many a script queues.
+    ASSERT_NE(nullptr, list.GetEffect(0).GetFadeWork());
+    EXPECT_EQ(list.GetEffect(0).GetFadeWork(), list.GetEffect(1).GetFadeWork());
+    EXPECT_EQ(list.GetEffect(0).GetFadeWork(), list.GetEffect(2).GetFadeWork());
+}
+
 class EffectScene : public LayerManager {
 protected:
     void SetUp() override
@@ -261,6 +291,42 @@ TEST_F(EffectScene, EffectsApplyToEverythingUpToTheirLayerInLayerOrder)
     EXPECT_EQ(0, m_Layers.GetLayerEffects().GetCount());
     EXPECT_EQ(0x0000FFu, Pixel(150, 150));
     EXPECT_EQ(0x00FF00u, Pixel(620, 460));
+}
+
+// Answers the layer manager's questions; the play is asked to end from the given question on.
+class CEndingHost : public QLayerHost {
+public:
+    explicit CEndingHost(int endAt) : m_EndAt(endAt) {}
+    bool HasSaveLoadPage() override { return false; }
+    void EnableMenuItem(int, bool) override {}
+    void StopAllSounds() override {}
+    bool IsEndAsked() override { return ++m_Asked >= m_EndAt; }
+
+    int m_EndAt;
+    int m_Asked = 0;
+};
+
+TEST_F(EffectScene, ADrawAskedToEndStopsBetweenEffectsAndShowsNothingOfItsFrame)
+{
+    for (int i = 0; i < 400; ++i)
+        m_Layers.AddLayerEffect(i % 4, QLayerEffect::kJolt, 0, 0, 0, {});
+    m_Layers.ApplyLayerEffects();
+    CEndingHost ending(150);
+    QLayerHost* previous = SetLayerHost(&ending);
+    m_Screen.m_Presents.clear();
+    m_Layers.Update();
+    // Asked before each effect until the answer, then not again: 149 effects drawn of 400.
+    EXPECT_EQ(150, ending.m_Asked);
+    // The picture is half drawn: the window keeps the last whole one.
+    EXPECT_TRUE(m_Screen.m_Presents.empty());
+
+    // The next frame (the close was refused, say) draws all of them and shows them.
+    CEndingHost going(INT_MAX);
+    SetLayerHost(&going);
+    m_Layers.Update();
+    EXPECT_EQ(400, going.m_Asked);
+    EXPECT_EQ(1u, m_Screen.m_Presents.size());
+    SetLayerHost(previous);
 }
 
 TEST_F(EffectScene, LayersOutsideTheTableAreRefused)
@@ -334,6 +400,73 @@ TEST(LayerEffectList, ActiveAndPendingEffectsSurviveASaveFile)
     ASSERT_EQ(1, copy.GetCount());
     EXPECT_EQ(QLayerEffect::kFlash, copy.GetEffect(0).m_Mode);
     EXPECT_EQ(9, copy.GetLastLayer(0));
+}
+
+// The positions (in the order added) of the effects in draw order, each effect tagged with its
+// position in its first option.
+std::vector<int> DrawOrderOf(const QLayerEffectList& list)
+{
+    std::vector<int> order;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const int position = list.GetEffect(i).m_Opt.at(0);
+        EXPECT_EQ(list.GetLastLayer(i), list.GetEffect(i).m_Opt.at(1)) << i;
+        order.push_back(position);
+    }
+    return order;
+}
+
+void AddTagged(QLayerEffectList& list, const std::vector<int>& layers)
+{
+    for (size_t i = 0; i < layers.size(); ++i)
+        list.Add(layers[i], QLayerEffect::kWave, 0, 0, 0, {static_cast<int>(i), layers[i]});
+}
+
+TEST(LayerEffectList, TheDrawOrderIsByLayerAndEqualLayersKeepTheOrderAdded)
+{
+    const struct {
+        std::vector<int> layers;
+        std::vector<int> order;
+    } cases[] = {
+        {{}, {}},
+        {{4}, {0}},
+        {{5, 2}, {1, 0}},
+        {{3, 3, 3}, {0, 1, 2}},
+        {{3, 1, 3, 0, 1}, {3, 1, 4, 0, 2}},
+        {{999, 0, 999, 0}, {1, 3, 0, 2}},
+        {{2, 1, 0, 1, 2, 0}, {2, 5, 1, 3, 0, 4}},
+        {{7, 6, 5, 4, 3, 2, 1, 0}, {7, 6, 5, 4, 3, 2, 1, 0}},
+        {{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {{1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0},
+         {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18}},
+    };
+    for (const auto& c : cases) {
+        QLayerEffectList list;
+        AddTagged(list, c.layers);
+        list.Apply();
+        EXPECT_EQ(c.order, DrawOrderOf(list)) << testing::PrintToString(c.layers);
+    }
+
+    // Thousands of effects on a few layers, ties everywhere: layer by layer, each layer's
+    // effects in the order added. A save and load sorts them again the same way.
+    std::vector<int> layers;
+    for (int i = 0; i < 4000; ++i)
+        layers.push_back((i * 7919 + i / 3) % 13 * 70);
+    std::vector<int> expected;
+    for (int layer = 0; layer < 1000; ++layer)
+        for (int i = 0; i < 4000; ++i)
+            if (layers[static_cast<size_t>(i)] == layer)
+                expected.push_back(i);
+    QLayerEffectList list;
+    AddTagged(list, layers);
+    list.Apply();
+    EXPECT_EQ(expected, DrawOrderOf(list));
+    QSerialize archive;
+    archive.SetSaveMode(true);
+    list.Save(archive);
+    archive.SetSaveMode(false);
+    QLayerEffectList loaded;
+    loaded.Load(archive);
+    EXPECT_EQ(expected, DrawOrderOf(loaded));
 }
 
 TEST(LayerEffectList, ValuesThatCannotBeEffectsLoadNothing)

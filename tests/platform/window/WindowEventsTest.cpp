@@ -1,3 +1,5 @@
+#include "platform/input/InputInjection.h"
+#include "platform/keys/KeyCodes.h"
 #include "platform/present/ScreenPresenter.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/PlatformWindow.h"
@@ -178,6 +180,34 @@ TEST_F(WindowEventsTest, InterruptSignalArrivesAsQuitRequest)
     const std::vector<Got> got = DrainFor(m_Window.get());
     sigaction(SIGINT, &before, nullptr);
     EXPECT_EQ(got, (std::vector<Got>{{kMessageQuitRequest, 0, 0}}));
+}
+
+TEST_F(WindowEventsTest, ALookBetweenPumpsTakesNothingAndLeavesThePaintsForThePump)
+{
+    int paints = 0;
+    m_Window->SetPaintHandler([&] { ++paints; });
+    DrainFor(m_Window.get());
+    paints = 0;
+    ASSERT_TRUE(PushKeyEvent(m_Window.get(), kKeyEscape, true));
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.windowID = m_Id;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&close);
+    m_Window->RequestPaint();
+
+    PumpWindowEvents();
+    EXPECT_EQ(paints, 0);
+    const auto escape = [](const QWindowMessage& m) { return m.message == kMessageKeyDown && m.wParam == kKeyEscape; };
+    const auto closing = [](const QWindowMessage& m) { return m.message == kMessageClose; };
+    EXPECT_TRUE(IsMessageWaiting(escape));
+    EXPECT_TRUE(IsMessageWaiting(closing));
+    EXPECT_FALSE(IsMessageWaiting([](const QWindowMessage& m) { return m.message == kMessageQuitRequest; }));
+    // Looked at twice, taken by neither look: the pump finds both in their order, and paints.
+    EXPECT_EQ(DrainFor(m_Window.get()), (std::vector<Got>{{kMessageKeyDown, kKeyEscape, 0}, {kMessageClose, 0, 0}}));
+    EXPECT_EQ(paints, 1);
+    EXPECT_FALSE(IsMessageWaiting(escape));
+    m_Window->SetPaintHandler({});
 }
 
 TEST_F(WindowEventsTest, ClientSizeExcludesTheBand)

@@ -348,10 +348,9 @@ bool QGameSystem::UpdateWithoutDraw()
 
 void QGameSystem::Term()
 {
+    // Nothing was played after a start that failed: the files stay as they were.
     if (ExitCode == 0)
         SaveUserFiles();
-    else
-        LeaveUserFilesAsTheyWere();
     if (GetLayerHost() == this)
         SetLayerHost(nullptr);
     if (GetSaveSlots() == &SaveSlots)
@@ -405,20 +404,6 @@ void QGameSystem::SaveUserFiles()
         note(Settings.SaveUserSettings(EnvPath.IniPath, Settings.SavedScreenMode, GetWindowPosition()), EnvPath.IniPath);
     if (!unwritten.empty())
         ShowErrorMessage("エラー", unwritten);
-}
-
-void QGameSystem::LeaveUserFilesAsTheyWere()
-{
-    // Nothing was played: the settings, variables and read lines stay as they were, and a
-    // settings file made empty at start is taken away again.
-    if (EnvPath.m_IniMadeHere && !EnvPath.IniPath.empty()) {
-        std::unique_ptr<HostFile> made = HostFile::OpenRead(EnvPath.IniPath);
-        std::uint64_t size = 1;
-        if (made && made->Size(size) && size == 0) {
-            made.reset();
-            DeleteHostFile(EnvPath.IniPath);
-        }
-    }
 }
 
 void QGameSystem::ToggleScreenMode()

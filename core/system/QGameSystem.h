@@ -169,8 +169,6 @@ private:
     // At exit: the system-generated file, the read-line flags and the settings; the files that
     // could not be written are named in an error box (and on stderr) with the reason.
     void SaveUserFiles();
-    // At the exit of a game that could not start.
-    void LeaveUserFilesAsTheyWere();
 
     std::unique_ptr<QUserIniFile> m_IniFile;
     bool m_ProjectFileUnreadable = false;

@@ -1,7 +1,8 @@
 // The player ended from outside while a game plays on a real X server (Xvfb) by a signal (Ctrl-C,
 // kill, a closed terminal or a logout): the play ends as a confirmed close does, its files
-// written and status 0. A closed terminal of a program started under nohup changes nothing.
-// Skipped only when the X server cannot start.
+// written and status 0. A closed terminal of a program started under nohup changes nothing, and
+// a play killed outright leaves no empty settings file. Skipped only when the X server cannot
+// start.
 #include "core/program/PlayerProcess.h"
 #include "core/program/XvfbSession.h"
 
@@ -107,6 +108,21 @@ TEST(EndFromOutside, UnderNohupAClosedTerminalLeavesThePlayRunning)
     ::kill(player, SIGTERM);
     EXPECT_EQ(WaitExit(player, 60), 0) << folder.Read("output.txt");
     ExpectThePlaysFiles(folder, "Nohup");
+}
+
+TEST(EndFromOutside, APlayKilledOutrightLeavesNoEmptySettingsFile)
+{
+    CXvfbSession x;
+    std::string reason;
+    if (!x.Start(reason)) {
+        GTEST_SKIP() << "no X server: " << reason;
+    }
+    CTempFolder folder;
+    pid_t player = -1;
+    ASSERT_NE(StartPlaying(x, folder, "Killed", false, player), 0u) << folder.Read("output.txt");
+    ::kill(player, SIGKILL);
+    EXPECT_EQ(WaitExit(player, 60), -1);
+    EXPECT_FALSE(std::filesystem::exists(folder.Host("Killed.INI"))) << "settings: \"" << folder.Read("Killed.INI") << "\"";
 }
 
 } // namespace

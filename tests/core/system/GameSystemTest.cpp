@@ -657,26 +657,22 @@ TEST(GameSystemTermTest, UserFilesNotWrittenAtExitAreNamedWithTheReason)
     }
 }
 
-// A game that could not start played nothing: its user files stay as they were, and a settings
-// file the start made (empty) is taken away again.
+// A game that could not start played nothing: its user files stay as they were.
 TEST(GameSystemTermTest, AStartThatFailedLeavesTheUserFilesAsTheyWere)
 {
-    for (const bool iniMadeHere : {false, true}) {
-        SCOPED_TRACE(iniMadeHere);
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged);
         CTempFolder folder;
         CTestSystem system;
         PointAtUserFiles(system, folder);
         // Game variables and read lines that do not load are not even set aside.
-        if (iniMadeHere) {
+        if (damaged) {
             folder.Write("Foo.SGV", std::string("\x05\0\0", 3));
             folder.Write("Foo.IPL", "old read lines");
         }
         const std::string sgv = folder.Read("Foo.SGV");
         const std::string ipl = folder.Read("Foo.IPL");
-        if (iniMadeHere)
-            folder.Write("Foo.INI", "");
         system.EnvPath.LookAtUserFiles();
-        system.EnvPath.m_IniMadeHere = iniMadeHere;
         system.EnvPath.StartScript = folder.Engine("Missing.qsn");
         const MessageBoxResponder previous = SetMessageBoxResponder([](const CMessageBoxRequest&) { return kAnswerOk; });
         system.Init(nullptr);
@@ -684,8 +680,7 @@ TEST(GameSystemTermTest, AStartThatFailedLeavesTheUserFilesAsTheyWere)
         system.Term();
         SetMessageBoxResponder(previous);
         SetReadLineFlagsPath({});
-        EXPECT_EQ(folder.Read("Foo.INI"), iniMadeHere ? "" : "System.ScreenMode=1\r\n");
-        EXPECT_EQ(std::filesystem::exists(folder.Host("Foo.INI")), !iniMadeHere);
+        EXPECT_EQ(folder.Read("Foo.INI"), "System.ScreenMode=1\r\n");
         EXPECT_EQ(folder.Read("Foo.SGV"), sgv);
         EXPECT_FALSE(std::filesystem::exists(folder.Host("Foo.SGV.damaged")));
         EXPECT_FALSE(std::filesystem::exists(folder.Host("Foo.IPL.damaged")));

@@ -65,6 +65,11 @@ public:
     // Writes the per-user files (not after a start that failed: they stay as they were) and
     // frees the subsystems.
     void Term();
+    // The end of a play whose display was lost (its X server ended, or it dropped the player),
+    // run inside Xlib's handler: the per-user files as Term writes them, asking the display
+    // nothing (the window's place stays as it was saved before). Nothing before Init has
+    // made the game's objects, and nothing again once Term has written them.
+    void EndAfterDisplayLoss();
 
     // Requests of the menus, the text window and "@MNF".
     void RequestLoadPage() override { Settings.PendingMenuCode = kMenuRequestLoadPage; }
@@ -166,9 +171,12 @@ protected:
 private:
     // False (after the error box) when the game cannot start.
     bool CheckStart();
-    // At exit: the system-generated file, the read-line flags and the settings; the files that
-    // could not be written are named in an error box (and on stderr) with the reason.
-    void SaveUserFiles();
+    // The per-user files written (left as they were after a start that failed), once.
+    void EndUserFiles(bool displayLost);
+    // At exit: the system-generated file, the read-line flags and the settings (with the
+    // window's place, when known); the files that could not be written are named in an error
+    // box (and on stderr) with the reason.
+    void SaveUserFiles(std::optional<std::pair<int, int>> windowPos);
 
     std::unique_ptr<QUserIniFile> m_IniFile;
     bool m_ProjectFileUnreadable = false;
@@ -180,4 +188,5 @@ private:
     QUserSettings* m_PreviousSettings = nullptr;
     QIniFile* m_PreviousIni = nullptr;
     bool m_Initialized = false;
+    bool m_UserFilesEnded = false;
 };

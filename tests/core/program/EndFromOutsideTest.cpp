@@ -1,8 +1,9 @@
-// The player ended from outside while a game plays on a real X server (Xvfb) by a signal (Ctrl-C,
-// kill, a closed terminal or a logout): the play ends as a confirmed close does, its files
-// written and status 0. A closed terminal of a program started under nohup changes nothing, and
-// a play killed outright leaves no empty settings file. Skipped only when the X server cannot
-// start.
+// The player ended from outside while a game plays on a real X server (Xvfb): by a signal
+// (Ctrl-C, kill, a closed terminal or a logout) or by the loss of its display (xkill, xdotool
+// windowkill, the X server's end). Each ends the play as a confirmed close does: the play's
+// files written and status 0, silently for a signal and with one line for a lost display. A
+// closed terminal of a program started under nohup changes nothing, and a play killed outright
+// leaves no empty settings file. Skipped only when the X server cannot start.
 #include "core/program/PlayerProcess.h"
 #include "core/program/XvfbSession.h"
 
@@ -123,6 +124,60 @@ TEST(EndFromOutside, APlayKilledOutrightLeavesNoEmptySettingsFile)
     ::kill(player, SIGKILL);
     EXPECT_EQ(WaitExit(player, 60), -1);
     EXPECT_FALSE(std::filesystem::exists(folder.Host("Killed.INI"))) << "settings: \"" << folder.Read("Killed.INI") << "\"";
+}
+
+enum class QLoss { ClientKilled, ServerEnded };
+
+TEST(EndFromOutside, ALostDisplayEndsThePlayAsAConfirmedCloseWithOneLine)
+{
+    const struct {
+        const char* what;
+        bool windowManager;
+        bool quitBox;
+        QLoss loss;
+    } cases[] = {
+        {"xkill, no window manager", false, false, QLoss::ClientKilled},
+        {"xdotool windowkill under openbox, while the quit box asks", true, true, QLoss::ClientKilled},
+        {"the X server ends", false, false, QLoss::ServerEnded},
+        {"the X server ends under openbox, while the quit box asks", true, true, QLoss::ServerEnded},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CXvfbSession x;
+        std::string reason;
+        if (!x.Start(reason)) {
+            GTEST_SKIP() << "no X server: " << reason;
+        }
+        if (c.windowManager) {
+            ASSERT_TRUE(x.StartWindowManager(reason)) << reason << " (scripts/setup.sh installs openbox)";
+        }
+        CTempFolder folder;
+        pid_t player = -1;
+        const unsigned long window = StartPlaying(x, folder, "Lost", c.windowManager, player);
+        ASSERT_NE(window, 0u) << folder.Read("output.txt");
+        if (c.quitBox) {
+            // The box stands in the middle of the window, over the black picture.
+            int left = 0, top = 0, width = 0, height = 0;
+            ASSERT_TRUE(x.Geometry(window, left, top, width, height));
+            x.RequestClose(window);
+            ASSERT_TRUE(CXvfbSession::WaitFor([&] {
+                return x.Lit(left + width / 2 - 60, top + height / 2 - 20, 120, 40) > 0.5;
+            }, 30)) << "no quit box\n" << folder.Read("output.txt");
+        }
+        const std::string display = x.Name();
+        if (c.loss == QLoss::ClientKilled)
+            x.KillClient(window);
+        else
+            x.EndServer();
+
+        const int status = WaitExit(player, 60);
+        const std::string output = folder.Read("output.txt");
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_EQ(output, reinterpret_cast<const char*>(u8"警告: ディスプレイ ") + display +
+                              reinterpret_cast<const char*>(u8" との接続が切れたので、ゲームを終了します.\n"));
+        ExpectThePlaysFiles(folder, "Lost");
+        x.Stop();
+    }
 }
 
 } // namespace

@@ -29,7 +29,13 @@ int EndOnDisplayLoss(Display* display)
             pause();
     }
     const char* name = display ? DisplayString(display) : nullptr;
-    const int status = g_LossEnd ? g_LossEnd(name ? name : "") : 1;
+    int status = 1;
+    try {
+        if (g_LossEnd)
+            status = g_LossEnd(name ? name : "");
+    } catch (...) {
+        // Nothing may unwind through Xlib and SDL: what was written stays, the end failed.
+    }
     std::fflush(nullptr);
     std::_Exit(status);
 }

@@ -46,8 +46,7 @@ bool IsUserFileThere(const std::string& name)
 
 // Why a candidate prefix is not taken for the per-user files; empty when it is. blocking names
 // the ending of a link to nowhere whose target cannot be made: it is named with the folder.
-std::string WhyPrefixIsUnusable(const std::string& prefix, const UserFileStates& states, bool& made,
-                                std::string& blocking)
+std::string WhyPrefixIsUnusable(const std::string& prefix, const UserFileStates& states, std::string& blocking)
 {
     // A file whose state passes the folder over: a read-only settings file, another user's file
     // or link, a settings file that is no regular file.
@@ -66,16 +65,18 @@ std::string WhyPrefixIsUnusable(const std::string& prefix, const UserFileStates&
             return "フォルダ " + ShownFilePath(folder) + " にファイルを作れません";
         }
     }
-    // Opened for appending, which makes it (exclusively, never through a link put at the free
-    // name meanwhile): a link loop, or a file this user can neither read nor write, fails.
-    std::FILE* file = OpenHostStream(prefix + "INI", "ab", &made);
-    if (!file) {
+    // A settings file there must open for appending (through one walk): a link loop, or a file
+    // this user can neither read nor write, fails. A missing one is not made now (the folder takes
+    // new files, and the write at exit makes it): a play killed before its end would otherwise
+    // leave it empty for good.
+    if (!CanAppendToHostFile(prefix + "INI")) {
+        if (errno == ENOENT)
+            return {};
         const bool denied = errno == EACCES || errno == EPERM || errno == EROFS;
         if (denied && IsHostForeignLink(prefix + "INI"))
             return PassedOverReason(prefix + "INI", UserFileState::ForeignLink);
         return ShownFilePath(prefix + "INI") + (denied ? " に書き込めません" : " を読めません");
     }
-    std::fclose(file);
     return {};
 }
 
@@ -189,11 +190,9 @@ std::string QEnvPath::FindUserFolder()
         UserFileStates states{};
         for (std::size_t k = 0; k < states.size(); ++k)
             states[k] = FindUserFileState(prefix + kUserFileEndings[k]);
-        bool made = false;
         std::string blocking;
-        std::string why = WhyPrefixIsUnusable(prefix, states, made, blocking);
+        std::string why = WhyPrefixIsUnusable(prefix, states, blocking);
         if (why.empty()) {
-            m_IniMadeHere = made;
             m_UserFileStates = states;
             ReportUserFilesLeft(passedOver, prefix);
             for (std::size_t k = 0; k < states.size(); ++k) {

@@ -96,8 +96,6 @@ public:
     bool m_CandidatesSet = false;
     // Working folder (engine form ending in "\"); empty: the process's.
     std::string m_WorkingFolder;
-    // FindUserFolder made the settings file (empty) in the chosen folder.
-    bool m_IniMadeHere = false;
     UserFileStates m_UserFileStates{};
 
 private:

@@ -13,6 +13,7 @@
 #include "platform/menu/MenuBand.h"
 #include "platform/runtime/ModulePath.h"
 #include "platform/runtime/QuietLibraries.h"
+#include "platform/window/DisplayLoss.h"
 #include "platform/window/WindowSystem.h"
 
 #include <new>
@@ -75,6 +76,32 @@ std::int32_t CQlsPlayerApp::OnWindowMessage(WindowHandle window, std::uint32_t m
     return CAppObject::OnWindowMessage(window, message, wParam, lParam);
 }
 
+namespace {
+
+// The process's status once the game has ended: its own, else 1 when an error box was shown
+// (the block game without its pictures: the box itself says when the folder had no project file).
+int PlayStatus(const QGameSystem& system, int errorsBefore)
+{
+    if (system.ExitCode != 0)
+        return system.ExitCode;
+    return CountErrorMessages() == errorsBefore ? 0 : 1;
+}
+
+int RunApp(QGameSystem& system, int errorsBefore)
+{
+    CQlsPlayerApp app(system);
+    app.Run();
+    if (!app.HasRunMain() && system.ExitCode == 0) {
+        // The window system's reason is host text (UTF-8): a driver or display name in it
+        // must not garble the box.
+        ShowErrorMessage("エラー", "ウィンドウを開けません: " + HostNameForMessage(GetWindowSystemError()));
+        return 1;
+    }
+    return PlayStatus(system, errorsBefore);
+}
+
+} // namespace
+
 int RunQlsPlayer(int argc, char** argv)
 {
     QuietHarmlessLibraryMessages();
@@ -84,18 +111,17 @@ int RunQlsPlayer(int argc, char** argv)
     if (!guard.IsFirstInstance())
         return 0;
     QGameSystem system;
-    CQlsPlayerApp app(system);
     const int errorsBefore = CountErrorMessages();
-    app.Run();
-    if (!app.HasRunMain() && system.ExitCode == 0) {
-        // The window system's reason is host text (UTF-8): a driver or display name in it
-        // must not garble the box.
-        ShowErrorMessage("エラー", "ウィンドウを開けません: " + HostNameForMessage(GetWindowSystemError()));
-        return 1;
-    }
-    if (system.ExitCode != 0)
-        return system.ExitCode;
-    // A game that stopped on an error box (the block game without its pictures) failed; the
-    // box itself says when the folder had no project file.
-    return CountErrorMessages() == errorsBefore ? 0 : 1;
+    // A display lost while the game runs (its X server ended, or it dropped the player) ends
+    // the play as a confirmed close does, its files written, and with its status: 0 when
+    // nothing failed. Until the window is gone (the app's end) a loss can come.
+    SetDisplayLossEnd([&system, errorsBefore](const std::string& display) {
+        ReportWarningAlsoOnTerminal("ディスプレイ " + HostNameForMessage(display) +
+                                    " との接続が切れたので、ゲームを終了します.");
+        system.EndAfterDisplayLoss();
+        return PlayStatus(system, errorsBefore);
+    });
+    const int status = RunApp(system, errorsBefore);
+    SetDisplayLossEnd({});
+    return status;
 }

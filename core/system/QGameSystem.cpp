@@ -164,6 +164,7 @@ void QGameSystem::LoadStartup()
 
 void QGameSystem::Init(CDirectDraw* screen)
 {
+    m_UserFilesEnded = false;
     Screen = screen;
     SetCursorFile(CursorFileName);
     SetScreenSize({ScreenWidth, ScreenHeight});
@@ -244,8 +245,8 @@ bool QGameSystem::CheckStart()
         problem = UnreadableStartScriptText(script);
     if (problem.empty())
         return true;
+    ExitCode = 1; // before the box: a play whose display is lost meanwhile has not started
     ShowErrorMessage("エラー", problem);
-    ExitCode = 1;
     return false;
 }
 
@@ -260,8 +261,8 @@ void QGameSystem::NoteBlockStageLoad(bool loaded)
 
 void QGameSystem::ReportOutOfMemory()
 {
-    ShowErrorMessage("エラー", "メモリが足りません. ゲームを終了します.");
     ExitCode = 1;
+    ShowErrorMessage("エラー", "メモリが足りません. ゲームを終了します.");
 }
 
 bool QGameSystem::Update()
@@ -349,10 +350,7 @@ bool QGameSystem::UpdateWithoutDraw()
 
 void QGameSystem::Term()
 {
-    if (ExitCode == 0)
-        SaveUserFiles();
-    else
-        LeaveUserFilesAsTheyWere();
+    EndUserFiles(false);
     if (GetLayerHost() == this)
         SetLayerHost(nullptr);
     if (GetSaveSlots() == &SaveSlots)
@@ -382,7 +380,28 @@ void QGameSystem::Term()
     FrameRate.DestroyTimer();
 }
 
-void QGameSystem::SaveUserFiles()
+void QGameSystem::EndAfterDisplayLoss()
+{
+    if (m_Initialized)
+        EndUserFiles(true);
+}
+
+void QGameSystem::EndUserFiles(bool displayLost)
+{
+    if (m_UserFilesEnded)
+        return;
+    // The window's place is asked before anything is written: a display lost while it answers
+    // ends the play with every file still to write.
+    std::optional<std::pair<int, int>> windowPos;
+    if (ExitCode == 0 && !displayLost)
+        windowPos = GetWindowPosition();
+    m_UserFilesEnded = true;
+    // Nothing was played after a start that failed: the files stay as they were.
+    if (ExitCode == 0)
+        SaveUserFiles(windowPos);
+}
+
+void QGameSystem::SaveUserFiles(std::optional<std::pair<int, int>> windowPos)
 {
     // A file that was not written loses what this play kept in it: each one is named with the
     // reason, in one box.
@@ -403,23 +422,9 @@ void QGameSystem::SaveUserFiles()
         note(PassedLine->Save(), EnvPath.IplPath);
     errno = 0;
     if (EnvPath.IsWrittenAtExit(UserFileKind::Settings))
-        note(Settings.SaveUserSettings(EnvPath.IniPath, Settings.SavedScreenMode, GetWindowPosition()), EnvPath.IniPath);
+        note(Settings.SaveUserSettings(EnvPath.IniPath, Settings.SavedScreenMode, windowPos), EnvPath.IniPath);
     if (!unwritten.empty())
         ShowErrorMessage("エラー", unwritten);
-}
-
-void QGameSystem::LeaveUserFilesAsTheyWere()
-{
-    // Nothing was played: the settings, variables and read lines stay as they were, and a
-    // settings file made empty at start is taken away again.
-    if (EnvPath.m_IniMadeHere && !EnvPath.IniPath.empty()) {
-        std::unique_ptr<HostFile> made = HostFile::OpenRead(EnvPath.IniPath);
-        std::uint64_t size = 1;
-        if (made && made->Size(size) && size == 0) {
-            made.reset();
-            DeleteHostFile(EnvPath.IniPath);
-        }
-    }
 }
 
 void QGameSystem::ToggleScreenMode()

@@ -67,6 +67,11 @@ public:
     // frees the subsystems. Files kept as they are (read-only, unreadable, no regular file) are
     // not written; a damaged game-variables or read-lines file is set aside first.
     void Term();
+    // The end of a play whose display was lost (its X server ended, or it dropped the player),
+    // run inside Xlib's handler: the per-user files as Term writes them, asking the display
+    // nothing (the window's place stays as it was saved before). Nothing before Init has
+    // made the game's objects, and nothing again once Term has written them.
+    void EndAfterDisplayLoss();
 
     // Requests of the menus, the text window and "@MNF".
     void RequestLoadPage() override { Settings.PendingMenuCode = kMenuRequestLoadPage; }
@@ -172,11 +177,12 @@ protected:
 private:
     // False (after the error box) when the game cannot start.
     bool CheckStart();
-    // At exit: the system-generated file, the read-line flags and the settings; the files that
-    // could not be written are named in an error box (and on stderr) with the reason.
-    void SaveUserFiles();
-    // At the exit of a game that could not start.
-    void LeaveUserFilesAsTheyWere();
+    // The per-user files written (left as they were after a start that failed), once.
+    void EndUserFiles(bool displayLost);
+    // At exit: the system-generated file, the read-line flags and the settings (with the
+    // window's place, when known); the files that could not be written are named in an error
+    // box (and on stderr) with the reason.
+    void SaveUserFiles(std::optional<std::pair<int, int>> windowPos);
 
     std::unique_ptr<QUserIniFile> m_IniFile;
     bool m_ProjectFileUnreadable = false;
@@ -188,4 +194,5 @@ private:
     QUserSettings* m_PreviousSettings = nullptr;
     QIniFile* m_PreviousIni = nullptr;
     bool m_Initialized = false;
+    bool m_UserFilesEnded = false;
 };

@@ -4,6 +4,7 @@
 #include "foundation/debug/ReportLineLimit.h"
 #include "foundation/window/WorkArea.h"
 #include "platform/imgui/ListView.h"
+#include "platform/window/DisplayLoss.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -116,6 +117,9 @@ std::unique_ptr<IDebugLineSink> CreateDebugListWindow()
     // The debug window is always a second application: run as the first one it would take over
     // the calling thread. Before the game's application runs (tools, tests) reports are dropped.
     if (!CAppObject::GetMainApp())
+        return nullptr;
+    // Its thread would wait for the primary thread, which ends the play of a lost display.
+    if (IsDisplayLost())
         return nullptr;
     auto window = std::make_unique<CDebugListWindow>();
     if (window->Run() != 0)

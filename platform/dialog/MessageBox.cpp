@@ -2,6 +2,7 @@
 
 #include "platform/dialog/ImGuiMessageBox.h"
 #include "platform/text/Cp932Text.h"
+#include "platform/window/DisplayLoss.h"
 #include "platform/window/SdlWindow.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/WindowSystemState.h"
@@ -99,8 +100,10 @@ int ShowPlatformMessageBox(const CMessageBoxRequest& request)
         return responder(request);
 
     int answer = request.defaultAnswer;
-    // Over a window another program destroyed no box can show: as without a display.
-    const bool headless = !InitWindowSystem() || window_system::IsHeadless() || IsSdlWindowGone(request.parent);
+    // Over a window another program destroyed no box can show: as without a display. A lost
+    // display is not asked anything any more (its end runs inside Xlib's handler).
+    const bool headless = IsDisplayLost() || !InitWindowSystem() || window_system::IsHeadless() ||
+                          IsSdlWindowGone(request.parent);
     if (!headless && (ShowImGuiMessageBox(request, answer) || ShowSdlMessageBox(request, answer)))
         return answer;
     if (!written)

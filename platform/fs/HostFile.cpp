@@ -589,6 +589,30 @@ std::FILE* OpenHostStream(std::string_view enginePath, const char* mode, bool* m
     return stream;
 }
 
+bool CanAppendToHostFile(std::string_view enginePath)
+{
+    std::string host;
+    if (!ToHostPath(enginePath, host))
+        return false;
+    int error = 0;
+    if (FindHostFileFault(host, error) == HostFileFault::Append) {
+        errno = error;
+        return false;
+    }
+    HostPlace place;
+    if (!ChaseHostPath(host, HostChaseEnd::FollowLinks, place))
+        return false;
+    if (!place.Exists()) {
+        errno = ENOENT;
+        return false;
+    }
+    const int fd = OpenLookedAt(place, O_WRONLY | O_APPEND);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
 std::FILE* OpenHostTempStreamBeside(std::string_view targetEnginePath, std::string& tempEnginePath)
 {
     tempEnginePath.clear();

@@ -124,6 +124,12 @@ bool CanReplaceHostFile(std::string_view enginePath);
 // made says whether this call made it under the name itself (not at the end of a link there).
 std::FILE* OpenHostStream(std::string_view enginePath, const char* mode, bool* made = nullptr);
 
+// True when a file stands at the name (through the user's own links) and opens for appending: the
+// file is opened through one walk and closed again, and nothing is ever made. False with errno
+// otherwise: ENOENT when nothing is there (or a link leads nowhere yet), EACCES for another user's
+// link on the way, ELOOP for a link loop, as an open for appending fails.
+bool CanAppendToHostFile(std::string_view enginePath);
+
 // Creates, exclusively, a new file of a unique name in the folder of the target (of its final
 // target when it is a symbolic link) and opens it for binary writing: the temporary of a safe
 // write that streams its content, renamed over the target once complete (RenameHostFile). Its engine path goes to tempEnginePath. Null

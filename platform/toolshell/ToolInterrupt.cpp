@@ -1,5 +1,7 @@
 #include "platform/toolshell/ToolInterrupt.h"
 
+#include "platform/runtime/HangupSignal.h"
+
 #include <csignal>
 #include <mutex>
 
@@ -25,6 +27,7 @@ void InstallToolQuitSignals()
         // No SA_RESTART: a wait interrupted by the signal returns, and its loop looks again.
         sigaction(SIGINT, &action, nullptr);
         sigaction(SIGTERM, &action, nullptr);
+        EndOnHangupAsOnTerminate();
     });
 }
 

@@ -342,6 +342,11 @@ bool CToolWindow::IsCloseRequested() const
     return m_Impl->closeRequested;
 }
 
+bool CToolWindow::IsGone() const
+{
+    return m_Impl->window && IsSdlWindowGone(m_Impl->window.get());
+}
+
 void CToolWindow::ClearCloseRequest()
 {
     m_Impl->closeRequested = false;

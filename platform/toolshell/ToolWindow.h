@@ -42,6 +42,9 @@ public:
     // The next Pump or turn of Run draws a frame (the content changed without input).
     void RequestFrame();
     bool IsCloseRequested() const;
+    // True once another program destroyed the window: it then counts as asked to close, for
+    // good. The tool may say why it stopped (nobody clicked its close box).
+    bool IsGone() const;
     // Clears the close request (a tool that asked "really close?" and was told no).
     void ClearCloseRequest();
     void SetCaption(const std::string& cp932);

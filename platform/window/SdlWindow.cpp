@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "platform/text/Cp932Text.h"
+#include "platform/window/DisplayLoss.h"
 #include "platform/window/SdlWindowImpl.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/WindowSystemState.h"
@@ -145,6 +146,8 @@ void CSdlWindow::SetPosition(int x, int y)
 QWindowRect CSdlWindow::GetFrameExtents()
 {
     QWindowRect frame;
+    if (IsDisplayLost())
+        return frame;
     RunOnPrimaryThread([&] {
         int top = 0, left = 0, bottom = 0, right = 0;
         CX11ErrorTrap trap(m_Window);
@@ -237,6 +240,8 @@ void CSdlWindow::SetFullScreen(bool fullScreen)
 
 void CSdlWindow::SetCursorVisible(bool visible)
 {
+    if (IsDisplayLost())
+        return; // a box shown at the end of a play whose display was lost shows the cursor
     RunOnPrimaryThread([&] {
         // SDL sets the cursor of every window, one another program destroyed too.
         CX11ErrorTrap trap(m_Window);

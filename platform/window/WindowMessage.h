@@ -28,7 +28,7 @@ enum : std::uint32_t {
     kMessageMButtonUp = 0x0208,
     kMessageMouseWheel = 0x020A,  // wParam signed delta (kWheelDelta per notch, away from the user > 0)
     kMessageUser = 0x0400,        // first code free for the engine's own messages
-    kMessageQuitRequest = 0x8001, // SIGINT/SIGTERM: the process is asked to quit (a confirmed close)
+    kMessageQuitRequest = 0x8001, // SIGINT/SIGTERM/SIGHUP: the process is asked to quit (a confirmed close)
     kMessageWindowGone = 0x8002,  // another program destroyed the window: a confirmed close (no box can ask)
 };
 

@@ -1,5 +1,6 @@
 #include "platform/window/WindowSystem.h"
 
+#include "platform/runtime/HangupSignal.h"
 #include "platform/window/SdlWindowImpl.h"
 #include "platform/window/WindowSystemState.h"
 #include "platform/window/X11ErrorTrap.h"
@@ -170,6 +171,8 @@ bool IsPrimaryThread() { return window_system::PrimaryThread() == std::this_thre
 
 bool InitWindowSystem()
 {
+    // SDL turns SIGINT and SIGTERM into a quit as it starts; a closed terminal's SIGHUP joins them.
+    EndOnHangupAsOnTerminate();
     bool ok = true;
     RunOnPrimaryThread([&] {
         std::lock_guard guard(g_StateLock);

@@ -8,7 +8,7 @@
 #include <string>
 
 // Starts SDL video on the calling thread, which becomes the primary thread (the first caller
-// wins). Closing the last window is an ordinary close request; SIGINT/SIGTERM give
+// wins). Closing the last window is an ordinary close request; SIGINT, SIGTERM and SIGHUP give
 // kMessageQuitRequest. False when video cannot start.
 bool InitWindowSystem();
 // The primary thread: the one that initialised the window system, else the first one to ask.

@@ -96,7 +96,10 @@ TEST_F(EnvPathTest, AWorkingFolderWithoutAUsableIniSendsTheFilesToTheDataHome)
     std::filesystem::create_directory(m_Game.Host("work/Foo.INI"));
     m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
     EXPECT_EQ(m_Env.UserPrefix, data.Engine("QLS") + "\\Foo.");
-    EXPECT_TRUE(std::filesystem::exists(data.Host("QLS/Foo.INI")));
+    // Nothing is made there before the play's end writes its files: a play killed before it
+    // (a power cut, SIGKILL) leaves no empty settings file behind.
+    EXPECT_TRUE(std::filesystem::is_directory(data.Host("QLS")));
+    EXPECT_FALSE(std::filesystem::exists(data.Host("QLS/Foo.INI")));
     ::unsetenv("XDG_DATA_HOME");
 }
 

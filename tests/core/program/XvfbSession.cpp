@@ -389,6 +389,20 @@ void CXvfbSession::DestroyWindow(unsigned long window)
     XSync(m_Display, False);
 }
 
+void CXvfbSession::KillClient(unsigned long window)
+{
+    XKillClient(m_Display, window);
+    XSync(m_Display, False);
+}
+
+void CXvfbSession::EndServer()
+{
+    if (m_Display)
+        XCloseDisplay(m_Display);
+    m_Display = nullptr;
+    StopProcess(m_Server);
+}
+
 unsigned long CXvfbSession::FrameOf(unsigned long window)
 {
     Window top = window;

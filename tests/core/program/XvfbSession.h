@@ -71,6 +71,11 @@ public:
     bool MinimizeUntilItStays(unsigned long window, int seconds);
     // What another program may do to a window: destroy it (with its subwindows).
     void DestroyWindow(unsigned long window);
+    // What xkill and xdotool windowkill do: the X server drops the client that made the window.
+    void KillClient(unsigned long window);
+    // The X server ends (as at a logout) while its clients run; the session's own connection is
+    // closed first, so the test goes on. Nothing but Stop may follow.
+    void EndServer();
     // The frame a window manager put the client window in (its ancestor just below the root);
     // the window itself without one.
     unsigned long FrameOf(unsigned long window);

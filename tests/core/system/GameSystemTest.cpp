@@ -69,6 +69,12 @@ public:
     }
     void StartScript(const std::string& name) override { m_Started.push_back(name); }
     void StopAllSounds() override { ++m_SoundStops; }
+    std::optional<std::pair<int, int>> GetWindowPosition() override
+    {
+        ++m_PlaceAsks;
+        return std::nullopt;
+    }
+    int m_PlaceAsks = 0;
 };
 
 TEST(GameSystemUpdateTest, EscapeEndsTheFrameBeforeAnythingElse)
@@ -657,26 +663,22 @@ TEST(GameSystemTermTest, UserFilesNotWrittenAtExitAreNamedWithTheReason)
     }
 }
 
-// A game that could not start played nothing: its user files stay as they were, and a settings
-// file the start made (empty) is taken away again.
+// A game that could not start played nothing: its user files stay as they were.
 TEST(GameSystemTermTest, AStartThatFailedLeavesTheUserFilesAsTheyWere)
 {
-    for (const bool iniMadeHere : {false, true}) {
-        SCOPED_TRACE(iniMadeHere);
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged);
         CTempFolder folder;
         CTestSystem system;
         PointAtUserFiles(system, folder);
         // Game variables and read lines that do not load are not even set aside.
-        if (iniMadeHere) {
+        if (damaged) {
             folder.Write("Foo.SGV", std::string("\x05\0\0", 3));
             folder.Write("Foo.IPL", "old read lines");
         }
         const std::string sgv = folder.Read("Foo.SGV");
         const std::string ipl = folder.Read("Foo.IPL");
-        if (iniMadeHere)
-            folder.Write("Foo.INI", "");
         system.EnvPath.LookAtUserFiles();
-        system.EnvPath.m_IniMadeHere = iniMadeHere;
         system.EnvPath.StartScript = folder.Engine("Missing.qsn");
         const MessageBoxResponder previous = SetMessageBoxResponder([](const CMessageBoxRequest&) { return kAnswerOk; });
         system.Init(nullptr);
@@ -684,12 +686,62 @@ TEST(GameSystemTermTest, AStartThatFailedLeavesTheUserFilesAsTheyWere)
         system.Term();
         SetMessageBoxResponder(previous);
         SetReadLineFlagsPath({});
-        EXPECT_EQ(folder.Read("Foo.INI"), iniMadeHere ? "" : "System.ScreenMode=1\r\n");
-        EXPECT_EQ(std::filesystem::exists(folder.Host("Foo.INI")), !iniMadeHere);
+        EXPECT_EQ(folder.Read("Foo.INI"), "System.ScreenMode=1\r\n");
         EXPECT_EQ(folder.Read("Foo.SGV"), sgv);
         EXPECT_FALSE(std::filesystem::exists(folder.Host("Foo.SGV.damaged")));
         EXPECT_FALSE(std::filesystem::exists(folder.Host("Foo.IPL.damaged")));
         EXPECT_EQ(folder.Read("Foo.IPL"), ipl);
+    }
+}
+
+// A display lost under the game (its X server ended, or it dropped the player) ends the play from
+// inside Xlib's handler, wherever the game was: a playing game writes its files as a confirmed
+// close does, without asking the window its place; one still starting, or whose start failed
+// (its box showing), played nothing; and a loss met while the end's own box shows writes nothing
+// twice.
+TEST(GameSystemTermTest, APlayWhoseDisplayIsLostWritesItsFilesOnceAsTermDoes)
+{
+    enum class QWhen { BeforeInit, Playing, StartBox, EndBox };
+    const struct {
+        const char* what;
+        QWhen when;
+        bool written;
+        std::size_t boxes;
+    } cases[] = {
+        {"still starting", QWhen::BeforeInit, false, 0},
+        {"playing", QWhen::Playing, true, 0},
+        {"while the box of a start that failed shows", QWhen::StartBox, false, 1},
+        {"while the end's box about an unwritten file shows", QWhen::EndBox, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTempFolder folder;
+        CTestSystem system;
+        PointAtUserFiles(system, folder);
+        if (c.when == QWhen::StartBox)
+            system.EnvPath.StartScript = folder.Engine("Missing.qsn");
+        std::size_t boxes = 0;
+        const MessageBoxResponder previous = SetMessageBoxResponder([&](const CMessageBoxRequest&) {
+            ++boxes;
+            system.EndAfterDisplayLoss();
+            return kAnswerOk;
+        });
+        if (c.when == QWhen::BeforeInit)
+            system.EndAfterDisplayLoss();
+        system.Init(nullptr);
+        if (c.when == QWhen::Playing)
+            system.EndAfterDisplayLoss();
+        if (c.when == QWhen::EndBox) {
+            SetHostFileFault(folder.Engine("Foo.SGV"), HostFileFault::Write, ENOSPC);
+            system.Term();
+            ClearHostFileFaults();
+        }
+        SetMessageBoxResponder(previous);
+        SetReadLineFlagsPath({});
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(system.m_PlaceAsks, c.when == QWhen::EndBox ? 1 : 0) << "the lost display asked its window's place";
+        // The settings of an earlier play hold full screen; this one is played in a window.
+        EXPECT_EQ(folder.Read("Foo.INI").find("System.ScreenMode=0\r\n"), c.written ? 0u : std::string::npos);
     }
 }
 

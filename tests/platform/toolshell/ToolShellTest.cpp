@@ -160,19 +160,27 @@ TEST(ToolText, ATextIsShownUpToItsFirstNulByteAndItsFontHoldsTheRest)
 
 TEST(ToolWindow, ASignalEndsEveryLoopForGood)
 {
-    CToolWindow window({"ツール", 320, 200, {}});
-    ASSERT_TRUE(window.IsOpen());
-    std::raise(SIGTERM);  // the window's handlers take it: the test goes on
-    ASSERT_TRUE(WasToolQuitSignalled());
-    int frames = 0;
-    window.Run([&](CToolUi&) {
-        window.RequestFrame();
-        return ++frames < 50;  // bounds the loop should the signal be missed
-    });
-    EXPECT_EQ(frames, 0) << "the loop ran on after the signal";
-    window.ClearCloseRequest();  // "the dialog stays": the signal still ends the next turn
-    EXPECT_FALSE(window.Pump([](CToolUi&) {}));
-    // Later boxes wait for nobody: they give their close answer.
-    EXPECT_EQ(ShowToolMessage("?", "q", QMessageBoxKind::Question, QMessageBoxButtons::YesNo, kAnswerYes), kAnswerNo);
-    ResetToolQuitSignalsForTest();
+    // SIGTERM, and SIGHUP (a closed terminal) as SIGTERM.
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        CToolWindow window({"ツール", 320, 200, {}});
+        ASSERT_TRUE(window.IsOpen());
+        struct sigaction now = {};
+        sigaction(signal, nullptr, &now);
+        if (now.sa_handler == SIG_IGN)
+            continue; // started under nohup: SIGHUP stays ignored, as it should
+        std::raise(signal);  // the window's handlers take it: the test goes on
+        ASSERT_TRUE(WasToolQuitSignalled());
+        int frames = 0;
+        window.Run([&](CToolUi&) {
+            window.RequestFrame();
+            return ++frames < 50;  // bounds the loop should the signal be missed
+        });
+        EXPECT_EQ(frames, 0) << "the loop ran on after the signal";
+        window.ClearCloseRequest();  // "the dialog stays": the signal still ends the next turn
+        EXPECT_FALSE(window.Pump([](CToolUi&) {}));
+        // Later boxes wait for nobody: they give their close answer.
+        EXPECT_EQ(ShowToolMessage("?", "q", QMessageBoxKind::Question, QMessageBoxButtons::YesNo, kAnswerYes), kAnswerNo);
+        ResetToolQuitSignalsForTest();
+    }
 }

@@ -32,35 +32,45 @@ std::vector<Got> DrainFor(WindowHandle window)
     return got;
 }
 
-// SDL turns SIGINT into a quit event only when it finds the signal at its default as the window
-// system starts, and the tools' cases of this program put their own handler in for the rest of
-// the process. So SDL's handler is taken once, before any case runs, and the interrupt case puts
-// it back for its own raise, as the player has it. A program started in the background inherits
-// SIGINT ignored: the default stands in while the window system starts, and the inherited
-// disposition comes back after.
-struct sigaction g_SdlInterrupt = {};
-bool g_HaveSdlInterrupt = false;
+// SDL turns SIGINT and SIGTERM into a quit event only when it finds them at their default as the
+// window system starts, which hands SIGHUP to SIGTERM's handler; and the tools' cases of this
+// program put their own handlers in for the rest of the process. So the window system's handlers
+// are taken once, before any case runs, and the signal case puts them back for its own raise,
+// as the player has them. A program started in the background inherits SIGINT ignored, and one
+// started under nohup SIGHUP: the default stands in while the window system starts, and the
+// inherited disposition comes back after.
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_WindowSystemSignals[3] = {};
+bool g_HaveWindowSystemSignals = false;
 
-class SdlInterruptHandler : public ::testing::Environment {
+class WindowSystemSignalHandlers : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        if (g_HaveSdlInterrupt) // a repeated run sets up again; the handler is taken already
+        if (g_HaveWindowSystemSignals) // a repeated run sets up again; the handlers are taken already
             return;
-        struct sigaction inherited = {};
-        sigaction(SIGINT, nullptr, &inherited);
+        struct sigaction inherited[3] = {};
         struct sigaction byDefault = {};
         byDefault.sa_handler = SIG_DFL;
         sigemptyset(&byDefault.sa_mask);
-        sigaction(SIGINT, &byDefault, nullptr);
-        if (InitWindowSystem())
-            g_HaveSdlInterrupt = sigaction(SIGINT, nullptr, &g_SdlInterrupt) == 0 &&
-                                 g_SdlInterrupt.sa_handler != SIG_DFL;
-        if (inherited.sa_handler != SIG_DFL)
-            sigaction(SIGINT, &inherited, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            sigaction(kQuitSignals[i], nullptr, &inherited[i]);
+            sigaction(kQuitSignals[i], &byDefault, nullptr);
+        }
+        if (InitWindowSystem()) {
+            g_HaveWindowSystemSignals = true;
+            for (int i = 0; i < 3; ++i)
+                g_HaveWindowSystemSignals = g_HaveWindowSystemSignals &&
+                                            sigaction(kQuitSignals[i], nullptr, &g_WindowSystemSignals[i]) == 0 &&
+                                            g_WindowSystemSignals[i].sa_handler != SIG_DFL;
+        }
+        for (int i = 0; i < 3; ++i)
+            if (inherited[i].sa_handler != SIG_DFL)
+                sigaction(kQuitSignals[i], &inherited[i], nullptr);
     }
 };
-[[maybe_unused]] const auto* const g_SdlInterruptEnvironment = ::testing::AddGlobalTestEnvironment(new SdlInterruptHandler);
+[[maybe_unused]] const auto* const g_WindowSystemSignalEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WindowSystemSignalHandlers);
 
 class WindowEventsTest : public ::testing::Test {
 protected:
@@ -171,15 +181,22 @@ TEST_F(WindowEventsTest, InFullScreenPointerPositionsArePicturePixelsWithoutTheB
     presenter.reset();
 }
 
-TEST_F(WindowEventsTest, InterruptSignalArrivesAsQuitRequest)
+TEST_F(WindowEventsTest, QuitSignalsArriveAsQuitRequest)
 {
-    ASSERT_TRUE(g_HaveSdlInterrupt) << "SDL installed no SIGINT handler";
-    struct sigaction before = {};
-    sigaction(SIGINT, &g_SdlInterrupt, &before);
-    std::raise(SIGINT); // SDL turns it into a quit event; it must not end the process
-    const std::vector<Got> got = DrainFor(m_Window.get());
-    sigaction(SIGINT, &before, nullptr);
-    EXPECT_EQ(got, (std::vector<Got>{{kMessageQuitRequest, 0, 0}}));
+    // Ctrl-C, kill, and a closed terminal or a logout: each one quit request, and the process
+    // goes on to serve it.
+    ASSERT_TRUE(g_HaveWindowSystemSignals) << "the window system left a quit signal at its default";
+    for (const int signal : kQuitSignals) {
+        SCOPED_TRACE(signal);
+        struct sigaction before[3] = {};
+        for (int i = 0; i < 3; ++i)
+            sigaction(kQuitSignals[i], &g_WindowSystemSignals[i], &before[i]);
+        std::raise(signal);
+        const std::vector<Got> got = DrainFor(m_Window.get());
+        for (int i = 0; i < 3; ++i)
+            sigaction(kQuitSignals[i], &before[i], nullptr);
+        EXPECT_EQ(got, (std::vector<Got>{{kMessageQuitRequest, 0, 0}}));
+    }
 }
 
 TEST_F(WindowEventsTest, ALookBetweenPumpsTakesNothingAndLeavesThePaintsForThePump)

@@ -1,5 +1,6 @@
 #include "tools/archivist/app/ProgressDialog.h"
 
+#include "platform/runtime/StderrLine.h"
 #include "platform/toolshell/ToolShell.h"
 
 #include <cstdio>
@@ -94,6 +95,12 @@ void CProgressDialog::PumpMessages()
     if (m_Window->IsCloseRequested()) { // the close box: a Cancel, the dialog stays
         m_Window->ClearCloseRequest();
         m_Cancel = true;
+    }
+    // Destroyed by another program: a Cancel nobody clicked, so the terminal says why the
+    // job stopped, once (no box can show over a window that is gone).
+    if (m_Window->IsGone() && !m_GoneTold) {
+        m_GoneTold = true;
+        WriteStderrLine("エラー: 進行状況のウィンドウがほかのプログラムに閉じられたので、圧縮を中止しました.");
     }
 }
 

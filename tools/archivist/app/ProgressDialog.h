@@ -2,7 +2,8 @@
 // The packer's progress window: a status line, the percentage, a bar and a Cancel button. It
 // has no message loop of its own: SetPos and CheckCancelButton serve the pending input and
 // repaint, so the window stays alive between the job's steps. Cancel, Esc, the close box and
-// Ctrl-C only set the cancel flag; Enter does nothing.
+// Ctrl-C only set the cancel flag, as does the window's destruction by another program, which
+// stderr tells in one line; Enter does nothing.
 #include <memory>
 #include <string>
 
@@ -51,4 +52,5 @@ private:
     std::string m_Status;
     std::string m_PercentText = " 0 %"; // until the first position is set
     bool m_Cancel = false;
+    bool m_GoneTold = false; // the window another program destroyed was named on stderr
 };

@@ -1,6 +1,7 @@
 // Archivist as a user meets it from a terminal: without a display a question about replacing an
 // archive takes its safe answer and a start without a folder says why no picker opens, both
-// with status 1; on a display Ctrl-C or SIGTERM ends it while a box waits.
+// with status 1; on a display Ctrl-C or SIGTERM ends it while a box waits, and a progress window
+// another program destroys stops the job with one line that says why.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -68,6 +69,39 @@ TEST(ArchivistProgram, SigtermEndsItWhileItsErrorBoxWaits)
     ASSERT_EQ(::mkfifo(folder.Host("Game/pipe").c_str(), 0644), 0);  // stops the job with a box
     ASSERT_NO_FATAL_FAILURE(ExpectSigtermEndsTheToolAtItsFailureBox(QLS_ARCHIVIST_PATH, session, folder, {"Game"}));
     EXPECT_FALSE(std::filesystem::exists(folder.Host("Game.dat")));
+}
+
+TEST(ArchivistProgram, AProgressWindowAnotherProgramDestroysStopsTheJobAndSaysWhy)
+{
+    CXvfbSession session;
+    std::string reason;
+    ASSERT_TRUE(session.Start(reason)) << reason;
+    CTempFolder folder;
+    std::filesystem::create_directory(folder.Host("Game"));
+    // Enough to pack for seconds, so the window is destroyed while the job runs.
+    std::string text;
+    for (std::uint32_t word = 1; text.size() < (8u << 20); word = word * 1103515245u + 12345u)
+        text += std::to_string(word);
+    folder.Write("Game/a.txt", text);
+    folder.Write("Game/b.txt", text);
+    CToolRun run;
+    run.arguments = {"Game"};
+    run.workingFolder = folder.Host();
+    run.environment = {{"DISPLAY", session.Name()}, {"SDL_VIDEODRIVER", std::nullopt}};
+    run.output = folder.Host("output.txt");
+    const pid_t pid = StartTool(QLS_ARCHIVIST_PATH, run);
+    ASSERT_GT(pid, 0);
+    unsigned long window = 0;
+    ASSERT_TRUE(CXvfbSession::WaitFor([&] {
+        window = session.FindWindow(Utf8(u8"進行状況..."));
+        return window != 0;
+    }, 120)) << "no progress window: " << folder.Read("output.txt");
+    session.DestroyWindow(window);
+    EXPECT_EQ(WaitToolExit(pid, 120), 1);
+    EXPECT_EQ(folder.Read("output.txt"),
+              Utf8(u8"エラー: 進行状況のウィンドウがほかのプログラムに閉じられたので、圧縮を中止しました.\n"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Host("Game.dat")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Host()), {}), 2) << "no temporary left";
 }
 
 }  // namespace

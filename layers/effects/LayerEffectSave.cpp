@@ -10,12 +10,11 @@
 
 namespace {
 
-// More effects than any script makes; a count above it is not an effect list.
-constexpr int kMaxLoadedEffects = 4096;
-
 bool IsLayerList(const std::vector<int>& layers, int count)
 {
-    return count >= 0 && count <= kMaxLoadedEffects && static_cast<int>(layers.size()) == count &&
+    // A script may queue any number of effects: the count is held to the list read with it, whose
+    // length the file's own size bounds.
+    return count >= 0 && static_cast<int>(layers.size()) == count &&
            std::all_of(layers.begin(), layers.end(),
                        [](int layer) { return layer >= 0 && layer < ILayerManagerLink::kLayerCount; });
 }

@@ -447,13 +447,14 @@ TEST(LayerEffectList, TheDrawOrderIsByLayerAndEqualLayersKeepTheOrderAdded)
     }
 
     // Thousands of effects on a few layers, ties everywhere: layer by layer, each layer's
-    // effects in the order added. A save and load sorts them again the same way.
+    // effects in the order added. A save and load (of more than 4,096: scripts queue any number)
+    // sorts them again the same way.
     std::vector<int> layers;
-    for (int i = 0; i < 4000; ++i)
+    for (int i = 0; i < 5000; ++i)
         layers.push_back((i * 7919 + i / 3) % 13 * 70);
     std::vector<int> expected;
     for (int layer = 0; layer < 1000; ++layer)
-        for (int i = 0; i < 4000; ++i)
+        for (int i = 0; i < 5000; ++i)
             if (layers[static_cast<size_t>(i)] == layer)
                 expected.push_back(i);
     QLayerEffectList list;

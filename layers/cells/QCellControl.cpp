@@ -73,7 +73,7 @@ void QCellControl::ClearCgs()
 {
     for (auto& cell : m_Cells)
         ReleaseCgImage(*cell);
-    m_Cells.clear();
+    std::vector<std::unique_ptr<QCell>>().swap(m_Cells);
 }
 
 QCell* QCellControl::Cell(int picture) const

@@ -45,7 +45,12 @@ protected:
                 pixels.push_back(m_Cells.GetCgPixel(picture, x - rect.left, y - rect.top));
         return pixels;
     }
-    std::uint32_t Key(int picture) { return m_Cells.GetCg(picture)->m_Image->GetImpl()->GetColorKey(); }
+    // The colour key of the picture's image; all bits set without one.
+    std::uint32_t Key(int picture)
+    {
+        const QCell* cell = m_Cells.GetCg(picture);
+        return cell && cell->m_Image ? cell->m_Image->GetImpl()->GetColorKey() : 0xFFFFFFFFu;
+    }
 
     CTempFolder m_Folder;
     QScriptFile m_File;

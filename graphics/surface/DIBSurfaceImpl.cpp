@@ -1,6 +1,22 @@
 #include "graphics/surface/DIBSurfaceImpl.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace {
+
+std::atomic<std::size_t> g_LiveSurfaces{0};
+std::atomic<std::size_t> g_LivePixelBytes{0};
+
+std::size_t PixelBytes(const RECT& rect)
+{
+    return static_cast<std::size_t>(rect.right) * static_cast<std::size_t>(rect.bottom) * 4;
+}
+
+} // namespace
+
+std::size_t CDIBSurfaceImpl::LiveSurfaceCount() { return g_LiveSurfaces.load(std::memory_order_relaxed); }
+std::size_t CDIBSurfaceImpl::LivePixelBytes() { return g_LivePixelBytes.load(std::memory_order_relaxed); }
 
 CDIBSurfaceImpl::~CDIBSurfaceImpl() { Release(); }
 
@@ -32,6 +48,8 @@ int CDIBSurfaceImpl::CreateSurfaceBlock(int width, int height, bool zeroed)
     }
     m_Rect = RECT{0, 0, width, height};
     m_Pitch = width * 4;
+    g_LiveSurfaces.fetch_add(1, std::memory_order_relaxed);
+    g_LivePixelBytes.fetch_add(PixelBytes(m_Rect), std::memory_order_relaxed);
     for (int i = 0; i < height; ++i)
         m_Lines[static_cast<size_t>(i)] = m_Pixels + static_cast<size_t>(i) * static_cast<size_t>(width);
     return 0;
@@ -60,6 +78,10 @@ int CDIBSurfaceImpl::Resize(int width, int height)
 
 int CDIBSurfaceImpl::Release()
 {
+    if (m_Pixels) {
+        g_LiveSurfaces.fetch_sub(1, std::memory_order_relaxed);
+        g_LivePixelBytes.fetch_sub(PixelBytes(m_Rect), std::memory_order_relaxed);
+    }
     m_DC.reset();
     m_Bitmap.reset();
     m_PixelBlock.reset();

@@ -146,6 +146,11 @@ public:
     int ClipBlit(const CDIBSurface32* source, int x, int y, const RECT* sourceRect, const int* size, RECT* clip);
     int ClipBlitMirror(const CDIBSurface32* source, int x, int y, const RECT* sourceRect, const int* size, RECT* clip);
 
+    // What the surfaces of the process hold at this moment (every thread): the number that
+    // have pixels and their pixel bytes.
+    static std::size_t LiveSurfaceCount();
+    static std::size_t LivePixelBytes();
+
     static constexpr int kMaxSide = 32767;
     static constexpr size_t kMaxBlockBytes = size_t{1} << 30;
     // Whether CreateSurface accepts these sides: both 1..kMaxSide and the block (with its

@@ -401,10 +401,13 @@ void QCellControl::SetOrigin(int x, int y)
 void QCellControl::ClearHandles()
 {
     MarkAllDirty();
-    m_Handles.clear();
+    // The storage goes too: a layer emptied after a content of thousands of handles keeps
+    // no more than a new one (the manager may keep an empty layer for the rest of the play).
+    std::vector<Handle>().swap(m_Handles);
+    std::unordered_map<int, int>().swap(m_HandleIndexById);
     IndexHandleIds();
     m_Sorted = false;
-    m_DrawOrder.clear();
+    std::vector<std::pair<int, int>>().swap(m_DrawOrder);
 }
 
 void QCellControl::StepFade(int handle)

@@ -30,6 +30,12 @@ CDIBSurfaceImpl* Pixels(const QCell* cell)
     return image->GetPixels() ? image : nullptr;
 }
 
+// The same for a write, through the picture's own image (QCellControl::WritableImage).
+CDIBSurfaceImpl* WritablePixels(CDIBSurface32* image)
+{
+    return image && image->GetImpl()->GetPixels() ? image->GetImpl() : nullptr;
+}
+
 RECT Moved(const RECT& r, std::int64_t dx, std::int64_t dy)
 {
     auto clamp = [](std::int64_t v) {
@@ -42,14 +48,16 @@ RECT Moved(const RECT& r, std::int64_t dx, std::int64_t dy)
 
 void QCellControl::SetCgPixel(int picture, int x, int y, std::uint32_t color)
 {
-    const QCell* cell = Cell(picture);
-    CDIBSurfaceImpl* image = Pixels(cell);
-    if (!image)
+    QCell* cell = Cell(picture);
+    const CDIBSurfaceImpl* shown = Pixels(cell);
+    if (!shown)
         return;
     const POINT origin = PictureOrigin(*cell);
     const std::int64_t ix = std::int64_t{x} + origin.x;
     const std::int64_t iy = std::int64_t{y} + origin.y;
-    if (ix >= 0 && iy >= 0 && ix < image->GetWidth() && iy < image->GetHeight())
+    if (ix < 0 || iy < 0 || ix >= shown->GetWidth() || iy >= shown->GetHeight())
+        return;
+    if (CDIBSurfaceImpl* image = WritablePixels(WritableImage(*cell)))
         image->GetLine(static_cast<int>(iy))[ix] = color;
 }
 
@@ -69,24 +77,30 @@ std::uint32_t QCellControl::GetCgPixel(int picture, int x, int y) const
 
 void QCellControl::FillCgRect(int picture, int left, int top, int right, int bottom, std::uint32_t color)
 {
-    const QCell* cell = Cell(picture);
-    CDIBSurfaceImpl* image = Pixels(cell);
-    if (!image)
+    QCell* cell = Cell(picture);
+    const CDIBSurfaceImpl* shown = Pixels(cell);
+    if (!shown)
         return;
     const POINT origin = PictureOrigin(*cell);
     RECT r = Moved(RECT{left, top, right, bottom}, origin.x, origin.y);
-    r.left = std::clamp(r.left, 0, image->GetWidth());
-    r.right = std::clamp(r.right, 0, image->GetWidth());
-    r.top = std::clamp(r.top, 0, image->GetHeight());
-    r.bottom = std::clamp(r.bottom, 0, image->GetHeight());
+    r.left = std::clamp(r.left, 0, shown->GetWidth());
+    r.right = std::clamp(r.right, 0, shown->GetWidth());
+    r.top = std::clamp(r.top, 0, shown->GetHeight());
+    r.bottom = std::clamp(r.bottom, 0, shown->GetHeight());
+    if (r.left >= r.right || r.top >= r.bottom)
+        return;
+    CDIBSurfaceImpl* image = WritablePixels(WritableImage(*cell));
+    if (!image)
+        return;
     for (int y = r.top; y < r.bottom; ++y)
         std::fill(image->GetLine(y) + r.left, image->GetLine(y) + std::max(r.left, r.right), color);
 }
 
 CDIBSurface32* QCellControl::GetCgSurface(int picture, int* width, int* height, RECT* rect) const
 {
-    const QCell* cell = Cell(picture);
-    if (!cell || !cell->m_Image)
+    QCell* cell = Cell(picture);
+    // The caller may write into the surface: it is the picture's own.
+    if (!cell || !WritableImage(*cell))
         return nullptr;
     int w = 0;
     int h = 0;
@@ -109,8 +123,13 @@ std::uint32_t* QCellControl::GetCgPixels(int picture, int* width, int* height, R
 void QCellControl::CopyCgRect(int source, const RECT* sourceRect, int target, int x, int y)
 {
     const QCell* from = Cell(source);
-    const QCell* to = Cell(target);
+    QCell* to = Cell(target);
     if (!from || !to || from->m_Screen || to->m_Screen || !from->m_Image || !to->m_Image)
+        return;
+    // The source is read after the target has its own image: a source that shared it still
+    // holds the pixels as they were.
+    CDIBSurface32* into = WritableImage(*to);
+    if (!into)
         return;
     const POINT fromOrigin = PictureOrigin(*from);
     const POINT toOrigin = PictureOrigin(*to);
@@ -120,7 +139,7 @@ void QCellControl::CopyCgRect(int source, const RECT* sourceRect, int target, in
     const std::int64_t ix = std::int64_t{x} + toOrigin.x;
     const std::int64_t iy = std::int64_t{y} + toOrigin.y;
     // The surfaces clip what lies outside either image.
-    to->m_Image->BlitOpaque(from->m_Image.get(), static_cast<int>(std::clamp<std::int64_t>(ix, INT32_MIN, INT32_MAX)),
+    into->BlitOpaque(from->m_Image.get(), static_cast<int>(std::clamp<std::int64_t>(ix, INT32_MIN, INT32_MAX)),
                             static_cast<int>(std::clamp<std::int64_t>(iy, INT32_MIN, INT32_MAX)),
                             sourceRect ? &moved : nullptr, nullptr, nullptr);
     if (sourceRect) {
@@ -135,11 +154,11 @@ void QCellControl::CopyCgRect(int source, const RECT* sourceRect, int target, in
 RECT QCellControl::ComposeCg(int source, const RECT* sourceRect, int target, const RECT* targetRect)
 {
     const QCell* from = Cell(source);
-    const QCell* to = Cell(target);
-    if (!from || !to || from->m_Screen || to->m_Screen)
+    QCell* to = Cell(target);
+    if (!from || !to || from->m_Screen || to->m_Screen || !Pixels(from) || !Pixels(to))
         return RECT{};
+    CDIBSurfaceImpl* dst = WritablePixels(WritableImage(*to));
     const CDIBSurfaceImpl* src = Pixels(from);
-    CDIBSurfaceImpl* dst = Pixels(to);
     if (!src || !dst)
         return RECT{};
     auto imageRect = [](const QCell& cell, const RECT* given, const CDIBSurfaceImpl& image) {

@@ -2,6 +2,7 @@
 #include "layers/cells/QCellControl.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "foundation/debug/DebugReport.h"
@@ -21,6 +22,25 @@ void WarnCellPictureNotLoaded(const std::string& fileName)
         ReportWarning("ファイル %s は画像として読み込めません.", shown.c_str());
     else
         ReportWarning("ファイル %s が見つかりません.", shown.c_str());
+}
+
+// A copy of an image's pixels and of what goes with them; null when the pixels cannot be had.
+std::shared_ptr<CDIBSurface32> CopyOfImage(const CDIBSurface32& image)
+{
+    const CDIBSurfaceImpl& from = *image.GetImpl();
+    auto copy = std::make_shared<CDIBSurface32>();
+    CDIBSurfaceImpl& to = *copy->GetImpl();
+    if (from.GetPixels()) {
+        if (to.CreateSurface(from.GetWidth(), from.GetHeight()) != 0)
+            return nullptr;
+        std::memcpy(to.GetPixels(), from.GetPixels(),
+                    static_cast<std::size_t>(from.GetWidth()) * static_cast<std::size_t>(from.GetHeight()) * 4);
+    }
+    to.SetColorKeyValue(from.GetColorKey());
+    to.SetHasAlpha(from.HasAlphaChannel());
+    to.SetLoaded(from.IsLoaded());
+    to.m_FillColor = from.m_FillColor;
+    return copy;
 }
 
 } // namespace
@@ -53,7 +73,7 @@ void QCellControl::ClearCgs()
 {
     for (auto& cell : m_Cells)
         ReleaseCgImage(*cell);
-    m_Cells.clear();
+    std::vector<std::unique_ptr<QCell>>().swap(m_Cells);
 }
 
 QCell* QCellControl::Cell(int picture) const
@@ -87,6 +107,22 @@ void QCellControl::ReleaseCgImage(QCell& cell)
     // Images are shared by name through their owners' references: the last picture holding
     // one frees it. The work surface goes with the picture's contents.
     cell.Reset();
+}
+
+CDIBSurface32* QCellControl::WritableImage(QCell& cell)
+{
+    if (!cell.m_Image)
+        return nullptr;
+    // A named image is shared on purpose (a write shows in every picture of that name); a
+    // created one only by the cells of one generated picture, each of which stands for a
+    // picture of its own.
+    if (cell.m_FileName.empty() && cell.m_Image.use_count() > 1) {
+        std::shared_ptr<CDIBSurface32> own = CopyOfImage(*cell.m_Image);
+        if (!own)
+            return nullptr;
+        cell.m_Image = std::move(own);
+    }
+    return cell.m_Image.get();
 }
 
 void QCellControl::LoadCgImage(QCell& cell, const std::string& fileName)
@@ -128,6 +164,19 @@ void QCellControl::CreateCg(int picture, int width, int height, std::uint32_t co
     CDIBSurfaceImpl* image = cell->m_Image->GetImpl();
     image->CreateAndFill(width, height, color);
     image->SetHasAlpha(alpha);
+    cell->UpdateSize(nullptr);
+}
+
+void QCellControl::ShareCg(int picture, int source)
+{
+    QCell* cell = Cell(picture);
+    const QCell* from = Cell(source);
+    if (!cell || !from || cell == from)
+        return;
+    // Held while the picture lets its own image go.
+    std::shared_ptr<CDIBSurface32> image = from->m_Image;
+    ReleaseCgImage(*cell);
+    cell->m_Image = std::move(image);
     cell->UpdateSize(nullptr);
 }
 
@@ -193,15 +242,25 @@ void QCellControl::SetCgColorKeyFlag(int picture, bool on)
 
 void QCellControl::SetCgColorKey(int picture, std::uint32_t rgb)
 {
-    // The key belongs to the image: pictures sharing it share the key.
-    if (QCell* cell = Cell(picture); cell && cell->m_Image)
-        cell->m_Image->GetImpl()->SetColorKeyValue(rgb);
+    // The key belongs to the image: pictures loaded from one file share the key. A key that
+    // stays as it is is no write.
+    QCell* cell = Cell(picture);
+    if (!cell || !cell->m_Image || cell->m_Image->GetImpl()->GetColorKey() == (rgb & 0xFFFFFF))
+        return;
+    if (CDIBSurface32* image = WritableImage(*cell))
+        image->GetImpl()->SetColorKeyValue(rgb);
 }
 
 void QCellControl::SetCgColorKeyAt(int picture, int x, int y)
 {
-    if (QCell* cell = Cell(picture); cell && cell->m_Image)
-        cell->m_Image->SetColorKeyAt(x, y);
+    QCell* cell = Cell(picture);
+    if (!cell || !cell->m_Image)
+        return;
+    const CDIBSurfaceImpl& image = *cell->m_Image->GetImpl();
+    // A point outside the image leaves the key.
+    if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight())
+        return;
+    SetCgColorKey(picture, image.GetPixel(x, y) & 0xFFFFFF);
 }
 
 void QCellControl::SetCgFade(int picture, int level, int step)

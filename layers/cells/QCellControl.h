@@ -49,6 +49,11 @@ public:
     // the file (missing, or no picture).
     void LoadCg(int picture, const std::string& fileName);
     void CreateCg(int picture, int width, int height, std::uint32_t color, bool alpha);
+    // The picture shows the created image of source (its size, no copy): the cells cut from
+    // one generated picture share its pixels. The first write to one of them (pixels, copies
+    // into it, its colour key, or a handed-out surface) gives that one a copy of its own, so
+    // that a write never shows in another cell.
+    void ShareCg(int picture, int source);
     void ReleaseCg(int picture);
     void SetScreenCg(int picture);
     void SetCgOffset(int picture, int x, int y);
@@ -223,6 +228,10 @@ private:
     QCell* Cell(int picture) const;
     // Lets the picture's image go (shared images stay with the others) and empties it.
     void ReleaseCgImage(QCell& cell);
+    // The image a write may change: a created image that other pictures share (ShareCg) is
+    // copied for this picture first. Null without image, or when the copy cannot be made (the
+    // write is then dropped rather than shown in the other cells).
+    static CDIBSurface32* WritableImage(QCell& cell);
     void LoadCgImage(QCell& cell, const std::string& fileName);
     // Handles that show the picture show nothing (marked first).
     void ForgetCg(const QCell* cell);

@@ -7,6 +7,31 @@
 #include "layers/cells/QCellControl.h"
 #include "layers/cg/ImageSpec.h"
 
+namespace {
+
+// The draw mode and the colour key of the specification on one picture.
+void ApplyLoadOptions(QCellControl& control, int p, const QImageSpec& image)
+{
+    if (image.m_DrawMode != 0)
+        control.SetCgDrawMode(p, image.m_DrawMode);
+    switch (image.m_KeyMode) {
+    case 1:
+        control.SetCgColorKeyAt(p, image.m_KeyX, image.m_KeyY);
+        control.SetCgColorKeyFlag(p, true);
+        break;
+    case 2:
+        control.SetCgColorKey(p, image.m_KeyColor);
+        control.SetCgColorKeyFlag(p, true);
+        break;
+    default:
+        control.SetCgColorKey(p, 0);
+        control.SetCgColorKeyFlag(p, false);
+        break;
+    }
+}
+
+} // namespace
+
 std::pair<int, int> LoadCgFromSpec(int first, int end, std::string_view text, QCellControl& control)
 {
     if (end == -1)
@@ -26,29 +51,18 @@ std::pair<int, int> LoadCgFromSpec(int first, int end, std::string_view text, QC
     } else {
         if (!CDIBSurfaceImpl::IsCreatableSize(image.m_Width, image.m_Height))
             ReportErrorF("生成する画像の大きさが範囲外です.(%d x %d)", image.m_Width, image.m_Height);
-        // A size no surface can take leaves the pictures without pixels.
-        for (int p = first; p < end; ++p)
-            control.CreateCg(p, image.m_Width, image.m_Height, image.m_FillColor, image.m_Alpha);
+        // A size no surface can take leaves the pictures without pixels. The cells of a cut
+        // share the one plain image, its key set first (a write gives a cell its own copy).
+        if (first < end) {
+            control.CreateCg(first, image.m_Width, image.m_Height, image.m_FillColor, image.m_Alpha);
+            ApplyLoadOptions(control, first, image);
+        }
+        for (int p = first + 1; p < end; ++p)
+            control.ShareCg(p, first);
         size = {image.m_Width, image.m_Height};
     }
-    for (int p = first; p < end; ++p) {
-        if (image.m_DrawMode != 0)
-            control.SetCgDrawMode(p, image.m_DrawMode);
-        switch (image.m_KeyMode) {
-        case 1:
-            control.SetCgColorKeyAt(p, image.m_KeyX, image.m_KeyY);
-            control.SetCgColorKeyFlag(p, true);
-            break;
-        case 2:
-            control.SetCgColorKey(p, image.m_KeyColor);
-            control.SetCgColorKeyFlag(p, true);
-            break;
-        default:
-            control.SetCgColorKey(p, 0);
-            control.SetCgColorKeyFlag(p, false);
-            break;
-        }
-    }
+    for (int p = first; p < end; ++p)
+        ApplyLoadOptions(control, p, image);
     if (image.m_KeyMode == 1 && first < end) {
         int width = 0, height = 0;
         const QCell* cell = control.GetCg(first);

@@ -64,7 +64,7 @@ void QVariableMap::Batch::push_back(std::uint32_t key, QVariable variable)
 {
     if ((m_Size & (kBlockArrivals - 1)) == 0)
         m_Blocks.emplace_back(static_cast<Arrival*>(::operator new(kBlockArrivals * sizeof(Arrival))));
-    // The arrival fits in 32 bits: a batch of 2^32 variables would take 100 GB.
+    // The arrival fits in 32 bits: a group counts its variables in 32 bits.
     const auto arrival = static_cast<std::uint32_t>(m_Size);
     std::construct_at(&At(m_Size), Arrival{std::uint64_t{key} << 32 | arrival, std::move(variable)});
     ++m_Size;

@@ -5,11 +5,12 @@
 //
 // Files of 64 MiB: a game-scope file (".SGV") holding one honest 64 MiB string (refused by the
 // string bound, the anchor), one of 16,777,215 empty groups, one whose variable holds 8.4 M
-// numbers, one of 5.6 M variables of no element, one of 3.4 M variables of one number each, one
-// of 8 variables of 1,048,576 empty strings, and one (60 MiB) of 15 variables of 1,048,576
-// strings of no word (damaged); a save slot made of a real slot and 16,777,216 empty groups, one
-// of a real slot and 5.6 M groups of a head alone, one whose count of local scopes claims 4.2 M,
-// each with its group, and a real quick slot whose world scope was grown to 5.6 M variables.
+// numbers, one of 5.6 M variables of no element (their keys ascending as the writer puts them,
+// random, or descending), one of 3.4 M variables of one number each, one of 8 variables of
+// 1,048,576 empty strings, and one (60 MiB) of 15 variables of 1,048,576 strings of no word
+// (damaged); a save slot made of a real slot and 16,777,216 empty groups, one of a real slot and
+// 5.6 M groups of a head alone, one whose count of local scopes claims 4.2 M, each with its group,
+// and a real quick slot whose world scope was grown to 5.6 M variables (ascending or random).
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -26,6 +27,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -117,14 +119,32 @@ std::string ManyNumbers()
     return Scratch().Engine("numbers.sgv");
 }
 
-// A game-scope file of one group "VGM": count variables, each its key (ascending, "#" and three
-// bytes), then what element(k, words) appends after it.
+// The order of a group's keys: as the writer puts them, or as a crafted file may.
+enum class KeyOrder { Ascending, Random, Descending };
+
+// The keys of count variables ("#" and three bytes) in order.
+std::vector<std::uint32_t> VariableKeys(std::uint32_t count, KeyOrder order)
+{
+    std::vector<std::uint32_t> keys(count);
+    for (std::uint32_t k = 0; k < count; ++k)
+        keys[k] = MakeVariableKey("#") | (k + 1) << 8;
+    if (order == KeyOrder::Descending)
+        std::reverse(keys.begin(), keys.end());
+    else if (order == KeyOrder::Random)
+        std::shuffle(keys.begin(), keys.end(), std::mt19937(4357));
+    return keys;
+}
+
+// A game-scope file of one group "VGM": count variables, each its key ("#" and three bytes, in
+// order), then what element(k, words) appends after it.
 std::string GameScopeVariables(const char* file, std::uint32_t count,
-                               const std::function<void(std::uint32_t, std::vector<std::uint32_t>&)>& element)
+                               const std::function<void(std::uint32_t, std::vector<std::uint32_t>&)>& element,
+                               KeyOrder order = KeyOrder::Ascending)
 {
     std::vector<std::uint32_t> group = {QSerialize::TagWord("VGM"), 0, count};
+    const std::vector<std::uint32_t> keys = VariableKeys(count, order);
     for (std::uint32_t k = 0; k < count; ++k) {
-        group.push_back(MakeVariableKey("#") | (k + 1) << 8);
+        group.push_back(keys[k]);
         element(k, group);
     }
     std::vector<std::uint32_t> words = {1, static_cast<std::uint32_t>(group.size())};
@@ -134,10 +154,14 @@ std::string GameScopeVariables(const char* file, std::uint32_t count,
 }
 
 // Variables of no element (a key and two counts of 0: 12 bytes each) filling the file.
-std::string EmptyVariables()
+std::string EmptyVariables(KeyOrder order = KeyOrder::Ascending)
 {
-    return GameScopeVariables("variables.sgv", (kFileWords - 5) / 3,
-                              [](std::uint32_t, std::vector<std::uint32_t>& words) { words.insert(words.end(), {0, 0}); });
+    const char* file = order == KeyOrder::Ascending ? "variables.sgv"
+                       : order == KeyOrder::Random  ? "random.sgv"
+                                                    : "descending.sgv";
+    return GameScopeVariables(
+        file, (kFileWords - 5) / 3,
+        [](std::uint32_t, std::vector<std::uint32_t>& words) { words.insert(words.end(), {0, 0}); }, order);
 }
 
 // Variables of one number each (20 bytes each) filling the file.
@@ -309,8 +333,8 @@ std::vector<std::vector<std::uint32_t>> DumpGroups(const std::vector<std::uint8_
 }
 
 // Slot 0, the quick slot, as the game system saves it, with its world scope ("VWD") grown to as
-// many variables of no element as fill 64 MiB.
-int WideWorldQuickSlot()
+// many variables of no element as fill 64 MiB, their keys in order.
+int WideWorldQuickSlot(KeyOrder order = KeyOrder::Ascending)
 {
     static bool saved = false;
     if (!saved) {
@@ -331,8 +355,8 @@ int WideWorldQuickSlot()
             continue;
         const std::uint32_t count = static_cast<std::uint32_t>((kFileWords - (words - group.size()) - 3) / 3);
         group = {group[0], 0, count};
-        for (std::uint32_t k = 0; k < count; ++k)
-            group.insert(group.end(), {MakeVariableKey("#") | (k + 1) << 8, 0, 0});
+        for (const std::uint32_t key : VariableKeys(count, order))
+            group.insert(group.end(), {key, 0, 0});
         grown = true;
     }
     if (!grown) {
@@ -392,6 +416,14 @@ void BM_GameScopeFiveMillionEmptyVariablesWrittenBack(benchmark::State& state)
 {
     GameScopeLoad(state, EmptyVariables(), true);
 }
+void BM_GameScopeFiveMillionEmptyVariablesRandom(benchmark::State& state)
+{
+    GameScopeLoad(state, EmptyVariables(KeyOrder::Random));
+}
+void BM_GameScopeFiveMillionEmptyVariablesDescending(benchmark::State& state)
+{
+    GameScopeLoad(state, EmptyVariables(KeyOrder::Descending));
+}
 void BM_GameScopeThreeMillionOneNumberVariables(benchmark::State& state) { GameScopeLoad(state, OneNumberVariables()); }
 void BM_GameScopeEightMillionEmptyStrings(benchmark::State& state) { GameScopeLoad(state, EmptyStrings()); }
 void BM_GameScopeFifteenMillionZeroWordStrings(benchmark::State& state) { GameScopeLoad(state, ZeroWordStrings()); }
@@ -409,6 +441,10 @@ void BM_SlotWithEmptyGroups(benchmark::State& state) { SlotLoad(state, EmptyGrou
 void BM_SlotWithHeadOnlyGroups(benchmark::State& state) { SlotLoad(state, HeadOnlySlot()); }
 void BM_SlotWithFourMillionLocalScopes(benchmark::State& state) { SlotLoad(state, DeepLocalsSlot()); }
 void BM_QuickSlotWithFiveMillionWorldVariables(benchmark::State& state) { SlotLoad(state, WideWorldQuickSlot()); }
+void BM_QuickSlotWithFiveMillionWorldVariablesRandom(benchmark::State& state)
+{
+    SlotLoad(state, WideWorldQuickSlot(KeyOrder::Random));
+}
 
 }  // namespace
 
@@ -417,6 +453,8 @@ BENCHMARK(BM_GameScopeEmptyGroups)->UseManualTime()->Iterations(3)->Unit(benchma
 BENCHMARK(BM_GameScopeEightMillionNumbers)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameScopeFiveMillionEmptyVariables)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameScopeFiveMillionEmptyVariablesWrittenBack)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameScopeFiveMillionEmptyVariablesRandom)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameScopeFiveMillionEmptyVariablesDescending)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameScopeThreeMillionOneNumberVariables)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameScopeEightMillionEmptyStrings)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameScopeFifteenMillionZeroWordStrings)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -424,5 +462,6 @@ BENCHMARK(BM_SlotWithEmptyGroups)->UseManualTime()->Iterations(3)->Unit(benchmar
 BENCHMARK(BM_SlotWithHeadOnlyGroups)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlotWithFourMillionLocalScopes)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickSlotWithFiveMillionWorldVariables)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickSlotWithFiveMillionWorldVariablesRandom)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

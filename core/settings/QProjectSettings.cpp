@@ -4,8 +4,11 @@
 #include "foundation/debug/DebugReport.h"
 #include "foundation/files/QIniFileOps.h"
 #include "foundation/paths/FilePaths.h"
+#include "foundation/types/FixedPointText.h"
 #include "script/file/QScriptFile.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cerrno>
 
@@ -151,13 +154,25 @@ bool QProjectSettings::LoadDefinition(QEnvPath& env, std::string& cursorFile, st
 
 void QProjectSettings::LoadUserSettings(const std::string& file)
 {
-    QFixed number = 0;
-    auto readInt = [&](const char* key, int defaultValue) {
-        return QIniFileOps::ReadNumber(file, key, number) ? Whole(number) : defaultValue;
+    // The file is read once for all its keys: it may be large.
+    static constexpr std::string_view kKeys[] = {
+        "System.ScreenMode",  "System.TextFont",       "System.TextFontIsDefault", "System.TextSpeed",
+        "System.TextAutoWait", "System.CDDrive",       "System.CDUse",             "System.SaveLatest",
+        "System.IgnoreSound", "System.MusicMaxVolume", "System.VoiceMaxVolume",    "System.WindowPosX",
+        "System.WindowPosY",  "Debug.SerializeLog",    "Debug.ShowWarning"};
+    const auto values = QIniFileOps::ReadStrings(file, kKeys);
+    auto value = [&values](std::string_view key) {
+        assert(std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys));
+        const auto found = values.find(key);
+        return found != values.end() ? &found->second : nullptr;
     };
-    auto readText = [&](const char* key, const std::string& defaultText) {
-        std::string text;
-        return QIniFileOps::ReadString(file, key, text) ? text : defaultText;
+    auto readInt = [&](std::string_view key, int defaultValue) {
+        const std::string* text = value(key);
+        return text ? Whole(ParseFixedPoint(*text)) : defaultValue;
+    };
+    auto readText = [&](std::string_view key, const std::string& defaultText) {
+        const std::string* text = value(key);
+        return text ? *text : defaultText;
     };
 
     if (readInt("System.ScreenMode", ScreenModeDefault) != 0)

@@ -81,12 +81,33 @@ int CDataFile::Close()
     return 0;
 }
 
+namespace {
+
+// The first CR LF of the bytes; null when none. Line feeds are looked for with memchr, which
+// takes a short line at a time far faster than memmem takes a two-byte pattern.
+const std::uint8_t* FindCrLf(const std::uint8_t* bytes, std::size_t size)
+{
+    const std::uint8_t* from = bytes;
+    const std::uint8_t* end = bytes + size;
+    while (from < end) {
+        const auto* lf = static_cast<const std::uint8_t*>(std::memchr(from, '\n', static_cast<std::size_t>(end - from)));
+        if (!lf)
+            return nullptr;
+        if (lf > bytes && lf[-1] == '\r')
+            return lf - 1;
+        from = lf + 1;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void CDataFile::StartReading()
 {
     m_ReadPos = m_Tagged ? 4 : 0;
     const std::uint8_t* content = m_Image + m_ReadPos;
     std::size_t size = m_Size - m_ReadPos;
-    m_CrLfLines = size >= 2 && memmem(content, size, "\r\n", 2) != nullptr;
+    m_CrLfLines = FindCrLf(content, size) != nullptr;
 }
 
 int CDataFile::Read(const std::string& name)
@@ -221,7 +242,7 @@ void CDataFile::FindLineEnd(std::size_t& length, std::size_t& endMark) const
     std::size_t left = m_Size - m_ReadPos;
     const void* found = nullptr;
     if (m_CrLfLines) {
-        found = memmem(start, left, "\r\n", 2);
+        found = FindCrLf(start, left);
         endMark = 2;
     } else {
         found = std::memchr(start, '\n', left);
@@ -237,6 +258,15 @@ void CDataFile::FindLineEnd(std::size_t& length, std::size_t& endMark) const
 
 int CDataFile::ReadLine(std::string& out)
 {
+    std::string_view line;
+    const int result = ReadLine(line);
+    if (result == 0)
+        out.assign(line);
+    return result;
+}
+
+int CDataFile::ReadLine(std::string_view& out)
+{
     if (!m_Image || m_ReadPos == kNoReadPos)
         return 3;
     if (m_ReadPos >= m_Size)
@@ -244,7 +274,7 @@ int CDataFile::ReadLine(std::string& out)
     std::size_t length, endMark;
     FindLineEnd(length, endMark);
     // Byte for byte with its length: a 0 byte inside a line is data, not its end.
-    out.assign(reinterpret_cast<const char*>(m_Image + m_ReadPos), length);
+    out = std::string_view(reinterpret_cast<const char*>(m_Image + m_ReadPos), length);
     m_ReadPos += length + endMark;
     return 0;
 }

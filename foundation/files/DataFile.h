@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/paths/FilePaths.h"
@@ -72,6 +73,8 @@ public:
     // The next line: lines end at CR LF when the image holds any CR LF, else at LF. Every
     // byte of the line is kept, 0 bytes included. 0 line, 1 end of data, 3 nothing read.
     int ReadLine(std::string& out) override;
+    // As above, the line seen in the image (good until the image changes), without a copy.
+    int ReadLine(std::string_view& out);
     // As above into buffer (size >= 1); 2 when size - 1 bytes were copied before the line
     // ended (the position stays inside the line).
     int ReadLine(char* buffer, unsigned size) override;
@@ -98,6 +101,8 @@ public:
 
     // The read cursor as an offset from GetMemory(); 0 when nothing was read.
     std::size_t GetReadOffset() const;
+    // The image's line end, as ReadLine takes it: "\r\n" when the image holds any CR LF, else "\n".
+    std::string_view GetLineEnd() const { return m_CrLfLines ? "\r\n" : "\n"; }
 
 private:
     std::FILE* m_File = nullptr;

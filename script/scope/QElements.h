@@ -43,11 +43,19 @@ public:
     QElements(std::initializer_list<T> source) : QElements(std::span<const T>(source.begin(), source.size())) {}
     QElements(const QElements& other) : QElements(std::span<const T>(other.begin(), other.size())) {}
     QElements(QElements&& other) noexcept : m_Block(std::exchange(other.m_Block, nullptr)) {}
-    QElements& operator=(QElements other) noexcept
+    QElements& operator=(const QElements& other)
     {
-        std::swap(m_Block, other.m_Block);
+        QElements copy(other);
+        swap(copy);
         return *this;
     }
+    // What the moved-from one then holds is this one's old elements, freed with it.
+    QElements& operator=(QElements&& other) noexcept
+    {
+        swap(other);
+        return *this;
+    }
+    void swap(QElements& other) noexcept { std::swap(m_Block, other.m_Block); }
     ~QElements()
     {
         if (!m_Block)

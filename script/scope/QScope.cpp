@@ -213,11 +213,8 @@ bool QScope::LoadGameScope(QSerialize& serializer)
     QScopeTable loaded;
     if (!loaded.Load(serializer, -2) || serializer.IsDamaged())
         return false;
-    // The declared variables the file lacks join the file's, which are not copied: a file may
-    // hold millions.
-    for (auto& [key, variable] : GameScope.VarData)
-        if (const auto [entry, made] = loaded.VarData.try_emplace(key); made)
-            *entry = std::move(variable);
-    GameScope.VarData.swap(loaded.VarData);
+    // The file's variables replace the declared ones of their keys, and are not copied: a file
+    // may hold millions.
+    GameScope.VarData.Merge(std::move(loaded.VarData));
     return true;
 }

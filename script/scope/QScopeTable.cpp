@@ -166,6 +166,8 @@ bool QScopeTable::Load(QSerialize& serializer, std::int32_t id)
     }
     std::vector<std::int64_t> numbers;
     std::vector<std::string> strings;
+    // The writer puts the keys in ascending order, but a file may hold them in any.
+    QVariableMap::Batch batch;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint32_t key = 0;
         serializer.SetVarName(key);
@@ -184,8 +186,9 @@ bool QScopeTable::Load(QSerialize& serializer, std::int32_t id)
         variable.strings = QElements<QVarText>(strings.size());
         for (std::size_t k = 0; k < strings.size(); ++k)
             variable.strings[k].assign(strings[k]);
-        VarData.insert_or_assign(key, std::move(variable));
+        batch.push_back(key, std::move(variable));
     }
     serializer.End();
+    VarData.Merge(QVariableMap(std::move(batch)));
     return true;
 }

@@ -36,7 +36,8 @@ public:
     // id >= 0: group "VLC" with that id; -1: "VWD"; -2: "VGM" (both with id 0). Both set
     // the serializer's mode themselves.
     void Save(QSerialize& serializer, std::int32_t id);
-    // Stored variables replace those of the same key. False when the store
+    // Stored variables replace those of the same key (of a key stored twice, the later one
+    // stays), in any order of keys. False when the store
     // lacks the group (nothing changes then). A string over the script's bound is not taken:
     // the store is marked damaged, and no variable after the first damaged one is read.
     bool Load(QSerialize& serializer, std::int32_t id);

@@ -3,10 +3,13 @@
 // game declares what it likes, a save file holds what it likes), so the entries lie in sorted pages
 // of at most kPageEntries: an entry costs its own 24 bytes (a tree node per entry would add 40
 // more), a look-up is two binary searches, and a new key moves at most a page's entries. Keys
-// added in ascending order, as a file's are, fill their pages.
+// added in ascending order, as a file's are, fill their pages. A file's keys may come in any
+// order, though, and a key that splits a page moves every later page: a load gathers them in a
+// Batch and makes the pages once.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -45,6 +48,55 @@ public:
     using iterator = Iterator<QVariableMap, Entry>;
     using const_iterator = Iterator<const QVariableMap, const Entry>;
 
+    // Variables in the order they come, made into a map at once: sorted in n log n, with no more
+    // memory than the map takes (its blocks are freed as the pages fill).
+    class Batch {
+    public:
+        Batch() = default;
+        Batch(Batch&& other) noexcept
+            : m_Blocks(std::move(other.m_Blocks)), m_Size(std::exchange(other.m_Size, 0)),
+              m_Taken(std::exchange(other.m_Taken, 0))
+        {
+        }
+        Batch& operator=(Batch&&) = delete;
+        ~Batch();
+
+        // A key that comes again replaces what it brought before.
+        void push_back(std::uint32_t key, QVariable variable);
+        std::size_t size() const { return m_Size; }
+
+    private:
+        friend class QVariableMap;
+        struct Arrival {
+            std::uint64_t order;   // the key above, the arrival below: equal keys keep their order
+            QVariable variable;
+            // What the sort does most: four pointers and a number change places.
+            friend void swap(Arrival& a, Arrival& b) noexcept
+            {
+                std::swap(a.order, b.order);
+                a.variable.numbers.swap(b.variable.numbers);
+                a.variable.strings.swap(b.variable.strings);
+            }
+        };
+        // Blocks of 2^kBlockShift arrivals, all full but the last: few and large, so that a
+        // million variables make a few hundred blocks, and each is freed once it is taken.
+        static constexpr unsigned kBlockShift = 12;
+        static constexpr std::size_t kBlockArrivals = std::size_t{1} << kBlockShift;
+        class Iterator;
+        struct FreeBlock {
+            void operator()(Arrival* block) const { ::operator delete(block); }
+        };
+        Arrival& At(std::size_t i) { return m_Blocks[i >> kBlockShift].get()[i & (kBlockArrivals - 1)]; }
+
+        std::vector<std::unique_ptr<Arrival, FreeBlock>> m_Blocks;
+        std::size_t m_Size = 0;
+        std::size_t m_Taken = 0;   // the arrivals before it are gone (into a map)
+    };
+
+    QVariableMap() = default;
+    // The batch's variables; of a key that came more than once, the last.
+    explicit QVariableMap(Batch batch);
+
     bool empty() const { return m_Size == 0; }
     std::size_t size() const { return m_Size; }
     void clear();
@@ -70,6 +122,9 @@ public:
     // The variable of key, made without elements when there was none; whether it was made.
     std::pair<QVariable*, bool> try_emplace(std::uint32_t key);
     void insert_or_assign(std::uint32_t key, QVariable variable);
+    // Every variable of newer joins the map, in place of the map's of the same key: one pass over
+    // both, whatever their keys.
+    void Merge(QVariableMap newer);
 
 private:
     struct Place {
@@ -98,6 +153,9 @@ private:
     }
     // A new entry of key at place (not found there); the entry.
     QVariable& InsertAt(Place place, std::uint32_t key);
+    // Appends an entry whose key is above every key of the map; total: how many entries the map
+    // will hold at most, for the first page's room.
+    void Append(std::uint32_t key, QVariable&& variable, std::size_t total);
 
     // None empty; each of capacity kPageEntries but the first page while it is the only one
     // and has room (a power of two below).

@@ -10,6 +10,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <random>
+#include <string_view>
+#include <vector>
+#include <algorithm>
 
 namespace {
 
@@ -198,6 +203,142 @@ TEST_F(IniFileTest, EmptyFileNameIsLogged)
     std::string value;
     EXPECT_FALSE(QIniFileOps::ReadString("", "A", value));
     EXPECT_EQ(g_ErrorLog.GetLastMessage(), "QIniFile::ファイル名が指定されていない.");
+}
+
+// The file as plain lines, the way the operations are told: lines end at CR LF when the file
+// holds one, else at LF; a line holds a key when the text before its first "=" is the key; a write
+// puts back every line followed by CR LF. The operations must do exactly this, whatever the file.
+class CIniModel {
+public:
+    explicit CIniModel(const std::string& text)
+    {
+        const std::string end = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+        for (std::size_t from = 0; from < text.size();) {
+            const std::size_t at = text.find(end, from);
+            m_Lines.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+            from = at == std::string::npos ? text.size() : at + end.size();
+        }
+    }
+    static bool Holds(const std::string& line, const std::string& key)
+    {
+        const std::size_t equals = line.find('=');
+        return equals != std::string::npos && line.compare(0, equals, key) == 0;
+    }
+    std::optional<std::string> Read(const std::string& key) const
+    {
+        for (const std::string& line : m_Lines)
+            if (Holds(line, key))
+                return line.substr(line.find('=') + 1);
+        return std::nullopt;
+    }
+    std::string Write(const std::string& key, const std::string& value) const
+    {
+        std::vector<std::string> lines = m_Lines;
+        const auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return Holds(l, key); });
+        if (found != lines.end())
+            *found = key + "=" + value;
+        else
+            lines.push_back(key + "=" + value);
+        return Joined(lines);
+    }
+    // Nothing (the file is not written) when no line holds the key.
+    std::optional<std::string> Delete(const std::string& key) const
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : m_Lines)
+            if (!Holds(line, key))
+                lines.push_back(line);
+        if (lines.size() == m_Lines.size())
+            return std::nullopt;
+        return Joined(lines);
+    }
+
+private:
+    static std::string Joined(const std::vector<std::string>& lines)
+    {
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\r\n";
+        return text;
+    }
+    std::vector<std::string> m_Lines;
+};
+
+// Files made of keys that are prefixes of one another, values holding "=", empty keys and lines,
+// lines without "=", lone CR and LF inside CR LF files, files of LF lines alone, with and without a
+// last line end, and keys more than once: every read, write and removal gives what the plain lines
+// give.
+TEST_F(IniFileTest, EveryOperationDoesWhatThePlainLinesSay)
+{
+    const std::vector<std::string> keys = {"A", "AB", "B", "", "Game.Name", "A=B"};
+    const std::vector<std::string> pieces = {"A", "AB", "B", "Game.Name", "=", "=", "1", "x=y", "\r\n", "\r\n",
+                                             "\n", "\r", "[S1]", "\x82\xA0", std::string(1, '\0')};
+    std::mt19937 random(60);
+    for (int round = 0; round < 100; ++round) {
+        std::string text;
+        const int count = static_cast<int>(random() % 24);
+        for (int i = 0; i < count; ++i)
+            text += pieces[random() % pieces.size()];
+        if (round % 3 == 0) {   // LF lines alone
+            for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
+                text.erase(at, 1);
+        }
+        SCOPED_TRACE(::testing::PrintToString(text));
+        const CIniModel model(text);
+        for (const std::string& key : keys) {
+            SCOPED_TRACE(key);
+            m_Folder.Write("User.INI", text);
+            std::string value = "untouched";
+            const std::optional<std::string> expected = model.Read(key);
+            EXPECT_EQ(QIniFileOps::ReadString(File(), key, value), expected.has_value());
+            EXPECT_EQ(value, expected.value_or("untouched"));
+            if (key.find('=') != std::string::npos)
+                continue;   // refused by writes
+            ASSERT_TRUE(QIniFileOps::WriteString(File(), key, "new"));
+            EXPECT_EQ(m_Folder.Read("User.INI"), model.Write(key, "new"));
+            m_Folder.Write("User.INI", text);
+            ASSERT_TRUE(QIniFileOps::DeleteKey(File(), key));
+            EXPECT_EQ(m_Folder.Read("User.INI"), model.Delete(key).value_or(text));
+        }
+        m_Folder.Write("User.INI", text);
+        const std::string_view wanted[] = {"A", "AB", "", "Game.Name", "A=B", "Missing"};
+        const auto values = QIniFileOps::ReadStrings(File(), wanted);
+        for (const std::string_view key : wanted) {
+            const auto found = values.find(key);
+            EXPECT_EQ(found == values.end() ? std::nullopt : std::optional<std::string>(found->second),
+                      model.Read(std::string(key)))
+                << key;
+        }
+    }
+}
+
+// A settings file holds what any script or player put there: thousands of lines and lines of any
+// length are read and rewritten whole, the key's first line in its place.
+TEST_F(IniFileTest, LargeFilesAreRewrittenWholeAroundTheKey)
+{
+    std::string text;
+    for (int n = 0; n < 20000; ++n)
+        text += "[S" + std::to_string(n) + "]\r\nk" + std::to_string(n) + "=v\r\n";
+    const std::string longLine = "Long=" + std::string(1 << 20, 'v');
+    text += longLine + "\r\nk7=again\r\nLast=1";
+    m_Folder.Write("User.INI", text);
+    std::string value;
+    ASSERT_TRUE(QIniFileOps::ReadString(File(), "k19999", value));
+    EXPECT_EQ(value, "v");
+    ASSERT_TRUE(QIniFileOps::ReadString(File(), "Long", value));
+    EXPECT_EQ(value.size(), std::size_t{1} << 20);
+    ASSERT_TRUE(QIniFileOps::ReadString(File(), "Last", value));
+    EXPECT_EQ(value, "1");
+
+    ASSERT_TRUE(QIniFileOps::WriteNumber(File(), "k7", 3 * 100000000LL));
+    std::string expected = text;
+    expected.replace(expected.find("\r\nk7=v\r\n") + 2, 4, "k7=3");
+    expected += "\r\n";   // the last line gets its end
+    EXPECT_EQ(m_Folder.Read("User.INI"), expected);
+    ASSERT_TRUE(QIniFileOps::DeleteKey(File(), "k7"));
+    expected.erase(expected.find("k7=3\r\n"), 6);
+    expected.erase(expected.find("k7=again\r\n"), 10);
+    EXPECT_EQ(m_Folder.Read("User.INI"), expected);
 }
 
 TEST_F(IniFileTest, LoneLineFeedFilesAreReadLineByLine)

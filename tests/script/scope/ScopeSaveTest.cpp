@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 
 #include "foundation/debug/DebugLineCapture.h"
@@ -318,3 +321,137 @@ TEST_F(ScopeSaveTest, ADamagedVariableEndsTheTablesLoad)
 }
 
 } // namespace
+
+namespace {
+
+// The table words of a group (its count, then each variable: key, one number, no strings) of the
+// keys in the order given; variable k's number is what number(k) gives.
+GroupWords TableOf(const std::vector<std::uint32_t>& keys, const std::function<std::uint32_t(std::uint32_t)>& number)
+{
+    GroupWords words = {static_cast<std::uint32_t>(keys.size())};
+    for (const std::uint32_t key : keys)
+        words.insert(words.end(), {key, 1, number(key), 0, 0});
+    return words;
+}
+
+GroupWords Group(const char* tag, std::uint32_t id, const GroupWords& table)
+{
+    GroupWords words = {QSerialize::TagWord(tag), id};
+    words.insert(words.end(), table.begin(), table.end());
+    return words;
+}
+
+} // namespace
+
+// The writer puts a table's keys in ascending order, but a file may hold them in any: the game
+// scope (its own file) and a slot's world and local scopes load the same variables from every
+// order, and write them back as the writer would have.
+TEST_F(ScopeSaveTest, KeysInAnyOrderLoadToTheSameVariables)
+{
+    const std::uint32_t count = 3 * QVariableMap::kPageEntries + 7;
+    std::vector<std::uint32_t> ascending;
+    for (std::uint32_t k = 0; k < count; ++k)
+        ascending.push_back(MakeVariableKey("#") | (2 * k + 2) << 8);
+    std::vector<std::uint32_t> descending(ascending.rbegin(), ascending.rend());
+    std::vector<std::uint32_t> shuffled = ascending;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
+    std::vector<std::uint32_t> middles;   // every page split at its middle, as the keys come
+    for (std::uint32_t k = 0; k < count; k += 2)
+        middles.push_back(ascending[k]);
+    for (std::uint32_t k = 1; k < count; k += 2)
+        middles.push_back(ascending[k]);
+
+    const auto files = [&](const std::vector<std::uint32_t>& keys, const std::string& name) {
+        const GroupWords world = TableOf(keys, [](std::uint32_t key) { return key; });
+        const GroupWords outer = TableOf(keys, [](std::uint32_t key) { return ~key; });
+        const GroupWords inner = TableOf(keys, [](std::uint32_t key) { return key >> 8; });
+        return std::pair{WriteDump(m_Dir / (name + ".sgv"), {Group("VGM", 0, world)}),
+                         WriteDump(m_Dir / (name + ".slot"), {Group("VWD", 0, world),
+                                                              {QSerialize::TagWord("VAR"), 0, 2},
+                                                              Group("VLC", 0, outer), Group("VLC", 1, inner)})};
+    };
+    const auto [sgv, slot] = files(ascending, "ascending");
+    // A game variable declared between the file's keys and not in it stays; one the file holds
+    // takes the file's.
+    const auto declare = [](QScope& scope) {
+        scope.DefineGame("#" "\x03" "\x01", 2);
+        scope.DefineGame("#" "\x02" "\x01", 5);
+    };
+    QScope reference;
+    declare(reference);
+    QSerialize in;
+    ASSERT_TRUE(in.Load(sgv, 0));
+    ASSERT_TRUE(reference.LoadGameScope(in));
+    ASSERT_TRUE(in.Load(slot, 0));
+    reference.Load(in);
+    ASSERT_FALSE(in.IsDamaged());
+    ASSERT_EQ(reference.GameScope.VarData.size(), count + 1);
+    EXPECT_EQ(reference.GameScope.VarData.at(MakeVariableKey("#\x03\x01")).numbers.size(), 2u);
+    EXPECT_EQ(reference.GameScope.VarData.at(MakeVariableKey("#\x02\x01")).numbers,
+              QElements<QFixed>{MakeVariableKey("#\x02\x01")});
+    QSerialize referenceSlot;
+    reference.Save(referenceSlot);
+    QSerialize referenceGame;
+    reference.SaveGameScope(referenceGame);
+    ASSERT_TRUE(referenceSlot.Save((m_Dir / "reference.slot").string(), false));
+    ASSERT_TRUE(referenceGame.Save((m_Dir / "reference.sgv").string(), false));
+    EXPECT_EQ(FileBytes((m_Dir / "reference.slot").string()), FileBytes(slot));
+
+    struct Case { const char* order; const std::vector<std::uint32_t>& keys; };
+    for (const Case& c : {Case{"descending", descending}, Case{"shuffled", shuffled}, Case{"evens then odds", middles}}) {
+        SCOPED_TRACE(c.order);
+        const auto [crafted, craftedSlot] = files(c.keys, c.order);
+        QScope scope;
+        declare(scope);
+        ASSERT_TRUE(in.Load(crafted, 0));
+        ASSERT_TRUE(scope.LoadGameScope(in));
+        ASSERT_TRUE(in.Load(craftedSlot, 0));
+        scope.Load(in);
+        EXPECT_FALSE(in.IsDamaged());
+        QSerialize out;
+        scope.Save(out);
+        ASSERT_TRUE(out.Save((m_Dir / "out.slot").string(), false));
+        EXPECT_EQ(FileBytes((m_Dir / "out.slot").string()), FileBytes((m_Dir / "reference.slot").string()));
+        QSerialize game;
+        scope.SaveGameScope(game);
+        ASSERT_TRUE(game.Save((m_Dir / "out.sgv").string(), false));
+        EXPECT_EQ(FileBytes((m_Dir / "out.sgv").string()), FileBytes((m_Dir / "reference.sgv").string()));
+    }
+    EXPECT_TRUE(m_Capture.Lines().empty());
+}
+
+// A key a table holds twice takes the later variable, whole (its own element count too), wherever
+// the two stand in the group: next to each other, far apart, or the later before keys it follows.
+TEST_F(ScopeSaveTest, AKeyStoredTwiceTakesTheLaterVariable)
+{
+    const std::uint32_t a = MakeVariableKey("#a"), b = MakeVariableKey("$b"), c = MakeVariableKey("#c");
+    std::vector<std::uint32_t> filler;   // enough keys between the two for several pages
+    for (std::uint32_t k = 0; k < 2 * QVariableMap::kPageEntries; ++k)
+        filler.push_back(MakeVariableKey("#z") | (k + 1) << 16);
+    // #a: one number 1, then later two numbers 2, 3; $b: "x", then "y" right after; #c three times.
+    GroupWords table = {0, a, 1, 1, 0, 0, b, 0, 1, 1, 'x', b, 0, 1, 1, 'y', c, 1, 7, 0, 0};
+    for (const std::uint32_t key : filler)
+        table.insert(table.end(), {key, 0, 0});
+    table.insert(table.end(), {c, 1, 8, 0, 0, a, 2, 2, 0, 3, 0, 0, c, 1, 9, 0, 0});
+    table[0] = 7 + static_cast<std::uint32_t>(filler.size());
+    const std::string sgv = WriteDump(m_Dir / "twice.sgv", {Group("VGM", 0, table)});
+    const std::string slot = WriteDump(m_Dir / "twice.slot", {Group("VWD", 0, table),
+                                                             {QSerialize::TagWord("VAR"), 0, 1},
+                                                             Group("VLC", 0, table)});
+    QScope scope;
+    scope.DefineGame("#a", 5);   // the file's replaces it
+    QSerialize in;
+    ASSERT_TRUE(in.Load(sgv, 0));
+    ASSERT_TRUE(scope.LoadGameScope(in));
+    ASSERT_TRUE(in.Load(slot, 0));
+    scope.Load(in);
+    EXPECT_FALSE(in.IsDamaged());
+    for (const QScopeTable* loaded : {&scope.GameScope, &scope.WorldScope, &scope.LocalScope[0]}) {
+        EXPECT_EQ(loaded->VarData.size(), 3 + filler.size());
+        EXPECT_EQ(loaded->VarData.at(a).numbers, (QElements<QFixed>{2, 3}));
+        EXPECT_EQ(loaded->VarData.at(c).numbers, QElements<QFixed>{9});
+        ASSERT_EQ(loaded->VarData.at(b).strings.size(), 1u);
+        EXPECT_EQ(loaded->VarData.at(b).strings[0], "y");
+    }
+    EXPECT_TRUE(m_Capture.Lines().empty());
+}

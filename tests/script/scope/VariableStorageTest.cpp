@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <numeric>
 #include <random>
 #include <string>
@@ -62,6 +63,117 @@ TEST(QVariableMap, KeysInAnyOrderAreFoundOnceAndWalkedInOrder)
         EXPECT_FALSE(map.contains(UINT32_MAX));
         EXPECT_THROW(map.at(2), std::out_of_range);
         EXPECT_EQ(map.size(), count);
+    }
+}
+
+// The number a test's variable holds: which key it is and which of the key's arrivals.
+QFixed Mark(std::uint32_t key, int arrival) { return QFixed{key} * 10 + arrival; }
+
+// A batch makes the same map whatever order its keys come in, every key once, and of a key that
+// comes more than once (next to itself or far from it, on the same block or another) the last.
+TEST(QVariableMap, ABatchInAnyOrderMakesOneMapKeepingTheLastOfAKey)
+{
+    // More than a batch's block and a map's page, so that both are crossed.
+    const std::size_t count = 4096 + 3 * QVariableMap::kPageEntries + 5;
+    std::vector<std::uint32_t> ascending(count);
+    for (std::size_t i = 0; i < count; ++i)
+        ascending[i] = static_cast<std::uint32_t>(3 * i + 2);
+    std::vector<std::uint32_t> descending(ascending.rbegin(), ascending.rend());
+    std::vector<std::uint32_t> shuffled = ascending;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(11));
+    // Ascending, each key twice in a row: in order as it is, so the sort is skipped.
+    std::vector<std::uint32_t> doubled;
+    for (std::uint32_t key : ascending)
+        doubled.insert(doubled.end(), {key, key});
+    // Shuffled, then every third key again in another order, and the first and last once more.
+    std::vector<std::uint32_t> repeated = shuffled;
+    for (std::size_t i = 0; i < count; i += 3)
+        repeated.push_back(ascending[(i * 7) % count]);
+    repeated.insert(repeated.end(), {ascending.front(), ascending.back()});
+
+    struct Case { const char* order; const std::vector<std::uint32_t>& keys; };
+    for (const Case& c : {Case{"ascending", ascending}, Case{"descending", descending}, Case{"shuffled", shuffled},
+                          Case{"each twice in a row", doubled}, Case{"some again later", repeated}}) {
+        SCOPED_TRACE(c.order);
+        std::map<std::uint32_t, QFixed> last;
+        QVariableMap::Batch batch;
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            const QFixed mark = Mark(c.keys[i], static_cast<int>(i % 10));
+            batch.push_back(c.keys[i], QVariable{QElements<QFixed>{mark}, {}});
+            last[c.keys[i]] = mark;
+        }
+        QVariableMap map(std::move(batch));
+        EXPECT_EQ(map.size(), count);
+        EXPECT_EQ(KeysInOrder(map), ascending);
+        for (const auto& [key, mark] : last)
+            ASSERT_EQ(map.at(key).numbers, QElements<QFixed>{mark}) << key;
+        // What was made is a map like any other: keys added later go in their place.
+        for (std::uint32_t key : {std::uint32_t{0}, std::uint32_t{1}, std::uint32_t{3 * 700}, UINT32_MAX})
+            EXPECT_TRUE(map.try_emplace(key).second);
+        std::vector<std::uint32_t> more = ascending;
+        more.insert(more.end(), {0, 1, 3 * 700, UINT32_MAX});
+        std::sort(more.begin(), more.end());
+        EXPECT_EQ(KeysInOrder(map), more);
+    }
+    // An empty batch, and one of a single key given three times.
+    EXPECT_TRUE(QVariableMap(QVariableMap::Batch()).empty());
+    QVariableMap::Batch batch;
+    for (int arrival = 0; arrival < 3; ++arrival)
+        batch.push_back(9, QVariable{QElements<QFixed>{Mark(9, arrival)}, {}});
+    QVariableMap one(std::move(batch));
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one.at(9).numbers, QElements<QFixed>{Mark(9, 2)});
+}
+
+// A merge keeps every key of both maps, the newer's variable where both hold a key, whatever the
+// keys' ranges: interleaved, apart, the same, or one map empty.
+TEST(QVariableMap, AMergeKeepsBothAndTheNewerOfAKey)
+{
+    const auto make = [](std::uint32_t first, std::uint32_t step, std::size_t count, int arrival) {
+        QVariableMap map;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto key = static_cast<std::uint32_t>(first + step * i);
+            *map.try_emplace(key).first = QVariable{QElements<QFixed>{Mark(key, arrival)}, {}};
+        }
+        return map;
+    };
+    const std::size_t many = 2 * QVariableMap::kPageEntries + 9;
+    struct Case {
+        const char* shape;
+        QVariableMap older;
+        QVariableMap newer;
+    };
+    Case cases[] = {
+        {"interleaved, every third key in both", make(1, 2, many, 0), make(1, 3, many, 1)},
+        {"the newer below", make(5000, 1, many, 0), make(1, 1, many, 1)},
+        {"the newer above", make(1, 1, many, 0), make(5000, 1, many, 1)},
+        {"the same keys", make(1, 1, many, 0), make(1, 1, many, 1)},
+        {"the older empty", QVariableMap(), make(1, 1, many, 1)},
+        {"the newer empty", make(1, 1, many, 0), QVariableMap()},
+        {"a few into many", make(1, 1, many, 0), make(7, 100, 4, 1)},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        std::map<std::uint32_t, QFixed> expected;
+        for (const auto& [key, variable] : c.newer)
+            expected[key] = variable.numbers[0];
+        for (const auto& [key, variable] : c.older)
+            expected.emplace(key, variable.numbers[0]);
+        c.older.Merge(std::move(c.newer));
+        std::map<std::uint32_t, QFixed> merged;
+        for (const auto& [key, variable] : c.older)
+            merged.emplace(key, variable.numbers[0]);
+        EXPECT_EQ(merged, expected);
+        EXPECT_EQ(c.older.size(), expected.size());
+        // Walked in order: the map's own walk gives what a std::map gives.
+        std::vector<std::uint32_t> keys;
+        for (const auto& [key, mark] : expected)
+            keys.push_back(key);
+        EXPECT_EQ(KeysInOrder(c.older), keys);
+        if (!keys.empty()) {
+            EXPECT_NE(c.older.Find(keys.back()), nullptr);
+            EXPECT_TRUE(c.older.try_emplace(keys.back() + 1).second);
+        }
     }
 }
 

@@ -11,6 +11,11 @@
 // (damaged); a save slot made of a real slot and 16,777,216 empty groups, one of a real slot and
 // 5.6 M groups of a head alone, one whose count of local scopes claims 4.2 M, each with its group,
 // and a real quick slot whose world scope was grown to 5.6 M variables (ascending or random).
+//
+// Declarations one name at a time, through the calls Game.qls's "@CDW" lines and a script's "@CDF"
+// make (QScope::DefineWorld, QScope::DefineLocal): 1 M and 5 M names of one element, their keys
+// ascending, random or descending; and a Game.qls read by QEnvPath::LoadSystemFile that declares
+// every name a script can write (45,530: a sigil and up to three of the bytes '_' to 'z').
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -33,6 +38,7 @@
 
 #include "bench/ChildLoadCost.h"
 #include "bench/ScratchFolder.h"
+#include "core/paths/QEnvPath.h"
 #include "core/system/QGameSystem.h"
 #include "foundation/serialize/QSerialize.h"
 #include "platform/audio/SoundOutput.h"
@@ -428,6 +434,142 @@ void BM_GameScopeThreeMillionOneNumberVariables(benchmark::State& state) { GameS
 void BM_GameScopeEightMillionEmptyStrings(benchmark::State& state) { GameScopeLoad(state, EmptyStrings()); }
 void BM_GameScopeFifteenMillionZeroWordStrings(benchmark::State& state) { GameScopeLoad(state, ZeroWordStrings()); }
 
+// Names of count variables, "#" and three bytes of any value, their keys in order. A script writes
+// names of the bytes '_' to 'z' alone (45,530 of them, below); these reach the sizes a save file's
+// tables have, to show what one declaration costs in a large table.
+std::vector<std::string> DeclaredNames(std::uint32_t count, KeyOrder order)
+{
+    std::vector<std::string> names;
+    names.reserve(count);
+    for (const std::uint32_t key : VariableKeys(count, order))
+        names.push_back({static_cast<char>(key), static_cast<char>(key >> 8), static_cast<char>(key >> 16),
+                         static_cast<char>(key >> 24)});
+    return names;
+}
+
+// Declares count names one at a time in the world scope (Game.qls's "@CDW") or the innermost local
+// scope (a script's "@CDF"). The "file" of peak_per_file is the declarations' text ("#abc," each);
+// peak_per_variable is the memory a declared variable takes.
+void Declarations(benchmark::State& state, std::uint32_t count, KeyOrder order, bool local)
+{
+    const double textBytes = 5.0 * count;
+    ReportLoadInChild(
+        state,
+        [count, order, local] {
+            auto names = std::make_shared<const std::vector<std::string>>(DeclaredNames(count, order));
+            auto scope = std::make_shared<QScope>();
+            return std::function<bool()>([names, scope, count, local] {
+                for (const std::string& name : *names) {
+                    if (local)
+                        scope->DefineLocal(name, 1);
+                    else
+                        scope->DefineWorld(name, 1);
+                }
+                const QScopeTable& table = local ? scope->LocalScope.back() : scope->WorldScope;
+                return table.VarData.size() == count;
+            });
+        },
+        textBytes);
+    state.counters["peak_per_variable"] = state.counters["peak_per_file"] * textBytes / count;
+}
+
+constexpr std::uint32_t kMillion = 1000000;
+
+void BM_DeclareOneMillionAscending(benchmark::State& state) { Declarations(state, kMillion, KeyOrder::Ascending, false); }
+void BM_DeclareOneMillionRandom(benchmark::State& state) { Declarations(state, kMillion, KeyOrder::Random, false); }
+void BM_DeclareOneMillionDescending(benchmark::State& state) { Declarations(state, kMillion, KeyOrder::Descending, false); }
+void BM_DeclareFiveMillionAscending(benchmark::State& state) { Declarations(state, 5 * kMillion, KeyOrder::Ascending, false); }
+void BM_DeclareFiveMillionRandom(benchmark::State& state) { Declarations(state, 5 * kMillion, KeyOrder::Random, false); }
+void BM_DeclareFiveMillionDescending(benchmark::State& state)
+{
+    Declarations(state, 5 * kMillion, KeyOrder::Descending, false);
+}
+void BM_DeclareLocalFiveMillionAscending(benchmark::State& state)
+{
+    Declarations(state, 5 * kMillion, KeyOrder::Ascending, true);
+}
+void BM_DeclareLocalFiveMillionRandom(benchmark::State& state) { Declarations(state, 5 * kMillion, KeyOrder::Random, true); }
+void BM_DeclareLocalFiveMillionDescending(benchmark::State& state)
+{
+    Declarations(state, 5 * kMillion, KeyOrder::Descending, true);
+}
+
+// Every name a script can write: a sigil and up to three of the bytes '_' to 'z'.
+std::vector<std::string> ScriptNames()
+{
+    std::vector<std::string> names;
+    for (const char sigil : {'#', '$'}) {
+        names.push_back(std::string(1, sigil));
+        for (std::size_t length = 1; length <= 3; ++length) {
+            std::string name(1 + length, sigil);
+            std::vector<int> digits(length, 0);
+            for (;;) {
+                for (std::size_t d = 0; d < length; ++d)
+                    name[1 + d] = static_cast<char>('_' + digits[d]);
+                names.push_back(name);
+                std::size_t d = 0;
+                while (d < length && ++digits[d] == 'z' - '_' + 1)
+                    digits[d++] = 0;
+                if (d == length)
+                    break;
+            }
+        }
+    }
+    return names;
+}
+
+// A Game.qls declaring every name a script can write in "@CDW" lines of at most 80,000 bytes, as
+// LoadSystemFile reads it: the arguments of a line are declared from the last, so the names come
+// to the scope in order (their keys ascending, random or descending).
+void GameQlsDeclarations(benchmark::State& state, KeyOrder order)
+{
+    std::vector<std::string> names = ScriptNames();
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return MakeVariableKey(a) < MakeVariableKey(b); });
+    if (order == KeyOrder::Descending)
+        std::reverse(names.begin(), names.end());
+    else if (order == KeyOrder::Random)
+        std::shuffle(names.begin(), names.end(), std::mt19937(4357));
+    const std::size_t count = names.size();
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < names.size();) {
+        std::size_t end = i;
+        std::size_t bytes = 4;
+        while (end < names.size() && bytes + names[end].size() + 1 <= 80000)
+            bytes += names[end++].size() + 1;
+        std::string line = "@CDW ";
+        // The line's last argument is declared first.
+        for (std::size_t k = end; k-- > i;)
+            line += names[k] + (k == i ? "" : ",");
+        lines.push_back(std::move(line));
+        i = end;
+    }
+    const char* file = order == KeyOrder::Ascending ? "ascending.qls"
+                       : order == KeyOrder::Random  ? "random.qls"
+                                                    : "descending.qls";
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    WriteBytes(file, std::vector<std::uint8_t>(text.begin(), text.end()));
+    const std::string path = Scratch().Engine(file);
+    ReportLoadInChild(
+        state,
+        [path, count] {
+            auto env = std::make_shared<QEnvPath>();
+            env->GameQlsPath = path;
+            auto scope = std::make_shared<QScope>();
+            return std::function<bool()>([env, scope, count] {
+                env->LoadSystemFile(false, *scope);
+                return scope->WorldScope.VarData.size() == count;
+            });
+        },
+        static_cast<double>(text.size()));
+}
+
+void BM_GameQlsEveryScriptNameAscending(benchmark::State& state) { GameQlsDeclarations(state, KeyOrder::Ascending); }
+void BM_GameQlsEveryScriptNameRandom(benchmark::State& state) { GameQlsDeclarations(state, KeyOrder::Random); }
+void BM_GameQlsEveryScriptNameDescending(benchmark::State& state) { GameQlsDeclarations(state, KeyOrder::Descending); }
+
 void SlotLoad(benchmark::State& state, int slot)
 {
     Report(state, [slot] {
@@ -463,5 +605,18 @@ BENCHMARK(BM_SlotWithHeadOnlyGroups)->UseManualTime()->Iterations(3)->Unit(bench
 BENCHMARK(BM_SlotWithFourMillionLocalScopes)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickSlotWithFiveMillionWorldVariables)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickSlotWithFiveMillionWorldVariablesRandom)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_DeclareOneMillionAscending)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeclareOneMillionRandom)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeclareOneMillionDescending)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeclareFiveMillionAscending)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeclareFiveMillionRandom)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeclareFiveMillionDescending)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeclareLocalFiveMillionAscending)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeclareLocalFiveMillionRandom)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeclareLocalFiveMillionDescending)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameQlsEveryScriptNameAscending)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameQlsEveryScriptNameRandom)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameQlsEveryScriptNameDescending)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

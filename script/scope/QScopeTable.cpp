@@ -39,18 +39,19 @@ auto FindElement(Table& table, Elements QVariable::*member, std::string_view nam
 
 void QScopeTable::Define(std::string_view name, std::int64_t count)
 {
-    const std::uint32_t key = MakeVariableKey(name);
-    if (VarData.contains(key)) {
+    // One search: the entry is made here, or found when the key was declared before.
+    const auto [made, fresh] = VarData.try_emplace(MakeVariableKey(name));
+    if (!fresh) {
         ReportError("既に宣言されている変数(" + std::string(name) + ") を宣言した.");
         return;
     }
+    QVariable& variable = *made;
     if (count < 1)
         count = 1;
     if (count > kMaxElements) {
         ReportError("変数(" + std::string(name) + ") の要素数が多すぎます.");
         count = kMaxElements;
     }
-    QVariable& variable = *VarData.try_emplace(key).first;
     if (!name.empty() && name[0] == '#') {
         variable.numbers = QElements<QFixed>(static_cast<std::size_t>(count));
     } else if (!name.empty() && name[0] == '$') {

@@ -14,10 +14,41 @@ std::vector<QVariableMap::Entry> NewPage(std::size_t room = QVariableMap::kPageE
     return page;
 }
 
-// Frees a page whose entries have been moved away.
-void FreePage(std::vector<QVariableMap::Entry>& page)
+// Frees a list whose items have been moved away.
+template <typename T>
+void FreeList(std::vector<T>& list)
 {
-    std::vector<QVariableMap::Entry>().swap(page);
+    std::vector<T>().swap(list);
+}
+
+// item goes at index i of part, which is full: puts it there and gives the part that is to follow
+// part, with where item went. An item past the end of the map's last part (last) starts the next
+// part alone, and one before the start of its first part (first) stays alone in part, whose items
+// go to the next: items that come in ascending or descending order fill their parts. Any other
+// splits the part in halves.
+template <typename T>
+std::pair<std::vector<T>, T*> SplitFull(std::vector<T>& part, std::size_t i, bool first, bool last, T&& item,
+                                        std::size_t capacity)
+{
+    std::vector<T> next;
+    next.reserve(capacity);
+    if (last && i == part.size()) {
+        T* placed = &next.emplace_back(std::move(item));
+        return {std::move(next), placed};
+    }
+    if (first && i == 0) {
+        next.swap(part);
+        T* placed = &part.emplace_back(std::move(item));
+        return {std::move(next), placed};
+    }
+    const std::size_t half = part.size() / 2;
+    next.insert(next.end(), std::make_move_iterator(part.begin() + static_cast<std::ptrdiff_t>(half)),
+                std::make_move_iterator(part.end()));
+    part.erase(part.begin() + static_cast<std::ptrdiff_t>(half), part.end());
+    std::vector<T>& into = i > half ? next : part;
+    const std::size_t at = i > half ? i - half : i;
+    T* placed = &*into.insert(into.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
+    return {std::move(next), placed};
 }
 
 } // namespace
@@ -93,11 +124,17 @@ QVariableMap::QVariableMap(Batch batch)
 
 void QVariableMap::Append(std::uint32_t key, QVariable&& variable, std::size_t total)
 {
-    if (m_Pages.empty())
-        m_Pages.push_back(NewPage(std::bit_ceil(std::min(total, kPageEntries))));
-    else if (m_Pages.back().size() == kPageEntries)
-        m_Pages.push_back(NewPage());
-    m_Pages.back().push_back(Entry{key, std::move(variable)});
+    if (m_Chapters.empty())
+        m_Chapters.emplace_back().pages.push_back(Page{0, NewPage(std::bit_ceil(std::min(total, kPageEntries)))});
+    else if (m_Chapters.back().pages.back().entries.size() == kPageEntries) {
+        if (m_Chapters.back().pages.size() == kChapterPages)
+            m_Chapters.emplace_back();
+        m_Chapters.back().pages.push_back(Page{0, NewPage()});
+    }
+    Chapter& chapter = m_Chapters.back();
+    chapter.pages.back().entries.push_back(Entry{key, std::move(variable)});
+    chapter.pages.back().last = key;
+    chapter.last = key;
     ++m_Size;
 }
 
@@ -113,21 +150,27 @@ void QVariableMap::Merge(QVariableMap newer)
     const std::size_t total = m_Size + newer.m_Size;
     // Walks one map's entries from the front, freeing each page once it is passed.
     struct Walk {
-        std::vector<std::vector<Entry>>& pages;
+        std::vector<Chapter>& chapters;
+        std::size_t chapter = 0;
         std::size_t page = 0;
         std::size_t index = 0;
-        bool done() const { return page == pages.size(); }
-        Entry& entry() const { return pages[page][index]; }
+        bool done() const { return chapter == chapters.size(); }
+        Entry& entry() const { return chapters[chapter].pages[page].entries[index]; }
         void next()
         {
-            if (++index < pages[page].size())
+            std::vector<Page>& pages = chapters[chapter].pages;
+            if (++index < pages[page].entries.size())
                 return;
-            FreePage(pages[page]);
-            ++page;
+            FreeList(pages[page].entries);
             index = 0;
+            if (++page < pages.size())
+                return;
+            FreeList(pages);
+            page = 0;
+            ++chapter;
         }
     };
-    Walk older{m_Pages}, newest{newer.m_Pages};
+    Walk older{m_Chapters}, newest{newer.m_Chapters};
     while (!older.done() && !newest.done()) {
         Entry& a = older.entry();
         Entry& b = newest.entry();
@@ -150,14 +193,13 @@ void QVariableMap::Merge(QVariableMap newer)
 
 void QVariableMap::clear()
 {
-    m_Pages.clear();
-    m_Pages.shrink_to_fit();
+    FreeList(m_Chapters);
     m_Size = 0;
 }
 
 void QVariableMap::swap(QVariableMap& other) noexcept
 {
-    m_Pages.swap(other.m_Pages);
+    m_Chapters.swap(other.m_Chapters);
     std::swap(m_Size, other.m_Size);
 }
 
@@ -166,31 +208,42 @@ QVariable& QVariableMap::InsertAt(Place place, std::uint32_t key)
     ++m_Size;
     // The first page grows as its entries come (to kPageEntries at most, by doubling): most
     // scopes, a sub-routine's local one above all, hold a few variables.
-    if (m_Pages.empty())
-        m_Pages.emplace_back();
-    std::size_t p = place.page;
-    std::size_t i = place.index;
-    if (m_Pages[p].size() == kPageEntries) {
-        // A full page: a key past its end starts the next page (keys in ascending order fill
-        // theirs); any other splits it in halves.
-        std::vector<Entry> next = NewPage();
-        if (i < kPageEntries) {
-            std::vector<Entry>& page = m_Pages[p];
-            const std::size_t half = kPageEntries / 2;
-            next.insert(next.end(), std::make_move_iterator(page.begin() + half), std::make_move_iterator(page.end()));
-            page.erase(page.begin() + half, page.end());
-            if (i > half) {
-                i -= half;
-                ++p;
-            }
-        } else {
-            i = 0;
-            ++p;
-        }
-        m_Pages.insert(m_Pages.begin() + static_cast<std::ptrdiff_t>(place.page + 1), std::move(next));
+    if (m_Chapters.empty())
+        m_Chapters.emplace_back().pages.emplace_back();
+    Chapter& chapter = m_Chapters[place.chapter];
+    Page& page = chapter.pages[place.page];
+    std::vector<Entry>& entries = page.entries;
+    if (entries.size() < kPageEntries) {
+        Entry& entry = *entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(place.index), Entry{key, {}});
+        page.last = entries.back().first;
+        chapter.last = chapter.pages.back().last;
+        return entry.second;
     }
-    std::vector<Entry>& page = m_Pages[p];
-    return page.insert(page.begin() + static_cast<std::ptrdiff_t>(i), Entry{key, {}})->second;
+    const bool first = place.chapter == 0 && place.page == 0;
+    const bool last = place.chapter + 1 == m_Chapters.size() && place.page + 1 == chapter.pages.size();
+    auto [next, entry] = SplitFull(entries, place.index, first, last, Entry{key, {}}, kPageEntries);
+    page.last = entries.back().first;
+    const std::uint32_t nextLast = next.back().first;
+    // A page's entries stay where they are while its record moves.
+    InsertPage(place.chapter, place.page + 1, Page{nextLast, std::move(next)});
+    return entry->second;
+}
+
+void QVariableMap::InsertPage(std::size_t c, std::size_t p, Page page)
+{
+    Chapter& chapter = m_Chapters[c];
+    if (chapter.pages.size() < kChapterPages) {
+        chapter.pages.insert(chapter.pages.begin() + static_cast<std::ptrdiff_t>(p), std::move(page));
+        chapter.last = chapter.pages.back().last;
+        return;
+    }
+    // A page goes before a chapter's first only at the map's front, and there the page split
+    // keeps the first page first: no chapter is made for the front.
+    std::vector<Page> next =
+        SplitFull(chapter.pages, p, false, c + 1 == m_Chapters.size(), std::move(page), kChapterPages).first;
+    chapter.last = chapter.pages.back().last;
+    const std::uint32_t nextLast = next.back().last;
+    m_Chapters.insert(m_Chapters.begin() + static_cast<std::ptrdiff_t>(c + 1), Chapter{nextLast, std::move(next)});
 }
 
 QVariable& QVariableMap::at(std::uint32_t key)
@@ -211,7 +264,7 @@ std::pair<QVariable*, bool> QVariableMap::try_emplace(std::uint32_t key)
 {
     const Place place = Locate(key);
     if (place.found)
-        return {&m_Pages[place.page][place.index].second, false};
+        return {&EntryAt(place).second, false};
     return {&InsertAt(place, key), true};
 }
 

@@ -2,10 +2,12 @@
 // The variables of one scope by key, in ascending key order. A scope may hold millions of them (a
 // game declares what it likes, a save file holds what it likes), so the entries lie in sorted pages
 // of at most kPageEntries: an entry costs its own 24 bytes (a tree node per entry would add 40
-// more), a look-up is two binary searches, and a new key moves at most a page's entries. Keys
-// added in ascending order, as a file's are, fill their pages. A file's keys may come in any
-// order, though, and a key that splits a page moves every later page: a load gathers them in a
-// Batch and makes the pages once.
+// more), and a new key moves at most a page's entries. The pages lie in chapters of at most
+// kChapterPages, each page and chapter keeping its last key beside it, so a look-up is three
+// binary searches of which only the last reads a page, and a page split moves at most a chapter's
+// page records (and, once per many splits, the chapters' records). Keys declared in ascending or
+// descending order fill their pages. A file's keys may come in any order, and a load gathers them
+// in a Batch and makes the pages once.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +20,9 @@
 class QVariableMap {
 public:
     static constexpr std::size_t kPageEntries = 256;
+    // Splits leave pages and chapters at least half full (but the first and the last), so keys of
+    // 32 bits make at most about 2^32 / 128 / 128 chapters, and five million keys a few hundred.
+    static constexpr std::size_t kChapterPages = 256;
 
     struct Entry {
         std::uint32_t first = 0;   // the key
@@ -27,21 +32,32 @@ public:
     template <typename Map, typename Value>
     class Iterator {
     public:
-        Iterator(Map* map, std::size_t page, std::size_t index) : m_Map(map), m_Page(page), m_Index(index) {}
-        Value& operator*() const { return m_Map->m_Pages[m_Page][m_Index]; }
+        Iterator(Map* map, std::size_t chapter, std::size_t page, std::size_t index)
+            : m_Map(map), m_Chapter(chapter), m_Page(page), m_Index(index)
+        {
+        }
+        Value& operator*() const { return m_Map->m_Chapters[m_Chapter].pages[m_Page].entries[m_Index]; }
         Value* operator->() const { return &**this; }
         Iterator& operator++()
         {
-            if (++m_Index == m_Map->m_Pages[m_Page].size()) {
-                ++m_Page;
-                m_Index = 0;
-            }
+            const auto& pages = m_Map->m_Chapters[m_Chapter].pages;
+            if (++m_Index < pages[m_Page].entries.size())
+                return *this;
+            m_Index = 0;
+            if (++m_Page < pages.size())
+                return *this;
+            m_Page = 0;
+            ++m_Chapter;
             return *this;
         }
-        bool operator==(const Iterator& other) const { return m_Page == other.m_Page && m_Index == other.m_Index; }
+        bool operator==(const Iterator& other) const
+        {
+            return m_Chapter == other.m_Chapter && m_Page == other.m_Page && m_Index == other.m_Index;
+        }
 
     private:
         Map* m_Map;
+        std::size_t m_Chapter;
         std::size_t m_Page;
         std::size_t m_Index;
     };
@@ -102,10 +118,10 @@ public:
     void clear();
     void swap(QVariableMap& other) noexcept;
 
-    iterator begin() { return {this, 0, 0}; }
-    iterator end() { return {this, m_Pages.size(), 0}; }
-    const_iterator begin() const { return {this, 0, 0}; }
-    const_iterator end() const { return {this, m_Pages.size(), 0}; }
+    iterator begin() { return {this, 0, 0, 0}; }
+    iterator end() { return {this, m_Chapters.size(), 0, 0}; }
+    const_iterator begin() const { return {this, 0, 0, 0}; }
+    const_iterator end() const { return {this, m_Chapters.size(), 0, 0}; }
 
     // The variable of key; null when there is none. Every script read and store by name comes
     // here, so it is inline.
@@ -113,7 +129,7 @@ public:
     const QVariable* Find(std::uint32_t key) const
     {
         const Place place = Locate(key);
-        return place.found ? &m_Pages[place.page][place.index].second : nullptr;
+        return place.found ? &EntryAt(place).second : nullptr;
     }
     bool contains(std::uint32_t key) const { return Find(key) != nullptr; }
     // The variable of key; std::out_of_range when there is none.
@@ -127,7 +143,16 @@ public:
     void Merge(QVariableMap newer);
 
 private:
+    struct Page {
+        std::uint32_t last = 0;   // the key of the last entry
+        std::vector<Entry> entries;
+    };
+    struct Chapter {
+        std::uint32_t last = 0;   // the key of the last page's last entry
+        std::vector<Page> pages;
+    };
     struct Place {
+        std::size_t chapter;
         std::size_t page;
         std::size_t index;
         bool found;
@@ -135,30 +160,46 @@ private:
     // Where key is, or where it goes.
     Place Locate(std::uint32_t key) const
     {
-        if (m_Pages.empty())
-            return {0, 0, false};
+        if (m_Chapters.empty())
+            return {0, 0, 0, false};
         // Past the last key: where a file's keys, in ascending order, go one after the other.
-        if (m_Pages.back().back().first < key)
-            return {m_Pages.size() - 1, m_Pages.back().size(), false};
-        std::size_t page = 0;
-        if (m_Pages.size() > 1)
-            page = static_cast<std::size_t>(
-                std::partition_point(m_Pages.begin(), m_Pages.end(),
-                                     [key](const std::vector<Entry>& p) { return p.back().first < key; }) -
-                m_Pages.begin());
-        const std::vector<Entry>& entries = m_Pages[page];
-        const auto entry =
-            std::partition_point(entries.begin(), entries.end(), [key](const Entry& e) { return e.first < key; });
-        return {page, static_cast<std::size_t>(entry - entries.begin()), entry->first == key};
+        if (m_Chapters.back().last < key) {
+            const std::vector<Page>& pages = m_Chapters.back().pages;
+            return {m_Chapters.size() - 1, pages.size() - 1, pages.back().entries.size(), false};
+        }
+        const std::size_t chapter = FirstNotBelow(m_Chapters, key);
+        const std::vector<Page>& pages = m_Chapters[chapter].pages;
+        const std::size_t page = FirstNotBelow(pages, key);
+        const std::vector<Entry>& entries = pages[page].entries;
+        const std::size_t index = FirstNotBelow(entries, key);
+        return {chapter, page, index, entries[index].first == key};
     }
+    static std::uint32_t SearchKey(const Entry& entry) { return entry.first; }
+    static std::uint32_t SearchKey(const Page& page) { return page.last; }
+    static std::uint32_t SearchKey(const Chapter& chapter) { return chapter.last; }
+    // The first of items (entries, pages or chapters; not empty) whose key, or last key, is not
+    // below key; key is not above the last item's.
+    template <typename Item>
+    static std::size_t FirstNotBelow(const std::vector<Item>& items, std::uint32_t key)
+    {
+        if (items.size() == 1)
+            return 0;
+        return static_cast<std::size_t>(
+            std::partition_point(items.begin(), items.end(), [key](const Item& item) { return SearchKey(item) < key; }) -
+            items.begin());
+    }
+    const Entry& EntryAt(Place place) const { return m_Chapters[place.chapter].pages[place.page].entries[place.index]; }
+    Entry& EntryAt(Place place) { return m_Chapters[place.chapter].pages[place.page].entries[place.index]; }
     // A new entry of key at place (not found there); the entry.
     QVariable& InsertAt(Place place, std::uint32_t key);
+    // page joins chapter c at index p, before the page there.
+    void InsertPage(std::size_t c, std::size_t p, Page page);
     // Appends an entry whose key is above every key of the map; total: how many entries the map
     // will hold at most, for the first page's room.
     void Append(std::uint32_t key, QVariable&& variable, std::size_t total);
 
-    // None empty; each of capacity kPageEntries but the first page while it is the only one
-    // and has room (a power of two below).
-    std::vector<std::vector<Entry>> m_Pages;
+    // No chapter and no page is empty. Each page has the capacity kPageEntries but the first while
+    // it is the only one and has room (a power of two below).
+    std::vector<Chapter> m_Chapters;
     std::size_t m_Size = 0;
 };

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "foundation/debug/DebugLineCapture.h"
@@ -103,6 +107,109 @@ TEST(QScope, DeclarationsRefusedOrAdjusted)
     // A name without sigil is entered without elements: every access is out of range.
     scope.DefineWorld("abc", 3);
     EXPECT_EQ(ElementCount(scope.WorldScope, "abc"), 0u);
+}
+
+// Names of both sigils, made of the bytes a script's names are made of, enough for a few pages.
+std::vector<std::string> ManyNames()
+{
+    std::vector<std::string> names;
+    for (const char sigil : {'#', '$'})
+        for (char a = '_'; a <= 'z'; ++a)
+            for (char b = '_'; b <= 'z'; b += 2)
+                names.push_back({sigil, a, b});
+    return names;
+}
+
+// What a table holds, in its own order: each key with its element counts and first element.
+using TableShape = std::vector<std::tuple<std::uint32_t, std::size_t, std::size_t, QFixed, std::string>>;
+
+TableShape ShapeOf(const QScopeTable& table)
+{
+    TableShape shape;
+    for (const auto& [key, variable] : table.VarData)
+        shape.emplace_back(key, variable.numbers.size(), variable.strings.size(),
+                           variable.numbers.empty() ? 0 : variable.numbers[0],
+                           variable.strings.empty() ? std::string() : std::string(variable.strings[0].view()));
+    return shape;
+}
+
+// Game.qls's "@CDW" lines and a script's "@CDF" lines declare names in whatever order they are
+// written: every order makes the same table. A name declared again, wherever its page lies, is
+// reported and keeps its elements and values.
+TEST(QScope, DeclarationsInAnyOrderMakeOneTableAndASecondKeepsTheFirst)
+{
+    const std::vector<std::string> names = ManyNames();
+    const auto count = [](const std::string& name) { return std::int64_t{1} + static_cast<unsigned char>(name[2]) % 3; };
+    std::vector<std::string> ascending = names;
+    std::sort(ascending.begin(), ascending.end(),
+              [](const std::string& a, const std::string& b) { return MakeVariableKey(a) < MakeVariableKey(b); });
+    std::vector<std::string> descending(ascending.rbegin(), ascending.rend());
+    std::vector<std::string> shuffled = names;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
+
+    struct Kind { const char* what; void (QScope::*define)(std::string_view, std::int64_t); QScopeTable QScope::*table; };
+    const Kind kinds[] = {{"world (@CDW)", &QScope::DefineWorld, &QScope::WorldScope},
+                          {"game (@CDG)", &QScope::DefineGame, &QScope::GameScope}};
+    struct Order { const char* what; const std::vector<std::string>& names; };
+    for (const Kind& kind : kinds) {
+        TableShape expected;
+        for (const Order& order : {Order{"ascending", ascending}, Order{"descending", descending},
+                                   Order{"shuffled", shuffled}}) {
+            SCOPED_TRACE(std::string(kind.what) + ", " + order.what);
+            CDebugLineCapture capture;
+            QScope scope;
+            for (const std::string& name : order.names)
+                (scope.*kind.define)(name, count(name));
+            const QScopeTable& table = scope.*kind.table;
+            if (expected.empty())
+                expected = ShapeOf(table);
+            EXPECT_EQ(ShapeOf(table), expected);
+            ASSERT_EQ(table.VarData.size(), names.size());
+
+            // Every fifth name gets a value, then is declared again with more elements.
+            Lines reports;
+            for (std::size_t i = 0; i < order.names.size(); i += 5) {
+                const std::string& name = order.names[i];
+                if (name[0] == '#')
+                    scope.SetNumber(static_cast<QFixed>(i + 1) * kFixedOne, name, count(name) - 1);
+                else
+                    scope.SetString(name, name, count(name) - 1);
+            }
+            capture.Clear();
+            for (std::size_t i = 0; i < order.names.size(); i += 5) {
+                (scope.*kind.define)(order.names[i], 9);
+                reports.push_back("【エラー】 既に宣言されている変数(" + order.names[i] + ") を宣言した.");
+            }
+            EXPECT_EQ(capture.Lines(), reports);
+            for (std::size_t i = 0; i < order.names.size(); i += 5) {
+                const std::string& name = order.names[i];
+                EXPECT_EQ(ElementCount(table, name.c_str()), static_cast<std::size_t>(count(name))) << name;
+                if (name[0] == '#')
+                    EXPECT_EQ(scope.GetNumber(ScopeRef(name.c_str(), count(name) - 1)), static_cast<QFixed>(i + 1) * kFixedOne)
+                        << name;
+                else
+                    EXPECT_EQ(scope.GetString(ScopeRef(name.c_str(), count(name) - 1)), name) << name;
+            }
+            EXPECT_EQ(table.VarData.size(), names.size());
+        }
+    }
+    // A script's "@CDF" declares into the innermost local scope in the same way.
+    TableShape world;
+    {
+        QScope scope;
+        for (const std::string& name : ascending)
+            scope.DefineWorld(name, count(name));
+        world = ShapeOf(scope.WorldScope);
+    }
+    for (const Order& order : {Order{"descending", descending}, Order{"shuffled", shuffled}}) {
+        SCOPED_TRACE(std::string("local (@CDF), ") + order.what);
+        QScope scope;
+        scope.PushLocal();
+        for (const std::string& name : order.names)
+            scope.DefineLocal(name, count(name));
+        EXPECT_EQ(ShapeOf(scope.LocalScope.back()), world);
+        EXPECT_TRUE(scope.LocalScope.front().VarData.empty());
+    }
 }
 
 TEST(QScope, StoresThroughReferencesAndReportsKindErrors)

@@ -66,6 +66,72 @@ TEST(QVariableMap, KeysInAnyOrderAreFoundOnceAndWalkedInOrder)
     }
 }
 
+// Keys declared one at a time in the orders declarations come in, over several chapters of pages:
+// ascending and descending fill pages and chapters from either end, shuffled keys split them
+// anywhere, and Game.qls's lines (each declared from its last name) make descending runs in an
+// ascending file. Every order makes the same map, each variable still under its key, and keys
+// added later go in their place.
+TEST(QVariableMap, DeclarationsOverManyChaptersInAnyOrderMakeTheSameMap)
+{
+    const std::size_t count = 2 * QVariableMap::kChapterPages * QVariableMap::kPageEntries + 11;
+    std::vector<std::uint32_t> ascending(count);
+    for (std::size_t i = 0; i < count; ++i)
+        ascending[i] = static_cast<std::uint32_t>(2 * i + 1);   // no even key is declared
+    std::vector<std::uint32_t> descending(ascending.rbegin(), ascending.rend());
+    std::vector<std::uint32_t> shuffled = ascending;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    std::vector<std::uint32_t> lines;
+    for (std::size_t start = 0; start < count; start += 1000) {
+        const std::size_t end = std::min(start + 1000, count);
+        lines.insert(lines.end(), ascending.rend() - static_cast<std::ptrdiff_t>(end),
+                     ascending.rend() - static_cast<std::ptrdiff_t>(start));
+    }
+    // Even keys: among the declared ones, and below and above all of them.
+    const std::vector<std::uint32_t> later = {0, 2, 2 * 65536, static_cast<std::uint32_t>(2 * count), UINT32_MAX - 1};
+    // A variable is marked with its key on one key in seven: enough to see one leave its key.
+    const auto marked = [](std::uint32_t key) { return key % 7 == 0; };
+
+    struct Case { const char* order; const std::vector<std::uint32_t>& keys; };
+    for (const Case& c : {Case{"ascending", ascending}, Case{"descending", descending}, Case{"shuffled", shuffled},
+                          Case{"lines declared from their last name", lines}}) {
+        SCOPED_TRACE(c.order);
+        ASSERT_EQ(c.keys.size(), count);
+        QVariableMap map;
+        std::size_t madeAgain = 0;
+        for (std::uint32_t key : c.keys) {
+            const auto [variable, made] = map.try_emplace(key);
+            madeAgain += made ? 0 : 1;
+            if (marked(key))
+                variable->numbers = QElements<QFixed>{static_cast<QFixed>(key)};
+        }
+        EXPECT_EQ(madeAgain, 0u);
+        EXPECT_EQ(map.size(), count);
+        EXPECT_EQ(KeysInOrder(map), ascending);
+        // Found, under its own key (a marked one not made again); and no key between them.
+        std::vector<std::uint32_t> lost;
+        for (std::uint32_t key : shuffled) {
+            QVariable* variable = map.Find(key);
+            if (!variable || map.Find(key + 1) || variable->numbers.empty() != !marked(key))
+                lost.push_back(key);
+            else if (marked(key) && (variable->numbers[0] != key || map.try_emplace(key) != std::pair(variable, false)))
+                lost.push_back(key);
+        }
+        EXPECT_TRUE(lost.empty()) << lost.size() << " keys, the first " << lost.front();
+        EXPECT_EQ(map.Find(0), nullptr);
+        EXPECT_EQ(map.Find(UINT32_MAX), nullptr);
+        EXPECT_EQ(map.size(), count);
+
+        for (std::uint32_t key : later)
+            EXPECT_TRUE(map.try_emplace(key).second) << key;
+        std::vector<std::uint32_t> more = ascending;
+        more.insert(more.end(), later.begin(), later.end());
+        std::sort(more.begin(), more.end());
+        EXPECT_EQ(KeysInOrder(map), more);
+        for (std::uint32_t key : later)
+            EXPECT_TRUE(map.contains(key)) << key;
+    }
+}
+
 // The number a test's variable holds: which key it is and which of the key's arrivals.
 QFixed Mark(std::uint32_t key, int arrival) { return QFixed{key} * 10 + arrival; }
 
@@ -151,6 +217,8 @@ TEST(QVariableMap, AMergeKeepsBothAndTheNewerOfAKey)
         {"the older empty", QVariableMap(), make(1, 1, many, 1)},
         {"the newer empty", make(1, 1, many, 0), QVariableMap()},
         {"a few into many", make(1, 1, many, 0), make(7, 100, 4, 1)},
+        {"over several chapters", make(1, 2, QVariableMap::kChapterPages * QVariableMap::kPageEntries + 9, 0),
+         make(1, 3, QVariableMap::kChapterPages * QVariableMap::kPageEntries + 9, 1)},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.shape);

@@ -29,13 +29,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-  [ -S "/tmp/.X11-unix/X${display#:}" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
-  sleep 0.1
-done
+. "$root/bench/xvfb.sh"
+start_xvfb "$display" "$work/xvfb.log"
 
 ticks=$(getconf CLK_TCK)
 # Starts the player on a game folder "Idle" whose script shows its pictures and then waits

@@ -34,13 +34,8 @@ trap cleanup EXIT
 
 "$root/bench/memory_games.sh" "$work"
 [ -d "$work/$game" ] || { echo "no game $game" >&2; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-  [ -S "/tmp/.X11-unix/X${display#:}" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
-  sleep 0.1
-done
+. "$root/bench/xvfb.sh"
+start_xvfb "$display" "$work/xvfb.log"
 
 ln -s "$player" "$work/$game.x86_64"
 (cd "$work" && exec env DISPLAY="$display" SDL_AUDIODRIVER=dummy "./$game.x86_64" \

@@ -87,6 +87,9 @@ void QBlockSDKGameObject::ShowStageError(const std::string& text)
         else if (NamesNoStartScript())
             why = ShownFilePath(projectFile) + " には開始スクリプトの指定 ($GSS) がありません." + started;
     }
+    // Every such box ends the stage's load: the host hears of it before the box waits, so that a
+    // play whose display is lost meanwhile counts as one that never started.
+    m_Host.NoteStageLoad(false);
     ShowErrorMessage("エラー", why + text);
 }
 

@@ -2,7 +2,10 @@
 // The player's settings and the one-frame requests that the game subsystems read and clear
 // (the text window, the fonts, the music and voice players): kept by the game core, which
 // installs its record for its lifetime. Used on the primary thread only.
+#include <cstdint>
 #include <string>
+
+#include "foundation/types/SaturatedInt.h"
 
 struct QUserSettings {
     std::string TextFont;       // the message font's face name
@@ -24,9 +27,10 @@ struct QUserSettings {
     int VoiceMaxVolume = 0;     // hundredths of a decibel
     int SaveLatest = 0;         // the save/load page's most recent slot: 1-99, 0 none yet, -1 none found
 
-    // Milliseconds per letter; of the automatic page advance per letter.
-    int GetLetterInterval() const { return TextSpeed * TextSpeed / 4; }
-    int GetAutoWaitPerLetter() const { return TextAutoWait * 8; }
+    // Milliseconds per letter; of the automatic page advance per letter. Taken wide: a settings
+    // file can hold any number.
+    int GetLetterInterval() const { return SaturateToInt(std::int64_t{TextSpeed} * TextSpeed / 4); }
+    int GetAutoWaitPerLetter() const { return SaturateToInt(std::int64_t{TextAutoWait} * 8); }
 };
 
 // The installed record; null when none is installed.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/debug/DebugReport.h"
+#include "foundation/types/SaturatedInt.h"
 #include "layers/anime/QAnimeHandle.h"
 #include "layers/cells/QCellControl.h"
 #include "script/compiler/QCommandTable.h"
@@ -50,8 +51,8 @@ void PlaceCurrent(QCellControl& control, QAnimeHandle& anime)
         control.GetCgSize(place.m_Picture, &width, &height);
         place.Place(width, height);
     } else {
-        place.m_DrawX = place.m_BaseX + place.m_OffsetX;
-        place.m_DrawY = place.m_BaseY + place.m_OffsetY;
+        place.m_DrawX = AddSaturated(place.m_BaseX, place.m_OffsetX);
+        place.m_DrawY = AddSaturated(place.m_BaseY, place.m_OffsetY);
     }
 }
 

@@ -1,6 +1,7 @@
 // The cell control's animation operations and the per-frame step of one animation.
 #include "foundation/debug/DebugReport.h"
 #include "foundation/services/FrameTime.h"
+#include "foundation/types/SaturatedInt.h"
 #include "layers/cells/AnimeCommands.h"
 #include "layers/cells/QCellControl.h"
 #include "script/file/QScriptFile.h"
@@ -94,8 +95,8 @@ void QCellControl::SetAnimePosition(int handle, int x, int y)
         GetCgSize(place.m_Picture, &width, &height);
         place.Place(width, height);
     } else if (place.m_Picture >= 0) {
-        place.m_DrawX = x + place.m_OffsetX;
-        place.m_DrawY = y + place.m_OffsetY;
+        place.m_DrawX = AddSaturated(x, place.m_OffsetX);
+        place.m_DrawY = AddSaturated(y, place.m_OffsetY);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "foundation/log/ErrorLog.h"
+#include "foundation/types/SaturatedInt.h"
 #include "graphics/surface/DIBSurface32.h"
 #include "layers/buttons/ButtonInput.h"
 #include "layers/buttons/ButtonSoundPlayer.h"
@@ -245,7 +246,9 @@ void QCellControl::SetHandleButton(int number)
 void QCellControl::MoveMouseToButton(int handle)
 {
     if (const QButtonDef* button = ButtonOf(handle))
-        GetButtonInput().SetMousePos(button->m_X + button->m_CursorX + m_OriginX, button->m_Y + button->m_CursorY + m_OriginY);
+        GetButtonInput().SetMousePos(
+            SaturateToInt(std::int64_t{button->m_X} + button->m_CursorX + m_OriginX),
+            SaturateToInt(std::int64_t{button->m_Y} + button->m_CursorY + m_OriginY));
 }
 
 void QCellControl::SetButtonShownFlag(int number, bool QButtonDef::*flag, bool on)

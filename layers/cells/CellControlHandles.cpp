@@ -5,6 +5,7 @@
 
 #include "foundation/debug/DebugReport.h"
 #include "foundation/log/ErrorLog.h"
+#include "foundation/types/SaturatedInt.h"
 #include "layers/cells/QCellControl.h"
 
 namespace {
@@ -42,7 +43,9 @@ QCellControl::Handle* QCellControl::Grow(int handle)
         return nullptr;
     }
     const int count = static_cast<int>(m_Handles.size());
-    if (handle >= count && AddHandles(handle + 1 - count, 0) < 0)
+    // The count to add is taken wide: handle 2147483647 asks for one past an int, which
+    // AddHandles refuses as more than it holds.
+    if (handle >= count && AddHandles(SaturateToInt(std::int64_t{handle} + 1 - count), 0) < 0)
         return nullptr;
     return &m_Handles[static_cast<size_t>(handle)];
 }
@@ -247,8 +250,8 @@ void QCellControl::MoveHandle(int handle, int dx, int dy)
     if (dx == 0 && dy == 0)
         return;
     ChangeMarked(handle, [&](QDrawState& state) {
-        state.m_X += dx;
-        state.m_Y += dy;
+        state.m_X = AddSaturated(state.m_X, dx);
+        state.m_Y = AddSaturated(state.m_Y, dy);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/debug/DebugReport.h"
 #include "foundation/files/DataFile.h"
 #include "foundation/paths/ShownFilePath.h"
+#include "foundation/types/SaturatedInt.h"
 #include "graphics/surface/DIBSurface32.h"
 #include "layers/buttons/ButtonSoundPlayer.h"
 
@@ -216,8 +217,8 @@ void QCellControl::AlignCg(int picture, int horizontal, int vertical, int x, int
     QCell* cell = Cell(picture);
     if (!cell)
         return;
-    cell->m_OffsetX = x - (horizontal == 0 ? 0 : horizontal == 1 ? cell->m_Width / 2 : cell->m_Width);
-    cell->m_OffsetY = y - (vertical == 0 ? 0 : vertical == 1 ? cell->m_Height / 2 : cell->m_Height);
+    cell->m_OffsetX = SubtractSaturated(x, horizontal == 0 ? 0 : horizontal == 1 ? cell->m_Width / 2 : cell->m_Width);
+    cell->m_OffsetY = SubtractSaturated(y, vertical == 0 ? 0 : vertical == 1 ? cell->m_Height / 2 : cell->m_Height);
 }
 
 void QCellControl::SetCgDrawMode(int picture, int mode)

@@ -1,5 +1,7 @@
 #include "layers/contents/CounterRecords.h"
 
+#include "foundation/types/SaturatedInt.h"
+
 bool QCounterRule::Holds(QFixed v) const
 {
     const QFixed a = m_First, b = m_Second;
@@ -19,7 +21,7 @@ bool QCounterRule::Holds(QFixed v) const
 int QCounterFormat::CharAnime(char c) const
 {
     if (c >= '0' && c <= '9')
-        return m_DigitAnime < 0 ? -1 : m_DigitAnime + (c - '0');
+        return m_DigitAnime < 0 ? -1 : AddSaturated(m_DigitAnime, c - '0');
     for (size_t i = 0; i < std::size(kSigns); ++i)
         if (kSigns[i] == c)
             return m_SignAnimes[i];

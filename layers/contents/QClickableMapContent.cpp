@@ -8,6 +8,7 @@
 #include "foundation/debug/DebugReport.h"
 #include "foundation/log/ErrorLog.h"
 #include "foundation/paths/ShownFilePath.h"
+#include "foundation/types/SaturatedInt.h"
 #include "graphics/surface/DIBSurface32.h"
 #include "layers/buttons/QButtonDef.h"
 #include "layers/cg/ImageSpec.h"
@@ -224,8 +225,8 @@ void ReadClickableMap(QScriptFile& file, QCellControl& control)
         QButtonDef& button = records[static_cast<size_t>(code)];
         const QRegionBox& box = map.boxes[static_cast<size_t>(code)];
         button.m_Number = code;
-        button.m_X = box.left + options.x;
-        button.m_Y = box.top + options.y;
+        button.m_X = AddSaturated(box.left, options.x);
+        button.m_Y = AddSaturated(box.top, options.y);
         button.m_Animes[kButtonHover] = code;
         button.m_Animes[kButtonPressed] = code;
         button.m_Sounds[kSoundHover] = options.hoverSound;

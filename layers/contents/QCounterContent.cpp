@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/debug/DebugReport.h"
+#include "foundation/types/SaturatedInt.h"
 #include "layers/keys/KeyLines.h"
 #include "script/format/QNumConvert.h"
 
@@ -205,8 +206,8 @@ void QCounterContent::Render(QCounterRecord& record)
     int tx = 0, ty = 0;
     const auto add = [&](int anime) {
         cells.push_back({anime, tx, ty});
-        tx += shown.m_StepX;
-        ty += shown.m_StepY;
+        tx = AddSaturated(tx, shown.m_StepX);
+        ty = AddSaturated(ty, shown.m_StepY);
     };
     if (shown.m_PrefixAnime >= 0)
         add(shown.m_PrefixAnime);
@@ -215,8 +216,9 @@ void QCounterContent::Render(QCounterRecord& record)
     if (shown.m_SuffixAnime >= 0)
         add(shown.m_SuffixAnime);
 
-    const int r = (shown.m_Alignment - 1) % 3;
-    const int q = (shown.m_Alignment - 1) / 3;
+    // Wide: an alignment of -2147483648 is read from a file as it stands.
+    const std::int64_t r = (std::int64_t{shown.m_Alignment} - 1) % 3;
+    const std::int64_t q = (std::int64_t{shown.m_Alignment} - 1) / 3;
     const int shiftX = r == 0 ? 0 : r == 1 ? tx / 2 : tx;
     const int shiftY = q == 0 ? 0 : q == 1 ? ty / 2 : ty;
 
@@ -228,7 +230,8 @@ void QCounterContent::Render(QCounterRecord& record)
         for (int i = 0; i < drawn; ++i) {
             const Cell& cell = cells[static_cast<size_t>(i)];
             m_CellControl->SetAnime(h + i, cell.anime);
-            m_CellControl->SetAnimePosition(h + i, record.m_X + cell.x - shiftX, record.m_Y + cell.y - shiftY);
+            m_CellControl->SetAnimePosition(h + i, AddSaturated(record.m_X, SubtractSaturated(cell.x, shiftX)),
+                                            AddSaturated(record.m_Y, SubtractSaturated(cell.y, shiftY)));
             m_CellControl->PlayAnime(h + i);
         }
         for (int i = drawn; i < reserved; ++i)
@@ -297,6 +300,16 @@ void QCounterContent::SetCounterPosition(int counter, int x, int y)
     QCounterRecord* record = FindOrAddCounter(counter);
     if (!record || record->m_Format < 0 || !m_CellControl)
         return;
+    // Beyond 2^30 the cells' places may have stopped at an end of an int, and a shift would not
+    // bring them apart again: a counter moved there or from there is drawn again at its place.
+    const auto far = [](int v) { return v >= (1 << 30) || v < -(1 << 30); };
+    if (far(x) || far(y) || far(record->m_X) || far(record->m_Y)) {
+        record->m_X = x;
+        record->m_Y = y;
+        if (record->m_Shown)
+            Render(*record);
+        return;
+    }
     const int dx = x - record->m_X;
     const int dy = y - record->m_Y;
     m_CellControl->MoveGroup(record->m_GroupKey, dx, dy);
@@ -305,7 +318,8 @@ void QCounterContent::SetCounterPosition(int counter, int x, int y)
     const int h = FirstHandle(*record);
     for (int i = 0; h >= 0 && i < ReservedOf(*record); ++i)
         if (const QAnimeHandle* anime = m_CellControl->GetAnimeHandle(h + i))
-            m_CellControl->SetAnimePosition(h + i, anime->m_Current.m_BaseX + dx, anime->m_Current.m_BaseY + dy);
+            m_CellControl->SetAnimePosition(h + i, AddSaturated(anime->m_Current.m_BaseX, dx),
+                                            AddSaturated(anime->m_Current.m_BaseY, dy));
     record->m_X = x;
     record->m_Y = y;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/debug/DebugReport.h"
+#include "foundation/types/SaturatedInt.h"
 #include "layers/cg/CgDefinition.h"
 #include "layers/keys/KeyLines.h"
 
@@ -100,7 +101,7 @@ void QProgressBarContent::SetBarPosition(int b, int x, int y)
     bar->m_Y = y;
     m_CellControl->SetHandleCgAt(b, bar->m_Picture, x, y);
     m_CellControl->SetAnime(n + b, bar->m_Marker);
-    m_CellControl->SetAnimePosition(n + b, x + bar->m_MarkerX, y + bar->m_MarkerY);
+    m_CellControl->SetAnimePosition(n + b, AddSaturated(x, bar->m_MarkerX), AddSaturated(y, bar->m_MarkerY));
     m_CellControl->PlayAnime(n + b);
 }
 
@@ -137,7 +138,8 @@ void QProgressBarContent::SetBarValue(int b, QFixed value)
     bar->m_MarkerY = Between(bar->m_MarkerMinY, bar->m_MarkerMaxY, l, bar->m_Steps);
     m_CellControl->UpdateMaskedCg(bar->m_Picture, bar->m_MaskMoves, mx, my);
     m_CellControl->MarkCgDirty(bar->m_Picture, nullptr);
-    m_CellControl->SetAnimePosition(static_cast<int>(m_Bars.size()) + b, bar->m_X + bar->m_MarkerX, bar->m_Y + bar->m_MarkerY);
+    m_CellControl->SetAnimePosition(static_cast<int>(m_Bars.size()) + b, AddSaturated(bar->m_X, bar->m_MarkerX),
+                                    AddSaturated(bar->m_Y, bar->m_MarkerY));
 }
 
 void QProgressBarContent::SetBarValueInt(int bar, int value) { SetBarValue(bar, static_cast<QFixed>(value) * kFixedOne); }

@@ -1,5 +1,9 @@
 // The layer manager's transitions: the numbered routines 1-72, the wipes 100-115 and the rule
 // blends 200-299.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "foundation/debug/DebugReport.h"
 #include "foundation/input/InputState.h"
 #include "foundation/log/ErrorLog.h"
@@ -94,7 +98,9 @@ void QLayerBase::StepTransition()
 {
     const QInputState* input = GetInputState();
     const bool fast = input && input->IsControlDown();
-    m_Phase += fast ? 4 * m_Speed : m_Speed;
+    // Wide: a speed near 2^31, four times over with Ctrl, only takes the phase to its end.
+    const std::int64_t step = fast ? std::int64_t{4} * m_Speed : m_Speed;
+    m_Phase = static_cast<int>(std::min<std::int64_t>(std::int64_t{m_Phase} + step, INT_MAX));
     bool ended = false;
     if (IsWipe(m_Method)) {
         ended = StepTiledWipe(m_Method - kFirstWipe);

@@ -1,5 +1,7 @@
 #include "layers/transitions/QRuleTable.h"
 
+#include <algorithm>
+
 namespace {
 
 size_t Slot(int method) { return static_cast<size_t>(method - QRuleTable::kFirstMethod); }
@@ -17,7 +19,7 @@ bool QRuleTable::Register(int method, const std::string& file, int softness)
             m_Loaded = -1;
     }
     m_Files[slot] = file;
-    m_Softness[slot] = softness;
+    m_Softness[slot] = std::clamp(softness, -kSoftnessLimit, kSoftnessLimit);
     return true;
 }
 

@@ -12,11 +12,14 @@ class QRuleTable {
 public:
     static constexpr int kFirstMethod = 200;
     static constexpr int kCount = 100;
+    // Softness is held within +-2^20 rule levels (far past any edge a 0-255 rule shows), so a
+    // transition's phase and a rule fade's ramp ends stay within an int.
+    static constexpr int kSoftnessLimit = 1 << 20;
 
     static bool IsRuleMethod(int method) { return method >= kFirstMethod && method < kFirstMethod + kCount; }
 
-    // Registers the method's picture file and softness; a picture loaded for it is released.
-    // False (nothing registered) outside 200-299.
+    // Registers the method's picture file and softness (held within kSoftnessLimit); a picture
+    // loaded for it is released. False (nothing registered) outside 200-299.
     bool Register(int method, const std::string& file, int softness);
     bool IsRegistered(int method) const;
     // Loads the method's rule picture at width x height unless it is the loaded one; every other

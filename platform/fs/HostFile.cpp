@@ -497,7 +497,11 @@ HostNodeKind GetHostNodeKind(std::string_view enginePath)
     HostPlace place;
     if (!LookAtHostName(enginePath, place))
         return HostNodeKind::Missing;
-    const mode_t mode = place.look.st_mode;
+    return HostNodeKindOf(place.look.st_mode);
+}
+
+HostNodeKind HostNodeKindOf(mode_t mode)
+{
     if (S_ISREG(mode))
         return HostNodeKind::File;
     if (S_ISDIR(mode))

@@ -4,6 +4,8 @@
 // reaches its file by one walk from a held folder (HostChase.h): links are followed by hand, each
 // under the sticky-folder rule (IsHostForeignLink) wherever it stands in the path, and what is
 // read, made, replaced or set aside is what that walk looked at, never the name looked up again.
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -108,6 +110,8 @@ bool HostFileExists(std::string_view enginePath, bool allowFolder = false);
 // or into a loop.
 enum class HostNodeKind { Missing, File, Folder, Fifo, Socket, Device };
 HostNodeKind GetHostNodeKind(std::string_view enginePath);
+// The kind of what a stat() mode describes (a mode of something that is there).
+HostNodeKind HostNodeKindOf(mode_t mode);
 
 // True when the name leads, through any symbolic links, to what is neither a regular file nor a
 // folder: a FIFO, a socket, a device (GetHostNodeKind).

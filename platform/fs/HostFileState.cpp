@@ -13,19 +13,6 @@
 
 namespace {
 
-HostNodeKind NodeKindOf(mode_t mode)
-{
-    if (S_ISREG(mode))
-        return HostNodeKind::File;
-    if (S_ISDIR(mode))
-        return HostNodeKind::Folder;
-    if (S_ISFIFO(mode))
-        return HostNodeKind::Fifo;
-    if (S_ISSOCK(mode))
-        return HostNodeKind::Socket;
-    return HostNodeKind::Device;
-}
-
 // Whether the file looked at reads to its end; what it holds is not kept. errno tells why not.
 bool ReadsToItsEnd(const HostPlace& place, const std::string& host)
 {
@@ -81,7 +68,7 @@ HostFileLook LookAtHostFile(std::string_view enginePath)
     }
     if (!place.Exists())
         return look;  // nothing, or a link to a file not made yet
-    look.kind = NodeKindOf(place.look.st_mode);
+    look.kind = HostNodeKindOf(place.look.st_mode);
     if (look.kind != HostNodeKind::File) {
         look.state = HostFileState::NoRegularFile;
         return look;

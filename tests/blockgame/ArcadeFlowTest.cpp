@@ -99,6 +99,9 @@ TEST_F(ArcadeFlowTest, AFailedStageEndsTheGameWithNine)
     ASSERT_TRUE(RunToEnd(20));
     EXPECT_EQ(m_Core.InnerResult, 9);
     EXPECT_EQ(m_Boxes, std::vector<std::string>{"ボール画像１（Ball.qga）がありません."});
+    // The host hears of the failure before the box shows: a play whose display is lost while the
+    // box waits has not started, and leaves the player's files as they were.
+    EXPECT_EQ(m_FailedLoadsHeardAtBoxes, std::vector<long>{1});
 }
 
 // A typo in the cell size: the game ends with the box that names the key and its rule (the

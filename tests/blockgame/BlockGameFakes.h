@@ -225,7 +225,7 @@ public:
     int GetLoadPercent() override { return m_LoadPercent; }
     void SetFixedStep(bool on) override { m_FixedStep = on; }
     std::string GetGameFolder() override { return m_GameFolder; }
-    void NoteStageLoad(bool) override {}
+    void NoteStageLoad(bool loaded) override { m_StageLoads.push_back(loaded); }
 
     bool m_Decide = false;
     int m_MouseX = 0;
@@ -233,6 +233,7 @@ public:
     int m_LoadPercent = 100;
     bool m_FixedStep = true;
     std::string m_GameFolder = "Game";
+    std::vector<bool> m_StageLoads;  // what each NoteStageLoad said, in order
 };
 
 // The lines of an in-memory file, empty when there is none.

@@ -1,5 +1,7 @@
 #pragma once
 // Runs the block game frame by frame on the fakes, with a frame time of 20 ms.
+#include <algorithm>
+
 #include "blockgame/StageFixture.h"
 #include "foundation/services/FrameTime.h"
 #include "platform/dialog/MessageBox.h"
@@ -15,6 +17,7 @@ protected:
         SetFrameTime(20);
         m_OldResponder = SetMessageBoxResponder([this](const CMessageBoxRequest& r) {
             m_Boxes.push_back(r.text);
+            m_FailedLoadsHeardAtBoxes.push_back(std::count(m_Host.m_StageLoads.begin(), m_Host.m_StageLoads.end(), false));
             return r.defaultAnswer;
         });
         m_Game.Initialize();
@@ -79,6 +82,7 @@ protected:
     }
 
     std::vector<std::string> m_Boxes;
+    std::vector<long> m_FailedLoadsHeardAtBoxes;  // how many failed loads the host had heard at each box
 
 private:
     int m_OldFrameTime = 20;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "foundation/log/ErrorLog.h"
+#include "foundation/types/SaturatedInt.h"
 #include "graphics/argb/ArgbCompose.h"
 #include "text/fonts/QQftFile.h"
-#include "text/style/SaturateInt.h"
 
 namespace {
 

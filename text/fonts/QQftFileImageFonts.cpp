@@ -7,13 +7,13 @@
 
 #include "foundation/paths/FilePaths.h"
 #include "foundation/log/ErrorLog.h"
+#include "foundation/types/SaturatedInt.h"
 #include "graphics/surface/DIBSurface32.h"
 #include "layers/cells/QCellControl.h"
 #include "layers/cg/CgDefinition.h"
 #include "platform/text/Cp932LeadByte.h"
 #include "script/file/QScriptFile.h"
 #include "text/style/QLetterStyle.h"
-#include "text/style/SaturateInt.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "text/layout/LineLayout.h"
 
+#include "foundation/types/SaturatedInt.h"
 #include "text/layout/LetterQueries.h"
 #include "text/layout/QParagraphStyle.h"
 #include "text/style/QLetterStyle.h"
-#include "text/style/SaturateInt.h"
 #include "text/tags/TagCodes.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "text/layout/QParagraphStyle.h"
 
-#include "text/style/SaturateInt.h"
+#include "foundation/types/SaturatedInt.h"
 #include "text/tags/LetterInfo.h"
 #include "text/tags/TagCodes.h"
 

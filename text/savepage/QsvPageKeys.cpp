@@ -1,5 +1,6 @@
 // The page's definition keys and the button records made of them.
 #include <algorithm>
+#include <cstdint>
 
 #include "foundation/log/ErrorLog.h"
 #include "foundation/services/ScreenSize.h"
@@ -13,6 +14,8 @@ void ReportKey(const char* key)
     g_ErrorLog.Printf("QSVファイルの %s 行が定義されていないか、誤りがあります.", key);
 }
 
+constexpr std::int64_t kValueLimit = 1 << 23;
+
 // Exactly values.size() numbers of the key, as whole numbers; false after the report.
 template <std::size_t N>
 bool ReadNumbers(QScriptFile& file, const char* key, std::array<int, N>& values, bool select = true)
@@ -24,8 +27,11 @@ bool ReadNumbers(QScriptFile& file, const char* key, std::array<int, N>& values,
         ReportKey(key);
         return false;
     }
+    // The page's values are places, sizes and numbers for a screen of a few hundred pixels:
+    // held within +-2^23, the places the page adds up from them (99 cells, 16 date cells, the
+    // steps between tabs) stay within an int.
     for (std::size_t i = 0; i < N; ++i)
-        values[i] = ClampToInt(WholeValue(numbers[i]));
+        values[i] = static_cast<int>(std::clamp<std::int64_t>(WholeValue(numbers[i]), -kValueLimit, kValueLimit));
     return true;
 }
 
@@ -147,7 +153,18 @@ bool QQsvFile::ReadGridKeys()
 bool QQsvFile::ReadCellKeys()
 {
     QScriptFile& file = m_ScriptFile;
-    if (!ReadNumbers(file, "#SVP", m_Svp) || !ReadNumbers(file, "#SVS", m_Svs) || !ReadNumbers(file, "#SVF", m_Svf) ||
+    if (!ReadNumbers(file, "#SVP", m_Svp))
+        return false;
+    // A thumbnail larger than the screen (or of a negative size) would be written as millions
+    // of pixels into every slot, which the page itself then refuses to read back: the key is
+    // refused as a wrong one is, and keeps the values it had.
+    const QScreenSize screen = GetScreenSize();
+    if (m_Svp[2] < 0 || m_Svp[3] < 0 || m_Svp[2] > screen.width || m_Svp[3] > screen.height) {
+        m_Svp = {};
+        ReportKey("#SVP");
+        return false;
+    }
+    if (!ReadNumbers(file, "#SVS", m_Svs) || !ReadNumbers(file, "#SVF", m_Svf) ||
         !ReadNumbers(file, "#SVN", m_Svn) || !ReadNumbers(file, "#SVD", m_Svd) || !ReadNumbers(file, "#SVT", m_Svt))
         return false;
     file.SelectKey("$SVX");

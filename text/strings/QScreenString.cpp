@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/services/ScreenSize.h"
+#include "foundation/types/SaturatedInt.h"
 #include "layers/cells/QCellControl.h"
 #include "text/block/QTextBlock.h"
 #include "text/draw/MakeTextCg.h"
@@ -74,7 +75,11 @@ void QScreenString::Update()
     }
     m_Previous = std::move(m_Current);
     m_Current = TextControl::ExpandValues(m_Text);
-    if (m_PictureGroup >= 0 && !m_Set && m_Current == m_Previous) {
+    // Beyond 2^30 the letters' places may have stopped at an end of an int, and a shift would
+    // not bring them apart again: a string moved there or from there is laid out again.
+    const auto far = [](int v) { return v >= (1 << 30) || v < -(1 << 30); };
+    const bool shifts = !far(m_X) && !far(m_Y) && !far(m_DrawnX) && !far(m_DrawnY);
+    if (m_PictureGroup >= 0 && !m_Set && m_Current == m_Previous && shifts) {
         if (m_X != m_DrawnX || m_Y != m_DrawnY) {
             m_CellControl->MoveGroup(m_HandleGroup, m_X - m_DrawnX, m_Y - m_DrawnY);
             m_DrawnX = m_X;
@@ -118,7 +123,7 @@ void QScreenString::Update()
             break;
         m_CellControl->DrawInsert(own, 1, m_HandleGroup);
         MakeTextCg(*m_CellControl, picture, segment.Style);
-        m_CellControl->SetHandleCgAt(own, picture, m_X + segment.Style.X, m_Y + segment.Style.Y);
+        m_CellControl->SetHandleCgAt(own, picture, AddSaturated(m_X, segment.Style.X), AddSaturated(m_Y, segment.Style.Y));
     }
     m_DrawnX = m_X;
     m_DrawnY = m_Y;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "foundation/log/ErrorLog.h"
+#include "foundation/types/SaturatedInt.h"
 #include "layers/cells/QCellControl.h"
 #include "script/file/QScriptFile.h"
-#include "text/style/SaturateInt.h"
 
 void QScreenStringTable::Reset(QCellControl* control)
 {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "text/style/SaturateInt.h"
+#include "foundation/types/SaturatedInt.h"
 #include "text/tags/LetterInfo.h"
 #include "text/tags/TagCodes.h"
 #include "text/tags/TagColor.h"

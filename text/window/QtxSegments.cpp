@@ -2,10 +2,10 @@
 #include <algorithm>
 
 #include "foundation/services/UserSettings.h"
+#include "foundation/types/SaturatedInt.h"
 #include "layers/cells/QCellControl.h"
 #include "layers/manager/QLayerBase.h"
 #include "script/links/MusicPlayerLink.h"
-#include "text/style/SaturateInt.h"
 #include "text/tags/TagCodes.h"
 #include "text/window/QQtxFile.h"
 #include "text/window/WindowLetters.h"

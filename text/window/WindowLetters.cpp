@@ -4,10 +4,10 @@
 
 #include "foundation/log/ErrorLog.h"
 #include "foundation/types/Rect.h"
+#include "foundation/types/SaturatedInt.h"
 #include "layers/cells/QCellControl.h"
 #include "text/block/QTextBlock.h"
 #include "text/draw/MakeTextCg.h"
-#include "text/style/SaturateInt.h"
 #include "text/tags/TagCodes.h"
 #include "text/window/QTextWindowState.h"
 #include "text/window/WindowButtons.h"

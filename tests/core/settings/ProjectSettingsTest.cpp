@@ -148,6 +148,28 @@ TEST(ProjectSettingsTest, DefaultExitWritesTheAlwaysKeysOnly)
                     "System.WindowPosY=#\r\n");
 }
 
+TEST(ProjectSettingsTest, TextSpeedsAtTheEndsOfAnIntGiveTheLongestWaits)
+{
+    const struct {
+        const char* lines;
+        int letter, page;  // milliseconds per letter, of the automatic page wait per letter
+    } cases[] = {
+        {"System.TextSpeed=14\r\nSystem.TextAutoWait=8\r\n", 49, 64},
+        {"System.TextSpeed=-2147483648\r\nSystem.TextAutoWait=2147483647\r\n", 2147483647, 2147483647},
+        {"System.TextSpeed=2147483647\r\nSystem.TextAutoWait=-2147483648\r\n", 2147483647, -2147483647 - 1},
+        {"System.TextSpeed=-1\r\nSystem.TextAutoWait=-1\r\n", 0, -8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        CTempFolder folder;
+        folder.Write("Foo.INI", c.lines);
+        QProjectSettings settings;
+        settings.LoadUserSettings(folder.Engine("Foo.INI"));
+        EXPECT_EQ(settings.GetLetterInterval(), c.letter);
+        EXPECT_EQ(settings.GetAutoWaitPerLetter(), c.page);
+    }
+}
+
 TEST(ProjectSettingsTest, UserSettingsRoundTripAndDefaultsComeOff)
 {
     CTempFolder folder;

@@ -8,6 +8,7 @@
 #include "foundation/debug/DebugLineCapture.h"
 #include "foundation/services/FrameTime.h"
 #include "layers/LayerTestScene.h"
+#include "layers/anime/QAnimeHandle.h"
 #include "layers/cells/AnimeCommands.h"
 #include "layers/cells/QCellControl.h"
 #include "script/file/QScriptFile.h"
@@ -214,6 +215,44 @@ TEST_F(Anime, ProgramsHaveTheirOwnVariablesAndConditions)
     // program runs again from "@CDF" until ten lines have run.
     EXPECT_EQ(8 * kFixedOne, m_Cells.GetAnimeValue(0));
     EXPECT_TRUE(m_Cells.IsAnimeRunning(0));
+}
+
+TEST_F(Anime, PlacesAtTheEndsOfAnIntStandAtTheEnds)
+{
+    constexpr int kMax = 2147483647;
+    constexpr int kMin = -2147483647 - 1;
+    struct Case {
+        const char* line;  // the program's picture line; pictures are 10 x 20
+        int baseX, baseY;
+        int x, y;          // where the handle shows it
+    };
+    const Case cases[] = {
+        {"@ADR 0,10,-10", 100, 100, 110, 90},
+        {"@ADR 0,2147483647,2147483647", 100, 100, kMax, kMax},
+        {"@ADR 0,-2147483648,-2147483648", -100, -100, kMin, kMin},
+        {"@ADR 0,-10,10", kMax, kMin, kMax - 10, kMin + 10},
+        {"@ADA 0,0,0,9", 100, 100, 90, 80},
+        {"@ADA 0,0,0,9", kMin, kMin, kMin, kMin},
+        {"@ADA 0,0,0,5", kMin + 3, kMin + 3, kMin, kMin},
+        {"@ADA 0,-2147483648,0,9", -1, 0, kMin, -20},
+        {"@ADR 999,2147483647,5", 100, 0, kMax, 5},  // a picture beyond the list: no size
+    };
+    Program({":1", "@ADR 0,0,0"});  // the pictures
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Program({":1", c.line, "@CED"});
+        m_Cells.SetAnime(0, 1);
+        m_Cells.SetAnimePosition(0, c.baseX, c.baseY);
+        m_Cells.PlayAnime(0);
+        m_Cells.StepAnimations();
+        const QAnimeHandle* anime = m_Cells.GetAnimeHandle(0);
+        ASSERT_NE(anime, nullptr);
+        EXPECT_EQ(anime->m_Current.m_DrawX, c.x);
+        EXPECT_EQ(anime->m_Current.m_DrawY, c.y);
+        // A move of the base places the picture again.
+        m_Cells.SetAnimePosition(0, c.baseX, c.baseY);
+        EXPECT_EQ(anime->m_Current.m_DrawX, c.x);
+    }
 }
 
 } // namespace

@@ -145,6 +145,38 @@ TEST_F(CellControl, MoreThanTheLimitOfHandlesOrPicturesIsRefused)
     EXPECT_EQ(QCellControl::kMaxHandles, m_Cells.GetHandleCount());
 }
 
+TEST_F(CellControl, AHandleOrAPlaceAtTheEndOfAnIntStandsAtTheEnd)
+{
+    constexpr int kMax = 2147483647;
+    constexpr int kMin = -2147483647 - 1;
+    CDebugLineCapture capture;
+    // Handle 2^31 - 1 asks for one handle more than an int counts: refused as past the limit.
+    m_Cells.SetAnime(kMax, 0);
+    m_Cells.SetAnimePosition(kMax, 1, 1);
+    EXPECT_EQ(0, m_Cells.GetHandleCount());
+    EXPECT_EQ(capture.Lines(), std::vector<std::string>(2, "【エラー】 アニメ・ハンドルの数が上限(65536)を超えます."));
+
+    // Moves add up to the ends of an int and back.
+    m_Cells.AddHandles(1, 0);
+    m_Cells.SetDrawPosition(0, kMax - 60, kMin + 60);
+    m_Cells.MoveHandle(0, 100, -100);
+    EXPECT_EQ(kMax, m_Cells.GetDrawState(0)->m_X);
+    EXPECT_EQ(kMin, m_Cells.GetDrawState(0)->m_Y);
+    m_Cells.MoveHandle(0, -10, 10);
+    EXPECT_EQ(kMax - 10, m_Cells.GetDrawState(0)->m_X);
+    EXPECT_EQ(kMin + 10, m_Cells.GetDrawState(0)->m_Y);
+
+    // Alignment of a 4 x 8 picture at the ends, and at an ordinary place.
+    m_Cells.AddCgs(1, 0);
+    m_Cells.CreateCg(0, 4, 8, 0, false);
+    m_Cells.AlignCg(0, 2, 2, kMin, kMin + 3);
+    EXPECT_EQ(kMin, m_Cells.GetCg(0)->m_OffsetX);
+    EXPECT_EQ(kMin, m_Cells.GetCg(0)->m_OffsetY);
+    m_Cells.AlignCg(0, 1, 2, 10, 10);
+    EXPECT_EQ(8, m_Cells.GetCg(0)->m_OffsetX);
+    EXPECT_EQ(2, m_Cells.GetCg(0)->m_OffsetY);
+}
+
 TEST_F(CellControl, HandleIdsAreReusedOnlyWhenFree)
 {
     m_Cells.AddHandles(3, 0);  // ids 1, 2, 3

@@ -282,6 +282,30 @@ TEST_F(ClickableMaps, HoverShowsTheRegionCutOutOfTheHighlight)
     EXPECT_EQ(CFakeButtonInput::Played(), (std::vector<std::string>{"load " + m_Folder.Engine("m.qcm"), "play 1", "play 4"}));
 }
 
+TEST_F(ClickableMaps, AnOffsetAtTheEndsOfAnIntPutsTheRegionsThere)
+{
+    // Blue (code 3) at x 10, red (48) at 20, red 127 (16) at 30; offsets at the ends and back.
+    const struct {
+        const char* offset;
+        int x3, x48, y;
+    } cases[] = {
+        {"#CMO=2147483647,-2147483648,0,0,1", 2147483647, 2147483647, -2147483647 - 1},
+        {"#CMO=-2147483648,2147483647,0,0,1", -2147483647 - 1 + 10, -2147483647 - 1 + 20, 2147483647},
+        {"#CMO=-15,5,0,0,1", -5, 5, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        Show("m.qcm", {"$CMG=\"r.bmp\",\"h.bmp\"", c.offset});
+        ASSERT_EQ(Cells().CountButtons(), 3);
+        EXPECT_EQ(Cells().GetButtonDef(3)->m_X, c.x3);
+        EXPECT_EQ(Cells().GetButtonDef(48)->m_X, c.x48);
+        EXPECT_EQ(Cells().GetButtonDef(48)->m_Y, c.y);
+        m_Layer.GetShownContent().EnableInput();
+        m_Input.MoveTo(25, 5);
+        Frame();
+    }
+}
+
 TEST_F(ClickableMaps, AMapWithoutItsPictureHoldsNoWait)
 {
     CDebugLineCapture capture;

@@ -176,6 +176,45 @@ TEST_F(Counters, EveryAnimatedCellFollowsTheCounterToItsNewPosition)
     }
 }
 
+TEST_F(Counters, PlacesAndStepsAtTheEndsOfAnIntStandAtTheEnds)
+{
+    constexpr int kMax = 2147483647;
+    constexpr int kMin = -2147483647 - 1;
+    // A counter moved from one end of an int to the other, as "@NCC" moves it.
+    QLayerContent& content = Show("c.qct", {"$NMF=\"D0X3\"", "#NMD=0,10,0,7,0,-1,-1"});
+    content.SetCounterFormat(0, 0);
+    content.SetCounterValueInt(0, 123);
+    content.ShowCounter(0);
+    content.SetCounterPosition(0, kMax, 0);
+    EXPECT_EQ(CellsFrom(0, 3), (std::vector<std::pair<int, int>>{{1, kMax}, {2, kMax}, {3, kMax}}));
+    content.SetCounterPosition(0, kMin, 0);
+    EXPECT_EQ(CellsFrom(0, 3), (std::vector<std::pair<int, int>>{{1, kMin}, {2, kMin + 10}, {3, kMin + 20}}));
+    content.SetCounterPosition(0, 30, 0);
+    EXPECT_EQ(CellsFrom(0, 3), (std::vector<std::pair<int, int>>{{1, 30}, {2, 40}, {3, 50}}));
+    content.SetCounterPosition(0, 35, 0);  // a move at ordinary places shifts the cells
+    EXPECT_EQ(CellsFrom(0, 3), (std::vector<std::pair<int, int>>{{1, 35}, {2, 45}, {3, 55}}));
+
+    // Steps, alignment and digit animations of a file at the ends of an int.
+    const struct {
+        const char* layout;  // #NMD: format, step x, step y, alignment, digit animation, prefix, suffix
+        std::vector<std::pair<int, int>> cells;
+    } cases[] = {
+        {"#NMD=0,2147483647,0,7,0,-1,-1", {{1, 100}, {2, kMax}, {3, kMax}}},
+        {"#NMD=0,-2147483648,0,3,0,-1,-1", {{1, kMax}, {2, 100}, {3, 100}}},
+        {"#NMD=0,16,0,-2147483648,0,-1,-1", {{1, 100}, {2, 116}, {3, 132}}},
+        {"#NMD=0,16,0,7,2147483647,-1,-1", {{kMax, 100}, {kMax, 116}, {kMax, 132}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        QLayerContent& counter = Show("d.qct", {"$NMF=\"D0X3\"", c.layout});
+        counter.SetCounterFormat(0, 0);
+        counter.SetCounterPosition(0, 100, 0);
+        counter.SetCounterValueInt(0, 123);
+        counter.ShowCounter(0);
+        EXPECT_EQ(CellsFrom(0, 3), c.cells);
+    }
+}
+
 TEST_F(Counters, ADisplayStaysWhileAnyOfItsCellsRuns)
 {
     // Digit 1 has no program (a still picture, stopped at once); digit 2 runs for ever.
@@ -302,6 +341,22 @@ TEST_F(ProgressBars, TheMarkerStartsAtItsMinimumOffset)
     const QAnimeHandle* marker = Cells().GetAnimeHandle(1);
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(std::pair(marker->m_Current.m_BaseX, marker->m_Current.m_BaseY), std::pair(107, 103));
+}
+
+TEST_F(ProgressBars, AMarkerFarOffStandsAtTheEndOfAnInt)
+{
+    QLayerContent& content = Show("b.qpb", {"$CGF=\"<40*10:FF0000:255>\",\"<40*10:808080:255>\"", "#ALL=0,0", "#ALL=1,1",
+                                            "#PBD=0,1,100,0,10,1,0,0,0,0", "#PBA=0,5,2147483647,0,-2147483648,3"});
+    content.SetBarPosition(0, 100, 100);
+    const QAnimeHandle* marker = Cells().GetAnimeHandle(1);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(std::pair(marker->m_Current.m_BaseX, marker->m_Current.m_BaseY), std::pair(-2147483647 - 1 + 100, 103));
+    content.SetBarValueInt(0, 100);  // the marker at its maximum offset
+    EXPECT_EQ(std::pair(marker->m_Current.m_BaseX, marker->m_Current.m_BaseY), std::pair(2147483647, 100));
+    content.SetBarPosition(0, -2147483647 - 1, 5);
+    EXPECT_EQ(std::pair(marker->m_Current.m_BaseX, marker->m_Current.m_BaseY), std::pair(-1, 5));
+    content.SetBarPosition(0, 2147483647, 5);
+    EXPECT_EQ(marker->m_Current.m_BaseX, 2147483647);
 }
 
 TEST_F(ProgressBars, BadBarsAndPicturesAreReported)

@@ -209,6 +209,31 @@ TEST_F(TransitionsWithInput, ControlHeldDownRunsATransitionFourTimesFaster)
     Key(kKeyLControl, false);
 }
 
+TEST_F(TransitionsWithInput, SpeedsAndSoftnessAtTheEndsOfAnIntEndTheTransitionAtOnce)
+{
+    const struct {
+        int method, softness, speed;
+    } cases[] = {
+        {46, 0, 2147483647},          // four times 2^31 - 1 with Ctrl
+        {46, 0, 1000000000},          // four times 10^9
+        {100, 0, 1000000000},         // a slide
+        {112, 0, 2147483647},         // tiled page turns
+        {201, 2147483647, 2147483647}, // from the softest edge there is
+        {202, -2147483647 - 1, 16},   // a softness of -2^31 starts past the end
+    };
+    Key(kKeyLControl, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        if (c.method >= 200)
+            RegisterRule(c.method, c.softness, [](int x, int) { return x < 320 ? 0x000000u : 0xFFFFFFu; });
+        Start(c.method, c.speed);
+        EXPECT_EQ(1, FramesToIdle());
+        m_Layers.Update();
+        EXPECT_EQ(kNew, Pixel(320, 240));
+    }
+    Key(kKeyLControl, false);
+}
+
 TEST(RuleTable, PicturesBecomeGreyLevelsAtTheScreenSize)
 {
     CTempFolder folder;
@@ -236,6 +261,18 @@ TEST(RuleTable, PicturesBecomeGreyLevelsAtTheScreenSize)
     rules.Register(201, folder.Engine("rgb.bmp"), 4);
     EXPECT_EQ(nullptr, rules.GetPicture(201));
     EXPECT_EQ(4, rules.GetSoftness(201));
+}
+
+TEST(RuleTable, ASoftnessBeyondAMillionLevelsIsHeldThere)
+{
+    QRuleTable rules;
+    const struct {
+        int given, held;
+    } cases[] = {{64, 64}, {-64, -64}, {1 << 20, 1 << 20}, {2147483647, 1 << 20}, {-2147483647 - 1, -(1 << 20)}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(rules.Register(210, "rule.bmp", c.given));
+        EXPECT_EQ(c.held, rules.GetSoftness(210)) << c.given;
+    }
 }
 
 } // namespace

@@ -65,16 +65,11 @@ private:
     QSaveSlots* m_Previous;
 };
 
-// A page definition of columns x rows cells and the given page count; animations are left out
-// (-1), so the page's logic runs on its own. Each line of changed replaces the next line of its
-// key.
-std::string PageFile(int columns, int rows, int pages, bool quickPictures = true,
-                     const std::vector<std::string>& changed = {})
+// The lines of a page definition of columns x rows cells and the given page count; animations
+// are left out (-1), so the page's logic runs on its own.
+std::vector<std::string> PageLines(int columns, int rows, int pages, bool quickPictures = true)
 {
-    static int count = 0;
-    const std::string name = ":page" + std::to_string(++count) + ".qsv";
-    const std::int32_t file = g_ProxyFiles.AddFile(name);
-    const std::vector<std::string> lines = {
+    return {
         quickPictures ? "$SVW=\"<64*48:000000>\",\"<64*48:000000>\",\"<64*48:000000>\",\"<64*48:000000>\""
                       : "$SVW=\"<64*48:000000>\",\"<64*48:000000>\"",
         "#SVG=0,0,20,20,20,0," + std::to_string(pages) + ",-1,-1,-1,-1,-1",
@@ -95,6 +90,17 @@ std::string PageFile(int columns, int rows, int pages, bool quickPictures = true
         "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4", "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4",
         "#SVV=0,0,-1,-1",
     };
+}
+
+// The page definition of PageLines as an in-memory file; each line of changed replaces the next
+// line of its key.
+std::string PageFile(int columns, int rows, int pages, bool quickPictures = true,
+                     const std::vector<std::string>& changed = {})
+{
+    static int count = 0;
+    const std::string name = ":page" + std::to_string(++count) + ".qsv";
+    const std::int32_t file = g_ProxyFiles.AddFile(name);
+    const std::vector<std::string> lines = PageLines(columns, rows, pages, quickPictures);
     std::vector<std::string> replacements = changed;
     const auto key = [](const std::string& line) { return line.substr(0, line.find('=')); };
     for (const std::string& line : lines) {
@@ -653,6 +659,111 @@ TEST_F(SavePageTest, TheSavePageAsksBeforeOverwritingAnyFileOfAnotherThumbnailSi
     RunUntilIdle(page);
     EXPECT_EQ(m_Slots.m_Saves, std::vector<int>{2});
     EXPECT_TRUE(page.IsCellFilled(1));
+}
+
+TEST_F(SavePageTest, PlacesFarOffAreHeldWithinTwoToTheTwentyThirdAndAThumbnailWithinTheScreen)
+{
+    constexpr int kFar = 1 << 23;
+    QQsvFile page;
+    Open(page, PageFile(2, 1, 2, true,
+                        {"#SVG=2147483647,0,20,20,2147483647,0,2,-1,-1,-1,-1,-1", "#SVL=2147483647,-2147483648,2147483647,0,2,1,0"}),
+         0);
+    EXPECT_EQ(m_Cells.GetButtonDef(QQsvFile::kFirstCellButton)->m_X, kFar);
+    EXPECT_EQ(m_Cells.GetButtonDef(QQsvFile::kFirstCellButton)->m_Y, -kFar);
+    EXPECT_EQ(m_Cells.GetButtonDef(QQsvFile::kFirstCellButton + 1)->m_X, 2 * kFar);
+    EXPECT_EQ(m_Cells.GetButtonDef(QQsvFile::kFirstTabButton + 1)->m_X, 2 * kFar);
+    // Places a game uses stay as they are.
+    QQsvFile near;
+    QCellControl cells;
+    near.AttachCellControl(&cells);
+    ASSERT_EQ(near.Load(PageFile(2, 1, 2, true, {"#SVL=-100,8000000,120,80,2,1,0"})), 0);
+    near.OpenPage(0);
+    EXPECT_EQ(cells.GetButtonDef(QQsvFile::kFirstCellButton + 1)->m_X, 20);
+    EXPECT_EQ(cells.GetButtonDef(QQsvFile::kFirstCellButton)->m_Y, 8000000);
+
+    // A thumbnail up to the screen's size is taken; a larger or negative one is refused as a
+    // wrong key is: the reading stops there and the page goes on without a thumbnail.
+    for (const auto& [line, taken] : std::vector<std::pair<std::string, bool>>{
+             {"#SVP=0,0,640,480", true}, {"#SVP=0,0,641,72", false}, {"#SVP=0,0,96,-1", false}, {"#SVP=0,0,2147483647,72", false}}) {
+        SCOPED_TRACE(line);
+        g_ErrorLog.Printf("-");
+        QQsvFile thumbnail;
+        QCellControl own;
+        thumbnail.AttachCellControl(&own);
+        EXPECT_EQ(thumbnail.Load(PageFile(2, 1, 2, true, {line})), 0);
+        EXPECT_EQ(g_ErrorLog.GetLastMessage(),
+                  taken ? std::string("-") : std::string("QSVファイルの #SVP 行が定義されていないか、誤りがあります."));
+    }
+}
+
+// Every number of every key at 0, -1, the ends of an int and one past its top, one at a time
+// and in all places of its line at once: the page loads (or refuses the grid or a thumbnail
+// larger than the screen), opens in the mode the key is for, takes its buttons' answers and
+// draws, with no value overflowing (the sanitizers fail this test on the first that does).
+TEST_F(SavePageTest, EveryKeyAtTheEndsOfAnIntLoadsOpensAndAnswers)
+{
+    const std::vector<std::string> values{"0", "-1", "-2147483648", "2147483647", "2147483648"};
+    const std::vector<std::string> lines = PageLines(2, 1, 2);
+    auto split = [](const std::string& line) {
+        std::vector<std::string> numbers;
+        std::string rest = line.substr(line.find('=') + 1);
+        for (std::size_t at; (at = rest.find(',')) != std::string::npos; rest.erase(0, at + 1))
+            numbers.push_back(rest.substr(0, at));
+        numbers.push_back(rest);
+        return numbers;
+    };
+    auto join = [](const std::string& key, const std::vector<std::string>& numbers) {
+        std::string line = key + "=";
+        for (std::size_t k = 0; k < numbers.size(); ++k)
+            line += (k ? "," : "") + numbers[k];
+        return line;
+    };
+    m_Folder.Write(Slot(1), SlotBytes({2021, 1, 1, 0, 0, 0}, 3));
+    int variants = 0;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const std::string& line = lines[index];
+        if (line.front() != '#')
+            continue;
+        const std::string key = line.substr(0, line.find('='));
+        // The lines of the key before this one go unchanged, so this one is the one replaced.
+        std::vector<std::string> before;
+        for (std::size_t j = 0; j < index; ++j)
+            if (lines[j].rfind(key + "=", 0) == 0)
+                before.push_back(lines[j]);
+        const int mode = static_cast<int>(before.size()) % 4;
+        const std::vector<std::string> numbers = split(line);
+        for (const std::string& value : values) {
+            for (std::size_t place = 0; place <= numbers.size(); ++place) {
+                std::vector<std::string> changed = numbers;
+                for (std::size_t k = 0; k < numbers.size(); ++k)
+                    if (k == place || place == numbers.size())
+                        changed[k] = value;
+                SCOPED_TRACE(join(key, changed));
+                std::vector<std::string> replaced = before;
+                replaced.push_back(join(key, changed));
+                QCellControl cells;
+                QQsvFile page;
+                page.AttachCellControl(&cells);
+                if (page.Load(PageFile(2, 1, 2, true, replaced)) != 0)
+                    continue;
+                ++variants;
+                // The load page shows the filled slot; the save page takes the screen's
+                // thumbnail and writes slots with the thumbnail, messages and busy effect.
+                const bool saves = key == "#SVP" || key == "#SVT" || key == "#SVV";
+                page.OpenPage(before.empty() ? (saves ? 1 : 0) : mode);
+                page.Activate();
+                for (const int button : {QQsvFile::kFirstCellButton, QQsvFile::kOkButton, QQsvFile::kFirstTabButton + 1,
+                                         QQsvFile::kReturnButton}) {
+                    if (cells.GetButtonDef(button))
+                        Press(page, cells, button);
+                    RunUntilIdle(page);
+                }
+                m_Map.MarkAll();
+                cells.DrawAll();
+            }
+        }
+    }
+    EXPECT_GT(variants, 800);
 }
 
 TEST_F(SavePageTest, ASlotGridWithoutCellsOrAboveNinetyNineIsRefusedNamingItsKey)

@@ -90,6 +90,27 @@ TEST_F(ScreenStrings, AValueChangeLaysOutAgainAndAMoveOnlyShifts)
     EXPECT_EQ(m_Cells.GetCgCount(), 0);
 }
 
+TEST_F(ScreenStrings, PlacesAtTheEndsOfAnIntStandAtTheEnds)
+{
+    constexpr int kMax = 2147483647;
+    constexpr int kMin = -2147483647 - 1;
+    m_Table.SetText(0, "あいA");
+    m_Table.SetPosition(0, kMax, kMin);
+    m_Table.AssignDrawHandles(1);
+    m_Table.UpdateAll();
+    EXPECT_EQ(Letters(0), (std::vector<std::pair<int, int>>{{kMax, kMin}, {kMax, kMin}, {kMax, kMin}}));
+    // A move from one end to the other, and back to an ordinary place apart again.
+    m_Table.SetPosition(0, kMin + 10, kMax - 60);
+    m_Table.UpdateAll();
+    EXPECT_EQ(Letters(0), (std::vector<std::pair<int, int>>{{kMin + 10, kMax - 60}, {kMin + 38, kMax - 60}, {kMin + 66, kMax - 60}}));
+    m_Table.SetPosition(0, 100, 50);
+    m_Table.UpdateAll();
+    EXPECT_EQ(Letters(0), (std::vector<std::pair<int, int>>{{100, 50}, {128, 50}, {156, 50}}));
+    m_Table.SetPosition(0, 110, 40);
+    m_Table.UpdateAll();
+    EXPECT_EQ(Letters(0), (std::vector<std::pair<int, int>>{{110, 40}, {138, 40}, {166, 40}}));
+}
+
 TEST_F(ScreenStrings, OnlyTheFirstLineIsShown)
 {
     m_Table.SetText(0, std::string(30, 'x') + "<BR>yy");

@@ -33,7 +33,7 @@ project() {  # folder
   printf '%s\n' "\$GCP = \"$1\"" "\$GSS = \"$1\\Start.qsn\"" '#GWS = 640, 480' | crlf >"$out/$1/Game.qls"
 }
 
-cut() {  # folder, picture specification, cell width, cell height, columns, rows
+cut() {  # folder, "$CGF" text, cell width, cell height, columns, rows
   project "$1"
   printf '%s\n' "\$CGF = \"$2\"" "#DIV = 0, 0, 0, 0, $3, $4, $5, $6" | crlf >"$out/$1/Cut.qan"
   # Every cell on screen once, by a handle each, then the game waits.

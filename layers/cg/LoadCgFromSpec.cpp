@@ -9,7 +9,7 @@
 
 namespace {
 
-// The draw mode and the colour key of the specification on one picture.
+// The draw mode and the colour key that a picture's "$CGF" text asks for, on one picture.
 void ApplyLoadOptions(QCellControl& control, int p, const QImageSpec& image)
 {
     if (image.m_DrawMode != 0)

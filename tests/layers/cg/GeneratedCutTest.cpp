@@ -69,7 +69,7 @@ TEST_F(GeneratedCut, FourThousandEightHundredCellsHoldOnePicture)
         Load({std::string("$CGF=\"") + spec + "\"", "#DIV=0,0,0,0,2,2,80,60"});
         ASSERT_EQ(4800, m_Cells.GetCgCount());
         EXPECT_EQ(CDIBSurfaceImpl::LivePixelBytes() - before, std::size_t{160} * 120 * 4);
-        // Every cell has the load options, and the key the specification gives.
+        // Every cell has the load options, and the key its "$CGF" text gives.
         for (int p = 0; p < 4800; p += 479) {
             EXPECT_EQ(m_Cells.GetCg(p)->m_ColorKeyFlag, spec[0] == '|');
             EXPECT_EQ(m_Cells.GetCg(p)->m_Default.m_DrawMode, spec[1] == '+' ? 1 : 0);

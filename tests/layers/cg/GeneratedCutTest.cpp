@@ -60,20 +60,20 @@ protected:
 TEST_F(GeneratedCut, FourThousandEightHundredCellsHoldOnePicture)
 {
     // A picture small enough that a copy per cell (the fault this guards) stays affordable.
-    const char* specs[] = {"<160*120:204060>", "|&0000FF:<160*120:204060>", "|@3,3:<160*120:204060>",
-                           ":+:<160*120:204060>"};
-    for (const char* spec : specs) {
-        SCOPED_TRACE(spec);
+    const char* pictures[] = {"<160*120:204060>", "|&0000FF:<160*120:204060>", "|@3,3:<160*120:204060>",
+                              ":+:<160*120:204060>"};
+    for (const char* picture : pictures) {
+        SCOPED_TRACE(picture);
         m_Cells.ClearCgs();
         const std::size_t before = CDIBSurfaceImpl::LivePixelBytes();
-        Load({std::string("$CGF=\"") + spec + "\"", "#DIV=0,0,0,0,2,2,80,60"});
+        Load({std::string("$CGF=\"") + picture + "\"", "#DIV=0,0,0,0,2,2,80,60"});
         ASSERT_EQ(4800, m_Cells.GetCgCount());
         EXPECT_EQ(CDIBSurfaceImpl::LivePixelBytes() - before, std::size_t{160} * 120 * 4);
         // Every cell has the load options, and the key its "$CGF" text gives.
         for (int p = 0; p < 4800; p += 479) {
-            EXPECT_EQ(m_Cells.GetCg(p)->m_ColorKeyFlag, spec[0] == '|');
-            EXPECT_EQ(m_Cells.GetCg(p)->m_Default.m_DrawMode, spec[1] == '+' ? 1 : 0);
-            EXPECT_EQ(Key(p), spec[1] == '&' ? 0xFF0000u : spec[1] == '@' ? kFill : 0u);
+            EXPECT_EQ(m_Cells.GetCg(p)->m_ColorKeyFlag, picture[0] == '|');
+            EXPECT_EQ(m_Cells.GetCg(p)->m_Default.m_DrawMode, picture[1] == '+' ? 1 : 0);
+            EXPECT_EQ(Key(p), picture[1] == '&' ? 0xFF0000u : picture[1] == '@' ? kFill : 0u);
         }
     }
     m_Cells.ClearCgs();

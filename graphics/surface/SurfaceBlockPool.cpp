@@ -1,11 +1,13 @@
 #include "graphics/surface/SurfaceBlockPool.h"
 
 #include <bit>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <mutex>
 #include <new>
+#include <utility>
+
+#include "platform/runtime/ZeroPages.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -18,15 +20,17 @@
 
 namespace {
 
-// In front of every block: its class, and the next kept block while it is on a free list.
+// In front of every block: its class (the length of its mapping for a large zeroed block), and
+// the next kept block while it is on a free list.
 struct alignas(16) Header {
     std::uint32_t sizeClass;
+    std::uint32_t mappedPages;
     Header* next;
 };
 static_assert(sizeof(Header) == 16);
 
 constexpr std::uint32_t kUnpooled = std::numeric_limits<std::uint32_t>::max();        // operator new
-constexpr std::uint32_t kUnpooledZeroed = std::numeric_limits<std::uint32_t>::max() - 1;  // calloc
+constexpr std::uint32_t kMappedZeroed = std::numeric_limits<std::uint32_t>::max() - 1;  // ZeroPages
 constexpr std::size_t kSmallestClass = 64;  // header included
 constexpr int kSmallestClassBits = 6;       // log2 of kSmallestClass
 constexpr int kClassesPerDoubling = 4;
@@ -69,8 +73,27 @@ struct Pool {
     std::mutex lock;
     Header* free[kClassCount] = {};
     std::size_t retained = 0;
+    Header* mapped = nullptr;  // kept large zeroed blocks
+    std::size_t retainedMapped = 0;
 };
 constinit Pool g_Pool;
+
+std::size_t MappedBytes(const Header& header) { return header.mappedPages * ZeroPages::PageBytes(); }
+
+// A kept mapping of that many pages, taken off the list; null when none is kept.
+Header* TakeKeptMapping(std::size_t pages)
+{
+    std::lock_guard guard(g_Pool.lock);
+    for (Header** link = &g_Pool.mapped; *link; link = &(*link)->next) {
+        Header* header = *link;
+        if (header->mappedPages == pages) {
+            *link = header->next;
+            g_Pool.retainedMapped -= MappedBytes(*header);
+            return header;
+        }
+    }
+    return nullptr;
+}
 
 std::uint8_t* Payload(Header* header) { return reinterpret_cast<std::uint8_t*>(header) + sizeof(Header); }
 
@@ -130,13 +153,32 @@ void* TakeZeroed(std::size_t bytes) noexcept
             std::memset(block, 0, bytes);
         return block;
     }
-    if (bytes > std::numeric_limits<std::size_t>::max() - sizeof(Header))
+    // Mapped, not calloc'ed: the heap would serve this size from memory that freed surfaces
+    // drew on and clear all of it, so black pictures that many layers keep would take their
+    // whole size each. A kept mapping is cleared only where it was written.
+    const std::size_t page = ZeroPages::PageBytes();
+    if (bytes > std::numeric_limits<std::size_t>::max() - sizeof(Header) - page)
         return nullptr;
-    auto* header = static_cast<Header*>(std::calloc(1, bytes + sizeof(Header)));
+    const std::size_t pages = (bytes + sizeof(Header) + page - 1) / page;
+    if (pages > std::numeric_limits<std::uint32_t>::max())
+        return nullptr;
+    const std::size_t total = pages * page;
+    auto* header = TakeKeptMapping(pages);
+    if (header) {
+        QLS_UNPOISON(header, total);
+        if (!ZeroPages::Clear(header, total)) {
+            ZeroPages::Unmap(header, total);
+            header = nullptr;
+        }
+    }
+    if (!header)
+        header = static_cast<Header*>(ZeroPages::Map(total));
     if (!header)
         return nullptr;
-    header->sizeClass = kUnpooledZeroed;
-    return HandOut(header, bytes, bytes + sizeof(Header));
+    header->sizeClass = kMappedZeroed;
+    header->mappedPages = static_cast<std::uint32_t>(pages);
+    header->next = nullptr;
+    return HandOut(header, bytes, total);
 }
 
 void Give(void* block) noexcept
@@ -145,8 +187,20 @@ void Give(void* block) noexcept
         return;
     auto* header = reinterpret_cast<Header*>(static_cast<std::uint8_t*>(block) - sizeof(Header));
     QLS_UNPOISON(header, sizeof(Header));
-    if (header->sizeClass == kUnpooledZeroed) {
-        std::free(header);
+    if (header->sizeClass == kMappedZeroed) {
+        const std::size_t total = MappedBytes(*header);
+        {
+            std::lock_guard guard(g_Pool.lock);
+            if (g_Pool.retainedMapped + total <= kMaxRetainedMappedBytes) {
+                QLS_POISON(block, total - sizeof(Header));
+                header->next = g_Pool.mapped;
+                g_Pool.mapped = header;
+                g_Pool.retainedMapped += total;
+                return;
+            }
+        }
+        QLS_UNPOISON(header, total);
+        ZeroPages::Unmap(header, total);
         return;
     }
     if (header->sizeClass != kUnpooled) {
@@ -168,12 +222,13 @@ void Give(void* block) noexcept
 std::size_t RetainedBytes() noexcept
 {
     std::lock_guard guard(g_Pool.lock);
-    return g_Pool.retained;
+    return g_Pool.retained + g_Pool.retainedMapped;
 }
 
 void Trim() noexcept
 {
     Header* lists[kClassCount];
+    Header* mapped = nullptr;
     {
         std::lock_guard guard(g_Pool.lock);
         for (std::uint32_t i = 0; i < kClassCount; ++i) {
@@ -181,6 +236,8 @@ void Trim() noexcept
             g_Pool.free[i] = nullptr;
         }
         g_Pool.retained = 0;
+        mapped = std::exchange(g_Pool.mapped, nullptr);
+        g_Pool.retainedMapped = 0;
     }
     for (Header* header : lists) {
         while (header) {
@@ -189,6 +246,13 @@ void Trim() noexcept
             ::operator delete(header);
             header = next;
         }
+    }
+    while (mapped) {
+        Header* next = mapped->next;
+        const std::size_t total = MappedBytes(*mapped);
+        QLS_UNPOISON(mapped, total);
+        ZeroPages::Unmap(mapped, total);
+        mapped = next;
     }
 }
 

@@ -6,9 +6,10 @@
 //
 // Blocks up to kMaxPooledBytes are rounded up to a class (four classes per doubling, so at
 // most a quarter is unused) and, when released, kept on their class's free list while the
-// lists hold at most kMaxRetainedBytes; larger blocks go straight to the heap. Blocks are
-// 16-byte aligned. Thread-safe. In the address-checked build a block's unused tail and a
-// kept block are marked unreadable, so stray accesses are still reported.
+// lists hold at most kMaxRetainedBytes; larger blocks go straight to the heap, or when zeroed
+// to pages mapped from the system (platform/runtime/ZeroPages.h). Blocks are 16-byte aligned.
+// Thread-safe. In the address-checked build a block's unused tail and a kept block are marked
+// unreadable, so stray accesses are still reported.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,16 +18,22 @@ namespace SurfaceBlockPool {
 
 constexpr std::size_t kMaxPooledBytes = std::size_t {256} << 10;
 constexpr std::size_t kMaxRetainedBytes = std::size_t {8} << 20;
+// Large zeroed blocks given back are kept, while they map at most this together, for the next
+// zeroed block of the same number of pages.
+constexpr std::size_t kMaxRetainedMappedBytes = std::size_t {16} << 20;
 
 // A block of at least bytes (0 counts as 1); null when the heap fails.
 void* Take(std::size_t bytes) noexcept;
-// The same, with every byte 0. A large block comes zeroed from the system (its pages are only
-// touched when drawn), so a new black surface costs no clearing pass.
+// The same, with every byte 0. A large block is mapped from the system, whatever the heap did
+// before: its pages take memory only when drawn on, so a new black surface costs no clearing
+// pass and no memory until then. A kept one is cleared only where it was written, so a
+// surface remade and drawn whole again is not faulted in afresh each time.
 void* TakeZeroed(std::size_t bytes) noexcept;
 // Gives a block of Take or TakeZeroed back; null is ignored.
 void Give(void* block) noexcept;
 
-// The bytes the kept blocks hold, and (for tests) freeing them all.
+// The bytes the kept blocks hold (the mapped length of large zeroed ones), and (for tests)
+// freeing them all.
 std::size_t RetainedBytes() noexcept;
 void Trim() noexcept;
 

@@ -1,0 +1,22 @@
+#pragma once
+// Memory mapped straight from the system for blocks that must start all zero. A page takes no
+// memory until it is written (a read sees zeros, on most kernels without taking any). The C
+// heap does not promise that: once it has freed a large block it serves blocks of that size
+// from its own arena, where calloc clears, and so takes, every page that earlier blocks wrote.
+#include <cstddef>
+
+namespace ZeroPages {
+
+std::size_t PageBytes() noexcept;
+// A page-aligned block of bytes (a whole number of pages); null when the system refuses (or
+// for 0 bytes).
+void* Map(std::size_t bytes) noexcept;
+// Gives back a block of Map with the same bytes; null is ignored.
+void Unmap(void* block, std::size_t bytes) noexcept;
+// Makes a block of Map all zero again, writing only the pages that may hold anything (in
+// memory and not all zero, or swapped out): the others read zero as they are and still take
+// no memory. False, with nothing changed, when the process may not read which pages those are
+// (a program that changed its user itself): the caller maps a new block instead.
+bool Clear(void* block, std::size_t bytes) noexcept;
+
+} // namespace ZeroPages

@@ -10,8 +10,12 @@
 // game plays it, from the start of the play, for L = 100 (the anchor) and L = 1000; and the same
 // loop with a .qan of that picture given 1,000 draw handles each turn. The manager keeps the
 // emptied layers (a script that updates every frame leaves it no idle frame to free them in).
+// Empty name: the loop shows "<64*64:FF0000>" on layer i % 1000 and then loads the empty name
+// there in place of the clear, so every layer keeps a black picture of the screen's size until
+// the loop comes round to it again.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -179,6 +183,18 @@ void ReportCycle(benchmark::State& state, const std::string& file, int handles)
     state.counters["accepted"] = cost.accepted;
 }
 
+// A turn of the loop with the empty name loaded in place of the clear.
+void TurnEmptyName(LayerBenchScene& scene, int layer)
+{
+    QLayer& target = *scene.layers.GetLayer(layer);
+    target.LoadFile("<64*64:FF0000>");
+    scene.layers.UpdateLayers();
+    scene.layers.Update();
+    target.LoadFile("");
+    scene.layers.UpdateLayers();
+    scene.layers.Update();
+}
+
 void BM_CyclePicture(benchmark::State& state)
 {
     ReportCycle(state, PlainBmp("tile.bmp", 64, 64, 0x3060C0), 0);
@@ -206,6 +222,42 @@ BENCHMARK(BM_CycleHandles)
     ->Args({100, 1000})
     ->Args({1000, 1000})
     ->Args({1000, 2000})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The peak of `turns` turns from the start of a play, and whether the layers hold exactly one
+// black screen picture each afterwards.
+void BM_CycleEmptyName(benchmark::State& state)
+{
+    const int layers = static_cast<int>(state.range(0));
+    const int turns = static_cast<int>(state.range(1));
+    LoadCost cost;
+    double peak = 0;
+    for (auto _ : state) {
+        cost = MeasureLoadInChild([=]() -> std::function<bool()> {
+            auto* scene = new LayerBenchScene;
+            const std::size_t pixels = CDIBSurfaceImpl::LivePixelBytes();
+            return [=] {
+                for (int i = 0; i < turns; ++i)
+                    TurnEmptyName(*scene, i % layers);
+                const std::size_t black = std::size_t {LayerBenchScene::kW} * LayerBenchScene::kH * 4;
+                return CDIBSurfaceImpl::LivePixelBytes() - pixels ==
+                       static_cast<std::size_t>(std::min(turns, layers)) * black;
+            };
+        });
+        state.SetIterationTime(cost.seconds);
+        peak = std::max(peak, cost.peakBytes);
+    }
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["accepted"] = cost.accepted;
+}
+BENCHMARK(BM_CycleEmptyName)
+    ->ArgNames({"layers", "turns"})
+    ->Args({1000, 1000})
+    ->Args({1000, 2000})
+    ->Args({1000, 4000})
+    ->Args({1000, 16000})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

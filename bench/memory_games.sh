@@ -7,6 +7,8 @@
 #                shows the empty layer and goes on with #i + 1 (N = 1, 10, 100, 1000)
 #   CycleQuiet1000  the same loop on 1000 layers without "@LUD"
 #   CycleHandles<N> the loop with a .qan of the picture given 1000 draw handles (N = 100, 1000)
+#   CycleEmptyName1000  a loop that shows "<64*64:FF0000>" on layer #i % 1000, then loads the
+#                empty name there (a black picture of the screen's size), 100,000 turns, then ends
 # Each folder has Game.qls and Start.qsn (CP932 needs nothing here: every text is ASCII), CR LF.
 #   bench/memory_games.sh OUT
 set -euo pipefail
@@ -87,3 +89,18 @@ for n in 100 1000; do
   cycle "CycleHandles$n" "$n" 1 Tile.qan "@ANC #i%$n, 999, 0, 0, 0"
   printf '%s\n' "\$CGF = \"Tile.bmp\"" '#ALL = 0, 0' | crlf >"$out/CycleHandles$n/Tile.qan"
 done
+
+# Every layer keeps a black screen-sized picture until the loop comes round to it again.
+project CycleEmptyName1000
+{
+  echo '@CDF #i'
+  echo '@CSS #i, 0'
+  echo ':LP'
+  echo '@LLP #i%1000, 0, 0, "<64*64:FF0000>"'
+  echo '@LUD'
+  echo '@LLD #i%1000, ""'
+  echo '@LUD'
+  echo '@CSS #i, #i+1'
+  echo '@CIF #i<100000, ":LP"'
+  echo '@CED'
+} | crlf >"$out/CycleEmptyName1000/Start.qsn"

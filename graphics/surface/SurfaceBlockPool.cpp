@@ -166,13 +166,10 @@ void* TakeZeroed(std::size_t bytes) noexcept
     auto* header = TakeKeptMapping(pages);
     if (header) {
         QLS_UNPOISON(header, total);
-        if (!ZeroPages::Clear(header, total)) {
-            ZeroPages::Unmap(header, total);
-            header = nullptr;
-        }
-    }
-    if (!header)
+        ZeroPages::Clear(header, total);
+    } else {
         header = static_cast<Header*>(ZeroPages::Map(total));
+    }
     if (!header)
         return nullptr;
     header->sizeClass = kMappedZeroed;

@@ -1,22 +1,24 @@
 #include "platform/runtime/ZeroPages.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 namespace {
 
-// Flags of a page in /proc/self/pagemap.
-constexpr std::uint64_t kPagePresent = std::uint64_t {1} << 63;
-constexpr std::uint64_t kPageSwapped = std::uint64_t {1} << 62;
-
 bool HoldsNothing(const unsigned char* bytes, std::size_t count)
 {
     return bytes[0] == 0 && std::memcmp(bytes, bytes + 1, count - 1) == 0;
+}
+
+// Pages [first, end) of the block go back to the system: they read zero afterwards, whatever
+// they held (also when swapped out), and take no memory until written again.
+void Drop(unsigned char* start, std::size_t page, std::size_t first, std::size_t end)
+{
+    if (first < end)
+        madvise(start + first * page, (end - first) * page, MADV_DONTNEED);
 }
 
 } // namespace
@@ -43,38 +45,34 @@ void Unmap(void* block, std::size_t bytes) noexcept
         munmap(block, bytes);
 }
 
-bool Clear(void* block, std::size_t bytes) noexcept
+void Clear(void* block, std::size_t bytes) noexcept
 {
-    // A page neither in memory nor swapped out was never written since it was mapped: it reads
-    // zero, and reading it would take it in. One in memory that holds nothing (only drawn from:
-    // the shared zero page) stays as it is. The page map says which is which; opened for each
-    // clear, as a descriptor kept across a fork would read the parent's pages.
+    // A page in memory is cleared in place when it holds anything (one only read from stays
+    // as it is), so a block drawn on whole is not faulted in afresh; every other page (never
+    // touched, or swapped out) is given back, which costs nothing for the first kind.
     auto* start = static_cast<unsigned char*>(block);
-    const int pageMap = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
-    if (pageMap < 0)
-        return false;
     const std::size_t page = PageBytes();
+    const std::size_t pages = bytes / page;
     constexpr std::size_t kPagesAtOnce = 512;
-    std::uint64_t flags[kPagesAtOnce];
-    for (std::size_t at = 0; at < bytes; at += kPagesAtOnce * page) {
-        unsigned char* part = start + at;
-        const std::size_t span = std::min(bytes - at, kPagesAtOnce * page);
-        const std::size_t pages = (span + page - 1) / page;
-        const auto entry = static_cast<off_t>(reinterpret_cast<std::uintptr_t>(part) / page * sizeof flags[0]);
-        const auto wanted = static_cast<ssize_t>(pages * sizeof flags[0]);
-        if (pread(pageMap, flags, static_cast<std::size_t>(wanted), entry) != wanted) {
-            std::memset(part, 0, span);
+    unsigned char resident[kPagesAtOnce];
+    for (std::size_t at = 0; at < pages; at += kPagesAtOnce) {
+        const std::size_t count = std::min(pages - at, kPagesAtOnce);
+        if (mincore(start + at * page, count * page, resident) != 0) {
+            Drop(start, page, at, at + count);
             continue;
         }
-        for (std::size_t i = 0; i < pages; ++i) {
-            unsigned char* one = part + i * page;
-            const std::size_t count = std::min(page, span - i * page);
-            if ((flags[i] & kPageSwapped) || ((flags[i] & kPagePresent) && !HoldsNothing(one, count)))
-                std::memset(one, 0, count);
+        std::size_t dropFrom = at;
+        for (std::size_t i = 0; i < count; ++i) {
+            unsigned char* one = start + (at + i) * page;
+            if (!(resident[i] & 1))
+                continue;
+            Drop(start, page, dropFrom, at + i);
+            dropFrom = at + i + 1;
+            if (!HoldsNothing(one, page))
+                std::memset(one, 0, page);
         }
+        Drop(start, page, dropFrom, at + count);
     }
-    close(pageMap);
-    return true;
 }
 
 } // namespace ZeroPages

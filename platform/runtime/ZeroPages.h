@@ -13,10 +13,8 @@ std::size_t PageBytes() noexcept;
 void* Map(std::size_t bytes) noexcept;
 // Gives back a block of Map with the same bytes; null is ignored.
 void Unmap(void* block, std::size_t bytes) noexcept;
-// Makes a block of Map all zero again, writing only the pages that may hold anything (in
-// memory and not all zero, or swapped out): the others read zero as they are and still take
-// no memory. False, with nothing changed, when the process may not read which pages those are
-// (a program that changed its user itself): the caller maps a new block instead.
-bool Clear(void* block, std::size_t bytes) noexcept;
+// Makes a block of Map all zero again, writing only the pages in memory that hold anything;
+// the others read zero as they are, or are given back, and take no memory until written.
+void Clear(void* block, std::size_t bytes) noexcept;
 
 } // namespace ZeroPages

@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -59,11 +57,10 @@ bool ZeroOutside(const std::uint8_t* block, std::size_t bytes, std::size_t from,
     return any == 0;
 }
 
-// A block drawn on and given back, then the next of its size: 0 when that one holds no page
-// that was never written, reads all zero, and reads all zero again after a whole drawing; when
-// kept, it is the same block, cleared in place. Else the number of the first check that
-// failed.
-int DrawnBlockComesBackClean(bool kept)
+// A block drawn on and given back, then the next of its size: 0 when that one is the same
+// block, cleared in place, holds no page that was never written, reads all zero, and reads all
+// zero again after a whole drawing. Else the number of the first check that failed.
+int DrawnBlockComesBackClean()
 {
     SurfaceBlock black = Black(kScreenBytes);
     if (!black)
@@ -85,9 +82,9 @@ int DrawnBlockComesBackClean(bool kept)
     black.reset();
 
     SurfaceBlock again = Black(kScreenBytes);
-    if (!again || (kept && again.get() != first))
+    if (!again || again.get() != first)
         return 5;
-    if (ResidentPages(again.get(), kScreenBytes) > (kept ? touched : 0))
+    if (ResidentPages(again.get(), kScreenBytes) > touched)
         return 6;
     if (!ZeroOutside(again.get(), kScreenBytes, 0, 0))
         return 7;
@@ -120,40 +117,12 @@ TEST_F(ZeroedBlockPages, LayersBlackPicturesInTurnTakeNoMemory)
     }
 }
 
-// A program reads its own page flags (an ordinary user's without the frame numbers) and keeps
-// a block for the next; one that changed its user itself may not (the system closes its page
-// map unless it says otherwise) and maps the next block afresh.
 TEST_F(ZeroedBlockPages, ABlockDrawnOnComesBackAllZeroAndTakesOnlyWhatWasDrawn)
 {
-    ASSERT_EQ(::geteuid(), 0u) << "two cases run as another user";
-    const struct {
-        const char* who;
-        bool otherUser;
-        bool readsItsPageMap;
-    } cases[] = {
-        {"root", false, true},
-        {"an ordinary user's program", true, true},
-        {"a program that changed its user itself", true, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.who);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            SurfaceBlockPool::Trim();
-            if (c.otherUser && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-                ::_exit(100);
-            if (c.readsItsPageMap && ::prctl(PR_SET_DUMPABLE, 1) != 0)
-                ::_exit(101);
-            ::_exit(DrawnBlockComesBackClean(c.readsItsPageMap));
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0)
-            << "1 no block, 2 written pages not seen, 3 a read gave no zero, 4 a read page not seen, "
-               "5 not kept, 6 pages taken that were never written, 7 not all zero, 8 not all zero "
-               "after a whole drawing, 100 no other user, 101 no flag";
-    }
+    EXPECT_EQ(DrawnBlockComesBackClean(), 0)
+        << "1 no block, 2 written pages not seen, 3 a read gave no zero, 4 a read page not seen, "
+           "5 not kept, 6 pages taken that were never written, 7 not all zero, 8 not all zero "
+           "after a whole drawing";
 }
 
 TEST_F(ZeroedBlockPages, KeptBlocksStayWithinTheirLimitAndTrimGivesThemBack)

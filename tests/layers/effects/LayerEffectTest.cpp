@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "foundation/debug/DebugLineCapture.h"
@@ -478,6 +479,45 @@ TEST_F(EffectScene, TheManagerSavesItsEffectsAndCgMotionAfterItsOwnGroup)
     EXPECT_EQ((std::vector<int>{100}), other.GetCgMotion().m_OffsetTime);
 }
 
+// Tens of thousands of effects, active and pending (a script queues any number), go through a
+// slot as its load takes them: the check of a fresh manager finds the store whole and undamaged,
+// the load brings every effect back, and the loaded manager saves the same bytes again.
+TEST_F(EffectScene, AManagerOfTensOfThousandsOfEffectsSavesAndLoadsThemAll)
+{
+    CTempFolder folder;
+    constexpr int kActive = 9000, kPending = 5000;
+    for (int i = 0; i < kActive; ++i)
+        m_Layers.AddLayerEffect(i % 997, QLayerEffect::kWave, i % 50, 0, 300, {i});
+    m_Layers.ApplyLayerEffects();
+    for (int i = 0; i < kPending; ++i)
+        m_Layers.AddLayerEffect(i % 13, QLayerEffect::kJolt, 0, 0, 0, {});
+    QSerialize archive;
+    m_Layers.Save(archive);
+    ASSERT_TRUE(archive.Save(folder.Host("slot"), false));
+
+    QLayerBase other;
+    other.AttachScreen(&m_Screen);
+    other.ResizeSurfaces();
+    QSerialize loaded;
+    ASSERT_TRUE(loaded.Load(folder.Host("slot"), 0));
+    other.CheckSaved(loaded);
+    EXPECT_FALSE(loaded.IsDamaged());
+    EXPECT_TRUE(loaded.IsReadWhole());
+    loaded.Rewind();
+    other.Load(loaded);
+    EXPECT_FALSE(loaded.IsDamaged());
+    const QLayerEffectList& effects = other.GetLayerEffects();
+    ASSERT_EQ(kActive, effects.GetCount());
+    EXPECT_EQ(kPending, effects.GetPendingCount());
+    EXPECT_EQ(996, effects.GetLastLayer(kActive - 1));
+    QSerialize again;
+    other.Save(again);
+    ASSERT_TRUE(again.Save(folder.Host("again"), false));
+    const std::string saved = folder.Read("slot"), savedAgain = folder.Read("again");
+    EXPECT_EQ(savedAgain.size(), saved.size());
+    EXPECT_TRUE(savedAgain == saved);
+}
+
 TEST(LayerEffectList, ActiveAndPendingEffectsSurviveASaveFile)
 {
     CTempFolder folder;
@@ -620,6 +660,102 @@ TEST(LayerEffectList, ValuesThatCannotBeEffectsLoadNothing)
         EXPECT_EQ(0, list.GetCount()) << c.count;
         EXPECT_EQ(0, list.GetPendingCount()) << c.count;
         EXPECT_NE(std::string::npos, g_ErrorLog.GetLastMessage().find("QLayerEffectList::Load")) << c.count;
+    }
+}
+
+// A store whose "FLT" group lists layers for active effects, active: each layer 4 (a count needs
+// only its list's 4 bytes an effect), and as many pending ones (none by default).
+QSerialize EffectListStore(int active, int pending = 0)
+{
+    QSerialize archive;
+    archive.SetSaveMode(true);
+    std::vector<int> layers(static_cast<size_t>(active), 4), ready(static_cast<size_t>(pending), 4), order;
+    archive.Start("FLT", 0);
+    archive.Set(active, "m_InfoSize");
+    archive.Set(pending, "m_InfoReady_size");
+    archive.Set(&layers, "m_Layer");
+    archive.Set(&ready, "m_LayerReady");
+    archive.Set(&order, "m_DrawOrder");
+    archive.End();
+    return archive;
+}
+
+void SaveWave(QSerialize& archive, int id, int stage = QLayerEffect::kFull)
+{
+    QLayerEffect effect;
+    effect.Set(QLayerEffect::kWave, 0, 0, 100, {});
+    effect.m_ApplyStage = stage;
+    effect.Exchange(archive, id);
+}
+
+// A list's counts claim far more effects than the store holds groups for, or its groups end
+// early: the load stops at the first group that is missing, short or no effect, and is refused
+// whole. No record is made past it: the groups after it are never read (a slot of 64 MiB whose
+// list claims 16 M effects made them all, 1.9 GB, before it was refused).
+TEST(LayerEffectList, ALoadStopsAtTheFirstMissingOrDamagedGroup)
+{
+    constexpr int kClaimed = 20000;
+    const struct Case {
+        const char* what;
+        int active, pending;
+        void (*groups)(QSerialize& archive);   // after the list's group
+        std::vector<int> unread;                // ids of groups the load must not reach
+    } cases[] = {
+        {"20,000 claimed, the first missing", kClaimed, 0,
+         [](QSerialize& a) {
+             SaveWave(a, 1);
+             SaveWave(a, kClaimed - 1);
+         },
+         {1, kClaimed - 1}},
+        {"every group a head alone", kClaimed, 0,
+         [](QSerialize& a) {
+             for (int id = 0; id < kClaimed; ++id) {
+                 a.Start("FIF", static_cast<std::uint32_t>(id));
+                 a.End();
+             }
+         },
+         {1, kClaimed - 1}},
+        {"the first group cut short", kClaimed, 0,
+         [](QSerialize& a) {
+             int value = 0;
+             a.Start("FIF", 0);
+             for (int member = 0; member < 4; ++member)
+                 a.Set(value, "member");
+             a.End();
+             for (int id = 1; id < kClaimed; ++id)
+                 SaveWave(a, id);
+         },
+         {1, kClaimed - 1}},
+        {"the first group no effect (stage 9)", kClaimed, 0,
+         [](QSerialize& a) {
+             SaveWave(a, 0, 9);
+             for (int id = 1; id < kClaimed; ++id)
+                 SaveWave(a, id);
+         },
+         {1, kClaimed - 1}},
+        {"two active whole, 20,000 pending claimed, the first missing", 2, kClaimed,
+         [](QSerialize& a) {
+             SaveWave(a, 0);
+             SaveWave(a, 1);
+             SaveWave(a, 3);
+             SaveWave(a, kClaimed + 1);
+         },
+         {3, kClaimed + 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QSerialize archive = EffectListStore(c.active, c.pending);
+        c.groups(archive);
+        archive.SetSaveMode(false);
+        g_ErrorLog.Write("");
+        QLayerEffectList list;
+        list.Load(archive);
+        EXPECT_TRUE(archive.IsDamaged());
+        EXPECT_EQ(0, list.GetCount());
+        EXPECT_EQ(0, list.GetPendingCount());
+        EXPECT_NE(std::string::npos, g_ErrorLog.GetLastMessage().find("QLayerEffectList::Load"));
+        for (const int id : c.unread)
+            EXPECT_TRUE(archive.HasGroup("FIF", static_cast<std::uint32_t>(id))) << id;
     }
 }
 

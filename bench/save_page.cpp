@@ -19,6 +19,7 @@
 #include "bench/ChildLoadCost.h"
 #include "bench/LayerBenchScene.h"
 #include "bench/ScratchFolder.h"
+#include "support/SavePageLines.h"
 #include "foundation/services/SaveSlots.h"
 #include "graphics/surface/DIBSurface32.h"
 #include "layers/cells/QCellControl.h"
@@ -56,30 +57,17 @@ public:
     std::string GetSlotPrefix() const override { return Scratch().Engine("G."); }
 };
 
-// A page of 3 x 3 cells (or one) with a W x H thumbnail; its engine name.
+// A page of 3 x 3 cells (or one) of 200 x 140 with a W x H thumbnail; its engine name.
 std::string PageFile(int width, int height, int cells)
 {
-    const std::string grid = cells == 1 ? "1,1" : "3,3";
-    const std::vector<std::string> lines = {
-        "$SVW=\"<64*48:000000>\",\"<64*48:000000>\"",
-        "#SVG=0,0,20,20,20,0,2,-1,-1,-1,-1,-1",
-        "#SVR=600,0,40,20,-1,-1,-1,-1,-1",
-        "#SVL=10,30,200,140," + grid + ",0",
-        "#SVP=0,0," + std::to_string(width) + "," + std::to_string(height),
-        "#SVS=0,0,110,70,-1,-1,-1,-1,-1,-1",
-        "#SVF=100,0,10,-1",
-        "#SVN=0,0,-1",
-        "#SVD=100,20,8,-1,-1,-1",
-        "#SVT=100,40,100,60",
-        "$SVX=\"\",\"\"",
-        "#SVU=0,0,-1",
-        "#SVQ=200,100,-1,0,0,0,-1", "#SVQ=200,100,-1,0,0,0,-1", "#SVQ=200,100,-1,0,0,0,-1", "#SVQ=200,100,-1,0,0,0,-1",
-        "#SVO=10,60,80,30,-1,-1,-1,-1,-1,6", "#SVO=10,60,80,30,-1,-1,-1,-1,-1,6",
-        "#SVO=10,60,80,30,-1,-1,-1,-1,-1,6", "#SVO=10,60,80,30,-1,-1,-1,-1,-1,6",
-        "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4", "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4",
-        "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4", "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4",
-        "#SVV=0,0,-1,-1",
-    };
+    const int side = cells == 1 ? 1 : 3;
+    std::vector<std::string> lines = SavePageLines(side, side, 2, false);
+    for (std::string& line : lines) {
+        if (line.starts_with("#SVL="))
+            line = "#SVL=10,30,200,140," + std::to_string(side) + "," + std::to_string(side) + ",0";
+        else if (line.starts_with("#SVP="))
+            line = "#SVP=0,0," + std::to_string(width) + "," + std::to_string(height);
+    }
     std::string text;
     for (const std::string& line : lines)
         text += line + "\r\n";
@@ -130,23 +118,10 @@ void Draw(PageSetUp& setUp)
     setUp.cells.DrawAll();
 }
 
-void Report(benchmark::State& state, const std::function<std::function<bool()>()>& prepare)
-{
-    LoadCost cost;
-    double peak = 0;
-    for (auto _ : state) {
-        cost = MeasureLoadInChild(prepare);
-        state.SetIterationTime(cost.seconds);
-        peak = std::max(peak, cost.peakBytes);
-    }
-    state.counters["peak_MB"] = peak / 1e6;
-    state.counters["accepted"] = cost.accepted;
-}
-
 void BM_Anchor_FreshPicture(benchmark::State& state)
 {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    Report(state, [=]() -> std::function<bool()> {
+    ReportLoadInChild(state, [=]() -> std::function<bool()> {
         return [=] {
             CDIBSurface32 picture;
             const bool made = picture.GetImpl()->CreateAndFill(width, height, 0x204060) == 0;
@@ -169,7 +144,7 @@ void BM_LoadPageDrawn(benchmark::State& state)
     const int cells = static_cast<int>(state.range(2));
     WriteSaves(width, height, cells);
     const std::string file = PageFile(width, height, cells);
-    Report(state, [=]() -> std::function<bool()> {
+    ReportLoadInChild(state, [=]() -> std::function<bool()> {
         PageSetUp* setUp = LoadedPage(file);
         return [=] {
             setUp->page.OpenPage(0);
@@ -199,7 +174,7 @@ void BM_SavePageSaved(benchmark::State& state)
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     WriteSaves(width, height, 0);
     const std::string file = PageFile(width, height, 9);
-    Report(state, [=]() -> std::function<bool()> {
+    ReportLoadInChild(state, [=]() -> std::function<bool()> {
         PageSetUp* setUp = LoadedPage(file);
         return [=] {
             setUp->page.OpenPage(1);

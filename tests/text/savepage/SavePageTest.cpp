@@ -22,6 +22,7 @@
 #include "script/proxy/QProxyFiles.h"
 #include "support/FakeSystemCore.h"
 #include "support/FixedLetterRenderer.h"
+#include "support/SavePageLines.h"
 #include "support/TempFolder.h"
 #include "text/savepage/QQsvFile.h"
 #include "text/savepage/SaveSlotHeader.h"
@@ -67,33 +68,6 @@ private:
     QSaveSlots* m_Previous;
 };
 
-// The lines of a page definition of columns x rows cells and the given page count; animations
-// are left out (-1), so the page's logic runs on its own.
-std::vector<std::string> PageLines(int columns, int rows, int pages, bool quickPictures = true)
-{
-    return {
-        quickPictures ? "$SVW=\"<64*48:000000>\",\"<64*48:000000>\",\"<64*48:000000>\",\"<64*48:000000>\""
-                      : "$SVW=\"<64*48:000000>\",\"<64*48:000000>\"",
-        "#SVG=0,0,20,20,20,0," + std::to_string(pages) + ",-1,-1,-1,-1,-1",
-        "#SVR=600,0,40,20,-1,-1,-1,-1,-1",
-        "#SVL=10,30,120,80," + std::to_string(columns) + "," + std::to_string(rows) + ",0",
-        "#SVP=0,0,96,72",
-        "#SVS=0,0,110,70,-1,-1,-1,-1,-1,-1",
-        "#SVF=100,0,10,-1",
-        "#SVN=0,0,-1",
-        "#SVD=100,20,8,-1,-1,-1",
-        "#SVT=100,40,100,60",
-        "$SVX=\"\",\"\"",
-        "#SVU=0,0,-1",
-        "#SVQ=200,100,-1,0,0,0,-1", "#SVQ=200,100,-1,0,0,0,-1", "#SVQ=200,100,-1,0,0,0,-1", "#SVQ=200,100,-1,0,0,0,-1",
-        "#SVO=10,60,80,30,-1,-1,-1,-1,-1,6", "#SVO=10,60,80,30,-1,-1,-1,-1,-1,6",
-        "#SVO=10,60,80,30,-1,-1,-1,-1,-1,6", "#SVO=10,60,80,30,-1,-1,-1,-1,-1,6",
-        "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4", "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4",
-        "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4", "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4",
-        "#SVV=0,0,-1,-1",
-    };
-}
-
 // The page definition of PageLines as an in-memory file; each line of changed replaces the next
 // line of its key.
 std::string PageFile(int columns, int rows, int pages, bool quickPictures = true,
@@ -102,7 +76,7 @@ std::string PageFile(int columns, int rows, int pages, bool quickPictures = true
     static int count = 0;
     const std::string name = ":page" + std::to_string(++count) + ".qsv";
     const std::int32_t file = g_ProxyFiles.AddFile(name);
-    const std::vector<std::string> lines = PageLines(columns, rows, pages, quickPictures);
+    const std::vector<std::string> lines = SavePageLines(columns, rows, pages, quickPictures);
     std::vector<std::string> replacements = changed;
     const auto key = [](const std::string& line) { return line.substr(0, line.find('=')); };
     for (const std::string& line : lines) {
@@ -790,7 +764,7 @@ TEST_F(SavePageTest, AThumbnailLargerThanTheScreenIsTheScreenScaledUpAndItsSlotS
 TEST_F(SavePageTest, EveryKeyAtTheEndsOfAnIntLoadsOpensAndAnswers)
 {
     const std::vector<std::string> values{"0", "-1", "-2147483648", "2147483647", "2147483648"};
-    const std::vector<std::string> lines = PageLines(2, 1, 2);
+    const std::vector<std::string> lines = SavePageLines(2, 1, 2);
     auto split = [](const std::string& line) {
         std::vector<std::string> numbers;
         std::string rest = line.substr(line.find('=') + 1);

@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -25,6 +23,7 @@
 #include "tools/archivist/FakePackReporter.h"
 #include "support/FifoWatchdog.h"
 #include "support/OutputNameCases.h"
+#include "support/SocketNode.h"
 
 namespace {
 
@@ -466,16 +465,7 @@ TEST_F(PackFolderTest, OnlyRegularFilesArePackedAFifoOrSocketStopsTheJobAtOnce)
     };
     const Case cases[] = {
         {"a FIFO with no writer", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "sub/Window.qtx"},
-        {"a socket", [](const fs::path& p) {
-             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-             ASSERT_GE(fd, 0);
-             sockaddr_un address{};
-             address.sun_family = AF_UNIX;
-             ASSERT_LT(p.string().size(), sizeof address.sun_path);
-             std::strcpy(address.sun_path, p.c_str());
-             EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-             ::close(fd);
-         }, "sub/Window.qtx"},
+        {"a socket", [](const fs::path& p) { ASSERT_TRUE(MakeSocketNode(p)); }, "sub/Window.qtx"},
     };
     for (const Case& c : cases) {
         fs::remove_all(m_Host / "sample");

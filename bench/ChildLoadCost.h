@@ -78,9 +78,10 @@ inline LoadCost MeasureLoadInChild(const std::function<std::function<bool()>()>&
 }
 
 // Measures the load once per iteration (as manual time) and sets the counters: peak_MB, the
-// peak over the file's size (peak_per_file), and whether the last load took the file.
+// peak over the file's size (peak_per_file, when there is a file), and whether the last load took
+// the file.
 inline LoadCost ReportLoadInChild(benchmark::State& state, const std::function<std::function<bool()>()>& prepare,
-                                  double fileBytes)
+                                  double fileBytes = 0)
 {
     LoadCost last;
     double peak = 0;
@@ -90,7 +91,8 @@ inline LoadCost ReportLoadInChild(benchmark::State& state, const std::function<s
         peak = std::max(peak, last.peakBytes);
     }
     state.counters["peak_MB"] = peak / 1e6;
-    state.counters["peak_per_file"] = peak / fileBytes;
+    if (fileBytes > 0)
+        state.counters["peak_per_file"] = peak / fileBytes;
     state.counters["accepted"] = last.accepted;
     return last;
 }

@@ -10,7 +10,10 @@
 // 1,048,576 empty strings, and one (60 MiB) of 15 variables of 1,048,576 strings of no word
 // (damaged); a save slot made of a real slot and 16,777,216 empty groups, one of a real slot and
 // 5.6 M groups of a head alone, one whose count of local scopes claims 4.2 M, each with its group,
-// and a real quick slot whose world scope was grown to 5.6 M variables (ascending or random).
+// and a real quick slot whose world scope was grown to 5.6 M variables (ascending or random); a
+// real quick slot of a game system with a layer manager whose effect list claims 16.7 M effects
+// and holds none of their groups, one of 1.04 M real effects, and one of 4.2 M effects whose
+// groups hold a head alone.
 //
 // Declarations one name at a time, through the calls Game.qls's "@CDW" lines and a script's "@CDF"
 // make (QScope::DefineWorld, QScope::DefineLocal): 1 M and 5 M names of one element, their keys
@@ -18,6 +21,7 @@
 // every name a script can write (45,530: a sigil and up to three of the bytes '_' to 'z').
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -41,6 +45,8 @@
 #include "core/paths/QEnvPath.h"
 #include "core/system/QGameSystem.h"
 #include "foundation/serialize/QSerialize.h"
+#include "layers/effects/QLayerEffect.h"
+#include "layers/manager/QLayerBase.h"
 #include "platform/audio/SoundOutput.h"
 #include "platform/fs/HostPath.h"
 #include "script/scope/QScope.h"
@@ -378,6 +384,123 @@ int WideWorldQuickSlot(KeyOrder order = KeyOrder::Ascending)
     return 0;
 }
 
+// The bench's game system with a layer manager (no screen): its slots hold the layers' groups,
+// the layer effects' among them.
+class CBenchLayerSlotSystem : public CBenchSlotSystem {
+public:
+    CBenchLayerSlotSystem()
+    {
+        Layers = std::make_unique<QLayerBase>();
+        Layers->ResizeSurfaces();
+    }
+};
+
+// What the layer effects of a quick slot are made of: its "FLT" group's list of active effects
+// (m_InfoSize, then the layers) is count entries of layer 4, with the draw order when drawOrder,
+// followed by the group that group(i, words) appends for effect i (none when it appends nothing).
+using EffectGroup = std::function<void(std::uint32_t, std::vector<std::uint32_t>&)>;
+
+// The quick slot (slot 0) that a game system with a layer manager saves with one wave applied on
+// layer 4, its effect list grown to count effects made by group; the file's name. The groups are
+// laid out straight into one block of words: a million vectors freed in the bench's process would
+// leave a heap that a forked load could reuse without its resident size growing.
+std::string EffectsQuickSlot(const char* file, std::uint32_t count, bool drawOrder, const EffectGroup& group)
+{
+    static std::vector<std::vector<std::uint32_t>> saved;
+    if (saved.empty()) {
+        SetSoundOutputKind(SoundOutputKind::Null);
+        CBenchLayerSlotSystem system;
+        system.Layers->AddLayerEffect(4, QLayerEffect::kWave, 100, 100, 500, {});
+        system.Layers->ApplyLayerEffects();
+        system.SaveSlots.TakeSnapshot();
+        if (!system.SaveSlots.SaveSlot(0, {}))
+            std::abort();
+        saved = DumpGroups(ReadBytes(SaveSlotFileName("G.", 0)), 0);
+    }
+    std::vector<std::uint32_t> lengths;
+    std::vector<std::uint32_t> body;
+    body.reserve(kFileWords);
+    bool grown = false;
+    for (const auto& old : saved) {
+        if (old.size() >= 2 && old[0] == QSerialize::TagWord("FIF"))
+            continue;
+        const std::size_t before = body.size();
+        if (old.size() < 2 || old[0] != QSerialize::TagWord("FLT")) {
+            body.insert(body.end(), old.begin(), old.end());
+        } else {
+            // m_InfoSize, m_InfoReady_size, m_Layer, m_LayerReady (none), m_DrawOrder.
+            body.insert(body.end(), {old[0], 0, count, 0, count});
+            body.insert(body.end(), count, 4u);
+            body.insert(body.end(), {0, drawOrder ? count : 0});
+            for (std::uint32_t i = 0; drawOrder && i < count; ++i)
+                body.push_back(i);
+            grown = true;
+        }
+        lengths.push_back(static_cast<std::uint32_t>(body.size() - before));
+    }
+    if (!grown) {
+        std::fprintf(stderr, "the quick slot has no layer effects\n");
+        std::abort();
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::size_t before = body.size();
+        group(i, body);
+        if (body.size() > before)
+            lengths.push_back(static_cast<std::uint32_t>(body.size() - before));
+    }
+    std::vector<std::uint32_t> dump = {static_cast<std::uint32_t>(lengths.size())};
+    dump.insert(dump.end(), lengths.begin(), lengths.end());
+    dump.insert(dump.end(), body.begin(), body.end());
+    if (dump.size() > kFileWords)
+        std::abort();
+    WriteWords(file, dump);
+    return file;
+}
+
+// Appends the saved wave's group "FIF" (13 words: its head and 11 members) as effect i's.
+void SavedWave(std::uint32_t i, std::vector<std::uint32_t>& words)
+{
+    static std::vector<std::uint32_t> wave;
+    if (wave.empty()) {
+        QLayerEffect effect;
+        effect.Set(QLayerEffect::kWave, 100, 100, 500, {});
+        effect.Start();
+        QSerialize store;
+        store.SetSaveMode(true);
+        effect.Exchange(store, 0);
+        if (!store.Save(Scratch().Engine("wave.dat"), false))
+            std::abort();
+        wave = DumpGroups(ReadBytes("wave.dat"), 0).at(0);
+    }
+    words.insert(words.end(), wave.begin(), wave.end());
+    words[words.size() - wave.size() + 1] = i;
+}
+
+// A quick slot whose effect list claims as many active effects as its layer list fills 64 MiB
+// with (16.7 M), and holds none of their groups.
+std::string EffectsClaimedQuickSlot()
+{
+    return EffectsQuickSlot("claimed.S00", kFileWords - 100000, false,
+                            [](std::uint32_t, std::vector<std::uint32_t>&) {});
+}
+
+// A quick slot of as many real effects (a wave each, with its group and place in the draw order:
+// 64 file bytes) as fill 64 MiB: 1.04 M.
+std::string EffectsRealQuickSlot()
+{
+    return EffectsQuickSlot("effects.S00", (kFileWords - 100000) / 16, true, SavedWave);
+}
+
+// A quick slot of as many effects, each with its group "FIF" of a head alone, as fill 64 MiB (16
+// file bytes each: 4.2 M).
+std::string EffectsHeadOnlyQuickSlot()
+{
+    return EffectsQuickSlot("headonly.S00", (kFileWords - 100000) / 4, false,
+                            [](std::uint32_t i, std::vector<std::uint32_t>& words) {
+                                words.insert(words.end(), {QSerialize::TagWord("FIF"), i});
+                            });
+}
+
 // fileBytes: the loaded file's size, for peak_per_file.
 void Report(benchmark::State& state, const std::function<std::function<bool()>()>& prepare,
             double fileBytes = 4.0 * kFileWords)
@@ -579,6 +702,24 @@ void SlotLoad(benchmark::State& state, int slot)
     });
 }
 
+// The quick slot of the file, loaded through a game system with a layer manager.
+void EffectsSlotLoad(benchmark::State& state, const std::string& file)
+{
+    const std::string host = Scratch().Host(file);
+    Report(
+        state,
+        [host] {
+            auto system = std::make_shared<CBenchLayerSlotSystem>();
+            system->SaveSlots.TakeSnapshot();
+            std::filesystem::copy_file(host, Scratch().Host(SaveSlotFileName("G.", 0)),
+                                       std::filesystem::copy_options::overwrite_existing);
+            // The heap the bench's process left free goes back: the load's memory is its own.
+            ::malloc_trim(0);
+            return [system] { return system->SaveSlots.LoadSlot(0); };
+        },
+        static_cast<double>(std::filesystem::file_size(host)));
+}
+
 void BM_SlotWithEmptyGroups(benchmark::State& state) { SlotLoad(state, EmptyGroupsSlot()); }
 void BM_SlotWithHeadOnlyGroups(benchmark::State& state) { SlotLoad(state, HeadOnlySlot()); }
 void BM_SlotWithFourMillionLocalScopes(benchmark::State& state) { SlotLoad(state, DeepLocalsSlot()); }
@@ -586,6 +727,15 @@ void BM_QuickSlotWithFiveMillionWorldVariables(benchmark::State& state) { SlotLo
 void BM_QuickSlotWithFiveMillionWorldVariablesRandom(benchmark::State& state)
 {
     SlotLoad(state, WideWorldQuickSlot(KeyOrder::Random));
+}
+void BM_QuickSlotClaimingSixteenMillionEffects(benchmark::State& state)
+{
+    EffectsSlotLoad(state, EffectsClaimedQuickSlot());
+}
+void BM_QuickSlotWithOneMillionEffects(benchmark::State& state) { EffectsSlotLoad(state, EffectsRealQuickSlot()); }
+void BM_QuickSlotWithFourMillionHeadOnlyEffects(benchmark::State& state)
+{
+    EffectsSlotLoad(state, EffectsHeadOnlyQuickSlot());
 }
 
 }  // namespace
@@ -605,6 +755,9 @@ BENCHMARK(BM_SlotWithHeadOnlyGroups)->UseManualTime()->Iterations(3)->Unit(bench
 BENCHMARK(BM_SlotWithFourMillionLocalScopes)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickSlotWithFiveMillionWorldVariables)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickSlotWithFiveMillionWorldVariablesRandom)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickSlotClaimingSixteenMillionEffects)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickSlotWithOneMillionEffects)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickSlotWithFourMillionHeadOnlyEffects)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_DeclareOneMillionAscending)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeclareOneMillionRandom)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

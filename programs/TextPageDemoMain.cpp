@@ -11,6 +11,7 @@
 #include "layers/manager/QLayerBase.h"
 #include "platform/runtime/InstanceLock.h"
 #include "platform/runtime/ModulePath.h"
+#include "platform/runtime/WriteFailureSignals.h"
 #include "text/block/QTextBlock.h"
 #include "text/draw/MakeTextCg.h"
 
@@ -79,6 +80,7 @@ protected:
 
 int main(int argc, char** argv)
 {
+    FailWritesInsteadOfSignalling();
     SetHostModulePath(argc > 0 ? argv[0] : nullptr);
     SetWinMainParameters(nullptr, nullptr, "", 0);
     CTextPageSystem system;

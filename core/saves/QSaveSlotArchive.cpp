@@ -150,18 +150,20 @@ bool QSaveSlotArchive::LoadSlot(int slot)
     m_FailureReason.clear();
     if (!IsSlotNumber(slot))
         return false;
-    QSerialize loaded;
-    if (!ReadValidSlot(slot, loaded))
+    auto loaded = std::make_unique<QSerialize>();
+    if (!ReadValidSlot(slot, *loaded))
         return false;
     // Nothing of the running game changes unless the whole slot reads as it was written.
-    if (!LoadsCleanly(loaded)) {
+    if (!LoadsCleanly(*loaded)) {
         g_ErrorLog.Printf("Err. QSaveSlots::LoadSlot(%d) セーブファイル %s が壊れています.", slot,
                           ShownFilePath(SaveSlotFileName(GetSlotPrefix(), slot)).c_str());
         return false;
     }
-    loaded.SetSaveMode(false);
+    loaded->SetSaveMode(false);
     for (const QSaveListEntry& entry : SaveList(m_Parts))
-        entry.part->Exchange(loaded);
+        entry.part->Exchange(*loaded);
+    // The slot's words go before the snapshot's come: a large slot is not held twice.
+    loaded.reset();
     TakeSnapshot();
     return true;
 }

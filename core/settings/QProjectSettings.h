@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/services/ScreenSize.h"
 #include "foundation/services/UserSettings.h"
 
 class QEnvPath;
@@ -35,7 +36,7 @@ public:
 
     // Screen sizes "#GWS" accepts.
     static constexpr int kMinScreenSide = 16;
-    static constexpr int kMaxScreenSide = 4096;
+    static constexpr int kMaxScreenSide = kLargestScreenSide;
 
     std::string AboutText;
     int TextQuality = 1;

@@ -186,7 +186,8 @@ void QSerialize::Start(std::string_view tag, std::uint32_t id)
                               tagText.c_str(), static_cast<int>(id));
         }
     }
-    Trace("→→ " + tagText + "[" + std::to_string(id) + "]\n");
+    if (m_Trace)
+        Trace("→→ " + tagText + "[" + std::to_string(id) + "]\n");
 }
 
 void QSerialize::End()
@@ -279,7 +280,8 @@ void QSerialize::Set(std::uint32_t& value, std::string_view label)
     } else {
         value = Take();
     }
-    Trace(" DWD:" + LabelText(label) + " " + std::to_string(value) + "\n");
+    if (m_Trace)
+        Trace(" DWD:" + LabelText(label) + " " + std::to_string(value) + "\n");
 }
 
 void QSerialize::SetVarName(std::uint32_t& key)
@@ -299,7 +301,8 @@ void QSerialize::SetVarName(std::uint32_t& key)
     }
     const char bytes[4] = {static_cast<char>(key), static_cast<char>(key >> 8),
                            static_cast<char>(key >> 16), static_cast<char>(key >> 24)};
-    Trace("変数:" + std::string(bytes, strnlen(bytes, 4)) + "\n");
+    if (m_Trace)
+        Trace("変数:" + std::string(bytes, strnlen(bytes, 4)) + "\n");
 }
 
 void QSerialize::Set(int& value, std::string_view label)
@@ -317,7 +320,8 @@ void QSerialize::Set(int& value, std::string_view label)
     } else {
         value = static_cast<std::int32_t>(Take());
     }
-    Trace(" Int:" + LabelText(label) + " " + std::to_string(value) + "\n");
+    if (m_Trace)
+        Trace(" Int:" + LabelText(label) + " " + std::to_string(value) + "\n");
 }
 
 void QSerialize::Set(std::string& value, std::string_view label)
@@ -336,7 +340,8 @@ void QSerialize::Set(std::string& value, std::string_view label)
         value.clear();
         return;
     }
-    Trace(" Str:" + LabelText(label) + " " + value + "\n");
+    if (m_Trace)
+        Trace(" Str:" + LabelText(label) + " " + value + "\n");
 }
 
 void QSerialize::Set(bool& value, std::string_view label)
@@ -354,7 +359,8 @@ void QSerialize::Set(bool& value, std::string_view label)
     } else {
         value = Take() != 0;
     }
-    Trace(" Bol:" + LabelText(label) + (value ? " true\n" : " false\n"));
+    if (m_Trace)
+        Trace(" Bol:" + LabelText(label) + (value ? " true\n" : " false\n"));
 }
 
 void QSerialize::Set(RECT& value, std::string_view label)
@@ -381,9 +387,10 @@ void QSerialize::Set(RECT& value, std::string_view label)
         value.right = static_cast<std::int32_t>(Take());
         value.bottom = static_cast<std::int32_t>(Take());
     }
-    Trace(" Rct:" + LabelText(label) + " (" + std::to_string(value.left) + "," +
-          std::to_string(value.top) + ")-(" + std::to_string(value.right) + "," +
-          std::to_string(value.bottom) + ")\n");
+    if (m_Trace)
+        Trace(" Rct:" + LabelText(label) + " (" + std::to_string(value.left) + "," +
+              std::to_string(value.top) + ")-(" + std::to_string(value.right) + "," +
+              std::to_string(value.bottom) + ")\n");
 }
 
 void QSerialize::Set(std::vector<int>* value, std::string_view label)

@@ -124,6 +124,8 @@ private:
     std::size_t GroupBegin(std::size_t group) const { return group == 0 ? 0 : m_Store[group - 1].end; }
     // Makes every group findable by Start again, from its present front.
     void IndexHeads();
+    // Appends a line to "SaveData.txt" while tracing. Callers build a line only while tracing: a
+    // slot may hold millions of values, and formatting each costs more than reading it.
     void Trace(const std::string& line);
     // Reads a string laid out as Set(string &) does from the open group; false (nothing
     // changed, the store damaged) when the group is short or the count is 0, or (its words

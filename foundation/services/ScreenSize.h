@@ -7,5 +7,8 @@ struct QScreenSize {
     int height = 480;
 };
 
+// The largest side of a game's screen: "#GWS" past it is refused.
+constexpr int kLargestScreenSide = 4096;
+
 QScreenSize GetScreenSize();
 void SetScreenSize(QScreenSize size);

@@ -198,6 +198,13 @@ void QLayerEffect::ApplyRuleFade(CDIBSurfaceImpl& dest, const CDIBSurface32& sou
         return;
     }
     const int w = dest.GetWidth(), h = dest.GetHeight();
+    if (rule->GetImpl()->GetWidth() != w || rule->GetImpl()->GetHeight() != h) {
+        // A rule of another size gives no alpha, so a colour layer of the fade's own, fresh from
+        // its fill, would show the picture unchanged; the shared one still holds the alpha of
+        // the fade drawn before.
+        CopyWhole(dest, source);
+        return;
+    }
     if (!m_Work)
         m_Work = std::make_shared<QFadeWork>();
     QFadeWork& work = *m_Work;

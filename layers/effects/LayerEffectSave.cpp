@@ -63,20 +63,22 @@ void QLayerEffectList::Exchange(QSerialize& archive)
         Clear();
         return;
     }
+    // The counts are held only to the layer lists (4 file bytes an effect), so the records stop at
+    // the first group that is missing, short or not an effect: a record is made for a group the
+    // store holds, never for what a count claims beyond them.
     auto load = [&](std::vector<std::unique_ptr<QLayerEffect>>& records, int count, int firstId) {
         records.clear();
-        bool valid = true;
         for (int i = 0; i < count; ++i) {
-            records.push_back(std::make_unique<QLayerEffect>());
-            records.back()->SetRuleTable(m_Rules);
-            records.back()->SetFadeWork(m_FadeWork);
-            valid = records.back()->Exchange(archive, firstId + i) && valid;
+            auto effect = std::make_unique<QLayerEffect>();
+            effect->SetRuleTable(m_Rules);
+            effect->SetFadeWork(m_FadeWork);
+            if (!effect->Exchange(archive, firstId + i) || archive.IsDamaged())
+                return false;
+            records.push_back(std::move(effect));
         }
-        return valid;
+        return true;
     };
-    const bool active = load(m_Info, m_InfoSize, 0);
-    const bool pending = load(m_InfoReady, readySize, m_InfoSize);
-    if (!active || !pending) {
+    if (!load(m_Info, m_InfoSize, 0) || !load(m_InfoReady, readySize, m_InfoSize)) {
         archive.MarkDamaged();
         g_ErrorLog.Printf("Err. QLayerEffectList::Load() 画面効果の値が不正.");
         Clear();

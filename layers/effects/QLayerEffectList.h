@@ -33,8 +33,10 @@ public:
     const QLayerEffect& GetEffect(int i) const;
 
     // Writes both sets when the archive saves; else loads them, and values that cannot be
-    // effects leave both sets empty, with a log line, and mark the store damaged. Save and
-    // Load are this with the archive's mode as it is.
+    // effects (or a store found damaged while they are read) leave both sets empty, with a log
+    // line, and mark the store damaged; no effect is made past the first group that is missing
+    // or damaged, whatever the counts claim. Save and Load are this with the archive's mode as
+    // it is.
     void Exchange(QSerialize& archive);
     void Save(QSerialize& archive);
     void Load(QSerialize& archive);

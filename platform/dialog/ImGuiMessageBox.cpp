@@ -1,7 +1,7 @@
 #include "platform/dialog/ImGuiMessageBox.h"
 
 #include "platform/dialog/ModalImGui.h"
-#include "platform/text/Cp932Text.h"
+#include "platform/text/HostNameText.h"
 
 #include <SDL.h>
 #include <imgui.h>
@@ -34,9 +34,7 @@ std::vector<CBoxButton> ButtonsOf(QMessageBoxButtons buttons)
 // The box's texts in UTF-8, with CR LF and lone CR as plain line breaks.
 std::string ToDisplayText(const std::string& cp932)
 {
-    std::string utf8;
-    if (!Cp932ToUtf8(cp932, utf8))
-        utf8 = cp932;
+    const std::string utf8 = EngineTextForDisplay(cp932);
     std::string lines;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         if (utf8[i] == '\r') {

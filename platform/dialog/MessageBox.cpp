@@ -1,7 +1,7 @@
 #include "platform/dialog/MessageBox.h"
 
 #include "platform/dialog/ImGuiMessageBox.h"
-#include "platform/text/Cp932Text.h"
+#include "platform/text/HostNameText.h"
 #include "platform/window/DisplayLoss.h"
 #include "platform/window/SdlWindow.h"
 #include "platform/window/WindowSystem.h"
@@ -20,8 +20,7 @@ MessageBoxResponder g_Responder;
 
 std::string ToUtf8(const std::string& cp932)
 {
-    std::string utf8;
-    return Cp932ToUtf8(cp932, utf8) ? utf8 : cp932;
+    return EngineTextForDisplay(cp932);
 }
 
 // "caption: text" on stderr, in one write.

@@ -2,15 +2,17 @@
 #include "platform/fs/HostChase.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <linux/openat2.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <deque>
+#include <string>
 
 #include "platform/fs/HostFileFault.h"
 #include "platform/fs/HostPath.h"
@@ -61,6 +63,35 @@ std::string ParentHostFolder(const std::string& folder)
 
 std::atomic<bool> g_NoOpenat2{false};
 std::atomic<bool> g_Fallbacks{false};  // a test's: no openat2, no /proc
+
+// Where the process's descriptors are named ("<folder>/self/fd/N"): /proc, or a test's folder.
+std::string& ProcFolder()
+{
+    static std::string folder = "/proc";
+    return folder;
+}
+// Whether that folder is procfs: -1 not looked at yet, then 0 or 1.
+std::atomic<int> g_ProcIsProcfs{-1};
+
+// Only procfs names a descriptor's own file under self/fd: anything else mounted there (a tmpfs
+// anyone may write) holds whatever a stranger put, a FIFO or another file. Looked at once.
+bool IsProcTrusted()
+{
+    int known = g_ProcIsProcfs.load(std::memory_order_relaxed);
+    if (known < 0) {
+        const CHostDescriptor proc(::open(ProcFolder().c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct statfs system {};
+        known = proc.IsOpen() && ::fstatfs(proc.Get(), &system) == 0 && system.f_type == PROC_SUPER_MAGIC ? 1 : 0;
+        g_ProcIsProcfs.store(known, std::memory_order_relaxed);
+    }
+    return known == 1;
+}
+
+// The name under which procfs opens a descriptor's file afresh.
+std::string ProcPathOf(int fd)
+{
+    return ProcFolder() + "/self/fd/" + std::to_string(fd);
+}
 
 // One name in the folder, never followed: a link there gives a descriptor of the link itself.
 // openat2 makes sure of it where the kernel has it; a plain openat with O_NOFOLLOW otherwise.
@@ -137,6 +168,12 @@ void ClearPlace(HostPlace& place)
 void SetHostChaseFallbacksForTest(bool on)
 {
     g_Fallbacks = on;
+}
+
+void SetHostProcFolderForTest(const std::string& folder)
+{
+    ProcFolder() = folder.empty() ? "/proc" : folder;
+    g_ProcIsProcfs = -1;
 }
 
 void CHostDescriptor::Reset(int fd)
@@ -236,7 +273,7 @@ bool ChaseHostPath(const std::string& hostPath, HostChaseEnd end, HostPlace& pla
                 if (!root.IsOpen())
                     return stop(part.name, errno);
                 at = std::move(root);
-                atPath = "/";
+                atPath.assign(1, '/');  // GCC 12 sees an overlap in = "/" that no copy has
             }
             SplitHostNames(target, false, rest);
             throughLinkAtEnd = last || throughLinkAtEnd;
@@ -264,7 +301,7 @@ bool ChaseHostPath(const std::string& hostPath, HostChaseEnd end, HostPlace& pla
         return stop(".", errno);
     place.path = atPath.empty() ? "." : atPath;
     place.folder = std::move(at);
-    place.name = ".";
+    place.name.assign(1, '.');  // as atPath above
     place.node = std::move(self);
     place.look = look;
     place.linkFollowed = throughLinkAtEnd;
@@ -281,13 +318,16 @@ int ReopenHostPlace(const HostPlace& place, int flags)
         errno = S_ISDIR(place.look.st_mode) ? EISDIR : EINVAL;
         return -1;
     }
-    flags &= ~(O_CREAT | O_EXCL | O_DIRECTORY);
-    char self[64];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", place.node.Get());
-    int fd = g_Fallbacks ? -1 : ::open(self, flags | O_CLOEXEC | O_NOCTTY);
-    if (g_Fallbacks || (fd < 0 && errno == ENOENT)) {
-        // No /proc: the name once more, taken only when it is still what was looked at. A FIFO
-        // swapped in meanwhile is opened without waiting, and closed again below.
+    // Emptied only once it is known to be the file looked at: an open with O_TRUNC would empty
+    // whatever took the name first.
+    const bool truncate = (flags & O_TRUNC) != 0;
+    flags &= ~(O_CREAT | O_EXCL | O_DIRECTORY | O_TRUNC);
+    const bool byDescriptor = !g_Fallbacks && IsProcTrusted();
+    int fd = byDescriptor ? ::open(ProcPathOf(place.node.Get()).c_str(), flags | O_CLOEXEC | O_NOCTTY) : -1;
+    if (!byDescriptor || (fd < 0 && errno == ENOENT)) {
+        // No /proc to trust: the name once more, taken only when it is still what was looked at.
+        // A link swapped in meanwhile is not followed; a FIFO is opened without waiting, and
+        // closed again below.
         fd = ::openat(place.folder.Get(), place.name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd >= 0) {
             const int status = ::fcntl(fd, F_GETFL);
@@ -304,6 +344,12 @@ int ReopenHostPlace(const HostPlace& place, int flags)
         !S_ISREG(now.st_mode)) {
         ::close(fd);
         errno = ENOENT;  // another file took the name since the look
+        return -1;
+    }
+    if (truncate && ::ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
         return -1;
     }
     return fd;
@@ -331,11 +377,9 @@ bool MayReplaceAtHostPlace(const HostPlace& place)
 
 std::string HostPlaceFolderPath(const HostPlace& place)
 {
-    if (place.folder.IsOpen()) {
-        char self[64];
-        std::snprintf(self, sizeof self, "/proc/self/fd/%d", place.folder.Get());
+    if (place.folder.IsOpen() && IsProcTrusted()) {
         char buffer[PATH_MAX];
-        const ssize_t length = ::readlink(self, buffer, sizeof buffer);
+        const ssize_t length = ::readlink(ProcPathOf(place.folder.Get()).c_str(), buffer, sizeof buffer);
         if (length > 0 && static_cast<std::size_t>(length) < sizeof buffer && buffer[0] == '/')
             return std::string(buffer, static_cast<std::size_t>(length));
     }

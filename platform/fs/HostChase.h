@@ -76,8 +76,11 @@ bool ChaseHostPath(const std::string& hostPath, HostChaseEnd end, HostPlace& pla
 bool IsForeignHostLink(const struct stat& folder, const struct stat& link);
 
 // Opens what the place's node is, afresh, with the flags (O_RDONLY, O_WRONLY, O_RDWR and
-// O_APPEND, O_TRUNC): the file looked at, even when the name was swapped since. Only a regular
-// file is opened (EISDIR for a folder, EINVAL for anything else); -1 with errno on failure.
+// O_APPEND, O_TRUNC): the file looked at, even when the name was swapped since. It is opened
+// through its descriptor where /proc is procfs (checked once); elsewhere by its name once more,
+// a link there not followed, and kept only when it is still the file looked at (else ENOENT).
+// O_TRUNC empties it only then. Only a regular file is opened (EISDIR for a folder, EINVAL for
+// anything else); -1 with errno on failure.
 int ReopenHostPlace(const HostPlace& place, int flags);
 
 // False (errno EPERM) when a file stands at the place that this user may not replace by renaming
@@ -95,3 +98,7 @@ std::string HostFolderOfPath(const std::string& hostPath);
 // (taken only when it is still the one looked at) as on a system without /proc, so that those
 // ways stay tried. Off unless a test turns it on.
 void SetHostChaseFallbacksForTest(bool on);
+
+// For tests: the folder that stands for /proc (empty: /proc itself), looked at afresh for being
+// procfs. Set while no walk runs.
+void SetHostProcFolderForTest(const std::string& folder);

@@ -264,9 +264,11 @@ int WriteHostFileSafely(std::string_view enginePath, const void* bytes, std::siz
     if (fd < 0)
         return kHostWriteOpenFailed;
     // The old file's permissions stay, but its owner can always read and write the new one: a
-    // file that could not be read (mode 000) would otherwise never be read again.
+    // file that could not be read (mode 000) would otherwise never be read again. Its set-user,
+    // set-group and sticky bits do not: the new file is this user's, and another user's 6777
+    // file would otherwise come back as this user's set-user program.
     if (target.IsRegular())
-        (void)::fchmod(fd, (target.look.st_mode & 07777) | S_IRUSR | S_IWUSR);
+        (void)::fchmod(fd, (target.look.st_mode & 0777) | S_IRUSR | S_IWUSR);
 
     // The clean-up leaves the failure's errno for the caller's message.
     const auto dropTemp = [&](int error) {

@@ -57,7 +57,8 @@ enum HostWriteResult : int {
 // link is written through: its final target is the file replaced, and the link stays (a link
 // loop, which has no target, is replaced itself); another user's link (IsHostForeignLink) fails
 // with EACCES. The new file keeps the old one's permission
-// bits plus the owner's read and write. A target that is not a regular file is never replaced: a
+// bits (rwx for owner, group and others; never set-user, set-group or sticky) plus the owner's
+// read and write. A target that is not a regular file is never replaced: a
 // folder fails with EISDIR, a FIFO, socket or device with EINVAL. On failure the temporary file is
 // removed, the old file stays untouched and errno tells why.
 int WriteHostFileSafely(std::string_view enginePath, const void* bytes, std::size_t count);

@@ -11,7 +11,7 @@
 
 #include "platform/fs/HostChase.h"
 #include "platform/fs/HostPath.h"
-#include "platform/text/Cp932Text.h"
+#include "platform/text/HostNameText.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ bool ListHostFolder(std::string_view engineFolder, std::vector<HostFolderEntry>&
         if (name == "." || name == "..")
             continue;
         HostFolderEntry entry;
-        if (!Utf8ToCp932(name, entry.name)) {
+        if (!HostNameToCp932Spelling(name, entry.name)) {
             badHostPath = host + std::string(name);
             named = false;
             break;

@@ -1,7 +1,7 @@
 #pragma once
-// Host folders by engine path: the folders the engine needs (given in engine form: CP932,
+// Host folders by engine path: the folders the engine needs (given in engine form, HostPath.h:
 // "Z:\..." for "/", ending in "\"), and listing and making folders. The known-folder getters
-// return false when the folder is unknown or its name has no CP932 form.
+// return false when the folder is unknown.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +16,7 @@ bool GetHostDataHomeFolder(std::string& engineFolder);
 bool GetHostConfigHomeFolder(std::string& engineFolder);
 
 struct HostFolderEntry {
-    std::string name;  // code page 932
+    std::string name;  // its one code page 932 spelling (HostNameToCp932Spelling)
     // A folder itself; a link to a folder is not one, so that walks never follow links (a
     // link could lead back up the tree).
     bool folder = false;
@@ -24,7 +24,8 @@ struct HostFolderEntry {
 
 // The entries of a folder, without "." and "..", in the order the host gives them. A folder
 // that does not exist or cannot be read lists nothing. False when an entry's name has no
-// code page 932 form: badHostPath then names that entry on the host (UTF-8) and entries holds
+// code page 932 spelling (a character the code page lacks or spells as another, as "¥" or "é",
+// or bytes that are not UTF-8): badHostPath then names that entry on the host and entries holds
 // what was listed before it.
 bool ListHostFolder(std::string_view engineFolder, std::vector<HostFolderEntry>& entries,
                     std::string& badHostPath);

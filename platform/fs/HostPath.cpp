@@ -8,19 +8,24 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/text/Cp932LeadByte.h"
-#include "platform/text/Cp932Text.h"
+#include "platform/text/Cp932Variants.h"
+#include "platform/text/HostNameText.h"
 
 namespace {
 
+// Names a game writes match whatever their letter case, and either character of a code page 932
+// code that two share ("〜" U+301C and "～" U+FF5E for 0x8160).
 std::string FoldCase(std::string_view name)
 {
     std::string folded(name);
     for (char& c : folded)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
+    FoldCp932SharedCodes(folded);
     return folded;
 }
 
@@ -180,6 +185,57 @@ FolderCache& Cache()
     return cache;
 }
 
+// The folders the host named (the working folder, the program's, HOME, XDG_DATA_HOME, a tool's
+// argument): the host's own spelling, which is never looked up in another letter case or code,
+// so a missing one is made as the host spelt it, never found as somebody else's twin. Kept by
+// their engine components (joined with "\\", whatever the drive letter) and by their host path.
+class HostGivenFolders {
+public:
+    void Add(const std::vector<std::string>& engineParts, const std::vector<std::string_view>& hostNames,
+             std::size_t count)
+    {
+        std::lock_guard lock(m_Lock);
+        std::string engineKey, hostKey;
+        for (std::size_t i = 0; i < count; ++i) {
+            engineKey.append("\\").append(engineParts[i]);
+            hostKey.append("/").append(hostNames[i]);
+            m_EngineKeys.insert(engineKey);
+            m_HostKeys.insert(hostKey);
+        }
+    }
+
+    // How many leading components the host gave.
+    std::size_t GivenCount(const std::vector<std::string>& parts)
+    {
+        std::lock_guard lock(m_Lock);
+        std::size_t given = 0;
+        std::string key;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            key.append("\\").append(parts[i]);
+            if (m_EngineKeys.contains(key))
+                given = i + 1;
+        }
+        return given;
+    }
+
+    bool IsGiven(const std::string& hostPath)
+    {
+        std::lock_guard lock(m_Lock);
+        return m_HostKeys.contains(hostPath);
+    }
+
+private:
+    std::mutex m_Lock;
+    std::unordered_set<std::string> m_EngineKeys;
+    std::unordered_set<std::string> m_HostKeys;
+};
+
+HostGivenFolders& GivenFolders()
+{
+    static HostGivenFolders folders;
+    return folders;
+}
+
 // Splits a host path into its folder and last name ("" folder for a relative bare name).
 void SplitHostPath(const std::string& hostPath, std::string& folder, std::string& name)
 {
@@ -212,7 +268,9 @@ bool EngineToHostPath(std::string_view enginePath, std::string& hostPath)
         absolute = true;
     }
 
-    // Components, split double-byte aware: a trail byte 0x5C is not a separator.
+    // Components, split double-byte aware: a trail byte 0x5C is not a separator. The engine's
+    // own "." and ".." are steps along the text, as the game's paths mean them; a host folder's
+    // dots are kept host bytes, which the walk resolves as the system does.
     std::vector<std::string> parts;
     std::string current;
     auto flush = [&]() {
@@ -240,15 +298,14 @@ bool EngineToHostPath(std::string_view enginePath, std::string& hostPath)
     }
     flush();
 
+    const std::size_t given = absolute ? GivenFolders().GivenCount(parts) : 0;
     std::string result = absolute ? "/" : "";
     bool folderExists = true;  // once a folder is missing, later names keep their spelling
-    for (const auto& part : parts) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
         std::string name;
-        if (!Cp932ToUtf8(part, name))
+        if (!EngineTextToHostName(parts[i], name))
             return false;
-        if (name.find('\0') != std::string::npos)
-            return false;
-        if (name != ".." && folderExists) {
+        if (i >= given && name != ".." && name != "." && folderExists) {
             std::string actual;
             if (Cache().Find(result, name, actual))  // result: "/", "/a/b", "" or "a/b"
                 name = actual;
@@ -268,25 +325,52 @@ bool EngineToHostPath(std::string_view enginePath, std::string& hostPath)
 bool HostToEnginePath(std::string_view hostPath, std::string& enginePath)
 {
     enginePath.clear();
-    // A host name holding "\" would read as two components inside the engine.
-    if (hostPath.find('\\') != std::string_view::npos)
+    if (hostPath.find('\0') != std::string_view::npos)
         return false;
-    std::string converted;
-    if (!Utf8ToCp932(hostPath, converted))
-        return false;
-    // CP932 trail bytes start at 0x40, so every 0x2F byte is a real "/".
-    for (char& c : converted)
-        if (c == '/')
-            c = '\\';
-    if (!converted.empty() && converted[0] == '\\')
-        enginePath = "Z:" + converted;
-    else
-        enginePath = std::move(converted);
+    if (hostPath.empty())
+        return true;
+    const bool absolute = !hostPath.empty() && hostPath.front() == '/';
+    const bool folder = !hostPath.empty() && hostPath.back() == '/';
+    // Each name keeps the host's bytes ("¥", "〜", a byte that is not UTF-8 alike), and a "." or
+    // ".." the host wrote stays for the walk to resolve; only "." steps, which mean the same
+    // folder either way, and empty names between slashes are dropped.
+    std::vector<std::string> parts;
+    std::vector<std::string_view> names;
+    std::size_t start = 0;
+    while (start <= hostPath.size()) {
+        std::size_t slash = hostPath.find('/', start);
+        if (slash == std::string_view::npos)
+            slash = hostPath.size();
+        const std::string_view name = hostPath.substr(start, slash - start);
+        if (!name.empty() && name != ".") {
+            names.push_back(name);
+            parts.push_back(HostNameToEngineText(name));
+        }
+        start = slash + 1;
+    }
+    std::string converted = absolute ? "Z:\\" : "";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            converted += '\\';
+        converted += parts[i];
+    }
+    if (folder && !parts.empty())
+        converted += '\\';
+    if (!absolute && converted.empty())
+        converted = folder ? ".\\" : ".";
+    // What the host named is its own spelling: every folder of it, and the last name too when the
+    // path names a folder.
+    if (absolute)
+        GivenFolders().Add(parts, names, folder ? parts.size() : parts.size() - (parts.empty() ? 0 : 1));
+    enginePath = std::move(converted);
     return true;
 }
 
 bool FindHostNameSpelling(const std::string& folderHostPath, const std::string& name, std::string& actual)
 {
+    const std::string path = folderHostPath == "/" ? "/" + name : folderHostPath + "/" + name;
+    if (GivenFolders().IsGiven(path))
+        return false;  // the host's own spelling stands
     return Cache().Find(folderHostPath, name, actual);
 }
 

@@ -118,9 +118,10 @@ bool CHostNameReplacement::CreateAt(const std::string& hostPath)
     }
     if (m_Descriptor < 0)
         return false;
-    // A file rewritten keeps who may read and write it; a new one (also in a link's place)
-    // has what the umask gives.
-    if (place.IsRegular() && ::fchmod(m_Descriptor, place.look.st_mode & 07777) != 0) {
+    // A file rewritten keeps who may read and write it, not its set-user, set-group or sticky
+    // bits (the new file is this user's); a new one (also in a link's place) has what the umask
+    // gives.
+    if (place.IsRegular() && ::fchmod(m_Descriptor, place.look.st_mode & 0777) != 0) {
         const int error = errno;
         GiveUp();
         errno = error;

@@ -36,7 +36,8 @@ public:
     CHostNameReplacement& operator=(const CHostNameReplacement&) = delete;
 
     // Makes the new file for the name, by engine path or by host path. A regular file at the
-    // name lends it its permission bits; anything else leaves those of a new file.
+    // name lends it its permission bits (rwx for owner, group and others, never set-user,
+    // set-group or sticky); anything else leaves those of a new file.
     bool Create(std::string_view enginePath);
     bool CreateAt(const std::string& hostPath);
     // Appends the bytes.

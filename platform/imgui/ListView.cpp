@@ -1,7 +1,7 @@
 #include "platform/imgui/ListView.h"
 
 #include "platform/imgui/ImGuiWindowContext.h"
-#include "platform/text/Cp932Text.h"
+#include "platform/text/HostNameText.h"
 #include "platform/window/WindowSystem.h"
 
 #include <imgui.h>
@@ -22,9 +22,7 @@ CListView::~CListView()
 
 void CListView::AddLine(std::string_view cp932)
 {
-    CLine line{std::string(cp932), {}};
-    if (!Cp932ToUtf8(cp932, line.utf8))
-        line.utf8 = line.cp932;
+    CLine line{std::string(cp932), EngineTextForDisplay(cp932)};
     {
         std::lock_guard guard(m_Lock);
         m_Lines.push_back(std::move(line));

@@ -1,5 +1,7 @@
 #include "platform/shell/DesktopOpen.h"
 
+#include "platform/runtime/WriteFailureSignals.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -51,8 +53,15 @@ bool OpenWithDesktop(const std::string& target)
     if (target.empty() || target[0] == '-')
         return false;
     std::vector<char*> argv{program.data(), const_cast<char*>(target.c_str()), nullptr};
+    // The viewer gets the signal actions a program started from a shell has.
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0)
+        return false;
     pid_t child = 0;
-    if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+    const bool started = RestoreWriteSignalsInChild(attributes) &&
+                         posix_spawnp(&child, program.c_str(), nullptr, &attributes, argv.data(), environ) == 0;
+    posix_spawnattr_destroy(&attributes);
+    if (!started)
         return false;
     std::thread([child] {
         int status = 0;

@@ -1,21 +1,64 @@
 #include "platform/toolshell/ToolArguments.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/fs/HostChase.h"
 #include "platform/fs/HostPath.h"
 
-#include <filesystem>
-#include <system_error>
+namespace {
+
+std::string JoinNames(const std::vector<std::string_view>& names, std::size_t count)
+{
+    std::string path;
+    for (std::size_t i = 0; i < count; ++i)
+        path.append("/").append(names[i]);
+    return path.empty() ? "/" : path;
+}
+
+} // namespace
 
 std::string AbsoluteHostPath(std::string_view argument)
 {
-    std::error_code error;
-    std::filesystem::path path(argument);
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (error)
-        absolute = path;
-    std::string text = absolute.lexically_normal().string();
-    while (text.size() > 1 && text.back() == '/')
-        text.pop_back();
-    return text;
+    std::string absolute;
+    if (argument.empty() || argument.front() != '/') {
+        if (char* cwd = ::getcwd(nullptr, 0)) {
+            absolute = cwd;
+            std::free(cwd);
+        }
+        absolute += '/';
+    }
+    absolute.append(argument);
+
+    std::vector<std::string_view> names;
+    std::size_t lastStepUp = 0;  // names up to and including the last ".."
+    for (std::size_t start = 0; start <= absolute.size();) {
+        std::size_t slash = absolute.find('/', start);
+        if (slash == std::string::npos)
+            slash = absolute.size();
+        const std::string_view name = std::string_view(absolute).substr(start, slash - start);
+        if (!name.empty() && name != ".") {
+            names.push_back(name);
+            if (name == "..")
+                lastStepUp = names.size();
+        }
+        start = slash + 1;
+    }
+    std::string text = JoinNames(names, names.size());
+    if (lastStepUp == 0)
+        return text;
+    // ".." means what the system means: the parent of where the names before it lead, a link's
+    // target included. The walk finds that folder, so the names after it, and a folder's own name
+    // (which the packer's archive takes), are the ones on disk.
+    HostPlace place;
+    if (!ChaseHostPath(JoinNames(names, lastStepUp), HostChaseEnd::FollowLinks, place) || place.name != ".")
+        return text;
+    std::string resolved = place.path;
+    for (std::size_t i = lastStepUp; i < names.size(); ++i)
+        resolved.append(resolved.back() == '/' ? "" : "/").append(names[i]);
+    return resolved;
 }
 
 bool ToolArgumentToEnginePath(std::string_view argument, std::string& enginePath)

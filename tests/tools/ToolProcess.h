@@ -13,12 +13,13 @@ struct CToolRun {
     std::string workingFolder;
     ChildEnvironment environment;
     std::string output;  // stdout and stderr
+    ChildStart start;    // ignored signals, a file-size limit, output to a pipe
 };
 
 // The child's pid, -1 when it could not start.
 inline pid_t StartTool(const std::string& program, const CToolRun& run)
 {
-    return StartChild(program, run.arguments, run.workingFolder, run.environment, run.output);
+    return StartChild(program, run.arguments, run.workingFolder, run.environment, run.output, run.start);
 }
 
 // The exit status (128 + the signal when one ended it), or -1 when the tool did not end by
@@ -41,11 +42,13 @@ struct CToolOutcome {
 };
 
 // Runs the tool in folder with no display at all (no X, no Wayland nor its runtime folder, SDL's
-// own choice of driver) until it ends, its output through folder's "output.txt".
+// own choice of driver) until it ends, its output through folder's "output.txt" (or where start
+// sends it).
 inline CToolOutcome RunToolWithoutDisplay(const std::string& program, const CTempFolder& folder,
-                                          const std::vector<std::string>& arguments)
+                                          const std::vector<std::string>& arguments, const ChildStart& start = {})
 {
     CToolRun run;
+    run.start = start;
     run.arguments = arguments;
     run.workingFolder = folder.Host();
     run.environment = {{"DISPLAY", std::nullopt},

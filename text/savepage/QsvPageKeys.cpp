@@ -155,11 +155,10 @@ bool QQsvFile::ReadCellKeys()
     QScriptFile& file = m_ScriptFile;
     if (!ReadNumbers(file, "#SVP", m_Svp))
         return false;
-    // A thumbnail larger than the screen (or of a negative size) would be written as millions
-    // of pixels into every slot, which the page itself then refuses to read back: the key is
-    // refused as a wrong one is, and keeps the values it had.
-    const QScreenSize screen = GetScreenSize();
-    if (m_Svp[2] < 0 || m_Svp[3] < 0 || m_Svp[2] > screen.width || m_Svp[3] > screen.height) {
+    // The screen is scaled to the thumbnail, larger or smaller. A side past what a slot holds
+    // (or a negative one) would be written as millions of pixels into every slot that the page
+    // could not read back: the key is refused as a wrong one is, and keeps the values it had.
+    if (m_Svp[2] < 0 || m_Svp[3] < 0 || m_Svp[2] > kLargestThumbnailSide || m_Svp[3] > kLargestThumbnailSide) {
         m_Svp = {};
         ReportKey("#SVP");
         return false;

@@ -28,10 +28,10 @@ void AppendPixels(std::vector<std::uint8_t>& bytes, std::span<const std::uint32_
     }
 }
 
-// A size of 0 up to the screen's.
-bool SizeFits(std::uint32_t width, std::uint32_t height, int screenWidth, int screenHeight)
+// A size of 0 up to the given one.
+bool SizeFits(std::uint32_t width, std::uint32_t height, int largestWidth, int largestHeight)
 {
-    return width <= std::uint32_t(screenWidth) && height <= std::uint32_t(screenHeight);
+    return width <= std::uint32_t(largestWidth) && height <= std::uint32_t(largestHeight);
 }
 
 } // namespace
@@ -56,6 +56,7 @@ std::vector<std::uint8_t> MakeSlotHeaderBytes(const QSlotHeader& header, std::sp
                                               const std::vector<std::vector<std::uint32_t>>& letters)
 {
     std::vector<std::uint8_t> bytes(kSlotHeaderBytes, 0);
+    bytes.reserve(static_cast<std::size_t>(header.GameOffset()));  // a large thumbnail grows it once
     PutWord(bytes, 0, static_cast<std::uint32_t>(header.GameOffset()));
     for (int i = 0; i < 6; ++i)
         PutWord(bytes, 4 * (1 + i), static_cast<std::uint32_t>(header.date[i]));
@@ -90,7 +91,7 @@ std::optional<QSlotHeader> ParseSlotHeader(std::span<const std::uint8_t> bytes, 
     const std::uint32_t width = WordAt(bytes, 7);
     const std::uint32_t height = WordAt(bytes, 8);
     const std::uint32_t count = WordAt(bytes, 9);
-    if (!SizeFits(width, height, screenWidth, screenHeight) || count > kMaxSaveLetters)
+    if (!SizeFits(width, height, kLargestThumbnailSide, kLargestThumbnailSide) || count > kMaxSaveLetters)
         return std::nullopt;
     header.thumbnailWidth = static_cast<int>(width);
     header.thumbnailHeight = static_cast<int>(height);

@@ -4,6 +4,7 @@
 // pictures' places and sizes), then the thumbnail's pixels and the letter pictures' pixels
 // (0xAARRGGBB words, rows from the top), then the saved game at the offset of word 0.
 #include "foundation/services/SaveSlots.h"
+#include "foundation/services/ScreenSize.h"
 
 #include <array>
 #include <cstdint>
@@ -15,6 +16,10 @@
 constexpr std::size_t kSlotHeaderBytes = QSaveSlots::kHeaderBytes;
 constexpr int kSlotHeaderWords = static_cast<int>(kSlotHeaderBytes / 4);
 constexpr int kMaxSaveLetters = 80;
+// The largest thumbnail side a slot holds, whatever the game's screen: the page scales its screen
+// to the thumbnail, up too. At the largest screen's side, a thumbnail never costs more than a
+// game of that screen already pays.
+constexpr int kLargestThumbnailSide = kLargestScreenSide;
 
 // Year, month, day, hour, minute, second.
 using QSaveDate = std::array<int, 6>;
@@ -45,9 +50,10 @@ std::vector<std::uint8_t> MakeSlotHeaderBytes(const QSlotHeader& header, std::sp
                                               const std::vector<std::vector<std::uint32_t>>& letters);
 
 // The header of a slot file of fileSize bytes from its first 2048 bytes; none when the file is
-// shorter than the header, a count or size is out of range (more than 80 letters, sizes beyond
-// the screen of screenWidth x screenHeight), or word 0 is not the header's own length or does
-// not lie inside the file. Letter places are any; the page checks them against its cell.
+// shorter than the header, a count or size is out of range (more than 80 letters, a thumbnail
+// side past kLargestThumbnailSide, a letter larger than the screen of screenWidth x
+// screenHeight), or word 0 is not the header's own length or does not lie inside the file.
+// Letter places are any; the page checks them against its cell.
 std::optional<QSlotHeader> ParseSlotHeader(std::span<const std::uint8_t> bytes, std::uint64_t fileSize,
                                            int screenWidth, int screenHeight);
 

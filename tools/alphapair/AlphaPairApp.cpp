@@ -89,7 +89,7 @@ int RunAlphaPair(const std::vector<std::string>& arguments, CAlphaPairCounts* co
             const std::string& argument = arguments[i];
             std::string source;
             if (!ToolArgumentToEnginePath(argument, source)) {
-                // No code page 932 form: the engine cannot name it.
+                // A path no file can have (a NUL byte): the engine cannot name it.
                 ShowToolMessage(MakeNameMessage(HostNameForMessage(argument), settings), "エラー",
                                 QMessageBoxKind::Information);
                 Count(counts, false);

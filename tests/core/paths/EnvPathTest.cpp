@@ -1,6 +1,7 @@
 #include "core/paths/QEnvPath.h"
 
 #include "support/TempFolder.h"
+#include "support/SocketNode.h"
 #include "foundation/debug/DebugLineCapture.h"
 #include "foundation/debug/DebugOutputFlag.h"
 #include "foundation/debug/DebugWindow.h"
@@ -13,10 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -575,17 +574,7 @@ TEST_F(EnvPathTest, ASystemFileThatIsNoRegularFileIsKeptUnreadAndUnwritten)
          },
          "FIFO", S_IFIFO},
         {"a folder", [&] { std::filesystem::create_directory(sgv); }, "フォルダ", S_IFDIR},
-        {"a socket",
-         [&] {
-             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-             sockaddr_un address {};
-             address.sun_family = AF_UNIX;
-             ASSERT_LT(sgv.size(), sizeof address.sun_path);
-             std::strcpy(address.sun_path, sgv.c_str());
-             ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-             ::close(fd);
-         },
-         "ソケット", S_IFSOCK},
+        {"a socket", [&] { ASSERT_TRUE(MakeSocketNode(sgv)); }, "ソケット", S_IFSOCK},
         {"a link to a device", [&] { std::filesystem::create_symlink(elsewhere + "/null", sgv); }, "デバイス", S_IFCHR},
     };
     for (const auto& c : cases) {

@@ -1,11 +1,13 @@
 // The player ended from outside while a game plays on a real X server (Xvfb): by a signal
 // (Ctrl-C, kill, a closed terminal or a logout) or by the loss of its display (xkill, xdotool
 // windowkill, the X server's end). Each ends the play as a confirmed close does: the play's
-// files written and status 0, silently for a signal and with one line for a lost display. A
-// closed terminal of a program started under nohup changes nothing, and a play killed outright
-// leaves no empty settings file. Skipped only when the X server cannot start.
+// files written and status 0, silently for a signal and with one line for a lost display, also
+// when that line cannot be printed (stderr a pipe whose reader has gone). A closed terminal of a
+// program started under nohup changes nothing, and a play killed outright leaves no empty
+// settings file. Skipped only when the X server cannot start.
 #include "core/program/PlayerProcess.h"
 #include "core/program/XvfbSession.h"
+#include "support/BrokenPipe.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +35,7 @@ void ExpectThePlaysFiles(const CTempFolder& folder, const std::string& title)
 // " playing" after the window's title (the window shows before the game has loaded). The
 // window, 0 when the game never played; player is its pid.
 unsigned long StartPlaying(CXvfbSession& x, const CTempFolder& folder, const std::string& title, bool windowManager,
-                           pid_t& player)
+                           pid_t& player, const ChildStart& start = {})
 {
     std::filesystem::create_directory(folder.Host("game"));
     folder.Write("game/Game.qls", "$GCP = \"" + title + "\"\r\n$GSS = \"" + title + "\\Start.qsn\"\r\n@CDG #ply\r\n");
@@ -44,6 +46,7 @@ unsigned long StartPlaying(CXvfbSession& x, const CTempFolder& folder, const std
     run.environment["SDL_VIDEODRIVER"] = "x11";
     run.environment["SDL_AUDIODRIVER"] = "dummy";
     run.environment["ASAN_OPTIONS"] = "detect_leaks=1"; // the sanitized player ends cleanly
+    run.start = start;
     player = StartPlayer(MakePlayFolder(folder, folder.Host("game"), title), folder.Host(), run);
     if (player <= 0)
         return 0;
@@ -91,16 +94,9 @@ TEST(EndFromOutside, UnderNohupAClosedTerminalLeavesThePlayRunning)
     }
     CTempFolder folder;
     pid_t player = -1;
-    {
-        // nohup's way: SIGHUP ignored from the start, as the child inherits it.
-        struct sigaction ignore = {}, before = {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGHUP, &ignore, &before);
-        const unsigned long window = StartPlaying(x, folder, "Nohup", false, player);
-        sigaction(SIGHUP, &before, nullptr);
-        ASSERT_NE(window, 0u) << folder.Read("output.txt");
-    }
+    ChildStart nohup; // SIGHUP ignored from the start
+    nohup.ignoredSignals = {SIGHUP};
+    ASSERT_NE(StartPlaying(x, folder, "Nohup", false, player, nohup), 0u) << folder.Read("output.txt");
     ::kill(player, SIGHUP);
     // The quit a signal asks for ends the play within a few frames; this one must not.
     ::sleep(2);
@@ -176,6 +172,39 @@ TEST(EndFromOutside, ALostDisplayEndsThePlayAsAConfirmedCloseWithOneLine)
         EXPECT_EQ(output, reinterpret_cast<const char*>(u8"警告: ディスプレイ ") + display +
                               reinterpret_cast<const char*>(u8" との接続が切れたので、ゲームを終了します.\n"));
         ExpectThePlaysFiles(folder, "Lost");
+        x.Stop();
+    }
+}
+
+// Started from a launcher, or as "./run.sh 2>&1 | tee log" whose tee a logout ended with the
+// display: the line about the loss cannot be printed, and the play's files are written all the
+// same.
+TEST(EndFromOutside, ALostDisplayWritesThePlaysFilesWhenStderrIsABrokenPipe)
+{
+    for (const QLoss loss : {QLoss::ClientKilled, QLoss::ServerEnded}) {
+        SCOPED_TRACE(loss == QLoss::ClientKilled ? "xkill" : "the X server ends");
+        CXvfbSession x;
+        std::string reason;
+        if (!x.Start(reason)) {
+            GTEST_SKIP() << "no X server: " << reason;
+        }
+        CTempFolder folder;
+        const CBrokenPipe stderrGone;
+        ASSERT_GE(stderrGone.WriteEnd(), 0);
+        ChildStart start;
+        start.outputDescriptor = stderrGone.WriteEnd();
+        pid_t player = -1;
+        const unsigned long window = StartPlaying(x, folder, "Piped", false, player, start);
+        ASSERT_NE(window, 0u);
+        if (loss == QLoss::ClientKilled)
+            x.KillClient(window);
+        else
+            x.EndServer();
+        const std::optional<int> ended = WaitChild(player, 60);
+        ASSERT_TRUE(ended) << "the play did not end";
+        EXPECT_EQ(WIFSIGNALED(*ended) ? WTERMSIG(*ended) : 0, 0) << "the signal that ended it (13: SIGPIPE)";
+        EXPECT_EQ(WIFEXITED(*ended) ? WEXITSTATUS(*ended) : -1, 0);
+        ExpectThePlaysFiles(folder, "Piped");
         x.Stop();
     }
 }

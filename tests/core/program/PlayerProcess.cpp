@@ -1,7 +1,5 @@
 #include "core/program/PlayerProcess.h"
 
-#include "support/ChildProcess.h"
-
 #include <filesystem>
 
 std::string MakePlayFolder(const CTempFolder& folder, const std::string& game, const std::string& name)
@@ -13,7 +11,7 @@ std::string MakePlayFolder(const CTempFolder& folder, const std::string& game, c
 
 pid_t StartPlayer(const std::string& program, const std::string& workingFolder, const CPlayerRun& run)
 {
-    return StartChild(program, {}, workingFolder, run.environment, run.output);
+    return StartChild(program, {}, workingFolder, run.environment, run.output, run.start);
 }
 
 int WaitExit(pid_t pid, int seconds)
@@ -38,9 +36,10 @@ pid_t StartWaitingGame(const CTempFolder& folder, const std::string& title, cons
     return StartPlayer(program, folder.Host(), run);
 }
 
-CHeadlessRun RunHeadless(const CTempFolder& folder, const std::string& program)
+CHeadlessRun RunHeadless(const CTempFolder& folder, const std::string& program, const ChildStart& start)
 {
     CPlayerRun run;
+    run.start = start;
     run.output = folder.Host("output.txt");
     run.environment["SDL_VIDEODRIVER"] = "dummy";
     run.environment["SDL_AUDIODRIVER"] = "dummy";

@@ -1,6 +1,7 @@
 #pragma once
 // The runtime as a child process: a play folder that links "Name" to a game folder and
 // "Name.x86_64" to the program, and the program started there with its own environment.
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 #include <map>
@@ -16,6 +17,8 @@ struct CPlayerRun {
     std::map<std::string, std::optional<std::string>> environment;
     // The file stdout and stderr go to; empty: the test's own.
     std::string output;
+    // Ignored signals, a file-size limit, output to a pipe.
+    ChildStart start;
 };
 
 // Starts program in workingFolder; the child's pid, -1 on failure.
@@ -38,4 +41,4 @@ struct CHeadlessRun {
 
 // Runs program in folder under SDL's dummy video and audio drivers until it ends; its output
 // goes through folder's "output.txt".
-CHeadlessRun RunHeadless(const CTempFolder& folder, const std::string& program);
+CHeadlessRun RunHeadless(const CTempFolder& folder, const std::string& program, const ChildStart& start = {});

@@ -1,6 +1,6 @@
-// The per-user files beside the program as a player meets them when the game cannot start: what
-// is on disk after the player ends. (Every state a file can be in, in a game that plays, is
-// core/system's UserFileStatesTest.)
+// The per-user files beside the program as a player meets them when the game cannot start, and
+// when a file-size limit stops the end's write: what is on disk after the player ends. (Every
+// state a file can be in, in a game that plays, is core/system's UserFileStatesTest.)
 #include "core/program/PlayerProcess.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +72,43 @@ TEST(UserFilesTest, AStartThatFailsLeavesTheUserFilesAsTheyWere)
                 EXPECT_FALSE(std::filesystem::exists(folder.Host(aside))) << aside;
         }
     }
+}
+
+// A file-size limit (ulimit -f) met by the end's write fails that write as a full disk does: the
+// old file stays byte for byte and is named with the reason, the status is 1, no temporary is
+// left, and the files within the limit are written.
+TEST(UserFilesTest, AFileSizeLimitFailsTheEndsWriteAsAFullDiskDoes)
+{
+    constexpr std::size_t kLimit = 1024;
+    CTempFolder folder;
+    std::filesystem::create_directories(folder.Host("games/Foo"));
+    // A hundred game variables make a variables file of about 2 KB; the settings and the read
+    // lines stay far below the limit.
+    std::string project = "$GSS = \"Foo\\Start.qsn\"\r\n@CDG #ply\r\n";
+    for (char first = 'a'; first < 'e'; ++first)
+        for (char second = 'a'; second <= 'y'; ++second)
+            project += std::string("@CDG #v") + first + second + "\r\n";
+    folder.Write("games/Foo/Game.qls", project);
+    folder.Write("games/Foo/Start.qsn", "@CSS #ply, #ply+1\r\n@CED\r\n");
+    const std::string program = MakePlayFolder(folder, folder.Host("games/Foo"), "Foo");
+    const CHeadlessRun first = RunHeadless(folder, program);
+    ASSERT_EQ(first.status, 0) << first.output;
+    const std::string variables = folder.Read("Foo.SGV");
+    ASSERT_GT(variables.size(), kLimit);
+    folder.Write("Foo.INI", "System.ScreenMode=1\r\n");
+    std::filesystem::remove(folder.Host("Foo.IPL"));
+
+    ChildStart limited;
+    limited.fileSizeLimit = kLimit;
+    const CHeadlessRun run = RunHeadless(folder, program, limited);
+    EXPECT_EQ(run.status, 1) << "-1: ended by SIGXFSZ";
+    EXPECT_EQ(run.output, reinterpret_cast<const char*>(u8"エラー: ユーザーファイル ") + folder.Host("Foo.SGV") +
+                              reinterpret_cast<const char*>(u8" に書き込めません: File too large.\n"));
+    EXPECT_EQ(folder.Read("Foo.SGV"), variables) << "the old variables kept";
+    EXPECT_TRUE(std::filesystem::exists(folder.Host("Foo.IPL"))) << "the read lines written";
+    EXPECT_NE(folder.Read("Foo.INI").find("System.CDUse=1\r\n"), std::string::npos) << "the settings written";
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Host()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".qls-")) << "left: " << entry.path();
 }
 
 } // namespace

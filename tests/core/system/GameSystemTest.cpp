@@ -722,8 +722,10 @@ TEST(GameSystemTermTest, APlayWhoseDisplayIsLostWritesItsFilesOnceAsTermDoes)
             system.EnvPath.StartScript = folder.Engine("Missing.qsn");
         std::size_t boxes = 0;
         const MessageBoxResponder previous = SetMessageBoxResponder([&](const CMessageBoxRequest&) {
-            ++boxes;
-            system.EndAfterDisplayLoss();
+            // The display is lost once: an end that wrote again would show a second box here,
+            // not loop through boxes without end.
+            if (++boxes == 1)
+                system.EndAfterDisplayLoss();
             return kAnswerOk;
         });
         if (c.when == QWhen::BeforeInit)

@@ -399,6 +399,18 @@ std::string TreeSnapshot(const std::string& folder)
 
 const std::string kDamaged("\x05\0\0", 3);
 
+// Root's file of the earlier play, which anyone may read and write (a settings file must open for
+// appending), in the play folder made sticky: the folder stays the player's.
+std::function<void(const Scene&, const std::string&)> RootsFileInOwnStickyFolder(Kind kind)
+{
+    return [kind](const Scene& scene, const std::string& name) {
+        fs::permissions(scene.Play(), fs::perms::all | fs::perms::sticky_bit);
+        WriteBytes(name, EarlierBytes(kind));
+        ASSERT_EQ(::chown(name.c_str(), 0, 0), 0);
+        fs::permissions(name, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    };
+}
+
 // The rows every kind of file shares, and those of some kinds only.
 std::vector<Row> Rows()
 {
@@ -555,6 +567,10 @@ std::vector<Row> Rows()
                         },
                         kOtherUser, true, false, false, true, "",
                         u8"警告: ユーザーファイル & は使いません: % はほかのユーザーのファイルなので置き換えられません."});
+        // Root's file in the player's own sticky folder: the folder's owner may replace any file
+        // there, and nothing is said.
+        rows.push_back({"another user's file in the player's own sticky folder", kind, RootsFileInOwnStickyFolder(kind),
+                        kOtherUser, true, true, true, false});
     }
     // The settings' own: another user's link to nowhere, with no other user file beside it.
     rows.push_back({"another user's dangling link in a sticky folder, alone", Kind::Settings,
@@ -655,6 +671,8 @@ std::vector<Row> Rows()
                                                              fs::perms::others_read | fs::perms::others_write);
                                },
                                kOtherUser, !save, save ? "このファイルはほかのユーザーのファイルです。" : ""));
+        rows.push_back(slotRow("another user's file in the player's own sticky folder", kind, RootsFileInOwnStickyFolder(kind),
+                               kOtherUser, true, ""));
     }
     return rows;
 }
@@ -812,9 +830,11 @@ TEST(UserFilesRace, ALinkSwappedInAndOutAtStartNeverLeadsAFileOutside)
         ::clock_gettime(CLOCK_MONOTONIC, &now);
         return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
     };
-    const double end = seconds() + 3;
+    // Three seconds of plays, and two at least however long a loaded machine makes one (the
+    // swapper's own alarm ends it after 30).
+    const double start = seconds();
     int plays = 0;
-    while (seconds() < end) {
+    while ((seconds() < start + 3 || plays < 2) && seconds() < start + 25) {
         const PlayResult result = Play(scene, 0, Kind::Settings);
         EXPECT_EQ(result.status, 0) << result.terminal;
         // The next play finds no user file again, wherever this one kept them.
@@ -829,6 +849,32 @@ TEST(UserFilesRace, ALinkSwappedInAndOutAtStartNeverLeadsAFileOutside)
     EXPECT_GT(plays, 1);
     EXPECT_FALSE(fs::exists(target)) << "made through the link";
     EXPECT_TRUE(fs::is_empty(scene.root.Host("victim")));
+}
+
+// The player's own link to nowhere on the way to the next folder ($XDG_DATA_HOME leads to a mount
+// point's folder while nothing is mounted there): no folder is made through it and nothing
+// appears under the mount point; the play folder's line names the folder after it.
+TEST(UserFilesFolders, NoFolderIsMadeThroughThePlayersLinkToNowhere)
+{
+    Scene scene;
+    MakeGame(scene, true);
+    for (const Kind kind : {Kind::Settings, Kind::Variables, Kind::ReadLines})
+        WriteBytes(scene.Play(std::string("Foo.") + EndingOf(kind)), EarlierBytes(kind));
+    fs::permissions(scene.Play("Foo.INI"), fs::perms::owner_read);  // the play folder is passed over
+    fs::remove_all(scene.root.Host("data"));
+    fs::create_directory(scene.root.Host("usb"));
+    fs::create_symlink(scene.root.Host("usb/qls"), scene.root.Host("data"));
+
+    const PlayResult result = Play(scene, 0, Kind::Settings);
+
+    EXPECT_EQ(result.status, 0) << result.terminal;
+    EXPECT_TRUE(fs::is_empty(scene.root.Host("usb"))) << "made under the mount point";
+    EXPECT_FALSE(fs::exists(scene.root.Host("usb/qls")));
+    EXPECT_EQ(IniValue(scene.root.Host("config/QLS/Foo.INI"), "Game.n"), 1);
+    const std::string line = ExpandMarks(Utf8(u8"警告: ユーザーファイル & は使いません: % に書き込めません. 新しいファイルは "),
+                                         scene.Play("Foo.INI"), "", scene) +
+                             scene.root.Host("config/QLS/Foo.INI");
+    EXPECT_NE(result.terminal.find(line), std::string::npos) << line << "\n" << result.terminal;
 }
 
 } // namespace

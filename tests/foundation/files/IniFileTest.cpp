@@ -1,5 +1,6 @@
 #include "foundation/files/QIniFileOps.h"
 
+#include "support/SameBytes.h"
 #include "support/TempFolder.h"
 #include "foundation/log/ErrorLog.h"
 #include "platform/fs/HostFileFault.h"
@@ -334,11 +335,11 @@ TEST_F(IniFileTest, LargeFilesAreRewrittenWholeAroundTheKey)
     std::string expected = text;
     expected.replace(expected.find("\r\nk7=v\r\n") + 2, 4, "k7=3");
     expected += "\r\n";   // the last line gets its end
-    EXPECT_EQ(m_Folder.Read("User.INI"), expected);
+    EXPECT_TRUE(SameBytes(m_Folder.Read("User.INI"), expected));
     ASSERT_TRUE(QIniFileOps::DeleteKey(File(), "k7"));
     expected.erase(expected.find("k7=3\r\n"), 6);
     expected.erase(expected.find("k7=again\r\n"), 10);
-    EXPECT_EQ(m_Folder.Read("User.INI"), expected);
+    EXPECT_TRUE(SameBytes(m_Folder.Read("User.INI"), expected));
 }
 
 TEST_F(IniFileTest, LoneLineFeedFilesAreReadLineByLine)

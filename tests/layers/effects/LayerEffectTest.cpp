@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "foundation/debug/DebugLineCapture.h"
@@ -242,6 +243,120 @@ TEST_F(EffectDrawing, TheRuleFadesOfAListShareOneColourLayerAndEachShowsItsOwnCo
     EXPECT_EQ(list.GetEffect(0).GetFadeWork(), list.GetEffect(2).GetFadeWork());
 }
 
+// The rule fades of a list drawn one after another on pictures of 64 x 48 or 32 x 24, the rule
+// table loaded between them at the size a step names. A fade that shares the list's colour layer
+// must draw what it draws alone, with a colour layer of its own.
+struct RuleFadeOfList {
+    int method;
+    std::uint32_t color;
+    int applyTime;  // all are stepped 50 ms: 100 gives rate 512, 200 rate 256
+};
+struct RuleFadeStep {
+    int fade;
+    int ruleWidth;  // the rule is loaded at ruleWidth x 3/4 of it
+    int pictureWidth;
+};
+struct RuleFadeCase {
+    const char* name;
+    std::vector<RuleFadeOfList> fades;
+    std::vector<RuleFadeStep> steps;
+};
+
+std::vector<std::uint32_t> PixelsOf(const CDIBSurface32& surface)
+{
+    const CDIBSurfaceImpl& image = *surface.GetImpl();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        pixels.insert(pixels.end(), image.GetLine(y), image.GetLine(y) + image.GetWidth());
+    return pixels;
+}
+
+// The first place where a and b differ, or -1 when they are the same.
+long FirstDifference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+{
+    if (a.size() != b.size())
+        return 0;
+    const auto at = std::mismatch(a.begin(), a.end(), b.begin());
+    return at.first == a.end() ? -1 : static_cast<long>(at.first - a.begin());
+}
+
+void AddFade(QLayerEffectList& list, int layer, const RuleFadeOfList& fade)
+{
+    list.Add(layer, QLayerEffect::kRuleFade, fade.applyTime, 0, 0,
+             {fade.method, int(fade.color >> 16), int((fade.color >> 8) & 0xFF), int(fade.color & 0xFF)});
+}
+
+TEST(RuleFadesOfAList, EachDrawsWhatItDrawsAloneWhateverTheSizesOfItsRuleAndPicture)
+{
+    CTempFolder folder;
+    // Grey levels rising to the right: every column its own alpha.
+    folder.Write("r.bmp", BmpBytes(64, 48, [](int x, int) { return 0x010101u * static_cast<std::uint32_t>(4 * x); }));
+    const auto paint = [](CDIBSurface32& surface, int width) {
+        surface.GetImpl()->Create(width, width * 3 / 4);
+        for (int y = 0; y < width * 3 / 4; ++y)
+            for (int x = 0; x < width; ++x)
+                surface.GetImpl()->GetLine(y)[x] = 0x000000FFu + static_cast<std::uint32_t>(x * 0x010000 + y * 0x0100);
+    };
+    CDIBSurface32 large, small;
+    paint(large, 64);
+    paint(small, 32);
+    constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00;
+    const std::vector<RuleFadeCase> cases = {
+        {"one colour, the second's rule of another size than its picture",
+         {{210, kRed, 100}, {211, kRed, 200}}, {{0, 64, 64}, {1, 32, 64}}},
+        {"one colour, the first's rule of another size", {{210, kRed, 100}, {211, kRed, 200}}, {{0, 32, 64}, {1, 64, 64}}},
+        {"one colour, both rules of another size", {{210, kRed, 100}, {211, kRed, 200}}, {{0, 32, 64}, {1, 32, 64}}},
+        {"one colour, the rule of another size between two that fit",
+         {{210, kRed, 100}, {211, kRed, 200}, {210, kRed, 200}}, {{0, 64, 64}, {1, 32, 64}, {2, 64, 64}}},
+        {"two colours, the second's rule of another size", {{210, kRed, 100}, {211, kGreen, 200}}, {{0, 64, 64}, {1, 32, 64}}},
+        {"one colour and one rule, the second on a smaller picture, the third back",
+         {{210, kRed, 100}, {210, kRed, 200}, {210, kRed, 100}}, {{0, 64, 64}, {1, 64, 32}, {2, 64, 64}}},
+        {"one colour, the second on a smaller picture its rule fits", {{210, kRed, 100}, {211, kRed, 200}},
+         {{0, 64, 64}, {1, 32, 32}, {0, 64, 64}}},
+        {"one colour, two frames, the rule of the second of another size in each",
+         {{210, kRed, 100}, {211, kRed, 200}}, {{0, 64, 64}, {1, 32, 64}, {0, 64, 64}, {1, 32, 64}}},
+    };
+    for (const RuleFadeCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        QRuleTable rules;
+        const auto loadRule = [&](int method, int width) {
+            rules.Register(method, folder.Engine("r.bmp"), 0);  // dropped, then loaded at the size
+            ASSERT_TRUE(rules.Prepare(method, width, width * 3 / 4));
+        };
+        QLayerEffectList list;
+        list.SetRuleTables(&rules);
+        for (std::size_t i = 0; i < test.fades.size(); ++i)
+            AddFade(list, static_cast<int>(i), test.fades[i]);
+        list.Apply();
+        list.StepAll(50);
+        for (std::size_t s = 0; s < test.steps.size(); ++s) {
+            const RuleFadeStep& step = test.steps[s];
+            SCOPED_TRACE("step " + std::to_string(s));
+            const RuleFadeOfList& fade = test.fades[static_cast<std::size_t>(step.fade)];
+            const CDIBSurface32& source = step.pictureWidth == 64 ? large : small;
+            loadRule(fade.method, step.ruleWidth);
+            CDIBSurface32 shared;
+            shared.GetImpl()->CreateAndFill(step.pictureWidth, step.pictureWidth * 3 / 4, 0x7F7F7F7F);
+            list.ApplyEffect(step.fade, shared, source);
+
+            QLayerEffectList own;
+            own.SetRuleTables(&rules);
+            AddFade(own, 0, fade);
+            own.Apply();
+            own.StepAll(50);
+            CDIBSurface32 alone;
+            alone.GetImpl()->CreateAndFill(step.pictureWidth, step.pictureWidth * 3 / 4, 0x7F7F7F7F);
+            own.ApplyEffect(0, alone, source);
+            EXPECT_EQ(FirstDifference(PixelsOf(shared), PixelsOf(alone)), -1);
+            // A rule that does not fit its picture gives the fade no alpha: the picture shows as it is.
+            if (step.ruleWidth != step.pictureWidth)
+                EXPECT_EQ(FirstDifference(PixelsOf(alone), PixelsOf(source)), -1);
+            else
+                EXPECT_NE(FirstDifference(PixelsOf(alone), PixelsOf(source)), -1);
+        }
+    }
+}
+
 class EffectScene : public LayerManager {
 protected:
     void SetUp() override
@@ -362,6 +477,45 @@ TEST_F(EffectScene, TheManagerSavesItsEffectsAndCgMotionAfterItsOwnGroup)
     EXPECT_EQ((std::vector<int>{3, 4}), other.GetLayerEffects().GetEffect(0).m_Opt);
     EXPECT_TRUE(other.GetCgMotion().IsActive());
     EXPECT_EQ((std::vector<int>{100}), other.GetCgMotion().m_OffsetTime);
+}
+
+// Tens of thousands of effects, active and pending (a script queues any number), go through a
+// slot as its load takes them: the check of a fresh manager finds the store whole and undamaged,
+// the load brings every effect back, and the loaded manager saves the same bytes again.
+TEST_F(EffectScene, AManagerOfTensOfThousandsOfEffectsSavesAndLoadsThemAll)
+{
+    CTempFolder folder;
+    constexpr int kActive = 9000, kPending = 5000;
+    for (int i = 0; i < kActive; ++i)
+        m_Layers.AddLayerEffect(i % 997, QLayerEffect::kWave, i % 50, 0, 300, {i});
+    m_Layers.ApplyLayerEffects();
+    for (int i = 0; i < kPending; ++i)
+        m_Layers.AddLayerEffect(i % 13, QLayerEffect::kJolt, 0, 0, 0, {});
+    QSerialize archive;
+    m_Layers.Save(archive);
+    ASSERT_TRUE(archive.Save(folder.Host("slot"), false));
+
+    QLayerBase other;
+    other.AttachScreen(&m_Screen);
+    other.ResizeSurfaces();
+    QSerialize loaded;
+    ASSERT_TRUE(loaded.Load(folder.Host("slot"), 0));
+    other.CheckSaved(loaded);
+    EXPECT_FALSE(loaded.IsDamaged());
+    EXPECT_TRUE(loaded.IsReadWhole());
+    loaded.Rewind();
+    other.Load(loaded);
+    EXPECT_FALSE(loaded.IsDamaged());
+    const QLayerEffectList& effects = other.GetLayerEffects();
+    ASSERT_EQ(kActive, effects.GetCount());
+    EXPECT_EQ(kPending, effects.GetPendingCount());
+    EXPECT_EQ(996, effects.GetLastLayer(kActive - 1));
+    QSerialize again;
+    other.Save(again);
+    ASSERT_TRUE(again.Save(folder.Host("again"), false));
+    const std::string saved = folder.Read("slot"), savedAgain = folder.Read("again");
+    EXPECT_EQ(savedAgain.size(), saved.size());
+    EXPECT_TRUE(savedAgain == saved);
 }
 
 TEST(LayerEffectList, ActiveAndPendingEffectsSurviveASaveFile)
@@ -506,6 +660,102 @@ TEST(LayerEffectList, ValuesThatCannotBeEffectsLoadNothing)
         EXPECT_EQ(0, list.GetCount()) << c.count;
         EXPECT_EQ(0, list.GetPendingCount()) << c.count;
         EXPECT_NE(std::string::npos, g_ErrorLog.GetLastMessage().find("QLayerEffectList::Load")) << c.count;
+    }
+}
+
+// A store whose "FLT" group lists layers for active effects, active: each layer 4 (a count needs
+// only its list's 4 bytes an effect), and as many pending ones (none by default).
+QSerialize EffectListStore(int active, int pending = 0)
+{
+    QSerialize archive;
+    archive.SetSaveMode(true);
+    std::vector<int> layers(static_cast<size_t>(active), 4), ready(static_cast<size_t>(pending), 4), order;
+    archive.Start("FLT", 0);
+    archive.Set(active, "m_InfoSize");
+    archive.Set(pending, "m_InfoReady_size");
+    archive.Set(&layers, "m_Layer");
+    archive.Set(&ready, "m_LayerReady");
+    archive.Set(&order, "m_DrawOrder");
+    archive.End();
+    return archive;
+}
+
+void SaveWave(QSerialize& archive, int id, int stage = QLayerEffect::kFull)
+{
+    QLayerEffect effect;
+    effect.Set(QLayerEffect::kWave, 0, 0, 100, {});
+    effect.m_ApplyStage = stage;
+    effect.Exchange(archive, id);
+}
+
+// A list's counts claim far more effects than the store holds groups for, or its groups end
+// early: the load stops at the first group that is missing, short or no effect, and is refused
+// whole. No record is made past it: the groups after it are never read (a slot of 64 MiB whose
+// list claims 16 M effects made them all, 1.9 GB, before it was refused).
+TEST(LayerEffectList, ALoadStopsAtTheFirstMissingOrDamagedGroup)
+{
+    constexpr int kClaimed = 20000;
+    const struct Case {
+        const char* what;
+        int active, pending;
+        void (*groups)(QSerialize& archive);   // after the list's group
+        std::vector<int> unread;                // ids of groups the load must not reach
+    } cases[] = {
+        {"20,000 claimed, the first missing", kClaimed, 0,
+         [](QSerialize& a) {
+             SaveWave(a, 1);
+             SaveWave(a, kClaimed - 1);
+         },
+         {1, kClaimed - 1}},
+        {"every group a head alone", kClaimed, 0,
+         [](QSerialize& a) {
+             for (int id = 0; id < kClaimed; ++id) {
+                 a.Start("FIF", static_cast<std::uint32_t>(id));
+                 a.End();
+             }
+         },
+         {1, kClaimed - 1}},
+        {"the first group cut short", kClaimed, 0,
+         [](QSerialize& a) {
+             int value = 0;
+             a.Start("FIF", 0);
+             for (int member = 0; member < 4; ++member)
+                 a.Set(value, "member");
+             a.End();
+             for (int id = 1; id < kClaimed; ++id)
+                 SaveWave(a, id);
+         },
+         {1, kClaimed - 1}},
+        {"the first group no effect (stage 9)", kClaimed, 0,
+         [](QSerialize& a) {
+             SaveWave(a, 0, 9);
+             for (int id = 1; id < kClaimed; ++id)
+                 SaveWave(a, id);
+         },
+         {1, kClaimed - 1}},
+        {"two active whole, 20,000 pending claimed, the first missing", 2, kClaimed,
+         [](QSerialize& a) {
+             SaveWave(a, 0);
+             SaveWave(a, 1);
+             SaveWave(a, 3);
+             SaveWave(a, kClaimed + 1);
+         },
+         {3, kClaimed + 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QSerialize archive = EffectListStore(c.active, c.pending);
+        c.groups(archive);
+        archive.SetSaveMode(false);
+        g_ErrorLog.Write("");
+        QLayerEffectList list;
+        list.Load(archive);
+        EXPECT_TRUE(archive.IsDamaged());
+        EXPECT_EQ(0, list.GetCount());
+        EXPECT_EQ(0, list.GetPendingCount());
+        EXPECT_NE(std::string::npos, g_ErrorLog.GetLastMessage().find("QLayerEffectList::Load"));
+        for (const int id : c.unread)
+            EXPECT_TRUE(archive.HasGroup("FIF", static_cast<std::uint32_t>(id))) << id;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,10 +22,14 @@
 #include "platform/fs/HostFile.h"
 #include "platform/fs/HostFileFault.h"
 #include "platform/fs/HostPath.h"
+#include "support/AsUser.h"
 #include "support/FifoWatchdog.h"
 #include "support/FileSizeLimit.h"
+#include "support/TempFolder.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class HostFileTest : public ::testing::Test {
 protected:
@@ -261,16 +266,30 @@ TEST_F(HostFileTest, AFifoIsReportedMissingWithoutWaitingForItsOtherEnd)
     std::fclose(stream);
 }
 
+// The permission bits stay; set-user, set-group and sticky bits never come along: root writing
+// over another user's file of mode 6777 would otherwise leave a set-user program of root's.
 TEST_F(HostFileTest, ASafelyReplacedFileKeepsItsPermissionBits)
 {
+    const struct {
+        mode_t before;
+        uid_t owner;
+        mode_t after;
+    } cases[] = {{0640, 0, 0640}, {06777, 65534, 0777}, {04755, 0, 0755}, {02750, 0, 0750}, {01644, 0, 0644}};
+    ASSERT_EQ(::geteuid(), 0u) << "a file of mode 6777 is another user's";
     const std::string path = m_Dir + "/Shared.ini";
-    std::ofstream(path) << "old";
-    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    ASSERT_EQ(WriteHostFileSafely(m_EngineDir + "shared.ini", "new", 3), kHostWriteOk);
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(Slurp("Shared.ini"), "new");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        std::ofstream(path) << "old";
+        ASSERT_EQ(::chown(path.c_str(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(path.c_str(), c.before), 0);
+        ASSERT_EQ(WriteHostFileSafely(m_EngineDir + "shared.ini", "new", 3), kHostWriteOk);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(Slurp("Shared.ini"), "new");
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+    }
 }
 
 // A file the owner could not read (mode 000) is written anew readable; other bits stay.
@@ -742,6 +761,163 @@ TEST_F(HostFileTest, ANameSwappedAfterItsLookIsNeverOpenedInItsPlace)
         std::filesystem::remove(m_Dir + "/Foo.SGV.old");
     }
     SetHostChaseFallbacksForTest(false);
+}
+
+// Runs the step once, at the first step between a look and what is done with it whose path ends
+// so; the hook is removed with the object.
+class CStepOnce {
+public:
+    CStepOnce(std::string ending, std::function<void(const std::string&)> step)
+    {
+        auto done = std::make_shared<bool>(false);
+        SetHostFileStepHook([=](const std::string& host) {
+            if (!*done && host.ends_with(ending)) {
+                *done = true;
+                step(host);
+            }
+        });
+    }
+    ~CStepOnce() { SetHostFileStepHook(nullptr); }
+    CStepOnce(const CStepOnce&) = delete;
+    CStepOnce& operator=(const CStepOnce&) = delete;
+};
+
+// A name swapped between the look and an open for writing (which empties the file) never leads
+// the open to what took it: a link is not followed, and a second name of another file is found
+// out before anything is emptied. Without /proc the name is opened again; with it, the file
+// looked at is opened through its descriptor.
+TEST_F(HostFileTest, AnOpenForWritingNeverEmptiesWhatTookTheNameAfterTheLook)
+{
+    ASSERT_EQ(::mkdir((m_Dir + "/outside").c_str(), 0755), 0);
+    const std::string secret = m_Dir + "/outside/secret";
+    const struct {
+        const char* what;
+        std::function<void(const std::string& name)> swap;
+        bool watched;  // the other file is never even opened (a second name of it must be)
+    } cases[] = {
+        {"a link", [&](const std::string& name) { fs::create_symlink("outside/secret", name); }, true},
+        {"a second name", [&](const std::string& name) { fs::create_hard_link(secret, name); }, false},
+    };
+    for (const bool fallbacks : {true, false}) {
+        SetHostChaseFallbacksForTest(fallbacks);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (fallbacks ? ", without /proc" : ", through /proc"));
+            std::ofstream(secret) << "secret";
+            std::ofstream(m_Dir + "/Foo.INI") << "mine";
+            const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+            ASSERT_GE(watch, 0);
+            ASSERT_GE(::inotify_add_watch(watch, secret.c_str(), IN_OPEN), 0);
+            {
+                CStepOnce swap("/Foo.INI", [&](const std::string& name) {
+                    fs::rename(name, name + ".old");
+                    c.swap(name);
+                });
+                if (std::FILE* stream = OpenHostStream(m_EngineDir + "Foo.INI", "wb")) {
+                    std::fputs("new", stream);
+                    std::fclose(stream);
+                }
+            }
+            char events[4096];
+            const bool opened = ::read(watch, events, sizeof events) > 0;
+            ::close(watch);
+            EXPECT_EQ(Slurp("outside/secret"), "secret");
+            if (c.watched) {
+                EXPECT_FALSE(opened) << "what took the name was opened";
+            }
+            fs::remove(m_Dir + "/Foo.INI");
+            fs::remove(m_Dir + "/Foo.INI.old");
+        }
+    }
+    SetHostChaseFallbacksForTest(false);
+}
+
+// A temporary is made only where no name stands: a stale one of the same name (left by an earlier
+// process of this pid) keeps its bytes to itself, and the save holds exactly what was written.
+TEST_F(HostFileTest, AStaleTemporaryOfTheSameNameNeverEndsUpInASave)
+{
+    std::ofstream(m_Dir + "/Foo.SGV") << "old";
+    // The next temporary's number follows the one made and dropped here.
+    std::string probe;
+    std::FILE* stream = OpenHostTempStreamBeside(m_EngineDir + "Foo.SGV", probe);
+    ASSERT_NE(stream, nullptr);
+    std::fclose(stream);
+    ASSERT_TRUE(DeleteHostFile(probe));
+    std::string host;
+    ASSERT_TRUE(EngineToHostPath(probe, host));
+    const std::string prefix = ".qls-" + std::to_string(::getpid()) + "-";
+    const std::string name = fs::path(host).filename().string();
+    ASSERT_TRUE(name.starts_with(prefix) && name.ends_with(".tmp")) << name;
+    const int number = std::stoi(name.substr(prefix.size()));
+    const std::string stale = prefix + std::to_string(number + 1) + ".tmp";
+    std::ofstream(m_Dir + "/" + stale) << "stale bytes that no save may hold";
+
+    ASSERT_EQ(WriteHostFileSafely(m_EngineDir + "Foo.SGV", "new", 3), kHostWriteOk);
+    EXPECT_EQ(Slurp("Foo.SGV"), "new");
+    EXPECT_EQ(Slurp(stale), "stale bytes that no save may hold");
+}
+
+// A file that took the aside name after the look is never replaced, whether the file set aside is
+// moved there or, behind a link, copied there.
+TEST_F(HostFileTest, ASetAsideNeverReplacesAFileThatTookItsNameAfterTheLook)
+{
+    std::ofstream(m_Dir + "/Foo.SGV") << "damaged";
+    std::ofstream(m_Dir + "/Real.IPL") << "damaged lines";
+    fs::create_symlink("Real.IPL", m_Dir + "/Foo.IPL");
+    for (const char* name : {"Foo.SGV", "Foo.IPL"}) {
+        SCOPED_TRACE(name);
+        const std::string aside = std::string(name) + ".damaged";
+        {
+            CStepOnce take("", [&](const std::string&) { std::ofstream(m_Dir + "/" + aside) << "an older one"; });
+            errno = 0;
+            EXPECT_FALSE(SetHostFileAside(m_EngineDir + name, m_EngineDir + aside));
+            EXPECT_EQ(errno, EEXIST);
+        }
+        EXPECT_EQ(Slurp(aside), "an older one");
+        EXPECT_EQ(Slurp(name), std::string(name) == "Foo.SGV" ? "damaged" : "damaged lines");
+    }
+}
+
+// A FIFO put at a free name after the look (a settings file made at start) is never opened: the
+// exclusive make fails, the walk looks again and finds no regular file. Nothing waits.
+TEST_F(HostFileTest, AFifoPutAtAFreeNameAfterTheLookIsNeverOpened)
+{
+    const std::string fifo = m_Dir + "/New.INI";
+    std::FILE* stream = nullptr;
+    const bool waited = WatchdogHadToFreeTheFifo(fifo, [&] {
+        CStepOnce put("/New.INI", [](const std::string& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0666), 0); });
+        bool made = true;
+        stream = OpenHostStream(m_EngineDir + "New.INI", "ab", &made);
+        EXPECT_FALSE(made);
+    });
+    EXPECT_FALSE(waited) << "the FIFO was opened";
+    EXPECT_EQ(stream, nullptr);
+    if (stream)
+        std::fclose(stream);
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// The owner of a sticky folder may replace any file in it, another user's too, as the kernel lets
+// it: such a folder is not passed over. Played as that owner, an ordinary user.
+TEST(HostStickyFolder, ItsOwnerMayReplaceAnotherUsersFileInIt)
+{
+    ASSERT_EQ(::geteuid(), 0u) << "the case makes files of two users";
+    CTempFolder dir;
+    ASSERT_EQ(::chmod(dir.Host().c_str(), 0755), 0);
+    fs::create_directory(dir.Host("mine"));
+    ASSERT_EQ(::chown(dir.Host("mine").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(dir.Host("mine").c_str(), 01777), 0);
+    dir.Write("mine/Root.SGV", "root's");
+    ASSERT_EQ(::chmod(dir.Host("mine/Root.SGV").c_str(), 0644), 0);
+    const std::string engine = dir.Engine("mine/Root.SGV");
+    const int code = RunAsUser(65534, [&] {
+        if (!CanReplaceHostFile(engine))
+            return 11;
+        return WriteHostFileSafely(engine, "new", 3) == kHostWriteOk ? 0 : 12;
+    });
+    EXPECT_EQ(code, 0) << "11 said not replaceable, 12 not replaced";
+    EXPECT_EQ(dir.Read("mine/Root.SGV"), "new");
 }
 
 TEST(HostTempFile, IsMadeEmptyWithItsPrefix)

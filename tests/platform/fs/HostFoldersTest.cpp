@@ -35,7 +35,8 @@ TEST(HostFolders, DataHomeConfigHomeAndTempInEngineForm)
         {GetHostDataHomeFolder, "XDG_DATA_HOME", nullptr, nullptr, false, ""},
         {GetHostDataHomeFolder, "XDG_DATA_HOME", "/home/\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0", nullptr, true,
          "Z:\\home\\\x83\x51\x81\x5B\x83\x80\\"},
-        {GetHostDataHomeFolder, "XDG_DATA_HOME", "/home/caf\xC3\xA9", nullptr, false, ""},  // no CP932 form
+        // A name without a code page 932 form is kept as the host's bytes.
+        {GetHostDataHomeFolder, "XDG_DATA_HOME", "/home/caf\xC3\xA9", nullptr, true, "Z:\\home\\caf\x86\x84\x86\x69\\"},
         {GetHostConfigHomeFolder, "XDG_CONFIG_HOME", "/conf", "/home/u", true, "Z:\\conf\\"},
         {GetHostConfigHomeFolder, "XDG_CONFIG_HOME", nullptr, "/home/u", true, "Z:\\home\\u\\.config\\"},
         {GetHostConfigHomeFolder, "XDG_CONFIG_HOME", "relative", "/home/u/", true, "Z:\\home\\u\\.config\\"},

@@ -176,14 +176,93 @@ TEST(HostPath, HostPathsRoundTripThroughTheEngineForm)
     }
 }
 
-TEST(HostPath, NamesWithoutACounterpartAreRefused)
+TEST(HostPath, HostNamesKeepTheirBytesThroughTheEngine)
 {
+    const char* const hosts[] = {
+        "/tmp/\xE9\x96\x8B\xE7\x99\xBA\xE3\x80\x9C/b",  // 開発〜: U+301C, not U+FF5E
+        "/tmp/a\xC2\xA5" "b/G",                          // a¥b: one folder, not a\b
+        "/tmp/\xE2\x88\x92\xE2\x80\x96\xE2\x80\x94\xC2\xA2\xC2\xA3\xC2\xAC",
+        "/tmp/caf\xC3\xA9",  // no code page 932 form
+        "/tmp/caf\xE9/x",     // not UTF-8
+        "/tmp/a\\b",          // a backslash in a name
+    };
+    for (const char* host : hosts) {
+        std::string engine, back;
+        ASSERT_TRUE(HostToEnginePath(host, engine)) << host;
+        ASSERT_TRUE(EngineToHostPath(engine, back)) << host;
+        EXPECT_EQ(back, host);
+        // Each name is one component to the engine: one step back leaves its folder.
+        const std::string host_ = host;
+        ASSERT_TRUE(EngineToHostPath(engine + "\\..\\x", back));
+        EXPECT_EQ(back, host_.substr(0, host_.find_last_of('/')) + "/x") << host;
+    }
     std::string out;
-    EXPECT_FALSE(HostToEnginePath("/tmp/caf\xC3\xA9", out));  // é has no CP932 form
-    EXPECT_FALSE(HostToEnginePath("/tmp/a\\b", out));         // would split in the engine
-    EXPECT_FALSE(HostToEnginePath("/tmp/\xFF", out));          // not UTF-8
-    EXPECT_FALSE(EngineToHostPath("C:\\\x81", out));           // lead byte cut short
-    EXPECT_FALSE(EngineToHostPath("C:\\\xA0x", out));          // not a CP932 character
+    EXPECT_FALSE(EngineToHostPath("C:\\\x81", out));  // lead byte cut short
+    EXPECT_FALSE(EngineToHostPath("C:\\\xA0x", out));  // not a CP932 character
+}
+
+TEST_F(HostPathTest, AFolderTheHostNamedKeepsTheHostsSpelling)
+{
+    ASSERT_EQ(::mkdir((m_Dir + "/Data").c_str(), 0755), 0);
+    // A folder the host names that is not there yet is made as the host spelt it, never taken
+    // for a folder of another case that someone else made.
+    std::string engine, host;
+    ASSERT_TRUE(HostToEnginePath(m_Dir + "/data/", engine));
+    ASSERT_TRUE(EngineToHostPath(engine + "QLS", host));
+    EXPECT_EQ(host, m_Dir + "/data/QLS");
+    std::string spelling;
+    EXPECT_FALSE(FindHostNameSpelling(m_Dir, "data", spelling));
+    // The names a game writes are still found whatever their case.
+    EXPECT_EQ(Host("DATA"), m_Dir + "/Data");
+}
+
+TEST_F(HostPathTest, AStepUpTheHostWroteIsLeftForTheWalk)
+{
+    ASSERT_EQ(::mkdir((m_Dir + "/deep").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((m_Dir + "/deep/er").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((m_Dir + "/b").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink((m_Dir + "/deep/er").c_str(), (m_Dir + "/b/ln").c_str()), 0);
+    // After a link, ".." is the parent of the link's target (deep), not the folder b: the host
+    // path keeps it for the walk, which resolves it as the system does.
+    std::string engine, host;
+    ASSERT_TRUE(HostToEnginePath(m_Dir + "/b/ln/../data/", engine));
+    ASSERT_TRUE(EngineToHostPath(engine + "QLS\\Foo.INI", host));
+    EXPECT_EQ(host, m_Dir + "/b/ln/../data/QLS/Foo.INI");
+    // A step back the engine takes along its own text stays one.
+    ASSERT_TRUE(EngineToHostPath(engine + "QLS\\..\\Foo.INI", host));
+    EXPECT_EQ(host, m_Dir + "/b/ln/../data/Foo.INI");
+}
+
+TEST_F(HostPathTest, EitherCharacterOfASharedCodeIsFoundByTheCode)
+{
+    const struct {
+        const char* code;    // code page 932, as a script writes it
+        const char* read;    // the character the code page reads it as
+        const char* other;   // the other character written with the same code
+    } pairs[] = {
+        {"\x81\x60", "\xEF\xBD\x9E", "\xE3\x80\x9C"},  // ～ 〜
+        {"\x81\x7C", "\xEF\xBC\x8D", "\xE2\x88\x92"},  // － −
+        {"\x81\x61", "\xE2\x88\xA5", "\xE2\x80\x96"},  // ∥ ‖
+        {"\x81\x5C", "\xE2\x80\x95", "\xE2\x80\x94"},  // ― —
+        {"\x81\x91", "\xEF\xBF\xA0", "\xC2\xA2"},      // ￠ ¢
+        {"\x81\x92", "\xEF\xBF\xA1", "\xC2\xA3"},      // ￡ £
+        {"\x81\xCA", "\xEF\xBF\xA2", "\xC2\xAC"},      // ￢ ¬
+    };
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.other);
+        const std::string other = std::string("o") + pair.other + ".txt";
+        const std::string read = std::string("r") + pair.read + ".txt";
+        // Both spellings there: the code page's own reading is the exact one.
+        const std::string both = std::string("b") + pair.read + ".txt";
+        Touch(other);
+        Touch(read);
+        Touch(std::string("b") + pair.other + ".txt");
+        Touch(both);
+        ClearHostPathCache();
+        EXPECT_EQ(Host(std::string("O") + pair.code + ".TXT"), m_Dir + "/" + other);
+        EXPECT_EQ(Host(std::string("r") + pair.code + ".txt"), m_Dir + "/" + read);
+        EXPECT_EQ(Host(std::string("b") + pair.code + ".txt"), m_Dir + "/" + both);
+    }
 }
 
 } // namespace

@@ -2,9 +2,7 @@
 // written; what is no file or link is never replaced.
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,23 +16,11 @@
 #include "platform/fs/HostPath.h"
 #include "platform/fs/ReplaceName.h"
 #include "support/FileSizeLimit.h"
+#include "support/SocketNode.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A listening-less socket node at the path, as a program would leave one.
-void MakeSocket(const std::string& path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(path.size(), sizeof address.sun_path);
-    path.copy(address.sun_path, path.size());
-    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ::close(fd);
-}
 
 // A scratch folder holding the folder the name is in ("game"), a file and a folder outside it.
 class ReplaceNameTest : public ::testing::Test {
@@ -138,15 +124,20 @@ TEST_F(ReplaceNameTest, TheNameItselfIsReplacedNeverWhatALinkThereLeadsTo)
     }
 }
 
+// A file keeps its permission bits, never its set-user, set-group or sticky bits (the new file is
+// this user's).
 TEST_F(ReplaceNameTest, AFileKeepsItsPermissionsAndALinksTargetLendsNone)
 {
     Put("game/Plain.bin", "old");
     ASSERT_EQ(::chmod((m_Dir + "/game/Plain.bin").c_str(), 0640), 0);
+    Put("game/Setuid.bin", "old");
+    ASSERT_EQ(::chmod((m_Dir + "/game/Setuid.bin").c_str(), 07755), 0);
     ASSERT_EQ(::chmod((m_Dir + "/victim.txt").c_str(), 0604), 0);
     fs::create_symlink("../victim.txt", m_Dir + "/game/Link.bin");
     ClearHostPathCache();
     ASSERT_EQ(ReplaceHostNameAt(m_Dir + "/game/Plain.bin", "a", 1), kHostWriteOk);
     ASSERT_EQ(ReplaceHostNameAt(m_Dir + "/game/Link.bin", "b", 1), kHostWriteOk);
+    ASSERT_EQ(ReplaceHostNameAt(m_Dir + "/game/Setuid.bin", "c", 1), kHostWriteOk);
 
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -158,6 +149,31 @@ TEST_F(ReplaceNameTest, AFileKeepsItsPermissionsAndALinksTargetLendsNone)
     EXPECT_TRUE(S_ISREG(link.st_mode));
     EXPECT_EQ(link.st_mode & 07777, 0666u & ~mask);
     EXPECT_EQ(victim.st_mode & 07777, 0604u);
+    struct stat setuid {};
+    ASSERT_EQ(::lstat((m_Dir + "/game/Setuid.bin").c_str(), &setuid), 0);
+    EXPECT_EQ(setuid.st_mode & 07777, 0755u);
+}
+
+// The new file is made only where no name stands: a stale temporary of the same name (an earlier
+// process of this pid) keeps its bytes to itself, and the output holds exactly what was written.
+TEST_F(ReplaceNameTest, AStaleTemporaryOfTheSameNameNeverEndsUpInTheOutput)
+{
+    const std::string prefix = ".qls-" + std::to_string(::getpid()) + "-";
+    // The next temporary's number follows the one made and given up here.
+    int number = -1;
+    {
+        CHostNameReplacement probe;
+        ASSERT_TRUE(probe.CreateAt(m_Dir + "/game/Out.bin"));
+        for (const auto& entry : fs::directory_iterator(m_Dir + "/game"))
+            if (const std::string name = entry.path().filename().string(); name.starts_with(prefix))
+                number = std::stoi(name.substr(prefix.size()));
+    }
+    ASSERT_GE(number, 0);
+    const std::string stale = "game/" + prefix + std::to_string(number + 1) + ".tmp";
+    Put(stale, "stale bytes that no output may hold");
+    ASSERT_EQ(ReplaceHostNameAt(m_Dir + "/game/Out.bin", "new", 3), kHostWriteOk);
+    EXPECT_EQ(Slurp("game/Out.bin"), "new");
+    EXPECT_EQ(Slurp(stale), "stale bytes that no output may hold");
 }
 
 TEST_F(ReplaceNameTest, AFailedStepLeavesTheNameAsItWasAndNoTemporaryFile)
@@ -197,7 +213,7 @@ TEST_F(ReplaceNameTest, AFailedStepLeavesTheNameAsItWasAndNoTemporaryFile)
     } late[] = {
         {"Late.bin", [](const std::string& path) { fs::create_directory(path); }, EISDIR},
         {"Late.fifo", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, EINVAL},
-        {"Late.sock", MakeSocket, EINVAL},
+        {"Late.sock", [](const std::string& path) { ASSERT_TRUE(MakeSocketNode(path)); }, EINVAL},
     };
     int entries = 1;
     for (const auto& l : late) {

@@ -3,6 +3,8 @@
 // byte.
 #include "platform/toolshell/ToolShell.h"
 
+#include "platform/fs/HostPath.h"
+
 #include "platform/imgui/JapaneseFont.h"
 #include "platform/toolshell/ToolFont.h"
 #include "platform/toolshell/ToolText.h"
@@ -39,23 +41,37 @@ TEST(ToolNameFilter, MatchesWithoutRegardToCase)
         EXPECT_EQ(MatchToolNameFilter(c.name, c.patterns), c.match) << c.name << " / " << c.patterns;
 }
 
-TEST(ToolArguments, AbsoluteAndNormalisedAgainstTheWorkingFolder)
+TEST(ToolArguments, AbsoluteAgainstTheWorkingFolderWithStepsUpAsTheSystemTakesThem)
 {
     const std::string cwd = std::filesystem::current_path().string();
     const std::string parent = std::filesystem::current_path().parent_path().string();
     EXPECT_EQ(AbsoluteHostPath("."), cwd);
     EXPECT_EQ(AbsoluteHostPath("./"), cwd);
-    EXPECT_EQ(AbsoluteHostPath("a//b/../c/"), cwd + "/a/c");
     EXPECT_EQ(AbsoluteHostPath(".."), parent);
     EXPECT_EQ(AbsoluteHostPath("/"), "/");
     EXPECT_EQ(AbsoluteHostPath("/tmp/x/./y/"), "/tmp/x/y");
+    // Where nothing stands the step stays for the open to fail on, as the system's would.
+    EXPECT_EQ(AbsoluteHostPath("missing//b/../c/"), cwd + "/missing/b/../c");
+
+    // After a link, ".." is the parent of the link's target.
+    char pattern[] = "/tmp/qls-arguments-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    std::filesystem::create_directories(root + "/deep/er");
+    std::filesystem::create_directories(root + "/b");
+    std::filesystem::create_symlink(root + "/deep/er", root + "/b/ln");
+    EXPECT_EQ(AbsoluteHostPath(root + "/b/ln/../x.bmp"), root + "/deep/x.bmp");
+    EXPECT_EQ(AbsoluteHostPath(root + "/b/ln/.."), root + "/deep");
+    std::filesystem::remove_all(root);
 
     std::string engine;
-    ASSERT_TRUE(ToolArgumentToEnginePath("/tmp/ゲーム/../a", engine));
-    EXPECT_EQ(engine, "Z:\\tmp\\a");
     ASSERT_TRUE(ToolArgumentToEnginePath("/tmp/ゲーム", engine));
     EXPECT_EQ(engine, "Z:\\tmp\\\x83\x51\x81\x5B\x83\x80"); // CP932 of the name
-    EXPECT_FALSE(ToolArgumentToEnginePath("/tmp/\xF0\x9F\x98\x80", engine)) << "an emoji has no CP932 form";
+    // A name the code page cannot spell keeps the host's bytes.
+    ASSERT_TRUE(ToolArgumentToEnginePath("/tmp/\xF0\x9F\x98\x80", engine));
+    std::string host;
+    ASSERT_TRUE(EngineToHostPath(engine, host));
+    EXPECT_EQ(host, "/tmp/\xF0\x9F\x98\x80");
 }
 
 TEST(ToolPicker, ResponderAnswersInPlaceOfTheUser)

@@ -19,6 +19,7 @@
 #include <SDL_syswm.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -45,18 +46,29 @@ void KillTheClientOf(IPlatformWindow& window)
     XCloseDisplay(other);
 }
 
-// The server's end is met the same way; the player's own tests end a server (a case's server here
-// is not the one the window system of its death-test child opened: that one started before the
-// case, on the display the parent named).
+// Names the parent's server to its death-test child.
+constexpr char kParentsDisplay[] = "QLS_TEST_PARENTS_DISPLAY";
+
+// The server's end is met the same way; the player's own tests end a server.
 TEST(DisplayLoss, TheProgramsEndRunsOnceWithoutAskingTheLostDisplayAnything)
 {
     // This program's other cases started their window system without a display.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The death-test child runs the case again from its start, its window system opened before
+    // any case on the display the parent named: it starts no server of its own, which its end
+    // (_Exit, or the alarm) would leave running.
     CXvfbSession session;
-    std::string reason;
-    if (!session.Start(reason))
-        GTEST_SKIP() << "no X server: " << reason;
-    const ScopedEnv displayName("DISPLAY", session.Name().c_str());
+    std::string display;
+    if (const char* parents = std::getenv(kParentsDisplay)) {
+        display = parents;
+    } else {
+        std::string reason;
+        if (!session.Start(reason))
+            GTEST_SKIP() << "no X server: " << reason;
+        display = session.Name();
+    }
+    const ScopedEnv toTheChild(kParentsDisplay, display.c_str());
+    const ScopedEnv displayName("DISPLAY", display.c_str());
     const ScopedEnv driver("SDL_VIDEODRIVER", "x11");
     const auto child = [&] {
         alarm(30); // a box waiting on the lost display for an answer that never comes
@@ -100,7 +112,7 @@ TEST(DisplayLoss, TheProgramsEndRunsOnceWithoutAskingTheLostDisplayAnything)
         std::_Exit(0);
     };
     EXPECT_EXIT(child(), testing::ExitedWithCode(5),
-                "^end 1 for " + session.Name() + ", lost 1\nUnwritten: a file\nanswer 6, 0 requests\n$");
+                "^end 1 for " + display + ", lost 1\nUnwritten: a file\nanswer 6, 0 requests\n$");
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +22,7 @@
 #include "script/proxy/QProxyFiles.h"
 #include "support/FakeSystemCore.h"
 #include "support/FixedLetterRenderer.h"
+#include "support/SavePageLines.h"
 #include "support/TempFolder.h"
 #include "text/savepage/QQsvFile.h"
 #include "text/savepage/SaveSlotHeader.h"
@@ -65,33 +68,6 @@ private:
     QSaveSlots* m_Previous;
 };
 
-// The lines of a page definition of columns x rows cells and the given page count; animations
-// are left out (-1), so the page's logic runs on its own.
-std::vector<std::string> PageLines(int columns, int rows, int pages, bool quickPictures = true)
-{
-    return {
-        quickPictures ? "$SVW=\"<64*48:000000>\",\"<64*48:000000>\",\"<64*48:000000>\",\"<64*48:000000>\""
-                      : "$SVW=\"<64*48:000000>\",\"<64*48:000000>\"",
-        "#SVG=0,0,20,20,20,0," + std::to_string(pages) + ",-1,-1,-1,-1,-1",
-        "#SVR=600,0,40,20,-1,-1,-1,-1,-1",
-        "#SVL=10,30,120,80," + std::to_string(columns) + "," + std::to_string(rows) + ",0",
-        "#SVP=0,0,96,72",
-        "#SVS=0,0,110,70,-1,-1,-1,-1,-1,-1",
-        "#SVF=100,0,10,-1",
-        "#SVN=0,0,-1",
-        "#SVD=100,20,8,-1,-1,-1",
-        "#SVT=100,40,100,60",
-        "$SVX=\"\",\"\"",
-        "#SVU=0,0,-1",
-        "#SVQ=200,100,-1,0,0,0,-1", "#SVQ=200,100,-1,0,0,0,-1", "#SVQ=200,100,-1,0,0,0,-1", "#SVQ=200,100,-1,0,0,0,-1",
-        "#SVO=10,60,80,30,-1,-1,-1,-1,-1,6", "#SVO=10,60,80,30,-1,-1,-1,-1,-1,6",
-        "#SVO=10,60,80,30,-1,-1,-1,-1,-1,6", "#SVO=10,60,80,30,-1,-1,-1,-1,-1,6",
-        "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4", "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4",
-        "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4", "#SVC=110,60,80,30,-1,-1,-1,-1,-1,4",
-        "#SVV=0,0,-1,-1",
-    };
-}
-
 // The page definition of PageLines as an in-memory file; each line of changed replaces the next
 // line of its key.
 std::string PageFile(int columns, int rows, int pages, bool quickPictures = true,
@@ -100,7 +76,7 @@ std::string PageFile(int columns, int rows, int pages, bool quickPictures = true
     static int count = 0;
     const std::string name = ":page" + std::to_string(++count) + ".qsv";
     const std::int32_t file = g_ProxyFiles.AddFile(name);
-    const std::vector<std::string> lines = PageLines(columns, rows, pages, quickPictures);
+    const std::vector<std::string> lines = SavePageLines(columns, rows, pages, quickPictures);
     std::vector<std::string> replacements = changed;
     const auto key = [](const std::string& line) { return line.substr(0, line.find('=')); };
     for (const std::string& line : lines) {
@@ -240,7 +216,7 @@ TEST_F(SavePageTest, HeaderWordsDateCellsAndTheChecksOfAReadHeader)
         {"game offset past the end", bytes.substr(0, 45696)},
         {"offset not the header's length", word(bytes, 0, 2048)},
         {"81 letters", word(bytes, 9, 81)},
-        {"thumbnail wider than the screen", word(bytes, 7, 641)},
+        {"thumbnail wider than the largest screen", word(bytes, 7, 4097)},
         {"letter taller than the screen", word(bytes, 19, 0x80000000u)},
         {"letter wider than the screen, word 0 agreeing", SlotWithLetter({0, 0, 641, 20})},
         {"letter taller than the screen, word 0 agreeing", SlotWithLetter({0, 0, 20, 481})},
@@ -249,6 +225,43 @@ TEST_F(SavePageTest, HeaderWordsDateCellsAndTheChecksOfAReadHeader)
         EXPECT_FALSE(ParseSlotHeader(BytesOf(text), text.size(), 640, 480)) << what;
     const std::string largest = SlotWithLetter({0, 0, 640, 480});
     EXPECT_TRUE(ParseSlotHeader(BytesOf(largest), largest.size(), 640, 480));
+
+    // Thumbnail sides up to the largest screen's are read on any screen (the page scales its
+    // screen up to them): the header alone, in a file as long as its word 0 says.
+    const auto headerOnly = [](int thumbnailWidth, int thumbnailHeight, int letterWidth, int letterHeight) {
+        QSlotHeader made;
+        made.thumbnailWidth = thumbnailWidth;
+        made.thumbnailHeight = thumbnailHeight;
+        made.letters.push_back({0, 0, letterWidth, letterHeight});
+        const std::vector<std::uint8_t> small = MakeSlotHeaderBytes(QSlotHeader{}, {}, {});
+        std::string text(small.begin(), small.end());
+        const auto put = [&text](int index, std::uint32_t value) {
+            for (int i = 0; i < 4; ++i)
+                text[static_cast<std::size_t>(4 * index + i)] = static_cast<char>(value >> (8 * i));
+        };
+        put(0, static_cast<std::uint32_t>(made.GameOffset()));
+        put(7, static_cast<std::uint32_t>(thumbnailWidth));
+        put(8, static_cast<std::uint32_t>(thumbnailHeight));
+        put(9, 1);
+        put(18, static_cast<std::uint32_t>(letterWidth));
+        put(19, static_cast<std::uint32_t>(letterHeight));
+        return std::make_pair(text, made.GameOffset() + 4);
+    };
+    for (const auto& [sides, read] : std::vector<std::pair<std::array<int, 4>, bool>>{
+             {{800, 600, 20, 20}, true},
+             {{4096, 4096, 640, 480}, true},
+             {{4097, 600, 20, 20}, false},
+             {{800, 4097, 20, 20}, false},
+             {{800, 600, 641, 20}, false}}) {
+        SCOPED_TRACE(testing::PrintToString(sides));
+        const auto [text, fileSize] = headerOnly(sides[0], sides[1], sides[2], sides[3]);
+        const std::optional<QSlotHeader> parsed = ParseSlotHeader(BytesOf(text), fileSize, 640, 480);
+        ASSERT_EQ(parsed.has_value(), read);
+        if (read) {
+            EXPECT_EQ(parsed->thumbnailWidth, sides[0]);
+            EXPECT_EQ(parsed->letters.at(0).height, sides[3]);
+        }
+    }
 }
 
 TEST_F(SavePageTest, NewestSlotIsTheLatestDateWithTiesToTheHigherSlotAndADeletedLatestSearches)
@@ -661,7 +674,7 @@ TEST_F(SavePageTest, TheSavePageAsksBeforeOverwritingAnyFileOfAnotherThumbnailSi
     EXPECT_TRUE(page.IsCellFilled(1));
 }
 
-TEST_F(SavePageTest, PlacesFarOffAreHeldWithinTwoToTheTwentyThirdAndAThumbnailWithinTheScreen)
+TEST_F(SavePageTest, PlacesFarOffAreHeldWithinTwoToTheTwentyThirdAndAThumbnailWithinTheLargestScreen)
 {
     constexpr int kFar = 1 << 23;
     QQsvFile page;
@@ -681,10 +694,17 @@ TEST_F(SavePageTest, PlacesFarOffAreHeldWithinTwoToTheTwentyThirdAndAThumbnailWi
     EXPECT_EQ(cells.GetButtonDef(QQsvFile::kFirstCellButton + 1)->m_X, 20);
     EXPECT_EQ(cells.GetButtonDef(QQsvFile::kFirstCellButton)->m_Y, 8000000);
 
-    // A thumbnail up to the screen's size is taken; a larger or negative one is refused as a
-    // wrong key is: the reading stops there and the page goes on without a thumbnail.
+    // A thumbnail of any size up to the largest screen's is taken, larger than this screen too,
+    // and the keys after it are read; a larger or negative one is refused as a wrong key is:
+    // the reading stops there and the page goes on without a thumbnail or cell buttons.
     for (const auto& [line, taken] : std::vector<std::pair<std::string, bool>>{
-             {"#SVP=0,0,640,480", true}, {"#SVP=0,0,641,72", false}, {"#SVP=0,0,96,-1", false}, {"#SVP=0,0,2147483647,72", false}}) {
+             {"#SVP=0,0,640,480", true},
+             {"#SVP=0,0,800,600", true},
+             {"#SVP=0,0,4096,4096", true},
+             {"#SVP=0,0,4097,72", false},
+             {"#SVP=0,0,96,4097", false},
+             {"#SVP=0,0,96,-1", false},
+             {"#SVP=0,0,2147483647,72", false}}) {
         SCOPED_TRACE(line);
         g_ErrorLog.Printf("-");
         QQsvFile thumbnail;
@@ -693,7 +713,48 @@ TEST_F(SavePageTest, PlacesFarOffAreHeldWithinTwoToTheTwentyThirdAndAThumbnailWi
         EXPECT_EQ(thumbnail.Load(PageFile(2, 1, 2, true, {line})), 0);
         EXPECT_EQ(g_ErrorLog.GetLastMessage(),
                   taken ? std::string("-") : std::string("QSVファイルの #SVP 行が定義されていないか、誤りがあります."));
+        thumbnail.OpenPage(0);
+        const QButtonDef* cell = own.GetButtonDef(QQsvFile::kFirstCellButton);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->m_HitWidth, taken ? 110 : 0);  // #SVS, read after #SVP
     }
+}
+
+TEST_F(SavePageTest, AThumbnailLargerThanTheScreenIsTheScreenScaledUpAndItsSlotShowsAgain)
+{
+    // The left half of the screen red, the right half blue.
+    FillTarget(0x0000FF);
+    const RECT left{0, 0, 320, 480};
+    m_Target.GetImpl()->Clear(0xFF0000, &left);
+    QQsvFile page;
+    Open(page, PageFile(3, 3, 2, true, {"#SVP=4,6,800,600"}), 1);
+    Click(page, QQsvFile::kFirstCellButton);
+    RunUntilIdle(page);
+    ASSERT_EQ(m_Slots.m_Saves, std::vector<int>{1});
+    const std::optional<QSlotFile> slot = ReadSlotFile(m_Folder.Engine(Slot(1)), 640, 480);
+    ASSERT_TRUE(slot);
+    EXPECT_EQ(std::make_pair(slot->header.thumbnailWidth, slot->header.thumbnailHeight), std::make_pair(800, 600));
+    const auto thumbnailPixel = [&slot](int x, int y) {
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel, slot->bytes.data() + kSlotHeaderBytes + 4 * (std::size_t(y) * 800 + std::size_t(x)), 4);
+        return pixel & 0xFFFFFF;
+    };
+    EXPECT_EQ(thumbnailPixel(395, 590), 0xFF0000u);
+    EXPECT_EQ(thumbnailPixel(405, 10), 0x0000FFu);
+    EXPECT_EQ(thumbnailPixel(799, 599), 0x0000FFu);
+
+    // The load page reads the slot back as the save page wrote it.
+    g_ErrorLog.Printf("-");
+    QQsvFile load;
+    QCellControl cells;
+    load.AttachCellControl(&cells);
+    ASSERT_EQ(load.Load(PageFile(3, 3, 2, true, {"#SVP=4,6,800,600"})), 0);
+    load.OpenPage(0);
+    EXPECT_EQ(g_ErrorLog.GetLastMessage(), "-");
+    EXPECT_TRUE(load.IsCellFilled(0));
+    const QCell* shown = cells.GetHandleCg(load.CellHandle(0));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(std::make_pair(shown->m_Width, shown->m_Height), std::make_pair(800, 600));
 }
 
 // Every number of every key at 0, -1, the ends of an int and one past its top, one at a time
@@ -703,7 +764,7 @@ TEST_F(SavePageTest, PlacesFarOffAreHeldWithinTwoToTheTwentyThirdAndAThumbnailWi
 TEST_F(SavePageTest, EveryKeyAtTheEndsOfAnIntLoadsOpensAndAnswers)
 {
     const std::vector<std::string> values{"0", "-1", "-2147483648", "2147483647", "2147483648"};
-    const std::vector<std::string> lines = PageLines(2, 1, 2);
+    const std::vector<std::string> lines = SavePageLines(2, 1, 2);
     auto split = [](const std::string& line) {
         std::vector<std::string> numbers;
         std::string rest = line.substr(line.find('=') + 1);

@@ -14,6 +14,7 @@
 #include "graphics/surface/DIBSurface32.h"
 #include "platform/fs/HostPath.h"
 #include "platform/runtime/ModulePath.h"
+#include "platform/text/HostNameText.h"
 #include "platform/toolshell/ToolShell.h"
 #include "tools/alphapair/AlphaPairApp.h"
 #include "tools/alphapair/PairConvert.h"
@@ -157,6 +158,26 @@ TEST_F(AlphaPairJob, TwoByTwoQgaByteForByte)
     EXPECT_EQ(ReadHost(m_Host / "PAIR.qga"), expected);
 }
 
+TEST_F(AlphaPairJob, PairsInFoldersOfAnyNameGiveTheirPictureTheHostsSpelling)
+{
+    // 開発〜a¥b/ゲ〜b.bmp: names code page 932 reads back as others ("～", "a\b").
+    const std::string folder = "\xE9\x96\x8B\xE7\x99\xBA\xE3\x80\x9C" "a\xC2\xA5" "b";
+    const std::string name = "\xE3\x82\xB2\xE3\x80\x9C";
+    Put(fs::path(folder) / (name + "b.bmp"), MakeBmp(1, 1, {Rgb(1, 1, 1)}));
+    Put(fs::path(folder) / (name + "w.bmp"), MakeBmp(1, 1, {Rgb(1, 1, 1)}));
+    CAlphaPairCounts counts;
+    EXPECT_EQ(RunAlphaPair({folder + "/" + name + "w.bmp"}, &counts), 0);
+    EXPECT_EQ(counts.converted, 1);
+    std::vector<std::string> made;
+    for (const auto& entry : fs::directory_iterator(m_Host / folder))
+        made.push_back(entry.path().filename().string());
+    std::sort(made.begin(), made.end());
+    std::vector<std::string> expected{name + "b.bmp", name + "w.bmp", name + ".QGA"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(made, expected);
+    EXPECT_EQ(fs::directory_iterator(m_Host)->path().filename(), folder) << "nothing made beside the folder";
+}
+
 TEST_F(AlphaPairJob, LargerPicturePacksAndLoadsInTheRuntime)
 {
     const int width = 40, height = 30;
@@ -212,7 +233,8 @@ TEST_F(AlphaPairJob, EachFailureIsCountedAndTheJobGoesOn)
             "/sizew.bmp (2×1)",
         "変換元ファイル２（背景が白） " + folder + "/lonelyw.bmp が読み込めません.",
         "変換元ファイル１（背景が黒） " + folder + "/brokenb.bmp が読み込めません.",
-        "変換元ファイル ?w.bmp の名前が不正です.\n変換元ファイルは、ファイル名の末尾（.bmpの直前）に\n b か w が付いている必要があります.",
+        // A name the code page cannot spell is a name like any other: its pair is looked for.
+        "変換元ファイル１（背景が黒） " + folder + "/" + HostNameToEngineText("\xF0\x9F\x98\x80") + "b.bmp が読み込めません.",
         "出力ファイル " + folder + "/DIR.qga に書き込めません.\nIs a directory",
         "1 個の画像ファイルをQGAファイルに変換しました. （失敗： 6 個）",
     };

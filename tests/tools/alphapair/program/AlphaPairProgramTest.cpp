@@ -2,7 +2,8 @@
 // pictures left get no boxes of their own that would wait for an answer again. Headless, a
 // SIGTERM while a picture converts lets it finish, stops the job and ends it with status 1, the
 // summary saying how many pictures were left; pictures named convert without a window, and a
-// start without one says why no picker opens and ends with status 1.
+// start without one says why no picker opens and ends with status 1. A line that cannot be
+// printed stops nothing, and a file-size limit fails a picture's write as a full disk does.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -15,6 +16,7 @@
 
 #include "core/program/XvfbSession.h"
 #include "support/Bmp24.h"
+#include "support/BrokenPipe.h"
 #include "support/TempFolder.h"
 #include "tools/ToolFailureBox.h"
 #include "tools/ToolProcess.h"
@@ -28,24 +30,26 @@ std::string GreyBmp(int side, std::uint8_t grey)
     return MakeBmp24(side, side, std::vector<std::uint32_t>(static_cast<std::size_t>(side) * side, pixel));
 }
 
-// True once the process catches SIGTERM (its handler is installed), false when it ended first.
-bool WaitUntilItCatchesSigterm(pid_t pid)
+// True once the process has read at least bytes in all (/proc/<pid>/io's rchar); false when it
+// ended first, or after a minute.
+bool WaitUntilItHasRead(pid_t pid, std::uint64_t bytes)
 {
-    for (int tries = 0; tries < 20000; ++tries) {
-        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    const std::string proc = "/proc/" + std::to_string(pid);
+    for (int tries = 0; tries < 60000; ++tries) {
+        std::ifstream status(proc + "/status");
         std::string line;
         bool alive = false;
-        while (std::getline(status, line)) {
+        while (std::getline(status, line))
             if (line.starts_with("State:"))
                 alive = line.find('Z') == std::string::npos;
-            if (line.starts_with("SigCgt:") && alive) {
-                const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
-                if (caught & (1ull << (SIGTERM - 1)))
-                    return true;
-            }
-        }
         if (!alive)
             return false;
+        std::ifstream io(proc + "/io");
+        std::string name;
+        std::uint64_t count = 0;
+        while (io >> name >> count)
+            if (name == "rchar:" && count >= bytes)
+                return true;
         ::usleep(1000);
     }
     return false;
@@ -65,10 +69,12 @@ TEST(AlphaPairProgram, SigtermWhileAPictureConvertsStopsTheJobWithStatusOne)
     run.output = folder.Host("output.txt");
     const pid_t pid = StartTool(QLS_ALPHAPAIR_PATH, run);
     ASSERT_GT(pid, 0);
-    // The handlers come first, before any picture: the signal then reaches the job.
-    const bool caught = WaitUntilItCatchesSigterm(pid);
+    // The signal comes once the first picture has begun: the tool has read more than that
+    // picture's 4 MB (its start reads about half a megabyte), so a loaded machine that starts it
+    // late cannot make the signal come before the first picture.
+    const bool begun = WaitUntilItHasRead(pid, std::filesystem::file_size(folder.Host("firstb.bmp")));
     ::kill(pid, SIGTERM);
-    EXPECT_TRUE(caught) << "no handler while the pictures convert";
+    EXPECT_TRUE(begun) << "the first picture never began";
     EXPECT_EQ(WaitToolExit(pid, 120), 1) << folder.Read("output.txt");
     EXPECT_FALSE(std::filesystem::exists(folder.Host("second.QGA"))) << "the job went on after the signal";
     const std::string stopped = reinterpret_cast<const char*>(u8"\n中断しました. 残りの 1 個の画像ファイルは変換していません.\n");
@@ -101,6 +107,46 @@ TEST(AlphaPairProgram, WithoutADisplayPicturesNamedAreConvertedAndAPickerStartSa
         EXPECT_NE(output.find(c.said), std::string::npos) << output;
         EXPECT_EQ(std::filesystem::exists(folder.Host("pair.QGA")), c.converted);
     }
+}
+
+// Started from a launcher whose log has gone: a failure's line that cannot be printed does not
+// end the job, and the pictures after it are converted.
+TEST(AlphaPairProgram, WithStderrABrokenPipeAFailuresLineDoesNotStopTheJob)
+{
+    CTempFolder folder;
+    folder.Write("lonelyb.bmp", GreyBmp(4, 40)); // no lonelyw.bmp: a failure, said on stderr
+    folder.Write("pairb.bmp", GreyBmp(4, 40));
+    folder.Write("pairw.bmp", GreyBmp(4, 200));
+    const CBrokenPipe stderrGone;
+    ASSERT_GE(stderrGone.WriteEnd(), 0);
+    ChildStart start;
+    start.outputDescriptor = stderrGone.WriteEnd();
+    const CToolOutcome run = RunToolWithoutDisplay(QLS_ALPHAPAIR_PATH, folder, {"lonelyb.bmp", "pairb.bmp"}, start);
+    EXPECT_EQ(run.status, 1) << "1: one picture failed; 141: SIGPIPE";
+    EXPECT_TRUE(std::filesystem::exists(folder.Host("pair.QGA")));
+}
+
+// A file-size limit (ulimit -f) fails a picture's write as a full disk does: the old picture
+// stays, the failure is said, no temporary is left, and the pictures within the limit are made.
+TEST(AlphaPairProgram, AFileSizeLimitFailsTheWriteAndKeepsTheOldPicture)
+{
+    constexpr rlim_t kLimit = 1024;
+    CTempFolder folder;
+    folder.Write("largeb.bmp", GreyBmp(100, 40)); // a picture of some kilobytes
+    folder.Write("largew.bmp", GreyBmp(100, 200));
+    folder.Write("large.QGA", "old");
+    folder.Write("smallb.bmp", GreyBmp(4, 40));
+    folder.Write("smallw.bmp", GreyBmp(4, 200));
+    ChildStart start;
+    start.fileSizeLimit = kLimit;
+    const CToolOutcome run = RunToolWithoutDisplay(QLS_ALPHAPAIR_PATH, folder, {"largeb.bmp", "smallb.bmp"}, start);
+    EXPECT_EQ(run.status, 1) << "153: SIGXFSZ";
+    EXPECT_NE(run.output.find("large.QGA"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("File too large"), std::string::npos) << run.output;
+    EXPECT_EQ(folder.Read("large.QGA"), "old");
+    EXPECT_TRUE(std::filesystem::exists(folder.Host("small.QGA")));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Host()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".qls-")) << "left: " << entry.path();
 }
 
 TEST(AlphaPairProgram, SigtermWhileAFailureBoxWaitsEndsTheJob)

@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -20,10 +18,12 @@
 #include "foundation/archive/LzssEncoder.h"
 #include "foundation/files/DataFile.h"
 #include "platform/fs/HostPath.h"
+#include "platform/text/HostNameText.h"
 #include "tools/archivist/packer/PackFolder.h"
 #include "tools/archivist/FakePackReporter.h"
 #include "support/FifoWatchdog.h"
 #include "support/OutputNameCases.h"
+#include "support/SocketNode.h"
 
 namespace {
 
@@ -326,9 +326,17 @@ TEST_F(PackFolderTest, NamesThatCannotBeStoredRefuseTheJob)
     };
     const Case cases[] = {
         {"longer than 255 bytes", longName, "ファイル名が長すぎます.\n" + longName},
-        {"no code page 932 form", "\xF0\x9F\x98\x80.txt", badName + "?.txt"},
-        {"no form, in a subfolder", "sub/x\xF0\x9F\x98\x80y.txt", badName + "sub/x?y.txt"},
-        {"a folder without a form", "\xF0\x9F\x98\x80/a.txt", badName + "?"},
+        // The line names the file as the host spells it (the code page cannot: kept host bytes).
+        {"no code page 932 form", "\xF0\x9F\x98\x80.txt", badName + HostNameToEngineText("\xF0\x9F\x98\x80.txt")},
+        {"no form, in a subfolder", "sub/x\xF0\x9F\x98\x80y.txt",
+         badName + HostNameToEngineText("sub/x\xF0\x9F\x98\x80y.txt")},
+        {"a folder without a form", "\xF0\x9F\x98\x80/a.txt", badName + HostNameToEngineText("\xF0\x9F\x98\x80")},
+        // A code page 932 spelling that would name another file is no spelling: "¥" is 0x5C, the
+        // separator, and "‾" is "~".
+        {"a yen sign", "a\xC2\xA5" "b.txt", badName + HostNameToEngineText("a\xC2\xA5" "b.txt")},
+        {"an overline", "\xE2\x80\xBE.txt", badName + HostNameToEngineText("\xE2\x80\xBE.txt")},
+        {"a backslash", "a\\b.txt", badName + HostNameToEngineText("a\\b.txt")},
+        {"bytes that are not UTF-8", "caf\xE9.txt", badName + HostNameToEngineText("caf\xE9.txt")},
     };
     for (const Case& c : cases) {
         fs::remove_all(m_Host / "sample");
@@ -349,6 +357,28 @@ TEST_F(PackFolderTest, NamesThatCannotBeStoredRefuseTheJob)
     EXPECT_EQ(Directory(ReadHost(m_Host / "sample.dat"))[0].name.size(), 255u);
 }
 
+TEST_F(PackFolderTest, NamesOfSharedCodesAreStoredInTheCodePageAndFoldersOfAnyNamePack)
+{
+    // "〜" U+301C and "～" U+FF5E are both 0x8160, as the game's scripts write them; the folder's
+    // own name, whatever it holds, gives the archive's name as the host spells it.
+    const std::string folder = "\xE9\x96\x8B\xE7\x99\xBA\xE3\x80\x9C" "a\xC2\xA5" "b";  // 開発〜a¥b
+    Put(fs::path(folder) / "\xE3\x82\xB2\xE3\x80\x9C.txt", Compressible(100));  // ゲ〜.txt
+    Put(fs::path(folder) / "sub\xE2\x88\x92" / "x.txt", Compressible(50));         // sub−/x.txt
+    std::string engineFolder;
+    ASSERT_TRUE(HostToEnginePath((m_Host / folder).string(), engineFolder));
+    FakeReporter reporter;
+    ASSERT_EQ(PackFolder(engineFolder, reporter), PackResult::kPacked);
+    const Bytes archive = ReadHost(m_Host / (folder + ".dat"));
+    ASSERT_FALSE(archive.empty());
+    std::vector<std::string> names;
+    for (const Member& member : Directory(archive))
+        names.push_back(member.name);
+    std::vector<std::string> expected{"\x83\x51\x81\x60.txt", "sub\x81\x7C\\x.txt"};
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+}
+
 TEST_F(PackFolderTest, ANameThatCannotBeStoredAppearingWhilePackingStopsTheJob)
 {
     // The size pass saw only good names; the file comes while the trial pass reads a.txt, in a
@@ -362,7 +392,8 @@ TEST_F(PackFolderTest, ANameThatCannotBeStoredAppearingWhilePackingStopsTheJob)
     };
     EXPECT_EQ(PackFolder(m_Engine + "\\sample", reporter), PackResult::kRefused);
     ASSERT_EQ(reporter.messages.size(), 1u);
-    EXPECT_EQ(reporter.messages[0].text, "使用できない文字を含むファイル名があります.\nsub/x?y.txt");
+    EXPECT_EQ(reporter.messages[0].text,
+              "使用できない文字を含むファイル名があります.\n" + HostNameToEngineText("sub/x\xF0\x9F\x98\x80y.txt"));
     EXPECT_EQ(reporter.messages[0].caption, "エラー");
     EXPECT_EQ(reporter.closed, 1);
     EXPECT_EQ(FilesInRoot(), std::vector<std::string>{"sample"}) << "no archive written";
@@ -434,16 +465,7 @@ TEST_F(PackFolderTest, OnlyRegularFilesArePackedAFifoOrSocketStopsTheJobAtOnce)
     };
     const Case cases[] = {
         {"a FIFO with no writer", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "sub/Window.qtx"},
-        {"a socket", [](const fs::path& p) {
-             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-             ASSERT_GE(fd, 0);
-             sockaddr_un address{};
-             address.sun_family = AF_UNIX;
-             ASSERT_LT(p.string().size(), sizeof address.sun_path);
-             std::strcpy(address.sun_path, p.c_str());
-             EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-             ::close(fd);
-         }, "sub/Window.qtx"},
+        {"a socket", [](const fs::path& p) { ASSERT_TRUE(MakeSocketNode(p)); }, "sub/Window.qtx"},
     };
     for (const Case& c : cases) {
         fs::remove_all(m_Host / "sample");

@@ -1,7 +1,8 @@
 // Archivist as a user meets it from a terminal: without a display a question about replacing an
 // archive takes its safe answer and a start without a folder says why no picker opens, both
 // with status 1; on a display Ctrl-C or SIGTERM ends it while a box waits, and a progress window
-// another program destroys stops the job with one line that says why.
+// another program destroys stops the job with one line that says why (or stops it all the same
+// when that line cannot be printed).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/program/XvfbSession.h"
+#include "support/BrokenPipe.h"
 #include "support/TempFolder.h"
 #include "tools/ToolFailureBox.h"
 
@@ -71,37 +73,52 @@ TEST(ArchivistProgram, SigtermEndsItWhileItsErrorBoxWaits)
     EXPECT_FALSE(std::filesystem::exists(folder.Host("Game.dat")));
 }
 
+// Also when its line cannot be printed (started from a launcher whose log has gone): the job
+// stops all the same and leaves no temporary behind.
 TEST(ArchivistProgram, AProgressWindowAnotherProgramDestroysStopsTheJobAndSaysWhy)
 {
-    CXvfbSession session;
-    std::string reason;
-    ASSERT_TRUE(session.Start(reason)) << reason;
-    CTempFolder folder;
-    std::filesystem::create_directory(folder.Host("Game"));
-    // Enough to pack for seconds, so the window is destroyed while the job runs.
-    std::string text;
-    for (std::uint32_t word = 1; text.size() < (8u << 20); word = word * 1103515245u + 12345u)
-        text += std::to_string(word);
-    folder.Write("Game/a.txt", text);
-    folder.Write("Game/b.txt", text);
-    CToolRun run;
-    run.arguments = {"Game"};
-    run.workingFolder = folder.Host();
-    run.environment = {{"DISPLAY", session.Name()}, {"SDL_VIDEODRIVER", std::nullopt}};
-    run.output = folder.Host("output.txt");
-    const pid_t pid = StartTool(QLS_ARCHIVIST_PATH, run);
-    ASSERT_GT(pid, 0);
-    unsigned long window = 0;
-    ASSERT_TRUE(CXvfbSession::WaitFor([&] {
-        window = session.FindWindow(Utf8(u8"進行状況..."));
-        return window != 0;
-    }, 120)) << "no progress window: " << folder.Read("output.txt");
-    session.DestroyWindow(window);
-    EXPECT_EQ(WaitToolExit(pid, 120), 1);
-    EXPECT_EQ(folder.Read("output.txt"),
-              Utf8(u8"エラー: 進行状況のウィンドウがほかのプログラムに閉じられたので、圧縮を中止しました.\n"));
-    EXPECT_FALSE(std::filesystem::exists(folder.Host("Game.dat")));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Host()), {}), 2) << "no temporary left";
+    for (const bool stderrGone : {false, true}) {
+        SCOPED_TRACE(stderrGone ? "stderr a broken pipe" : "stderr a file");
+        CXvfbSession session;
+        std::string reason;
+        ASSERT_TRUE(session.Start(reason)) << reason;
+        CTempFolder folder;
+        std::filesystem::create_directory(folder.Host("Game"));
+        // Enough to pack for seconds, so the window is destroyed while the job runs.
+        std::string text;
+        for (std::uint32_t word = 1; text.size() < (8u << 20); word = word * 1103515245u + 12345u)
+            text += std::to_string(word);
+        folder.Write("Game/a.txt", text);
+        folder.Write("Game/b.txt", text);
+        const CBrokenPipe brokenPipe;
+        CToolRun run;
+        run.arguments = {"Game"};
+        run.workingFolder = folder.Host();
+        run.environment = {{"DISPLAY", session.Name()}, {"SDL_VIDEODRIVER", std::nullopt}};
+        if (stderrGone) {
+            ASSERT_GE(brokenPipe.WriteEnd(), 0);
+            run.start.outputDescriptor = brokenPipe.WriteEnd();
+        } else {
+            run.output = folder.Host("output.txt");
+        }
+        const pid_t pid = StartTool(QLS_ARCHIVIST_PATH, run);
+        ASSERT_GT(pid, 0);
+        unsigned long window = 0;
+        ASSERT_TRUE(CXvfbSession::WaitFor([&] {
+            window = session.FindWindow(Utf8(u8"進行状況..."));
+            return window != 0;
+        }, 120)) << "no progress window: " << folder.Read("output.txt");
+        session.DestroyWindow(window);
+        EXPECT_EQ(WaitToolExit(pid, 120), 1) << "141: SIGPIPE";
+        if (!stderrGone) {
+            EXPECT_EQ(folder.Read("output.txt"),
+                      Utf8(u8"エラー: 進行状況のウィンドウがほかのプログラムに閉じられたので、圧縮を中止しました.\n"));
+        }
+        EXPECT_FALSE(std::filesystem::exists(folder.Host("Game.dat")));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Host()), {}), stderrGone ? 1 : 2)
+            << "no temporary left";
+        session.Stop();
+    }
 }
 
 }  // namespace

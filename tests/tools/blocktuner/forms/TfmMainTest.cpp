@@ -60,6 +60,19 @@ TEST_F(BlockTunerStart, TheFormOpensOnTheNamedFileFoundWithoutRegardToCase)
     EXPECT_EQ(m_Folder.Read("GAME.QLS"), bytes);   // closing does not save
 }
 
+TEST_F(BlockTunerStart, AFolderOfAnyNameHoldsTheFile)
+{
+    // 開発〜a¥b: code page 932 would read it back as "開発～a\b".
+    const std::string folder = "\xE9\x96\x8B\xE7\x99\xBA\xE3\x80\x9C" "a\xC2\xA5" "b";
+    std::filesystem::create_directory(m_Folder.Host(folder));
+    const std::string bytes = "#UDN=5,15,80,20,80\r\n";
+    m_Folder.Write(folder + "/Game.qls", bytes);
+    EXPECT_EQ(TfmMain().Execute(m_Folder.Host(folder + "/game.qls")), 0);
+    EXPECT_TRUE(m_Messages.empty()) << m_Messages.front();
+    EXPECT_GE(m_Frames, 1);
+    EXPECT_EQ(m_Folder.Read(folder + "/Game.qls"), bytes);
+}
+
 TEST_F(BlockTunerStart, WithoutAnArgumentThePickerChoosesTheFile)
 {
     CToolPickRequest seen;

@@ -1,5 +1,6 @@
 // BlockTuner as a user meets it from a terminal: without a display it says why no window opens,
-// as the player does, and nothing else, and ends with status 1, with a file named or without one.
+// as the player does, and nothing else, and ends with status 1, with a file named or without one
+// (also when that cannot be printed).
 // Its form destroyed by another program ends it as its close box does.
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "core/program/XvfbSession.h"
+#include "support/BrokenPipe.h"
 #include "support/TempFolder.h"
 #include "tools/ToolProcess.h"
 
@@ -35,6 +37,20 @@ TEST(BlockTunerProgram, WithoutADisplayItNamesTheVariablesThatNameNone)
         EXPECT_EQ(output, c.before + kNoDisplayLine);
         EXPECT_EQ(folder.Read("Game.qls"), "#UBN=3\r\n") << "nothing written";
     }
+}
+
+// Started from a launcher whose log has gone: the line it cannot print is no reason to die of
+// SIGPIPE; it ends with its own status.
+TEST(BlockTunerProgram, WithStderrABrokenPipeItEndsWithItsOwnStatus)
+{
+    CTempFolder folder;
+    folder.Write("Game.qls", "#UBN=3\r\n");
+    const CBrokenPipe stderrGone;
+    ASSERT_GE(stderrGone.WriteEnd(), 0);
+    ChildStart start;
+    start.outputDescriptor = stderrGone.WriteEnd();
+    EXPECT_EQ(RunToolWithoutDisplay(QLS_BLOCKTUNER_PATH, folder, {"Game.qls"}, start).status, 1) << "141: SIGPIPE";
+    EXPECT_EQ(folder.Read("Game.qls"), "#UBN=3\r\n");
 }
 
 TEST(BlockTunerProgram, ItsFormDestroyedByAnotherProgramEndsItAsItsCloseBoxDoes)

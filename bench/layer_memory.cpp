@@ -158,12 +158,15 @@ void Turn(LayerBenchScene& scene, int layer, const std::string& file, int handle
     scene.layers.Update();
 }
 
-// The peak of `turns` turns from the start of a play (the layers are made as the loop first
-// reaches them), and whether the cleared layers hold no pixels afterwards.
-void ReportCycle(benchmark::State& state, const std::string& file, int handles)
+// The peak of `turns` turns on layer i % layers from the start of a play (the layers are made
+// as the loop first reaches them), and whether the layers then hold the pixel bytes that
+// keptPixels (turns, layers) says more than before.
+void ReportTurns(benchmark::State& state, std::function<void(LayerBenchScene&, int)> turn,
+                 std::function<std::size_t(int, int)> keptPixels)
 {
     const int layers = static_cast<int>(state.range(0));
     const int turns = static_cast<int>(state.range(1));
+    const std::size_t kept = keptPixels(turns, layers);
     LoadCost cost;
     double peak = 0;
     for (auto _ : state) {
@@ -172,8 +175,8 @@ void ReportCycle(benchmark::State& state, const std::string& file, int handles)
             const std::size_t pixels = CDIBSurfaceImpl::LivePixelBytes();
             return [=] {
                 for (int i = 0; i < turns; ++i)
-                    Turn(*scene, i % layers, file, handles);
-                return CDIBSurfaceImpl::LivePixelBytes() == pixels;
+                    turn(*scene, i % layers);
+                return CDIBSurfaceImpl::LivePixelBytes() - pixels == kept;
             };
         });
         state.SetIterationTime(cost.seconds);
@@ -181,6 +184,14 @@ void ReportCycle(benchmark::State& state, const std::string& file, int handles)
     }
     state.counters["peak_MB"] = peak / 1e6;
     state.counters["accepted"] = cost.accepted;
+}
+
+// The loop that clears each layer after showing it: nothing is kept.
+void ReportCycle(benchmark::State& state, const std::string& file, int handles)
+{
+    ReportTurns(
+        state, [=](LayerBenchScene& scene, int layer) { Turn(scene, layer, file, handles); },
+        [](int, int) { return std::size_t {0}; });
 }
 
 // A turn of the loop with the empty name loaded in place of the clear.
@@ -226,31 +237,13 @@ BENCHMARK(BM_CycleHandles)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// The peak of `turns` turns from the start of a play, and whether the layers hold exactly one
-// black screen picture each afterwards.
+// Afterwards the layers hold exactly one black screen picture each.
 void BM_CycleEmptyName(benchmark::State& state)
 {
-    const int layers = static_cast<int>(state.range(0));
-    const int turns = static_cast<int>(state.range(1));
-    LoadCost cost;
-    double peak = 0;
-    for (auto _ : state) {
-        cost = MeasureLoadInChild([=]() -> std::function<bool()> {
-            auto* scene = new LayerBenchScene;
-            const std::size_t pixels = CDIBSurfaceImpl::LivePixelBytes();
-            return [=] {
-                for (int i = 0; i < turns; ++i)
-                    TurnEmptyName(*scene, i % layers);
-                const std::size_t black = std::size_t {LayerBenchScene::kW} * LayerBenchScene::kH * 4;
-                return CDIBSurfaceImpl::LivePixelBytes() - pixels ==
-                       static_cast<std::size_t>(std::min(turns, layers)) * black;
-            };
-        });
-        state.SetIterationTime(cost.seconds);
-        peak = std::max(peak, cost.peakBytes);
-    }
-    state.counters["peak_MB"] = peak / 1e6;
-    state.counters["accepted"] = cost.accepted;
+    ReportTurns(state, TurnEmptyName, [](int turns, int layers) {
+        const std::size_t black = std::size_t {LayerBenchScene::kW} * LayerBenchScene::kH * 4;
+        return static_cast<std::size_t>(std::min(turns, layers)) * black;
+    });
 }
 BENCHMARK(BM_CycleEmptyName)
     ->ArgNames({"layers", "turns"})

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -376,6 +377,22 @@ protected:
         SetFrameTime(0);
         LayerManager::TearDown();
     }
+    // The manager saved to a slot file in the folder, and that file read back.
+    void SaveAndReadBack(const CTempFolder& folder, QSerialize& loaded)
+    {
+        QSerialize archive;
+        m_Layers.Save(archive);
+        ASSERT_TRUE(archive.Save(folder.Host("slot"), false));
+        ASSERT_TRUE(loaded.Load(folder.Host("slot"), 0));
+    }
+    // A manager of its own on the same screen, to load into.
+    std::unique_ptr<QLayerBase> FreshManager()
+    {
+        auto other = std::make_unique<QLayerBase>();
+        other->AttachScreen(&m_Screen);
+        other->ResizeSurfaces();
+        return other;
+    }
 };
 
 TEST_F(EffectScene, EffectsApplyToEverythingUpToTheirLayerInLayerOrder)
@@ -462,15 +479,10 @@ TEST_F(EffectScene, TheManagerSavesItsEffectsAndCgMotionAfterItsOwnGroup)
     m_Layers.ApplyLayerEffects();
     m_Layers.LoadCgMotion(folder.Engine("cg.bmp"));
     m_Layers.AddCgMotion(1, 100, {0, 0, 8, 8}, {0, 0, 4, 4}, 0);
-    QSerialize archive;
-    m_Layers.Save(archive);
-    ASSERT_TRUE(archive.Save(folder.Host("slot"), false));
-
-    QLayerBase other;
-    other.AttachScreen(&m_Screen);
-    other.ResizeSurfaces();
     QSerialize loaded;
-    ASSERT_TRUE(loaded.Load(folder.Host("slot"), 0));
+    ASSERT_NO_FATAL_FAILURE(SaveAndReadBack(folder, loaded));
+    const std::unique_ptr<QLayerBase> fresh = FreshManager();
+    QLayerBase& other = *fresh;
     other.Load(loaded);
     ASSERT_EQ(1, other.GetLayerEffects().GetCount());
     EXPECT_EQ(4, other.GetLayerEffects().GetLastLayer(0));
@@ -491,15 +503,10 @@ TEST_F(EffectScene, AManagerOfTensOfThousandsOfEffectsSavesAndLoadsThemAll)
     m_Layers.ApplyLayerEffects();
     for (int i = 0; i < kPending; ++i)
         m_Layers.AddLayerEffect(i % 13, QLayerEffect::kJolt, 0, 0, 0, {});
-    QSerialize archive;
-    m_Layers.Save(archive);
-    ASSERT_TRUE(archive.Save(folder.Host("slot"), false));
-
-    QLayerBase other;
-    other.AttachScreen(&m_Screen);
-    other.ResizeSurfaces();
     QSerialize loaded;
-    ASSERT_TRUE(loaded.Load(folder.Host("slot"), 0));
+    ASSERT_NO_FATAL_FAILURE(SaveAndReadBack(folder, loaded));
+    const std::unique_ptr<QLayerBase> fresh = FreshManager();
+    QLayerBase& other = *fresh;
     other.CheckSaved(loaded);
     EXPECT_FALSE(loaded.IsDamaged());
     EXPECT_TRUE(loaded.IsReadWhole());

@@ -1,6 +1,8 @@
 #include "tools/archivist/packer/PackFolder.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -228,9 +230,15 @@ PackResult CPackJob::WritePass()
         PutLe32(table, entry.size);
         PutLe32(table, entry.packedSize);
     }
-    const std::string writeError = "出力ファイルに書き込めません.\n" + HostPathForMessage(m_OutputPath);
+    // A failed write says why, as a full disk or the file-size limit does.
+    const auto writeFailed = [this] {
+        const int error = errno;
+        return Fail(PackResult::kFailed, "出力ファイルに書き込めません.\n" + HostPathForMessage(m_OutputPath) +
+                                             (error != 0 ? "\n" + HostNameForMessage(std::strerror(error)) : ""));
+    };
+    errno = 0;
     if (!m_Output.Write(table.data(), table.size()))
-        return Fail(PackResult::kFailed, writeError);
+        return writeFailed();
 
     std::uint64_t running = 0;
     for (const PackEntry& entry : m_Entries) {
@@ -255,14 +263,16 @@ PackResult CPackJob::WritePass()
                 return FailMember(PackResult::kFailed, entry.name);
             data = stream.get();
         }
+        errno = 0;
         if (!m_Output.Write(data, entry.packedSize))
-            return Fail(PackResult::kFailed, writeError);
+            return writeFailed();
     }
 
     // The existing archive (found without regard to case), or a link in its place, is the one
     // replaced.
+    errno = 0;
     if (!m_Output.Finish() || !m_Output.Replace())
-        return Fail(PackResult::kFailed, writeError);
+        return writeFailed();
     return PackResult::kPacked;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -272,6 +275,32 @@ TEST_F(PackFolderTest, ExistingArchiveOfAnyCaseIsAskedAboutAndReplaced)
     EXPECT_EQ(yes.messages.size(), 2u);
     EXPECT_EQ(FilesInRoot(), (std::vector<std::string>{"SAMPLE.DAT", "sample", "\xF0\x9F\x98\x80"}));
     EXPECT_EQ(Directory(ReadHost(m_Host / "SAMPLE.DAT")).size(), 1u);
+}
+
+// The file-size limit (ulimit -f) met while the archive is written fails it as a full disk
+// does: the old archive stays, the line says why, and no temporary is left.
+TEST_F(PackFolderTest, AFileSizeLimitFailsTheWriteAndKeepsTheOldArchive)
+{
+    Put("sample/noise.bin", Noise(8000, 7));
+    Put("sample.dat", Bytes{'o', 'l', 'd'});
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit limit{1024, 1024};
+        signal(SIGXFSZ, SIG_IGN);  // as every program's main does
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(2);
+        FakeReporter reporter;
+        const bool failed = PackFolder(m_Engine + "\\sample", reporter) == PackResult::kFailed;
+        const bool said = !reporter.messages.empty() &&
+                          reporter.messages.back().text.find("出力ファイルに書き込めません.") == 0 &&
+                          reporter.messages.back().text.ends_with("\nFile too large");
+        _exit(failed && said ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(ReadHost(m_Host / "sample.dat"), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(FilesInRoot(), (std::vector<std::string>{"sample", "sample.dat"}));
 }
 
 // A folder received from someone else keeps its links: a link at the archive's name, one that

@@ -138,8 +138,7 @@ void QQsvFile::ShowCell(int cell, int slot)
     bool filled = false;
     QSlotKind kind = kNoSlotFile;
     if (!name.empty() && FileOpens(name)) {
-        const QScreenSize screen = GetScreenSize();
-        const std::optional<QSlotFile> file = ReadSlotFile(name, screen.width, screen.height);
+        const std::optional<QSlotFile> file = ReadSlotFile(name);
         kind = file ? kSavedSlot : kUnreadableSlot;
         if (file && file->header.thumbnailWidth == m_Svp[2] && file->header.thumbnailHeight == m_Svp[3]) {
             const QSlotHeader& header = file->header;
@@ -390,10 +389,9 @@ int QQsvFile::FindNewestSlot()
     if (latest < 0)
         return -1;
     const int last = std::min(m_PageCount * m_SlotCount, QSaveSlots::kLastSlot);
-    const QScreenSize screen = GetScreenSize();
     const auto header = [&](int slot) {
         const std::string name = SaveSlotFileName(slot);
-        return name.empty() ? std::nullopt : ReadSlotHeader(name, screen.width, screen.height);
+        return name.empty() ? std::nullopt : ReadSlotHeader(name);
     };
     if (latest > 0 && latest <= last && header(latest))
         return latest;

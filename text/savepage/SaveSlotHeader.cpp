@@ -80,8 +80,7 @@ std::vector<std::uint8_t> MakeSlotHeaderBytes(const QSlotHeader& header, std::sp
     return bytes;
 }
 
-std::optional<QSlotHeader> ParseSlotHeader(std::span<const std::uint8_t> bytes, std::uint64_t fileSize,
-                                           int screenWidth, int screenHeight)
+std::optional<QSlotHeader> ParseSlotHeader(std::span<const std::uint8_t> bytes, std::uint64_t fileSize)
 {
     if (bytes.size() < kSlotHeaderBytes || fileSize < kSlotHeaderBytes)
         return std::nullopt;
@@ -99,7 +98,7 @@ std::optional<QSlotHeader> ParseSlotHeader(std::span<const std::uint8_t> bytes, 
         const std::size_t at = 16 + 4 * j;
         const std::uint32_t letterWidth = WordAt(bytes, at + 2);
         const std::uint32_t letterHeight = WordAt(bytes, at + 3);
-        if (!SizeFits(letterWidth, letterHeight, screenWidth, screenHeight))
+        if (!SizeFits(letterWidth, letterHeight, kLargestLetterSide, kLargestLetterSide))
             return std::nullopt;
         header.letters.push_back({static_cast<int>(WordAt(bytes, at)), static_cast<int>(WordAt(bytes, at + 1)),
                                   static_cast<int>(letterWidth), static_cast<int>(letterHeight)});
@@ -110,7 +109,7 @@ std::optional<QSlotHeader> ParseSlotHeader(std::span<const std::uint8_t> bytes, 
     return header;
 }
 
-std::optional<QSlotFile> ReadSlotFile(const std::string& name, int screenWidth, int screenHeight)
+std::optional<QSlotFile> ReadSlotFile(const std::string& name)
 {
     std::unique_ptr<HostFile> file = HostFile::OpenRead(name);
     std::uint64_t size = 0;
@@ -120,7 +119,7 @@ std::optional<QSlotFile> ReadSlotFile(const std::string& name, int screenWidth, 
     slot.bytes.resize(kSlotHeaderBytes);
     if (!file->ReadExact(slot.bytes.data(), kSlotHeaderBytes))
         return std::nullopt;
-    std::optional<QSlotHeader> header = ParseSlotHeader(slot.bytes, size, screenWidth, screenHeight);
+    std::optional<QSlotHeader> header = ParseSlotHeader(slot.bytes, size);
     if (!header)
         return std::nullopt;
     // The offset was checked against the file's size.
@@ -131,14 +130,14 @@ std::optional<QSlotFile> ReadSlotFile(const std::string& name, int screenWidth, 
     return slot;
 }
 
-std::optional<QSlotHeader> ReadSlotHeader(const std::string& name, int screenWidth, int screenHeight)
+std::optional<QSlotHeader> ReadSlotHeader(const std::string& name)
 {
     std::unique_ptr<HostFile> file = HostFile::OpenRead(name);
     std::uint64_t size = 0;
     std::vector<std::uint8_t> bytes(kSlotHeaderBytes);
     if (!file || !file->Size(size) || size < kSlotHeaderBytes || !file->ReadExact(bytes.data(), bytes.size()))
         return std::nullopt;
-    return ParseSlotHeader(bytes, size, screenWidth, screenHeight);
+    return ParseSlotHeader(bytes, size);
 }
 
 std::array<int, 16> MakeDateDigits(const QSaveDate& date, int b, int s1, int s2)

@@ -20,6 +20,9 @@ constexpr int kMaxSaveLetters = 80;
 // to the thumbnail, up too. At the largest screen's side, a thumbnail never costs more than a
 // game of that screen already pays.
 constexpr int kLargestThumbnailSide = kLargestScreenSide;
+// The largest letter picture side a slot holds: a save message's letter may be larger than the
+// game's screen (a letter size up to 1024 on a 640 x 480 screen), and its slot must read back.
+constexpr int kLargestLetterSide = kLargestScreenSide;
 
 // Year, month, day, hour, minute, second.
 using QSaveDate = std::array<int, 6>;
@@ -51,11 +54,9 @@ std::vector<std::uint8_t> MakeSlotHeaderBytes(const QSlotHeader& header, std::sp
 
 // The header of a slot file of fileSize bytes from its first 2048 bytes; none when the file is
 // shorter than the header, a count or size is out of range (more than 80 letters, a thumbnail
-// side past kLargestThumbnailSide, a letter larger than the screen of screenWidth x
-// screenHeight), or word 0 is not the header's own length or does not lie inside the file.
+// side past kLargestThumbnailSide, a letter side past kLargestLetterSide), or word 0 is not the header's own length or does not lie inside the file.
 // Letter places are any; the page checks them against its cell.
-std::optional<QSlotHeader> ParseSlotHeader(std::span<const std::uint8_t> bytes, std::uint64_t fileSize,
-                                           int screenWidth, int screenHeight);
+std::optional<QSlotHeader> ParseSlotHeader(std::span<const std::uint8_t> bytes, std::uint64_t fileSize);
 
 // A whole slot file's header and the bytes up to the saved game; none when it cannot be read or
 // its header is bad (see ParseSlotHeader).
@@ -63,9 +64,9 @@ struct QSlotFile {
     QSlotHeader header;
     std::vector<std::uint8_t> bytes;  // from the start of the file to the saved game
 };
-std::optional<QSlotFile> ReadSlotFile(const std::string& name, int screenWidth, int screenHeight);
+std::optional<QSlotFile> ReadSlotFile(const std::string& name);
 // Only the header; none as ReadSlotFile.
-std::optional<QSlotHeader> ReadSlotHeader(const std::string& name, int screenWidth, int screenHeight);
+std::optional<QSlotHeader> ReadSlotHeader(const std::string& name);
 
 // The animations of the sixteen date cells: year digits, separator 1, month, separator 1, day,
 // nothing, hour, separator 2, minute (the seconds are not shown).

@@ -197,7 +197,7 @@ TEST_F(SavePageTest, HeaderWordsDateCellsAndTheChecksOfAReadHeader)
 {
     const std::string bytes = SlotBytes({2003, 1, 9, 7, 5, 42}, 10);
     const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    const std::optional<QSlotHeader> header = ParseSlotHeader(span, bytes.size(), 640, 480);
+    const std::optional<QSlotHeader> header = ParseSlotHeader(span, bytes.size());
     ASSERT_TRUE(header);
     EXPECT_EQ(header->GameOffset(), 45696u);  // 4 x (512 + 96 x 72 + 10 x 20 x 20)
     EXPECT_EQ(bytes.substr(45696), "GAME");
@@ -217,14 +217,17 @@ TEST_F(SavePageTest, HeaderWordsDateCellsAndTheChecksOfAReadHeader)
         {"offset not the header's length", word(bytes, 0, 2048)},
         {"81 letters", word(bytes, 9, 81)},
         {"thumbnail wider than the largest screen", word(bytes, 7, 4097)},
-        {"letter taller than the screen", word(bytes, 19, 0x80000000u)},
-        {"letter wider than the screen, word 0 agreeing", SlotWithLetter({0, 0, 641, 20})},
-        {"letter taller than the screen, word 0 agreeing", SlotWithLetter({0, 0, 20, 481})},
+        {"letter taller than the largest screen", word(bytes, 19, 0x80000000u)},
+        {"letter wider than the largest screen, word 0 agreeing", SlotWithLetter({0, 0, 4097, 20})},
+        {"letter taller than the largest screen, word 0 agreeing", SlotWithLetter({0, 0, 20, 4097})},
     };
     for (const auto& [what, text] : broken)
-        EXPECT_FALSE(ParseSlotHeader(BytesOf(text), text.size(), 640, 480)) << what;
-    const std::string largest = SlotWithLetter({0, 0, 640, 480});
-    EXPECT_TRUE(ParseSlotHeader(BytesOf(largest), largest.size(), 640, 480));
+        EXPECT_FALSE(ParseSlotHeader(BytesOf(text), text.size())) << what;
+    // A letter larger than the game's screen (a letter size up to 1024) is read.
+    for (const QSaveLetterRecord& letter : {QSaveLetterRecord{0, 0, 641, 481}, QSaveLetterRecord{0, 0, 4096, 4096}}) {
+        const std::string large = SlotWithLetter(letter);
+        EXPECT_TRUE(ParseSlotHeader(BytesOf(large), large.size())) << letter.width;
+    }
 
     // Thumbnail sides up to the largest screen's are read on any screen (the page scales its
     // screen up to them): the header alone, in a file as long as its word 0 says.
@@ -250,12 +253,13 @@ TEST_F(SavePageTest, HeaderWordsDateCellsAndTheChecksOfAReadHeader)
     for (const auto& [sides, read] : std::vector<std::pair<std::array<int, 4>, bool>>{
              {{800, 600, 20, 20}, true},
              {{4096, 4096, 640, 480}, true},
+             {{800, 600, 641, 20}, true},
              {{4097, 600, 20, 20}, false},
              {{800, 4097, 20, 20}, false},
-             {{800, 600, 641, 20}, false}}) {
+             {{800, 600, 4097, 20}, false}}) {
         SCOPED_TRACE(testing::PrintToString(sides));
         const auto [text, fileSize] = headerOnly(sides[0], sides[1], sides[2], sides[3]);
-        const std::optional<QSlotHeader> parsed = ParseSlotHeader(BytesOf(text), fileSize, 640, 480);
+        const std::optional<QSlotHeader> parsed = ParseSlotHeader(BytesOf(text), fileSize);
         ASSERT_EQ(parsed.has_value(), read);
         if (read) {
             EXPECT_EQ(parsed->thumbnailWidth, sides[0]);
@@ -354,7 +358,7 @@ TEST_F(SavePageTest, SavingIntoAnEmptySlotWritesItsHeaderAndShowsItAndAFailedSav
     EXPECT_EQ(m_Slots.m_Saves, (std::vector<int>{5, 5}));
     EXPECT_TRUE(page.IsCellFilled(4));
     EXPECT_EQ(m_Settings.SaveLatest, 5);
-    const std::optional<QSlotFile> slot = ReadSlotFile(m_Folder.Engine(Slot(5)), 640, 480);
+    const std::optional<QSlotFile> slot = ReadSlotFile(m_Folder.Engine(Slot(5)));
     ASSERT_TRUE(slot);
     EXPECT_EQ(slot->header.letters.size(), 6u);  // three letters of each message
     EXPECT_EQ(slot->header.thumbnailWidth, 96);
@@ -625,7 +629,7 @@ TEST_F(SavePageTest, SaveMessagesBeyondEightyLettersKeepToTheCellsOwnLetterPictu
     Click(page, QQsvFile::kFirstCellButton + 4);
     RunUntilIdle(page);
     ASSERT_EQ(m_Slots.m_Saves, std::vector<int>{5});
-    const std::optional<QSlotFile> slot = ReadSlotFile(m_Folder.Engine(Slot(5)), 640, 480);
+    const std::optional<QSlotFile> slot = ReadSlotFile(m_Folder.Engine(Slot(5)));
     ASSERT_TRUE(slot);
     EXPECT_EQ(slot->header.letters.size(), 80u);
     EXPECT_EQ(m_Cells.GetHandleCg(page.CellHandle(5) + 20), neighbour);
@@ -720,9 +724,11 @@ TEST_F(SavePageTest, PlacesFarOffAreHeldWithinTwoToTheTwentyThirdAndAThumbnailWi
     }
 }
 
-TEST_F(SavePageTest, AThumbnailLargerThanTheScreenIsTheScreenScaledUpAndItsSlotShowsAgain)
+TEST_F(SavePageTest, AThumbnailAndALetterLargerThanTheScreenAreSavedAndTheSlotShowsAgain)
 {
-    // The left half of the screen red, the right half blue.
+    // The left half of the screen red, the right half blue; a save message of a letter taller
+    // than the screen.
+    m_Core.SaveMessage[0] = "<SIZE=600>A";
     FillTarget(0x0000FF);
     const RECT left{0, 0, 320, 480};
     m_Target.GetImpl()->Clear(0xFF0000, &left);
@@ -731,7 +737,7 @@ TEST_F(SavePageTest, AThumbnailLargerThanTheScreenIsTheScreenScaledUpAndItsSlotS
     Click(page, QQsvFile::kFirstCellButton);
     RunUntilIdle(page);
     ASSERT_EQ(m_Slots.m_Saves, std::vector<int>{1});
-    const std::optional<QSlotFile> slot = ReadSlotFile(m_Folder.Engine(Slot(1)), 640, 480);
+    const std::optional<QSlotFile> slot = ReadSlotFile(m_Folder.Engine(Slot(1)));
     ASSERT_TRUE(slot);
     EXPECT_EQ(std::make_pair(slot->header.thumbnailWidth, slot->header.thumbnailHeight), std::make_pair(800, 600));
     const auto thumbnailPixel = [&slot](int x, int y) {
@@ -742,6 +748,8 @@ TEST_F(SavePageTest, AThumbnailLargerThanTheScreenIsTheScreenScaledUpAndItsSlotS
     EXPECT_EQ(thumbnailPixel(395, 590), 0xFF0000u);
     EXPECT_EQ(thumbnailPixel(405, 10), 0x0000FFu);
     EXPECT_EQ(thumbnailPixel(799, 599), 0x0000FFu);
+    ASSERT_FALSE(slot->header.letters.empty());
+    EXPECT_GT(slot->header.letters[0].height, 480);
 
     // The load page reads the slot back as the save page wrote it.
     g_ErrorLog.Printf("-");

@@ -32,6 +32,9 @@ foreach(_f IN LISTS _qls_fuzz_optional)
   include(${_f})  # appends to _qls_fuzz_targets when its reader is in the tree
 endforeach()
 
+# The replay driver, built once for every harness.
+add_library(qls_fuzz_replay_main OBJECT ${QLS_FUZZ_DIR}/replay/ReplayMain.cpp)
+
 set(QLS_FUZZ_TARGET_NAMES "")
 list(LENGTH _qls_fuzz_targets _n)
 math(EXPR _last "${_n} - 1")
@@ -48,8 +51,8 @@ foreach(_i RANGE 0 ${_last} 3)
     target_link_options(fuzz_${_name} PRIVATE -fsanitize=fuzzer)
     qls_engine_charset(fuzz_${_name})
   endif()
-  add_executable(fuzz_replay_${_name} ${QLS_FUZZ_DIR}/harness/${_source} ${QLS_FUZZ_DIR}/replay/ReplayMain.cpp)
-  target_link_libraries(fuzz_replay_${_name} PRIVATE qls_fuzz_support ${_library})
+  add_executable(fuzz_replay_${_name} ${QLS_FUZZ_DIR}/harness/${_source})
+  target_link_libraries(fuzz_replay_${_name} PRIVATE qls_fuzz_replay_main qls_fuzz_support ${_library})
   qls_engine_charset(fuzz_replay_${_name})
   add_test(NAME fuzz_replay_${_name}
            COMMAND fuzz_replay_${_name} +${QLS_FUZZ_DIR}/corpus/${_name} ${QLS_FUZZ_DIR}/crashes/${_name})

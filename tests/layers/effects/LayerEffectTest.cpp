@@ -2,6 +2,7 @@
 // effect list in a save slot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -631,6 +632,30 @@ TEST(LayerEffectList, TheDrawOrderIsByLayerAndEqualLayersKeepTheOrderAdded)
     EXPECT_EQ(expected, DrawOrderOf(loaded));
 }
 
+// A store, still in save mode, whose "FLT" group claims `active` active effects on these layers
+// and `pending` pending ones on layer 4.
+QSerialize EffectListStoreOf(int active, std::vector<int> layers, int pending)
+{
+    QSerialize archive;
+    archive.SetSaveMode(true);
+    std::vector<int> ready(static_cast<size_t>(std::max(pending, 0)), 4), order;
+    archive.Start("FLT", 0);
+    archive.Set(active, "m_InfoSize");
+    archive.Set(pending, "m_InfoReady_size");
+    archive.Set(&layers, "m_Layer");
+    archive.Set(&ready, "m_LayerReady");
+    archive.Set(&order, "m_DrawOrder");
+    archive.End();
+    return archive;
+}
+
+// The same with every active effect on layer 4 (a count needs only its list's 4 bytes an
+// effect), and as many pending ones (none by default).
+QSerialize EffectListStore(int active, int pending = 0)
+{
+    return EffectListStoreOf(active, std::vector<int>(static_cast<size_t>(active), 4), pending);
+}
+
 TEST(LayerEffectList, ValuesThatCannotBeEffectsLoadNothing)
 {
     const struct {
@@ -645,17 +670,7 @@ TEST(LayerEffectList, ValuesThatCannotBeEffectsLoadNothing)
         {1, {4}, 2, 5000},     // rate out of range
     };
     for (const auto& c : cases) {
-        QSerialize archive;
-        archive.SetSaveMode(true);
-        int count = c.count, pending = 0;
-        std::vector<int> layers = c.layers, none, order;
-        archive.Start("FLT", 0);
-        archive.Set(count, "m_InfoSize");
-        archive.Set(pending, "m_InfoReady_size");
-        archive.Set(&layers, "m_Layer");
-        archive.Set(&none, "m_LayerReady");
-        archive.Set(&order, "m_DrawOrder");
-        archive.End();
+        QSerialize archive = EffectListStoreOf(c.count, c.layers, 0);
         QLayerEffect effect;
         effect.Set(QLayerEffect::kWave, 0, 0, 0, {});
         effect.m_ApplyStage = c.stage;
@@ -668,23 +683,6 @@ TEST(LayerEffectList, ValuesThatCannotBeEffectsLoadNothing)
         EXPECT_EQ(0, list.GetPendingCount()) << c.count;
         EXPECT_NE(std::string::npos, g_ErrorLog.GetLastMessage().find("QLayerEffectList::Load")) << c.count;
     }
-}
-
-// A store whose "FLT" group lists layers for active effects, active: each layer 4 (a count needs
-// only its list's 4 bytes an effect), and as many pending ones (none by default).
-QSerialize EffectListStore(int active, int pending = 0)
-{
-    QSerialize archive;
-    archive.SetSaveMode(true);
-    std::vector<int> layers(static_cast<size_t>(active), 4), ready(static_cast<size_t>(pending), 4), order;
-    archive.Start("FLT", 0);
-    archive.Set(active, "m_InfoSize");
-    archive.Set(pending, "m_InfoReady_size");
-    archive.Set(&layers, "m_Layer");
-    archive.Set(&ready, "m_LayerReady");
-    archive.Set(&order, "m_DrawOrder");
-    archive.End();
-    return archive;
 }
 
 void SaveWave(QSerialize& archive, int id, int stage = QLayerEffect::kFull)

@@ -97,27 +97,19 @@ std::string Definition(const std::string& name, const std::string& picture, int 
 
 void ReportCut(benchmark::State& state, const std::string& definition, int cells)
 {
-    LoadCost cost;
-    double peak = 0;
-    for (auto _ : state) {
-        cost = MeasureLoadInChild([definition]() -> std::function<bool()> {
-            auto* scene = new LayerBenchScene;   // the screen size the generated picture takes
-            auto* file = new QScriptFile;
-            auto* control = new QCellControl;
-            if (!file->Load(definition, -1))
-                std::abort();
-            (void)scene;
-            return [file, control] {
-                LoadCgDefinition(*file, *control, 0);
-                return control->GetCgCount() > 0;
-            };
-        });
-        state.SetIterationTime(cost.seconds);
-        peak = std::max(peak, cost.peakBytes);
-    }
-    state.counters["peak_MB"] = peak / 1e6;
+    ReportLoadInChild(state, [definition]() -> std::function<bool()> {
+        auto* scene = new LayerBenchScene;   // the screen size the generated picture takes
+        auto* file = new QScriptFile;
+        auto* control = new QCellControl;
+        if (!file->Load(definition, -1))
+            std::abort();
+        (void)scene;
+        return [file, control] {
+            LoadCgDefinition(*file, *control, 0);
+            return control->GetCgCount() > 0;
+        };
+    });
     state.counters["cells"] = cells;
-    state.counters["accepted"] = cost.accepted;
 }
 
 void BM_CutFile400(benchmark::State& state)
@@ -167,23 +159,15 @@ void ReportTurns(benchmark::State& state, std::function<void(LayerBenchScene&, i
     const int layers = static_cast<int>(state.range(0));
     const int turns = static_cast<int>(state.range(1));
     const std::size_t kept = keptPixels(turns, layers);
-    LoadCost cost;
-    double peak = 0;
-    for (auto _ : state) {
-        cost = MeasureLoadInChild([=]() -> std::function<bool()> {
-            auto* scene = new LayerBenchScene;
-            const std::size_t pixels = CDIBSurfaceImpl::LivePixelBytes();
-            return [=] {
-                for (int i = 0; i < turns; ++i)
-                    turn(*scene, i % layers);
-                return CDIBSurfaceImpl::LivePixelBytes() - pixels == kept;
-            };
-        });
-        state.SetIterationTime(cost.seconds);
-        peak = std::max(peak, cost.peakBytes);
-    }
-    state.counters["peak_MB"] = peak / 1e6;
-    state.counters["accepted"] = cost.accepted;
+    ReportLoadInChild(state, [=]() -> std::function<bool()> {
+        auto* scene = new LayerBenchScene;
+        const std::size_t pixels = CDIBSurfaceImpl::LivePixelBytes();
+        return [=] {
+            for (int i = 0; i < turns; ++i)
+                turn(*scene, i % layers);
+            return CDIBSurfaceImpl::LivePixelBytes() - pixels == kept;
+        };
+    });
 }
 
 // The loop that clears each layer after showing it: nothing is kept.

@@ -18,15 +18,11 @@ namespace {
 std::mutex g_ResponderLock;
 MessageBoxResponder g_Responder;
 
-std::string ToUtf8(const std::string& cp932)
-{
-    return EngineTextForDisplay(cp932);
-}
-
 // "caption: text" on stderr, in one write.
 void WriteToStderr(const CMessageBoxRequest& request)
 {
-    const std::string line = ToUtf8(request.caption) + ": " + ToUtf8(request.text) + "\n";
+    const std::string line =
+        EngineTextForDisplay(request.caption) + ": " + EngineTextForDisplay(request.text) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
 }
@@ -35,8 +31,8 @@ void WriteToStderr(const CMessageBoxRequest& request)
 // no renderer exists for ours. False when it could not be shown.
 bool ShowSdlMessageBox(const CMessageBoxRequest& request, int& answer)
 {
-    const std::string caption = ToUtf8(request.caption);
-    const std::string text = ToUtf8(request.text);
+    const std::string caption = EngineTextForDisplay(request.caption);
+    const std::string text = EngineTextForDisplay(request.text);
     std::vector<SDL_MessageBoxButtonData> buttons;
     auto add = [&](int value, const char* label) {
         Uint32 flags = 0;

@@ -329,25 +329,14 @@ bool HostToEnginePath(std::string_view hostPath, std::string& enginePath)
         return false;
     if (hostPath.empty())
         return true;
-    const bool absolute = !hostPath.empty() && hostPath.front() == '/';
-    const bool folder = !hostPath.empty() && hostPath.back() == '/';
-    // Each name keeps the host's bytes ("¥", "〜", a byte that is not UTF-8 alike), and a "." or
-    // ".." the host wrote stays for the walk to resolve; only "." steps, which mean the same
-    // folder either way, and empty names between slashes are dropped.
+    const bool absolute = hostPath.front() == '/';
+    const bool folder = hostPath.back() == '/';
+    // Each name keeps the host's bytes ("¥", "〜", a byte that is not UTF-8 alike), and a ".."
+    // the host wrote stays for the walk to resolve.
+    const std::vector<std::string_view> names = HostPathNames(hostPath);
     std::vector<std::string> parts;
-    std::vector<std::string_view> names;
-    std::size_t start = 0;
-    while (start <= hostPath.size()) {
-        std::size_t slash = hostPath.find('/', start);
-        if (slash == std::string_view::npos)
-            slash = hostPath.size();
-        const std::string_view name = hostPath.substr(start, slash - start);
-        if (!name.empty() && name != ".") {
-            names.push_back(name);
-            parts.push_back(HostNameToEngineText(name));
-        }
-        start = slash + 1;
-    }
+    for (const std::string_view name : names)
+        parts.push_back(HostNameToEngineText(name));
     std::string converted = absolute ? "Z:\\" : "";
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0)
@@ -364,6 +353,21 @@ bool HostToEnginePath(std::string_view hostPath, std::string& enginePath)
         GivenFolders().Add(parts, names, folder ? parts.size() : parts.size() - (parts.empty() ? 0 : 1));
     enginePath = std::move(converted);
     return true;
+}
+
+std::vector<std::string_view> HostPathNames(std::string_view hostPath)
+{
+    std::vector<std::string_view> names;
+    for (std::size_t start = 0; start <= hostPath.size();) {
+        std::size_t slash = hostPath.find('/', start);
+        if (slash == std::string_view::npos)
+            slash = hostPath.size();
+        const std::string_view name = hostPath.substr(start, slash - start);
+        if (!name.empty() && name != ".")
+            names.push_back(name);
+        start = slash + 1;
+    }
+    return names;
 }
 
 bool FindHostNameSpelling(const std::string& folderHostPath, const std::string& name, std::string& actual)

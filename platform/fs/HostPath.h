@@ -3,6 +3,7 @@
 // root such as "C:\") and host paths (UTF-8, "/") meet here and nowhere else.
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Maps an engine path to the host path of the same file.
 // - "\" and "/" both separate components; a drive-like root ("C:\", "Z:\") maps to "/",
@@ -26,6 +27,10 @@ bool EngineToHostPath(std::string_view enginePath, std::string& hostPath);
 // behind the root "Z:\" ("/home/a" -> "Z:\home\a"). A relative path stays relative. The folders
 // of an absolute path are noted as the host's own. False only for a path holding a NUL byte.
 bool HostToEnginePath(std::string_view hostPath, std::string& enginePath);
+
+// The names of a host path between its "/", without empty names and "." (the same folder); a
+// ".." stays, for the walk to resolve as the system does.
+std::vector<std::string_view> HostPathNames(std::string_view hostPath);
 
 // The spelling of the name in the folder (host paths, as EngineToHostPath matches a component):
 // the exact one when present, else one of another letter case or shared code; false when none

@@ -1,12 +1,11 @@
 #include "platform/text/HostNameText.h"
 
-#include <iconv.h>
-
 #include <cstdio>
 
 #include "platform/text/Cp932LeadByte.h"
 #include "platform/text/Cp932Text.h"
 #include "platform/text/Cp932Variants.h"
+#include "platform/text/TextEncodingCheck.h"
 
 namespace {
 
@@ -49,100 +48,12 @@ bool IsKeepableByte(int byte)
     return byte >= 0x80 || byte == '\\' || byte == '.';
 }
 
-// The length of the well-formed UTF-8 character at pos (no overlong forms, no surrogates, at
-// most U+10FFFF); 0 when the byte there starts none. The code point goes to cp.
-std::size_t Utf8CharAt(std::string_view text, std::size_t pos, char32_t& cp)
+// The text's code page 932 bytes when they read back as the very same text. A name as a rule
+// does whole; one that does not is looked at a character at a time.
+bool RoundTrips(std::string_view utf8, std::string& cp932)
 {
-    const auto b0 = static_cast<unsigned char>(text[pos]);
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    }
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2;
-        cp = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3;
-        cp = b0 & 0x0F;
-        if (b0 == 0xE0)
-            low = 0xA0;
-        else if (b0 == 0xED)
-            high = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4;
-        cp = b0 & 0x07;
-        if (b0 == 0xF0)
-            low = 0x90;
-        else if (b0 == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (pos + length > text.size())
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto b = static_cast<unsigned char>(text[pos + i]);
-        if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF))
-            return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    return length;
-}
-
-// One character at a time both ways through the code page, with descriptors kept per thread.
-class CharacterConverter {
-public:
-    CharacterConverter()
-        : m_ToCp932(::iconv_open("CP932", "UTF-8")), m_FromCp932(::iconv_open("UTF-8", "CP932"))
-    {
-    }
-    ~CharacterConverter()
-    {
-        if (m_ToCp932 != kNone)
-            ::iconv_close(m_ToCp932);
-        if (m_FromCp932 != kNone)
-            ::iconv_close(m_FromCp932);
-    }
-    CharacterConverter(const CharacterConverter&) = delete;
-    CharacterConverter& operator=(const CharacterConverter&) = delete;
-
-    // The character's code page 932 bytes when they read back as the very same character.
-    bool RoundTrip(std::string_view utf8, std::string& cp932)
-    {
-        std::string back;
-        return Convert(m_ToCp932, utf8, cp932) && !cp932.empty() && Convert(m_FromCp932, cp932, back) &&
-               back == utf8;
-    }
-
-private:
-    static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
-
-    static bool Convert(iconv_t cd, std::string_view in, std::string& out)
-    {
-        if (cd == kNone)
-            return false;
-        ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        char buffer[16];
-        char* src = const_cast<char*>(in.data());
-        std::size_t srcLeft = in.size();
-        char* dst = buffer;
-        std::size_t dstLeft = sizeof buffer;
-        if (::iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || srcLeft != 0)
-            return false;
-        out.assign(buffer, dst);
-        return true;
-    }
-
-    iconv_t m_ToCp932;
-    iconv_t m_FromCp932;
-};
-
-CharacterConverter& Converter()
-{
-    thread_local CharacterConverter converter;
-    return converter;
+    std::string back;
+    return Utf8ToCp932(utf8, cp932) && !cp932.empty() && Cp932ToUtf8(cp932, back) && back == utf8;
 }
 
 bool IsPlainAscii(std::string_view text)
@@ -166,7 +77,7 @@ void AppendShownHostBytes(std::string& out, std::string_view bytes)
 {
     for (std::size_t at = 0; at < bytes.size();) {
         char32_t cp;
-        const std::size_t length = Utf8CharAt(bytes, at, cp);
+        const std::size_t length = Utf8CharLength(bytes, at, cp);
         if (length == 0) {
             AppendByteEscape(out, static_cast<unsigned char>(bytes[at]));
             ++at;
@@ -204,17 +115,19 @@ std::string HostNameToEngineText(std::string_view hostName)
             AppendKeptByte(out, static_cast<unsigned char>(dot));
         return out;
     }
+    std::string out;
     if (IsPlainAscii(hostName))
         return std::string(hostName);
-    std::string out;
-    CharacterConverter& converter = Converter();
+    if (hostName.find('\\') == std::string_view::npos && RoundTrips(hostName, out))
+        return out;
+    out.clear();
     for (std::size_t at = 0; at < hostName.size();) {
         char32_t cp;
-        std::size_t length = Utf8CharAt(hostName, at, cp);
+        std::size_t length = Utf8CharLength(hostName, at, cp);
         std::string cp932;
         if (length == 0) {
             length = 1;  // not UTF-8: the byte itself is kept
-        } else if (cp != U'\\' && (cp < 0x80 || converter.RoundTrip(hostName.substr(at, length), cp932))) {
+        } else if (cp != U'\\' && (cp < 0x80 || RoundTrips(hostName.substr(at, length), cp932))) {
             out += cp < 0x80 ? std::string(1, static_cast<char>(cp)) : cp932;
             at += length;
             continue;
@@ -302,10 +215,12 @@ bool HostNameToCp932Spelling(std::string_view hostName, std::string& cp932)
         cp932.assign(hostName);
         return true;
     }
-    CharacterConverter& converter = Converter();
+    if (hostName.find('\\') == std::string_view::npos && RoundTrips(hostName, cp932))
+        return true;
+    cp932.clear();
     for (std::size_t at = 0; at < hostName.size();) {
         char32_t cp;
-        const std::size_t length = Utf8CharAt(hostName, at, cp);
+        const std::size_t length = Utf8CharLength(hostName, at, cp);
         if (length == 0 || cp == U'\\')
             return false;
         std::string letter;
@@ -314,7 +229,7 @@ bool HostNameToCp932Spelling(std::string_view hostName, std::string& cp932)
         } else if (const unsigned shared = Cp932SharedCodeOf(cp)) {
             cp932 += static_cast<char>(shared >> 8);
             cp932 += static_cast<char>(shared & 0xFF);
-        } else if (converter.RoundTrip(hostName.substr(at, length), letter)) {
+        } else if (RoundTrips(hostName.substr(at, length), letter)) {
             cp932 += letter;
         } else {
             cp932.clear();

@@ -5,38 +5,44 @@
 #include <algorithm>
 #include <string>
 
+std::size_t Utf8CharLength(std::string_view text, std::size_t at, char32_t& code)
+{
+    const auto first = static_cast<unsigned char>(text[at]);
+    if (first < 0x80) {
+        code = first;
+        return 1;
+    }
+    std::size_t length = 0;
+    char32_t smallest = 0;
+    if (first >= 0xC2 && first <= 0xDF)
+        length = 2, code = first & 0x1F, smallest = 0x80;
+    else if (first >= 0xE0 && first <= 0xEF)
+        length = 3, code = first & 0x0F, smallest = 0x800;
+    else if (first >= 0xF0 && first <= 0xF4)
+        length = 4, code = first & 0x07, smallest = 0x10000;
+    else
+        return 0;
+    if (at + length > text.size())
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (next & 0x3F);
+    }
+    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
 bool IsWellFormedUtf8(std::string_view bytes)
 {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        char32_t code = 0;
-        char32_t smallest = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2, code = c & 0x1F, smallest = 0x80;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3, code = c & 0x0F, smallest = 0x800;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4, code = c & 0x07, smallest = 0x10000;
-        } else {
+    char32_t code;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t length = Utf8CharLength(bytes, at, code);
+        if (length == 0)
             return false;
-        }
-        if (i + length > bytes.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += length;
+        at += length;
     }
     return true;
 }

@@ -32,20 +32,11 @@ std::string AbsoluteHostPath(std::string_view argument)
     }
     absolute.append(argument);
 
-    std::vector<std::string_view> names;
+    const std::vector<std::string_view> names = HostPathNames(absolute);
     std::size_t lastStepUp = 0;  // names up to and including the last ".."
-    for (std::size_t start = 0; start <= absolute.size();) {
-        std::size_t slash = absolute.find('/', start);
-        if (slash == std::string::npos)
-            slash = absolute.size();
-        const std::string_view name = std::string_view(absolute).substr(start, slash - start);
-        if (!name.empty() && name != ".") {
-            names.push_back(name);
-            if (name == "..")
-                lastStepUp = names.size();
-        }
-        start = slash + 1;
-    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == "..")
+            lastStepUp = i + 1;
     std::string text = JoinNames(names, names.size());
     if (lastStepUp == 0)
         return text;

@@ -28,10 +28,10 @@ void AppendPixels(std::vector<std::uint8_t>& bytes, std::span<const std::uint32_
     }
 }
 
-// A size of 0 up to the given one.
-bool SizeFits(std::uint32_t width, std::uint32_t height, int largestWidth, int largestHeight)
+// A size whose sides are 0 up to the given one.
+bool SizeFits(std::uint32_t width, std::uint32_t height, int largestSide)
 {
-    return width <= std::uint32_t(largestWidth) && height <= std::uint32_t(largestHeight);
+    return width <= std::uint32_t(largestSide) && height <= std::uint32_t(largestSide);
 }
 
 } // namespace
@@ -90,7 +90,7 @@ std::optional<QSlotHeader> ParseSlotHeader(std::span<const std::uint8_t> bytes, 
     const std::uint32_t width = WordAt(bytes, 7);
     const std::uint32_t height = WordAt(bytes, 8);
     const std::uint32_t count = WordAt(bytes, 9);
-    if (!SizeFits(width, height, kLargestThumbnailSide, kLargestThumbnailSide) || count > kMaxSaveLetters)
+    if (!SizeFits(width, height, kLargestThumbnailSide) || count > kMaxSaveLetters)
         return std::nullopt;
     header.thumbnailWidth = static_cast<int>(width);
     header.thumbnailHeight = static_cast<int>(height);
@@ -98,7 +98,7 @@ std::optional<QSlotHeader> ParseSlotHeader(std::span<const std::uint8_t> bytes, 
         const std::size_t at = 16 + 4 * j;
         const std::uint32_t letterWidth = WordAt(bytes, at + 2);
         const std::uint32_t letterHeight = WordAt(bytes, at + 3);
-        if (!SizeFits(letterWidth, letterHeight, kLargestLetterSide, kLargestLetterSide))
+        if (!SizeFits(letterWidth, letterHeight, kLargestLetterSide))
             return std::nullopt;
         header.letters.push_back({static_cast<int>(WordAt(bytes, at)), static_cast<int>(WordAt(bytes, at + 1)),
                                   static_cast<int>(letterWidth), static_cast<int>(letterHeight)});

@@ -54,8 +54,9 @@ std::vector<std::uint8_t> MakeSlotHeaderBytes(const QSlotHeader& header, std::sp
 
 // The header of a slot file of fileSize bytes from its first 2048 bytes; none when the file is
 // shorter than the header, a count or size is out of range (more than 80 letters, a thumbnail
-// side past kLargestThumbnailSide, a letter side past kLargestLetterSide), or word 0 is not the header's own length or does not lie inside the file.
-// Letter places are any; the page checks them against its cell.
+// side past kLargestThumbnailSide, a letter side past kLargestLetterSide), or word 0 is not the
+// header's own length or does not lie inside the file. Letter places are any; the page checks
+// them against its cell.
 std::optional<QSlotHeader> ParseSlotHeader(std::span<const std::uint8_t> bytes, std::uint64_t fileSize);
 
 // A whole slot file's header and the bytes up to the saved game; none when it cannot be read or

@@ -37,6 +37,15 @@ std::string MakeQlsFolder(const std::string& folder)
 constexpr const char* kUserFileEndings[] = {"INI", "SGV", "IPL"};
 constexpr UserFileKind kUserFileKinds[] = {UserFileKind::Settings, UserFileKind::Variables, UserFileKind::ReadLines};
 
+// The player's files under a prefix are named after its program: each is found as spelt or in
+// another letter case ("GAME.SGV" beside "Game.x86_64" is that game's), never as the other
+// character of a shared code, which would be another game's file ("x〜" is not "x～").
+void NoteUserFileNames(const std::string& prefix)
+{
+    for (const char* ending : {"INI", "IPL", "S"})  // "S": the variables, the slots, what is set aside
+        NoteHostMadeNames(prefix + ending);
+}
+
 // A name that stands for a player's file: a symbolic link to nowhere is only a file not made yet.
 // Another user's link, wherever it leads, is not followed to see: it is there.
 bool IsUserFileThere(const std::string& name)
@@ -187,6 +196,7 @@ std::string QEnvPath::FindUserFolder()
         if (folder.empty())
             continue;
         const std::string prefix = folder + BaseName;
+        NoteUserFileNames(prefix);
         UserFileStates states{};
         for (std::size_t k = 0; k < states.size(); ++k)
             states[k] = FindUserFileState(prefix + kUserFileEndings[k]);

@@ -25,6 +25,7 @@ struct ChasePart {
     std::string name;
     bool anyCase;  // a name of the path asked for, found whatever its letter case; a link's
                    // target is spelt as the kernel would take it
+    HostNameMatch match = HostNameMatch::GameName;  // how, when anyCase
 };
 
 void SplitHostNames(const std::string& path, bool anyCase, std::deque<ChasePart>& parts)
@@ -36,7 +37,8 @@ void SplitHostNames(const std::string& path, bool anyCase, std::deque<ChasePart>
         if (slash == std::string::npos)
             slash = path.size();
         if (slash > start)
-            split.push_back({path.substr(start, slash - start), anyCase});
+            split.push_back({path.substr(start, slash - start), anyCase,
+                             anyCase ? HostNameMatchOf(std::string_view(path).substr(0, slash)) : HostNameMatch::GameName});
         start = slash + 1;
     }
     parts.insert(parts.begin(), split.begin(), split.end());
@@ -124,7 +126,7 @@ int OpenNameOfAnyCase(int folder, const std::string& folderPath, ChasePart& part
     // The cache may hold this spelling of a name gone since: forget it, then look again.
     NoteHostPathRemoved(JoinHostName(folderPath, part.name));
     std::string actual;
-    if (!FindHostNameSpelling(folderPath, part.name, actual) || actual == part.name) {
+    if (!FindHostNameSpelling(folderPath, part.name, part.match, actual) || actual == part.name) {
         errno = ENOENT;
         return -1;
     }

@@ -96,6 +96,8 @@ bool ListHostFolder(std::string_view engineFolder, std::vector<HostFolderEntry>&
             named = false;
             break;
         }
+        entry.exactName = HostNameToEngineText(name);
+        entry.hostPath = host + std::string(name);
         struct stat st {};
         entry.folder = ::lstat((host + std::string(name)).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
         entries.push_back(std::move(entry));

@@ -17,6 +17,10 @@ bool GetHostConfigHomeFolder(std::string& engineFolder);
 
 struct HostFolderEntry {
     std::string name;  // its one code page 932 spelling (HostNameToCp932Spelling)
+    // Engine text that names this very entry (HostNameToEngineText), never a twin of another
+    // letter case or shared code that the spelling above would also find.
+    std::string exactName;
+    std::string hostPath;  // its host path, as the host spells it
     // A folder itself; a link to a folder is not one, so that walks never follow links (a
     // link could lead back up the tree).
     bool folder = false;

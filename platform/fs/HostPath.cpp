@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -27,6 +29,19 @@ std::string FoldCase(std::string_view name)
             c = static_cast<char>(c - 'A' + 'a');
     FoldCp932SharedCodes(folded);
     return folded;
+}
+
+bool DiffersInLetterCaseOnly(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+        const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
+        if (x != y)
+            return false;
+    }
+    return true;
 }
 
 // One folder's entries by folded name; several entries may fold alike on Linux.
@@ -58,15 +73,15 @@ struct CachedFolder {
 
 class FolderCache {
 public:
-    // The entry of folder matching name: the exact spelling when present, else the first
-    // that folds alike. A miss costs one stat of the folder: the listing is scanned again
-    // only when the folder changed since (its modification time, or another folder in its
-    // place) or when the listing was made too soon after a change to be sure of.
-    bool Find(const std::string& folder, const std::string& name, std::string& actual)
+    // The entry of folder matching name (Pick). A miss costs one stat of the folder: the
+    // listing is scanned again only when the folder changed since (its modification time, or
+    // another folder in its place) or when the listing was made too soon after a change to be
+    // sure of.
+    bool Find(const std::string& folder, const std::string& name, HostNameMatch match, std::string& actual)
     {
         std::lock_guard lock(m_Lock);
         auto it = m_Folders.find(folder);
-        if (it != m_Folders.end() && Pick(it->second.listing, name, actual))
+        if (it != m_Folders.end() && Pick(it->second.listing, name, match, actual))
             return true;
         FolderStamp stamp;
         if (!Stamp(folder, stamp)) {
@@ -86,7 +101,7 @@ public:
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
         cached.settled = now.tv_sec - stamp.modified.tv_sec > kStampStepSeconds;
-        const bool found = Pick(cached.listing, name, actual);
+        const bool found = Pick(cached.listing, name, match, actual);
         m_Folders[folder] = std::move(cached);
         return found;
     }
@@ -134,18 +149,29 @@ public:
     }
 
 private:
-    static bool Pick(const FolderListing& listing, const std::string& name, std::string& actual)
+    // The exact spelling when present, else one that differs in letter case only, else (for a
+    // game's name) one with the other character of a shared code. Of several alike, the first in
+    // byte order, so the folder's own order never decides.
+    static bool Pick(const FolderListing& listing, const std::string& name, HostNameMatch match, std::string& actual)
     {
         auto it = listing.find(FoldCase(name));
-        if (it == listing.end() || it->second.empty())
+        if (it == listing.end())
             return false;
-        for (const auto& s : it->second) {
-            if (s == name) {
-                actual = s;
+        const std::string* caseTwin = nullptr;
+        const std::string* codeTwin = nullptr;
+        for (const std::string& spelling : it->second) {
+            if (spelling == name) {
+                actual = spelling;
                 return true;
             }
+            const std::string*& twin = DiffersInLetterCaseOnly(spelling, name) ? caseTwin : codeTwin;
+            if (!twin || spelling < *twin)
+                twin = &spelling;
         }
-        actual = it->second.front();
+        const std::string* pick = caseTwin ? caseTwin : match == HostNameMatch::GameName ? codeTwin : nullptr;
+        if (!pick)
+            return false;
+        actual = *pick;
         return true;
     }
 
@@ -249,28 +275,29 @@ void SplitHostPath(const std::string& hostPath, std::string& folder, std::string
     }
 }
 
-} // namespace
-
-bool EngineToHostPath(std::string_view enginePath, std::string& hostPath)
+bool IsEngineSeparator(char c)
 {
-    hostPath.clear();
+    return c == '\\' || c == '/';
+}
+
+// An engine path's components, split double-byte aware (a trail byte 0x5C is not a separator),
+// and whether it is absolute: "\\srv\share\x", a drive-like root ("C:\", any letter) or a
+// leading separator. The engine's own "." and ".." are steps along the text, as the game's paths
+// mean them; a host folder's dots are kept host bytes, which the walk resolves as the system does.
+std::vector<std::string> SplitEnginePath(std::string_view enginePath, bool& absolute)
+{
     std::size_t pos = 0;
-    bool absolute = false;
-    auto isSep = [](char c) { return c == '\\' || c == '/'; };
-    if (enginePath.size() >= 2 && isSep(enginePath[0]) && isSep(enginePath[1])) {
+    absolute = false;
+    if (enginePath.size() >= 2 && IsEngineSeparator(enginePath[0]) && IsEngineSeparator(enginePath[1])) {
         absolute = true;  // "\\srv\share\x" -> "/srv/share/x"
         pos = 2;
     } else if (enginePath.size() >= 2 && enginePath[1] == ':' &&
                ((enginePath[0] >= 'A' && enginePath[0] <= 'Z') || (enginePath[0] >= 'a' && enginePath[0] <= 'z'))) {
         absolute = true;  // any drive-like root is "/"
         pos = 2;
-    } else if (!enginePath.empty() && isSep(enginePath[0])) {
+    } else if (!enginePath.empty() && IsEngineSeparator(enginePath[0])) {
         absolute = true;
     }
-
-    // Components, split double-byte aware: a trail byte 0x5C is not a separator. The engine's
-    // own "." and ".." are steps along the text, as the game's paths mean them; a host folder's
-    // dots are kept host bytes, which the walk resolves as the system does.
     std::vector<std::string> parts;
     std::string current;
     auto flush = [&]() {
@@ -286,28 +313,100 @@ bool EngineToHostPath(std::string_view enginePath, std::string& hostPath)
         current.clear();
     };
     for (std::size_t i = pos; i < enginePath.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(enginePath[i]);
-        if (IsCp932LeadByte(c) && i + 1 < enginePath.size()) {
-            current += enginePath[i];
+        const char c = enginePath[i];
+        if (IsCp932LeadByte(static_cast<unsigned char>(c)) && i + 1 < enginePath.size()) {
+            current += c;
             current += enginePath[++i];
-        } else if (isSep(static_cast<char>(c))) {
+        } else if (IsEngineSeparator(c)) {
             flush();
         } else {
-            current += static_cast<char>(c);
+            current += c;
         }
     }
     flush();
+    return parts;
+}
+
+// The names the programs make from a host name, by the engine folder they stand in (its
+// components joined as "\a\b" behind "/" when absolute) and the start of the name; and the
+// host paths EngineToHostPath gave for them, so that the walk finds them by the same rule.
+class HostMadeNames {
+public:
+    void Add(std::string folderKey, std::string stem)
+    {
+        std::lock_guard lock(m_Lock);
+        auto& stems = m_Stems[std::move(folderKey)];
+        if (std::find(stems.begin(), stems.end(), stem) == stems.end())
+            stems.push_back(std::move(stem));
+        m_Any = true;
+    }
+
+    bool Any() const { return m_Any.load(std::memory_order_relaxed); }
+
+    bool IsMade(const std::string& folderKey, std::string_view name)
+    {
+        std::lock_guard lock(m_Lock);
+        const auto it = m_Stems.find(folderKey);
+        if (it == m_Stems.end())
+            return false;
+        return std::any_of(it->second.begin(), it->second.end(),
+                           [&](const std::string& stem) { return name.starts_with(stem); });
+    }
+
+    void NoteHostPath(const std::string& hostPath)
+    {
+        std::lock_guard lock(m_Lock);
+        m_HostPaths.insert(hostPath);
+    }
+
+    bool IsHostPath(const std::string& hostPath)
+    {
+        std::lock_guard lock(m_Lock);
+        return m_HostPaths.contains(hostPath);
+    }
+
+private:
+    std::mutex m_Lock;
+    std::atomic<bool> m_Any{false};
+    std::unordered_map<std::string, std::vector<std::string>> m_Stems;
+    std::unordered_set<std::string> m_HostPaths;
+};
+
+HostMadeNames& MadeNames()
+{
+    static HostMadeNames names;
+    return names;
+}
+
+// The key of a folder (HostMadeNames) one component further down.
+void ExtendFolderKey(std::string& key, const std::string& part)
+{
+    key.append("\\").append(part);
+}
+
+} // namespace
+
+bool EngineToHostPath(std::string_view enginePath, std::string& hostPath)
+{
+    hostPath.clear();
+    bool absolute = false;
+    const std::vector<std::string> parts = SplitEnginePath(enginePath, absolute);
 
     const std::size_t given = absolute ? GivenFolders().GivenCount(parts) : 0;
+    const bool anyMade = MadeNames().Any();
+    std::string folderKey = absolute ? "/" : "";
     std::string result = absolute ? "/" : "";
     bool folderExists = true;  // once a folder is missing, later names keep their spelling
+    std::vector<std::size_t> madeEnds;  // where the host path of each name made from a host name ends
     for (std::size_t i = 0; i < parts.size(); ++i) {
         std::string name;
         if (!EngineTextToHostName(parts[i], name))
             return false;
+        const bool made = anyMade && MadeNames().IsMade(folderKey, parts[i]);
         if (i >= given && name != ".." && name != "." && folderExists) {
             std::string actual;
-            if (Cache().Find(result, name, actual))  // result: "/", "/a/b", "" or "a/b"
+            // result: "/", "/a/b", "" or "a/b"
+            if (Cache().Find(result, name, made ? HostNameMatch::LetterCase : HostNameMatch::GameName, actual))
                 name = actual;
             else
                 folderExists = false;
@@ -315,7 +414,13 @@ bool EngineToHostPath(std::string_view enginePath, std::string& hostPath)
         if (!result.empty() && result.back() != '/')
             result += '/';
         result += name;
+        if (made)
+            madeEnds.push_back(result.size());
+        if (anyMade)
+            ExtendFolderKey(folderKey, parts[i]);
     }
+    for (const std::size_t end : madeEnds)
+        MadeNames().NoteHostPath(result.substr(0, end));
     if (result.empty())
         result.push_back('.');  // the working folder itself
     hostPath = std::move(result);
@@ -370,12 +475,43 @@ std::vector<std::string_view> HostPathNames(std::string_view hostPath)
     return names;
 }
 
-bool FindHostNameSpelling(const std::string& folderHostPath, const std::string& name, std::string& actual)
+bool FindHostNameSpelling(const std::string& folderHostPath, const std::string& name, HostNameMatch match,
+                          std::string& actual)
 {
     const std::string path = folderHostPath == "/" ? "/" + name : folderHostPath + "/" + name;
     if (GivenFolders().IsGiven(path))
         return false;  // the host's own spelling stands
-    return Cache().Find(folderHostPath, name, actual);
+    return Cache().Find(folderHostPath, name, match, actual);
+}
+
+void NoteHostMadeNames(std::string_view enginePrefix)
+{
+    // The folder part and the start of the name, split at the last separator (double-byte aware;
+    // "C:name" stands in the root).
+    const bool drive = enginePrefix.size() >= 2 && enginePrefix[1] == ':';
+    std::size_t nameStart = drive ? 2 : 0;
+    for (std::size_t i = nameStart; i < enginePrefix.size(); ++i) {
+        if (IsCp932LeadByte(static_cast<unsigned char>(enginePrefix[i])) && i + 1 < enginePrefix.size())
+            ++i;
+        else if (IsEngineSeparator(enginePrefix[i]))
+            nameStart = i + 1;
+    }
+    const std::string_view stem = enginePrefix.substr(nameStart);
+    if (stem.empty())
+        return;
+    bool absolute = false;
+    const std::vector<std::string> folder = SplitEnginePath(enginePrefix.substr(0, nameStart), absolute);
+    std::string folderKey = absolute ? "/" : "";
+    for (const std::string& part : folder)
+        ExtendFolderKey(folderKey, part);
+    MadeNames().Add(std::move(folderKey), std::string(stem));
+}
+
+HostNameMatch HostNameMatchOf(std::string_view hostPath)
+{
+    if (!MadeNames().Any())
+        return HostNameMatch::GameName;
+    return MadeNames().IsHostPath(std::string(hostPath)) ? HostNameMatch::LetterCase : HostNameMatch::GameName;
 }
 
 void NoteHostPathCreated(const std::string& hostPath)

@@ -11,9 +11,11 @@
 //   (to the process's working folder).
 // - Each component is converted to its host name (HostNameText.h: code page 932 to UTF-8, kept
 //   host bytes as they were). The folders a host path named (HostToEnginePath) keep that very
-//   spelling. Every other component is looked up in its folder whatever its letter case (ASCII
-//   letters) and whichever character of a shared code it has ("〜" U+301C or "～" U+FF5E for
-//   0x8160), the exact spelling first, through a cache of folder listings. A miss rescans the
+//   spelling. Every other component is looked up in its folder through a cache of folder
+//   listings: the exact spelling, else one of another letter case (ASCII letters), else, for a
+//   name a game writes, one with the other character of a shared code ("〜" U+301C or "～"
+//   U+FF5E for 0x8160); a name made from a host name (NoteHostMadeNames) never takes one of
+//   those, which is another file. Of several alike the first in byte order. A miss rescans the
 //   folder only when its modification time changed since it was listed (one stat), so
 //   names that live only in a pack archive cost no listing. A component that does not
 //   exist keeps its own spelling, so the result also names a file to create.
@@ -32,10 +34,27 @@ bool HostToEnginePath(std::string_view hostPath, std::string& enginePath);
 // ".." stays, for the walk to resolve as the system does.
 std::vector<std::string_view> HostPathNames(std::string_view hostPath);
 
+// How a name whose exact spelling is missing is found in its folder.
+enum class HostNameMatch {
+    GameName,    // a name a game writes: another letter case, else another character of a shared code
+    LetterCase,  // a name made from a host name: another letter case only
+};
+
 // The spelling of the name in the folder (host paths, as EngineToHostPath matches a component):
-// the exact one when present, else one of another letter case or shared code; false when none
-// is known, and for a folder a host path named (its spelling is the host's).
-bool FindHostNameSpelling(const std::string& folderHostPath, const std::string& name, std::string& actual);
+// the exact one when present, else one the match allows; false when none is known, and for a
+// folder a host path named (its spelling is the host's).
+bool FindHostNameSpelling(const std::string& folderHostPath, const std::string& name, HostNameMatch match,
+                          std::string& actual);
+
+// Names the programs make from a host name (the player's own files from its program's name, a
+// tool's output and the partner of its input from the names it was given): every name in the
+// prefix's folder that begins with the prefix's last part ("Z:\p\Foo." covers "Foo.INI" and
+// "Foo.S01"; a whole name covers itself) is found as spelt or in another letter case only.
+void NoteHostMadeNames(std::string_view enginePrefix);
+
+// For the walk (HostChase.h): how the last name of a host path that EngineToHostPath gave is
+// found again (LetterCase for one that covers a name made from a host name).
+HostNameMatch HostNameMatchOf(std::string_view hostPath);
 
 // Cache upkeep for the engine's own writes (HostFile calls these; others rarely need to).
 void NoteHostPathCreated(const std::string& hostPath);

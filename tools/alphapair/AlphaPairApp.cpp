@@ -1,6 +1,7 @@
 #include "tools/alphapair/AlphaPairApp.h"
 
 #include "foundation/runtime/NamedMutex.h"
+#include "platform/fs/HostPath.h"
 #include "platform/fs/HostPathForMessage.h"
 #include "platform/toolshell/ToolShell.h"
 #include "tools/alphapair/PairConvert.h"
@@ -24,6 +25,11 @@ bool ConvertSource(const std::string& source, const CPairSettings& settings)
                         QMessageBoxKind::Information);
         return false;
     }
+    // The pair and the output are named after the picture the user named: each is found as
+    // spelt or in another letter case, never as the other character of a shared code, which is
+    // another picture ("x〜.QGA" is not "x～.QGA").
+    for (const std::string* name : {&black, &white, &output})
+        NoteHostMadeNames(*name);
     return ConvertPair(black, white, output);
 }
 

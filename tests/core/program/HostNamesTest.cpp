@@ -285,4 +285,80 @@ TEST(HostNames, AScriptsSharedCodeFindsEitherSpellingOnDisk)
     }
 }
 
+// The player's own files are named after its program as spelt: the games "x〜" and "x～" (both
+// 0x8160 in code page 932) in one play folder keep theirs apart, and "X〜.SGV" in another letter
+// case is still "x〜"'s.
+TEST(HostNames, TwoGamesWhoseNamesShareACodeKeepTheirOwnFiles)
+{
+    const std::string wave = "x\xE3\x80\x9C", fullWidth = "x\xEF\xBD\x9E";
+    CTempFolder root;
+    const fs::path play = fs::path(root.Host()) / "play";
+    for (const auto& [name, mark] : {std::pair{wave, "wave"}, std::pair{fullWidth, "full"}}) {
+        fs::create_directories(play / name);
+        fs::create_symlink(QLS_PLAYER_PATH, play / (name + ".x86_64"));
+        // Each start script stands outside the game folders, whose names a script spells alike.
+        WriteFile(play / name / "Game.qls", "$GSS = \"" + std::string(mark) + ".qsn\"\r\n@CDG #ply\r\n");
+        WriteFile(play / (std::string(mark) + ".qsn"),
+                  "@CSS #ply, #ply+1\r\n@FWN \"ply\", #ply\r\n@FWN \"" + std::string(mark) + "\", 1\r\n@CED\r\n");
+    }
+    const ChildEnvironment elsewhere{{"XDG_DATA_HOME", root.Host("data")}, {"XDG_CONFIG_HOME", root.Host("config")}};
+    ASSERT_EQ(Play(play / (fullWidth + ".x86_64"), play, root.Host("output.txt"), elsewhere).status, 0);
+    const std::string theirs = ReadFile(play / (fullWidth + ".INI"));
+    const std::string theirVariables = ReadFile(play / (fullWidth + ".SGV"));
+    ASSERT_FALSE(theirVariables.empty());
+
+    for (int count = 1; count <= 2; ++count) {
+        const Played played = Play(play / (wave + ".x86_64"), play, root.Host("output.txt"), elsewhere);
+        ASSERT_EQ(played.status, 0) << played.output;
+        const std::string settings = ReadFile(play / (wave + ".INI"));
+        EXPECT_NE(settings.find("Game.ply=" + std::to_string(count) + "\r\n"), std::string::npos) << settings;
+        EXPECT_EQ(settings.find("Game.full"), std::string::npos) << settings;
+    }
+    EXPECT_EQ(ReadFile(play / (fullWidth + ".INI")), theirs);
+    EXPECT_EQ(ReadFile(play / (fullWidth + ".SGV")), theirVariables);
+
+    // Copied in another letter case, the files are still this game's.
+    fs::rename(play / (wave + ".INI"), play / ("X" + wave.substr(1) + ".INI"));
+    fs::rename(play / (wave + ".SGV"), play / ("X" + wave.substr(1) + ".SGV"));
+    ASSERT_EQ(Play(play / (wave + ".x86_64"), play, root.Host("output.txt"), elsewhere).status, 0);
+    EXPECT_NE(ReadFile(play / ("X" + wave.substr(1) + ".INI")).find("Game.ply=3\r\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(play / (wave + ".INI")));
+    EXPECT_EQ(ReadFile(play / (fullWidth + ".INI")), theirs);
+}
+
+// Playing "G〜" in another user's open folder where that user keeps "G～"'s files: they are never
+// read, replaced or set aside, and the player's own are made beside them.
+TEST(HostNames, AnotherUsersFilesOfTheOtherCharacterAreLeftAlone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to play as two users";
+    const std::string mine = "G\xE3\x80\x9C", theirs = "G\xEF\xBD\x9E";
+    CTempFolder root;
+    fs::permissions(root.Host(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const fs::path shared = fs::path(root.Host()) / "shared";
+    WriteCountingGame(shared / mine, "Start.qsn");
+    fs::rename(shared / mine / "Start.qsn", shared / "Start.qsn");
+    fs::create_symlink(QLS_PLAYER_PATH, shared / (mine + ".x86_64"));
+    WriteFile(shared / (theirs + ".INI"), "Game.theirs=1\r\nSystem.FullScreen=1\r\n");
+    WriteFile(shared / (theirs + ".SGV"), "not the variables of this game");
+    WriteFile(shared / (theirs + ".IPL"), "theirs");
+    Own(shared, kNeighbour);
+    fs::permissions(shared, fs::perms::all);
+    const auto before = Snapshot(shared);
+    fs::create_directories(root.Host("out"));
+    fs::permissions(root.Host("out"), fs::perms::all);
+
+    const Played played =
+        Play(shared / (mine + ".x86_64"), shared, root.Host("out/output.txt"), {{"XDG_DATA_HOME", root.Host("data")}}, kPlayer);
+    ASSERT_EQ(played.status, 0) << played.output;
+    EXPECT_EQ(played.output.find(".damaged"), std::string::npos) << played.output;
+    const std::string settings = ReadFile(shared / (mine + ".INI"));
+    EXPECT_NE(settings.find("Game.ply=1\r\n"), std::string::npos) << settings;
+    EXPECT_EQ(settings.find("theirs"), std::string::npos) << settings;
+    auto after = Snapshot(shared);
+    for (const char* ending : {".INI", ".SGV", ".IPL"})
+        EXPECT_EQ(after.erase(mine + ending), 1u) << ending;
+    EXPECT_EQ(after, before);
+}
+
 } // namespace

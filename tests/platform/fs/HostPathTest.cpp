@@ -7,9 +7,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
+#include "platform/fs/HostFile.h"
 #include "platform/fs/HostPath.h"
+#include "platform/text/HostNameText.h"
+#include "support/SharedCodePairs.h"
 
 namespace {
 
@@ -35,6 +39,12 @@ protected:
         std::string host;
         EXPECT_TRUE(EngineToHostPath(m_EngineDir + "\\" + engineRelative, host));
         return host;
+    }
+
+    std::string ReadBack(const std::string& relative)
+    {
+        std::ifstream in(m_Dir + "/" + relative, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     std::string m_Dir;
@@ -211,7 +221,7 @@ TEST_F(HostPathTest, AFolderTheHostNamedKeepsTheHostsSpelling)
     ASSERT_TRUE(EngineToHostPath(engine + "QLS", host));
     EXPECT_EQ(host, m_Dir + "/data/QLS");
     std::string spelling;
-    EXPECT_FALSE(FindHostNameSpelling(m_Dir, "data", spelling));
+    EXPECT_FALSE(FindHostNameSpelling(m_Dir, "data", HostNameMatch::GameName, spelling));
     // The names a game writes are still found whatever their case.
     EXPECT_EQ(Host("DATA"), m_Dir + "/Data");
 }
@@ -235,20 +245,7 @@ TEST_F(HostPathTest, AStepUpTheHostWroteIsLeftForTheWalk)
 
 TEST_F(HostPathTest, EitherCharacterOfASharedCodeIsFoundByTheCode)
 {
-    const struct {
-        const char* code;    // code page 932, as a script writes it
-        const char* read;    // the character the code page reads it as
-        const char* other;   // the other character written with the same code
-    } pairs[] = {
-        {"\x81\x60", "\xEF\xBD\x9E", "\xE3\x80\x9C"},  // ～ 〜
-        {"\x81\x7C", "\xEF\xBC\x8D", "\xE2\x88\x92"},  // － −
-        {"\x81\x61", "\xE2\x88\xA5", "\xE2\x80\x96"},  // ∥ ‖
-        {"\x81\x5C", "\xE2\x80\x95", "\xE2\x80\x94"},  // ― —
-        {"\x81\x91", "\xEF\xBF\xA0", "\xC2\xA2"},      // ￠ ¢
-        {"\x81\x92", "\xEF\xBF\xA1", "\xC2\xA3"},      // ￡ £
-        {"\x81\xCA", "\xEF\xBF\xA2", "\xC2\xAC"},      // ￢ ¬
-    };
-    for (const auto& pair : pairs) {
+    for (const SharedCodePair& pair : kSharedCodePairs) {
         SCOPED_TRACE(pair.other);
         const std::string other = std::string("o") + pair.other + ".txt";
         const std::string read = std::string("r") + pair.read + ".txt";
@@ -262,6 +259,79 @@ TEST_F(HostPathTest, EitherCharacterOfASharedCodeIsFoundByTheCode)
         EXPECT_EQ(Host(std::string("O") + pair.code + ".TXT"), m_Dir + "/" + other);
         EXPECT_EQ(Host(std::string("r") + pair.code + ".txt"), m_Dir + "/" + read);
         EXPECT_EQ(Host(std::string("b") + pair.code + ".txt"), m_Dir + "/" + both);
+    }
+}
+
+// A game's name is found exact first, then in another letter case, then with the other
+// character of a shared code, whichever order the folder lists them in.
+TEST_F(HostPathTest, TheExactSpellingThenLetterCaseThenASharedCodeWhateverTheFoldersOrder)
+{
+    int round = 0;
+    for (const SharedCodePair& pair : kSharedCodePairs) {
+        for (const bool caseTwinFirst : {true, false}) {
+            SCOPED_TRACE(std::string(pair.other) + (caseTwinFirst ? ", case twin made first" : ", code twin made first"));
+            const std::string folder = "round" + std::to_string(++round);
+            ASSERT_EQ(::mkdir((m_Dir + "/" + folder).c_str(), 0755), 0);
+            const std::string caseTwin = folder + "/Bx" + pair.read + ".qsn";
+            const std::string codeTwin = folder + "/bx" + pair.other + ".qsn";
+            // Two of another case: the first in byte order, not the first listed.
+            const std::string laterCase = folder + "/bX" + pair.read + ".qsn";
+            for (const std::string& name : caseTwinFirst ? std::vector{laterCase, caseTwin, codeTwin}
+                                                         : std::vector{codeTwin, caseTwin, laterCase})
+                Touch(name);
+            ClearHostPathCache();
+            const std::string asked = folder + "\\bx" + pair.code + ".qsn";
+            EXPECT_EQ(Host(asked), m_Dir + "/" + caseTwin);
+            ASSERT_EQ(::unlink((m_Dir + "/" + caseTwin).c_str()), 0);
+            ASSERT_EQ(::unlink((m_Dir + "/" + laterCase).c_str()), 0);
+            ClearHostPathCache();
+            EXPECT_EQ(Host(asked), m_Dir + "/" + codeTwin);
+            Touch(folder + "/bx" + pair.read + ".qsn");
+            ClearHostPathCache();
+            EXPECT_EQ(Host(asked), m_Dir + "/" + folder + "/bx" + pair.read + ".qsn");
+        }
+    }
+}
+
+// A name made from a host name ("x〜" from a program "x〜.x86_64") is that name: found as spelt
+// or in another letter case, never as the other character of its shared code, both when it is
+// looked up and when a file is written or read under it; a game's name beside it still is.
+TEST_F(HostPathTest, ANameMadeFromAHostNameIsNeverItsSharedCodeTwin)
+{
+    int round = 0;
+    for (const SharedCodePair& pair : kSharedCodePairs) {
+        for (const bool madeFromOther : {true, false}) {
+            const std::string mine = madeFromOther ? pair.other : pair.read;
+            const std::string theirs = madeFromOther ? pair.read : pair.other;
+            SCOPED_TRACE("made from " + mine);
+            const std::string folder = "round" + std::to_string(++round);
+            ASSERT_EQ(::mkdir((m_Dir + "/" + folder).c_str(), 0755), 0);
+            Touch(folder + "/x" + theirs + ".INI", "theirs");
+            Touch(folder + "/x" + theirs + ".SGV", "theirs");
+            Touch(folder + "/G" + theirs + ".qsn", "game");
+            ClearHostPathCache();
+            const std::string engineFolder = m_EngineDir + "\\" + folder + "\\";
+            const std::string prefix = engineFolder + HostNameToEngineText("x" + mine + ".");
+            NoteHostMadeNames(prefix + "INI");
+            NoteHostMadeNames(prefix + "S");
+
+            std::string host;
+            ASSERT_TRUE(EngineToHostPath(prefix + "INI", host));
+            EXPECT_EQ(host, m_Dir + "/" + folder + "/x" + mine + ".INI");
+            EXPECT_EQ(HostFile::OpenRead(prefix + "SGV"), nullptr);
+            ASSERT_EQ(WriteHostFileSafely(prefix + "SGV", "mine", 4), kHostWriteOk);
+            EXPECT_EQ(ReadBack(folder + "/x" + mine + ".SGV"), "mine");
+            EXPECT_EQ(ReadBack(folder + "/x" + theirs + ".SGV"), "theirs");
+            EXPECT_EQ(ReadBack(folder + "/x" + theirs + ".INI"), "theirs");
+            // Another letter case is still the same name.
+            Touch(folder + "/X" + mine + ".INI", "mine");
+            ClearHostPathCache();
+            ASSERT_TRUE(EngineToHostPath(prefix + "INI", host));
+            EXPECT_EQ(host, m_Dir + "/" + folder + "/X" + mine + ".INI");
+            // A game's name in the same folder finds either character.
+            ASSERT_TRUE(EngineToHostPath(engineFolder + "g" + pair.code + ".qsn", host));
+            EXPECT_EQ(host, m_Dir + "/" + folder + "/G" + theirs + ".qsn");
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 
 #include "support/Bmp24.h"
 #include "support/OutputNameCases.h"
+#include "support/SharedCodePairs.h"
 
 namespace {
 
@@ -176,6 +177,41 @@ TEST_F(AlphaPairJob, PairsInFoldersOfAnyNameGiveTheirPictureTheHostsSpelling)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(made, expected);
     EXPECT_EQ(fs::directory_iterator(m_Host)->path().filename(), folder) << "nothing made beside the folder";
+}
+
+// The pair and the output are named after the picture given, as spelt: "x〜b.bmp" pairs with
+// "x〜w.bmp" and makes "x〜.QGA", never the "x～" pair's picture or output beside them.
+TEST_F(AlphaPairJob, APairOfASharedCodeNeverTakesTheOtherPairsPictureOrOutput)
+{
+    for (const SharedCodePair& pair : kSharedCodePairs) {
+        for (const bool convertOther : {true, false}) {
+            const std::string mine = std::string("x") + (convertOther ? pair.other : pair.read);
+            const std::string theirs = std::string("x") + (convertOther ? pair.read : pair.other);
+            SCOPED_TRACE("converting " + mine);
+            Put(mine + "b.bmp", MakeBmp(1, 1, {Rgb(10, 10, 10)}));
+            Put(mine + "w.bmp", MakeBmp(1, 1, {Rgb(10, 10, 10)}));
+            Put(theirs + "b.bmp", MakeBmp(1, 1, {Rgb(0, 0, 0)}));
+            Put(theirs + "w.bmp", MakeBmp(1, 1, {Rgb(255, 255, 255)}));
+            Put(theirs + ".QGA", Bytes{'o', 'l', 'd'});
+            m_Messages.clear();
+            CAlphaPairCounts counts;
+            EXPECT_EQ(RunAlphaPair({mine + "b.bmp"}, &counts), 0);
+            EXPECT_EQ(counts.converted, 1);
+            const Bytes made = ReadHost(m_Host / (mine + ".QGA"));
+            ASSERT_EQ(made.size(), 28u);
+            EXPECT_EQ(Bytes(made.begin() + 24, made.end()), (Bytes{10, 10, 10, 255})) << "its own pair's pixel";
+            EXPECT_EQ(ReadHost(m_Host / (theirs + ".QGA")), (Bytes{'o', 'l', 'd'}));
+
+            // Without its own partner the pair fails, whatever stands beside it.
+            fs::remove(m_Host / (mine + "w.bmp"));
+            ClearHostPathCache();
+            EXPECT_EQ(RunAlphaPair({mine + "b.bmp"}, &counts), 1);
+            EXPECT_EQ(counts.failed, 1);
+            EXPECT_EQ(ReadHost(m_Host / (theirs + ".QGA")), (Bytes{'o', 'l', 'd'}));
+            for (const auto& entry : std::vector<fs::path>(fs::directory_iterator(m_Host), {}))
+                fs::remove_all(entry);
+        }
+    }
 }
 
 TEST_F(AlphaPairJob, LargerPicturePacksAndLoadsInTheRuntime)

@@ -14,6 +14,7 @@ void CFindFile::SetFolder(const std::string& folder)
     AddTrailingSeparator(probe);
     if (probe == withSeparator)  // it ended in a separator: drop it
         m_Folder.pop_back();
+    m_ExactFolder = m_Folder;
 }
 
 void CFindFile::SetPattern(const std::string& pattern)
@@ -30,18 +31,27 @@ void CFindFile::Close()
     m_Sub.reset();
 }
 
-bool CFindFile::List()
+int CFindFile::List()
 {
     m_Items.clear();
     std::vector<HostFolderEntry> entries;
-    const bool named = ListHostFolder(m_Folder + "\\", entries, m_BadName);
-    if (!named)
-        return false;
+    if (!ListHostFolder(m_ExactFolder + "\\", entries, m_BadName))
+        return 2;
+    std::sort(entries.begin(), entries.end(), [](const HostFolderEntry& a, const HostFolderEntry& b) {
+        return a.name != b.name ? a.name < b.name : a.hostPath < b.hostPath;
+    });
+    // Two names of one spelling would be one name in an archive: only one file's bytes could
+    // be found under it.
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        if (entries[i].name == entries[i - 1].name) {
+            m_BadName = entries[i - 1].hostPath;
+            m_TwinName = entries[i].hostPath;
+            return 3;
+        }
+    }
     for (HostFolderEntry& entry : entries)
-        m_Items.push_back(Item{std::move(entry.name), entry.folder});
-    std::sort(m_Items.begin(), m_Items.end(),
-              [](const Item& a, const Item& b) { return a.name < b.name; });
-    return true;
+        m_Items.push_back(Item{std::move(entry.name), std::move(entry.exactName), entry.folder});
+    return 0;
 }
 
 int CFindFile::Next(std::string& path)
@@ -49,21 +59,25 @@ int CFindFile::Next(std::string& path)
     if (!m_Started) {
         m_Started = true;
         m_BadName.clear();
-        if (!List()) {
+        m_TwinName.clear();
+        if (const int listed = List(); listed != 0) {
             m_Items.clear();
-            return 2;
+            return listed;
         }
     }
     for (;;) {
         if (m_Sub) {
             const int result = m_Sub->Next(path);
-            if (result == 0)
+            if (result == 0) {
+                m_ExactPath = m_Sub->GetExactPath();
                 return 0;
-            if (result == 2) {
+            }
+            if (result == 2 || result == 3) {
                 m_BadName = m_Sub->GetBadName();
+                m_TwinName = m_Sub->GetTwinName();
                 Close();
                 m_Started = true;
-                return 2;
+                return result;
             }
             m_Sub.reset();
         }
@@ -78,11 +92,13 @@ int CFindFile::Next(std::string& path)
                 continue;
             m_Sub = std::make_unique<CFindFile>();
             m_Sub->SetFolder(m_Folder + "\\" + item.name);
+            m_Sub->m_ExactFolder = m_ExactFolder + "\\" + item.exactName;
             m_Sub->SetPattern(m_Pattern);
             continue;
         }
         if (MatchWildcard(item.name, m_Pattern)) {
             path = m_Folder + "\\" + item.name;
+            m_ExactPath = m_ExactFolder + "\\" + item.exactName;
             return 0;
         }
     }

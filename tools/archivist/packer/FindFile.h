@@ -1,7 +1,9 @@
 #pragma once
 // Walks the files below a folder (engine paths), depth first, each folder's entries sorted
 // by name so that walks, and the archives built from them, are reproducible. Folders are
-// never returned; hidden files are.
+// never returned; hidden files are. Each file has two engine paths: its code page 932 spelling
+// (what an archive stores) and one that names that very file on the host (what is read), since
+// the spelling also finds a twin of another letter case or shared code.
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,22 +21,28 @@ public:
     void SetPattern(const std::string& pattern);
     void SetRecursive(bool on) { m_Recursive = on; }
 
-    // 0: path holds folder + "\" + the next file's relative path; 1: the walk is over;
-    // 2: a name has no code page 932 form (GetBadName() gives its host spelling); the walk
-    // is over.
+    // 0: path holds folder + "\" + the next file's relative path (GetExactPath() the path that
+    // names that file); 1: the walk is over; 2: a name has no code page 932 form (GetBadName()
+    // gives its host spelling); 3: two names of one folder have one code page 932 spelling
+    // ("x〜" U+301C and "x～" U+FF5E are both 0x8160; GetBadName() and GetTwinName() give their
+    // host spellings). After 2 or 3 the walk is over.
     int Next(std::string& path);
     void Close();
     const std::string& GetBadName() const { return m_BadName; }
+    const std::string& GetTwinName() const { return m_TwinName; }
+    const std::string& GetExactPath() const { return m_ExactPath; }
 
 private:
     struct Item {
-        std::string name;  // code page 932
+        std::string name;       // code page 932
+        std::string exactName;  // engine text of its host name
         bool folder;
     };
 
-    bool List();  // fills m_Items; false when a name has no code page 932 form
+    int List();  // fills m_Items: 0, or Next's 2 or 3
 
     std::string m_Folder;
+    std::string m_ExactFolder;  // m_Folder's path that names this very folder
     std::string m_Pattern = "*.*";
     bool m_Recursive = true;
     bool m_Started = false;
@@ -42,4 +50,6 @@ private:
     std::size_t m_Next = 0;
     std::unique_ptr<CFindFile> m_Sub;  // walker of the subfolder being walked
     std::string m_BadName;
+    std::string m_TwinName;
+    std::string m_ExactPath;
 };

@@ -10,6 +10,7 @@
 #include "foundation/archive/LzssEncoder.h"
 #include "foundation/paths/FilePaths.h"
 #include "platform/fs/HostFile.h"
+#include "platform/fs/HostPath.h"
 #include "platform/fs/HostPathForMessage.h"
 #include "platform/fs/ReplaceName.h"
 #include "tools/archivist/packer/FindFile.h"
@@ -25,6 +26,7 @@ constexpr std::uint64_t kLargest32 = 0xFFFFFFFFull;
 
 struct PackEntry {
     std::string name;            // relative path, code page 932, "\" between folders
+    std::string readPath;        // engine path that names this very file (CFindFile::GetExactPath)
     std::uint64_t offset = 0;    // from the first member's data until written
     std::uint32_t size = 0;
     std::uint32_t packedSize = 0;
@@ -70,12 +72,12 @@ private:
         m_Reporter.ShowMessage(text, kErrorCaption, PackMessageKind::kWarning);
         return result;
     }
-    // A member that cannot be read (not a regular file among others), changed since the
-    // directory was built, or does not fit the archive's 32-bit sizes and offsets: no archive,
-    // the member named.
-    PackResult FailMember(PackResult result, const std::string& member)
+    // A member (by the path that reads it) that cannot be read (not a regular file among
+    // others), changed since the directory was built, or does not fit the archive's 32-bit sizes
+    // and offsets: no archive, the member named.
+    PackResult FailMember(PackResult result, const std::string& readPath)
     {
-        return Fail(result, "フォルダの圧縮に失敗しました.\n" + ShownMember(member));
+        return Fail(result, "フォルダの圧縮に失敗しました.\n" + ShownMember(readPath));
     }
     // A name without a code page 932 form, which no archive entry can hold: the walk's entry named.
     PackResult FailBadName(const CFindFile& find)
@@ -83,22 +85,30 @@ private:
         return Fail(PackResult::kRefused, "使用できない文字を含むファイル名があります.\n" +
                                               ShownHostMemberPath(m_FolderPath, find.GetBadName()));
     }
-    // A member (its name below the folder) as the user knows it.
-    std::string ShownMember(const std::string& member) const
+    // Two names that an archive would store as one (shared codes of code page 932): both named.
+    PackResult FailTwinNames(const CFindFile& find)
     {
-        return ShownMemberPath(m_FolderPath, m_FolderPath + member);
+        return Fail(PackResult::kRefused, "アーカイブの中で同じ名前になるファイルがあります.\n" +
+                                              ShownHostMemberPath(m_FolderPath, find.GetBadName()) + "\n" +
+                                              ShownHostMemberPath(m_FolderPath, find.GetTwinName()));
     }
-    std::string MemberName(const std::string& path) const { return path.substr(m_FolderPath.size()); }
-    // Opens a member and takes its size: kPacked, or the failure already shown.
-    PackResult OpenMember(const std::string& path, std::unique_ptr<HostFile>& file, std::uint64_t& size)
+    // A walk's end that is no file: the failure shown (2, 3), or kPacked for the walk's end.
+    PackResult FailWalk(const CFindFile& find, int found)
     {
-        file = HostFile::OpenRead(path);
+        return found == 2 ? FailBadName(find) : found == 3 ? FailTwinNames(find) : PackResult::kPacked;
+    }
+    // A member (by the path that reads it) as the user knows it: its path below the folder.
+    std::string ShownMember(const std::string& readPath) const { return ShownMemberPath(m_FolderPath, readPath); }
+    // Opens a member and takes its size: kPacked, or the failure already shown.
+    PackResult OpenMember(const std::string& readPath, std::unique_ptr<HostFile>& file, std::uint64_t& size)
+    {
+        file = HostFile::OpenRead(readPath);
         size = 0;
         if (!file || !file->Size(size))
-            return FailMember(PackResult::kFailed, MemberName(path));
+            return FailMember(PackResult::kFailed, readPath);
         // Sizes and offsets of the archive are 32-bit: a file of 4 GiB or more cannot be stored.
         if (size >= kLargest32 + 1)
-            return FailMember(PackResult::kRefused, MemberName(path));
+            return FailMember(PackResult::kRefused, readPath);
         return PackResult::kPacked;
     }
     bool CheckOverwrite();
@@ -142,15 +152,15 @@ PackResult CPackJob::SizePass()
     bool any = false;
     for (;;) {
         const int found = find.Next(path);
-        if (found == 2)
-            return FailBadName(find);
+        if (found == 2 || found == 3)
+            return FailWalk(find, found);
         if (found != 0)
             break;
         if (m_Reporter.CheckCancelButton())
             return PackResult::kCancelled;
         std::unique_ptr<HostFile> file;
         std::uint64_t size = 0;
-        if (const PackResult opened = OpenMember(path, file, size); opened != PackResult::kPacked)
+        if (const PackResult opened = OpenMember(find.GetExactPath(), file, size); opened != PackResult::kPacked)
             return opened;
         m_Total += size;
         any = true;
@@ -176,11 +186,12 @@ PackResult CPackJob::TrialPass()
         }
         PackEntry entry;
         entry.name = path.substr(m_FolderPath.size());
+        entry.readPath = find.GetExactPath();
         if (entry.name.size() >= kNameField)
-            return Fail(PackResult::kRefused, "ファイル名が長すぎます.\n" + ShownMember(entry.name));
+            return Fail(PackResult::kRefused, "ファイル名が長すぎます.\n" + ShownMember(entry.readPath));
         std::unique_ptr<HostFile> file;
         std::uint64_t size = 0;
-        if (const PackResult opened = OpenMember(path, file, size); opened != PackResult::kPacked)
+        if (const PackResult opened = OpenMember(entry.readPath, file, size); opened != PackResult::kPacked)
             return opened;
         m_Reporter.SetStatus(entry.name + "を読み込んでいます");
         running += size;
@@ -192,7 +203,7 @@ PackResult CPackJob::TrialPass()
         if (entry.size > 0) {
             std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[entry.size]);
             if (!bytes || !file->ReadExact(bytes.get(), entry.size))
-                return FailMember(PackResult::kFailed, entry.name);
+                return FailMember(PackResult::kFailed, entry.readPath);
             std::unique_ptr<std::uint8_t[]> unused;
             std::uint32_t count = 0;
             const int encoded = m_Encoder.LzssEncode(bytes.get(), unused, entry.size, count, false);
@@ -201,13 +212,13 @@ PackResult CPackJob::TrialPass()
         m_DataLength += entry.packedSize;
         m_Entries.push_back(std::move(entry));
     }
-    if (found == 2)
-        return FailBadName(find);
+    if (found == 2 || found == 3)
+        return FailWalk(find, found);
     // Every member's data must end within the 32-bit offsets of the directory.
     const std::uint64_t dataStart = 12 + kEntrySize * m_Entries.size();
     for (const PackEntry& entry : m_Entries)
         if (dataStart + entry.offset + entry.packedSize > kLargest32)
-            return FailMember(PackResult::kRefused, entry.name);
+            return FailMember(PackResult::kRefused, entry.readPath);
     return PackResult::kPacked;
 }
 
@@ -252,15 +263,15 @@ PackResult CPackJob::WritePass()
         // The directory is written already: a member whose length or packed size differs
         // from it now (changed since the trial) would corrupt the archive.
         std::unique_ptr<std::uint8_t[]> bytes;
-        if (!ReadMember(m_FolderPath + entry.name, entry.size, bytes))
-            return FailMember(PackResult::kFailed, entry.name);
+        if (!ReadMember(entry.readPath, entry.size, bytes))
+            return FailMember(PackResult::kFailed, entry.readPath);
         const std::uint8_t* data = bytes.get();
         std::unique_ptr<std::uint8_t[]> stream;
         if (entry.packedSize != entry.size) {
             std::uint32_t count = 0;
             if (m_Encoder.LzssEncode(bytes.get(), stream, entry.size, count, true) != 0 ||
                 count != entry.packedSize)
-                return FailMember(PackResult::kFailed, entry.name);
+                return FailMember(PackResult::kFailed, entry.readPath);
             data = stream.get();
         }
         errno = 0;
@@ -286,6 +297,10 @@ PackResult CPackJob::Run(const std::string& folderArgument)
     // C:\work\sample\ gives C:\work\sample.dat
     const std::string folderName = m_FolderPath.substr(parent.size(), m_FolderPath.size() - parent.size() - 1);
     m_OutputPath = parent + folderName + ".dat";
+    // The folder and its archive are the names the user gave: each is found as spelt or in
+    // another letter case, never as the other character of a shared code, which is another file
+    // ("x〜.dat" is not "x～.dat").
+    NoteHostMadeNames(parent + folderName);
 
     if (!CheckOverwrite())
         return PackResult::kRefused;

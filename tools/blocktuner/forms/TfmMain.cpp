@@ -20,12 +20,20 @@ std::string ShownPath(const std::string& hostPath)
     return HostNameForMessage(hostPath);
 }
 
-// The command-line argument as a host path: relative to the working folder, its names found
-// without regard to case (a folder from Windows may hold "GAME.QLS").
+// The host path of the file the user named: found as spelt or without regard to case (a folder
+// from Windows may hold "GAME.QLS"), never as the other character of a shared code, which is
+// another file ("Game〜.qls" is not "Game～.qls").
+bool NamedFilePath(const std::string& engine, std::string& host)
+{
+    NoteHostMadeNames(engine);
+    return EngineToHostPath(engine, host);
+}
+
+// The command-line argument as a host path, relative to the working folder (NamedFilePath).
 std::string ArgumentPath(const std::string& argument)
 {
     std::string engine, host;
-    if (ToolArgumentToEnginePath(argument, engine) && EngineToHostPath(engine, host))
+    if (ToolArgumentToEnginePath(argument, engine) && NamedFilePath(engine, host))
         return host;
     return AbsoluteHostPath(argument);
 }
@@ -100,7 +108,7 @@ bool TfmMain::FormShow(const std::optional<std::string>& argument)
         }
         return false;
     }
-    if (!EngineToHostPath(engine, SettingsPath))
+    if (!NamedFilePath(engine, SettingsPath))
         return false;
     return LoadSettings();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "tools/archivist/FakePackReporter.h"
 #include "support/FifoWatchdog.h"
 #include "support/OutputNameCases.h"
+#include "support/SharedCodePairs.h"
 #include "support/SocketNode.h"
 
 namespace {
@@ -406,6 +408,91 @@ TEST_F(PackFolderTest, NamesOfSharedCodesAreStoredInTheCodePageAndFoldersOfAnyNa
     std::sort(names.begin(), names.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
+}
+
+// Two names of one folder that code page 932 spells alike ("x〜" U+301C and "x～" U+FF5E are both
+// 0x8160) would be one entry holding one file's bytes: the job stops naming both, and no
+// archive is written.
+TEST_F(PackFolderTest, TwoNamesOfOneCodeStopTheJobNamingBoth)
+{
+    for (const SharedCodePair& pair : kSharedCodePairs) {
+        for (const bool folders : {false, true}) {
+            SCOPED_TRACE(std::string(pair.other) + (folders ? " in folder names" : " in file names"));
+            fs::remove_all(m_Host / "sample");
+            Put("sample/a.txt", Compressible(300));
+            const std::string read = std::string("x") + pair.read + (folders ? "" : ".txt");
+            const std::string other = std::string("x") + pair.other + (folders ? "" : ".txt");
+            const std::string inside = folders ? "/f.txt" : "";
+            Put("sample/sub/" + read + inside, Noise(200, 1));
+            Put("sample/sub/" + other + inside, Noise(200, 2));
+            FakeReporter reporter;
+            EXPECT_EQ(PackFolder(m_Engine + "\\sample", reporter), PackResult::kRefused);
+            ASSERT_EQ(reporter.messages.size(), 1u);
+            const auto [first, second] = std::minmax(read, other);
+            EXPECT_EQ(reporter.messages[0].text, "アーカイブの中で同じ名前になるファイルがあります.\n" +
+                                                     HostNameToEngineText("sub/" + first) + "\n" +
+                                                     HostNameToEngineText("sub/" + second));
+            EXPECT_EQ(reporter.messages[0].caption, "エラー");
+            EXPECT_EQ(FilesInRoot(), std::vector<std::string>{"sample"}) << "no archive written";
+        }
+    }
+}
+
+// Names that differ in letter case and in the character of a shared code are two entries, each
+// with its own file's bytes, never its twin's.
+TEST_F(PackFolderTest, EachMemberHoldsTheBytesOfItsOwnFile)
+{
+    const std::string wave = "\xE3\x80\x9C", fullWidth = "\xEF\xBD\x9E";  // 〜 ～, both 0x8160
+    const std::vector<std::pair<std::string, Bytes>> files = {
+        {"X" + wave + ".txt", Noise(300, 1)},
+        {"x" + fullWidth + ".txt", Noise(300, 2)},
+        {"D" + fullWidth + "/f.txt", Noise(300, 3)},
+        {"d" + wave + "/f.txt", Noise(300, 4)},
+    };
+    for (const auto& [name, bytes] : files)
+        Put("sample/" + name, bytes);
+    FakeReporter reporter;
+    ASSERT_EQ(PackFolder(m_Engine + "\\sample", reporter), PackResult::kPacked);
+    const Bytes archive = ReadHost(m_Host / "sample.dat");
+    const std::vector<Member> members = Directory(archive);
+    ASSERT_EQ(members.size(), files.size());
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        std::string stored;
+        ASSERT_TRUE(HostNameToCp932Spelling(name, stored));
+        std::replace(stored.begin(), stored.end(), '/', '\\');
+        const auto member = std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.name == stored; });
+        ASSERT_NE(member, members.end());
+        ASSERT_EQ(member->packedSize, member->size);  // noise is stored raw
+        EXPECT_EQ(Bytes(archive.begin() + member->offset, archive.begin() + member->offset + member->size), bytes);
+    }
+}
+
+// The archive is named after the folder as spelt: beside "x～.dat" the folder "x〜" makes its own
+// "x〜.dat" without asking, and the other archive keeps its bytes.
+TEST_F(PackFolderTest, AnArchiveOfTheFoldersSharedCodeTwinIsAnotherFile)
+{
+    for (const SharedCodePair& pair : kSharedCodePairs) {
+        for (const bool packOther : {true, false}) {
+            const std::string mine = std::string("x") + (packOther ? pair.other : pair.read);
+            const std::string theirs = std::string("x") + (packOther ? pair.read : pair.other);
+            SCOPED_TRACE("packing " + mine);
+            Put(mine + "/a.txt", Compressible(300));
+            Put(theirs + ".dat", Bytes{'o', 'l', 'd'});
+            std::string engineFolder;
+            ASSERT_TRUE(HostToEnginePath((m_Host / mine).string(), engineFolder));
+            FakeReporter reporter;
+            ASSERT_EQ(PackFolder(engineFolder, reporter), PackResult::kPacked);
+            ASSERT_EQ(reporter.messages.size(), 1u) << "asked about another archive";
+            EXPECT_EQ(reporter.messages[0].text,
+                      "フォルダの圧縮に成功しました.\n出力ファイル：" + HostNameToEngineText((m_Host / (mine + ".dat")).string()));
+            EXPECT_EQ(ReadHost(m_Host / (theirs + ".dat")), (Bytes{'o', 'l', 'd'}));
+            EXPECT_EQ(Directory(ReadHost(m_Host / (mine + ".dat"))).size(), 1u);
+            fs::remove_all(m_Host / mine);
+            fs::remove(m_Host / (mine + ".dat"));
+            fs::remove(m_Host / (theirs + ".dat"));
+        }
+    }
 }
 
 TEST_F(PackFolderTest, ANameThatCannotBeStoredAppearingWhilePackingStopsTheJob)

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/HostNameText.h"
 #include "platform/toolshell/ToolShell.h"
+#include "support/SharedCodePairs.h"
 #include "support/TempFolder.h"
 #include "tools/blocktuner/lines/LineFile.h"
 #include "tools/blocktuner/forms/TfmMain.h"
@@ -71,6 +73,28 @@ TEST_F(BlockTunerStart, AFolderOfAnyNameHoldsTheFile)
     EXPECT_TRUE(m_Messages.empty()) << m_Messages.front();
     EXPECT_GE(m_Frames, 1);
     EXPECT_EQ(m_Folder.Read(folder + "/Game.qls"), bytes);
+}
+
+// The file named is that name: never the file whose name has the other character of a shared
+// code ("G〜.qls" is not "G～.qls"), which is left as it is.
+TEST_F(BlockTunerStart, TheNamedFileIsNeverItsSharedCodeTwin)
+{
+    for (const SharedCodePair& pair : kSharedCodePairs) {
+        for (const bool nameOther : {true, false}) {
+            const std::string mine = std::string("G") + (nameOther ? pair.other : pair.read) + ".qls";
+            const std::string theirs = std::string("G") + (nameOther ? pair.read : pair.other) + ".qls";
+            SCOPED_TRACE("named " + mine);
+            m_Folder.Write(theirs, "#UDN=5,15,80,20,80\r\n");
+            m_Messages.clear();
+            m_Frames = 0;
+            EXPECT_EQ(TfmMain().Execute(m_Folder.Host(mine)), 1);
+            ASSERT_EQ(m_Messages.size(), 1u);
+            EXPECT_EQ(m_Messages[0], "エラー|指定されたファイル " + HostNameToEngineText(m_Folder.Host(mine)) + " が見つかりません.");
+            EXPECT_EQ(m_Frames, 0);
+            EXPECT_EQ(m_Folder.Read(theirs), "#UDN=5,15,80,20,80\r\n");
+            std::filesystem::remove(m_Folder.Host(theirs));
+        }
+    }
 }
 
 TEST_F(BlockTunerStart, WithoutAnArgumentThePickerChoosesTheFile)

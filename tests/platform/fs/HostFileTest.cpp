@@ -831,6 +831,23 @@ TEST_F(HostFileTest, AnOpenForWritingNeverEmptiesWhatTookTheNameAfterTheLook)
     SetHostChaseFallbacksForTest(false);
 }
 
+// An open for writing empties the file it opened, after making sure it is the one looked at:
+// a shorter write leaves no tail of what stood there, through /proc and by the name again.
+TEST_F(HostFileTest, AnOpenForWritingEmptiesTheFileItOpened)
+{
+    for (const bool fallbacks : {false, true}) {
+        SCOPED_TRACE(fallbacks ? "by the name again" : "through /proc");
+        SetHostChaseFallbacksForTest(fallbacks);
+        std::ofstream(m_Dir + "/Foo.INI") << "0123456789";
+        if (std::FILE* stream = OpenHostStream(m_EngineDir + "Foo.INI", "wb")) {
+            std::fputs("ab", stream);
+            std::fclose(stream);
+        }
+        EXPECT_EQ(Slurp("Foo.INI"), "ab");
+    }
+    SetHostChaseFallbacksForTest(false);
+}
+
 // A temporary is made only where no name stands: a stale one of the same name (left by an earlier
 // process of this pid) keeps its bytes to itself, and the save holds exactly what was written.
 TEST_F(HostFileTest, AStaleTemporaryOfTheSameNameNeverEndsUpInASave)

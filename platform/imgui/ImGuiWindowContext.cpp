@@ -1,5 +1,6 @@
 #include "platform/imgui/ImGuiWindowContext.h"
 
+#include "platform/imgui/ImGuiFramePacing.h"
 #include "platform/imgui/JapaneseFont.h"
 #include "platform/imgui/SdlImGuiContext.h"
 #include "platform/window/SdlWindow.h"
@@ -7,7 +8,11 @@
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 
+#include <utility>
+
 namespace {
+
+CFrameHookSlot g_FrameHook;
 
 // Kana and common kanji plus the symbol blocks that code page 932 holds (arrows, math,
 // box drawing, shapes, Greek, Cyrillic, circled numbers).
@@ -74,5 +79,12 @@ void CImGuiWindowContext::Frame(const std::function<void()>& draw)
     SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_Renderer);
     RenderSdlImGuiFrame(m_Renderer);
+    if (const std::function<void()> hook = g_FrameHook.Get())
+        hook();
     SDL_RenderPresent(m_Renderer);
+}
+
+void CImGuiWindowContext::SetFrameHookForTest(std::function<void()> hook)
+{
+    g_FrameHook.Set(std::move(hook));
 }

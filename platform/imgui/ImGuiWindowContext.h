@@ -24,6 +24,10 @@ public:
     // presents. Nothing when not ready.
     void Frame(const std::function<void()>& draw);
 
+    // For tests: called after each frame is rendered, with its context current (ImGui's draw
+    // data holds what the frame drew). Any thread may set it; empty removes it.
+    static void SetFrameHookForTest(std::function<void()> hook);
+
 private:
     IPlatformWindow* m_Window;
     SDL_Renderer* m_Renderer = nullptr;

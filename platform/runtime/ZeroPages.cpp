@@ -4,9 +4,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
+
+std::atomic<ZeroPages::ResidentPagesQuery> g_ResidentPagesQuery{nullptr};  // a test's
+
+int QueryResidentPages(void* start, std::size_t bytes, unsigned char* resident)
+{
+    if (const ZeroPages::ResidentPagesQuery query = g_ResidentPagesQuery.load(std::memory_order_relaxed))
+        return query(start, bytes, resident);
+    return mincore(start, bytes, resident);
+}
 
 bool HoldsNothing(const unsigned char* bytes, std::size_t count)
 {
@@ -57,7 +67,7 @@ void Clear(void* block, std::size_t bytes) noexcept
     unsigned char resident[kPagesAtOnce];
     for (std::size_t at = 0; at < pages; at += kPagesAtOnce) {
         const std::size_t count = std::min(pages - at, kPagesAtOnce);
-        if (mincore(start + at * page, count * page, resident) != 0) {
+        if (QueryResidentPages(start + at * page, count * page, resident) != 0) {
             Drop(start, page, at, at + count);
             continue;
         }
@@ -73,6 +83,11 @@ void Clear(void* block, std::size_t bytes) noexcept
         }
         Drop(start, page, dropFrom, at + count);
     }
+}
+
+void SetResidentPagesQueryForTest(ResidentPagesQuery query) noexcept
+{
+    g_ResidentPagesQuery.store(query, std::memory_order_relaxed);
 }
 
 } // namespace ZeroPages

@@ -17,4 +17,10 @@ void Unmap(void* block, std::size_t bytes) noexcept;
 // the others read zero as they are, or are given back, and take no memory until written.
 void Clear(void* block, std::size_t bytes) noexcept;
 
+// For tests: stands in for the system's word on which pages of a range are in memory (as
+// mincore: 0 with a flag per page, or -1 when it cannot say), so that a page written and then
+// swapped out can be tried where the system has no swap. Null gives the system's back.
+using ResidentPagesQuery = int (*)(void* start, std::size_t bytes, unsigned char* resident);
+void SetResidentPagesQueryForTest(ResidentPagesQuery query) noexcept;
+
 } // namespace ZeroPages

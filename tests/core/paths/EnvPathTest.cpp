@@ -467,6 +467,8 @@ TEST_F(EnvPathTest, ASystemFileThatDoesNotLoadIsKeptBesideTheNewOne)
 // be in it).
 TEST_F(EnvPathTest, ASystemFileThatCannotBeReadIsNamedAndKept)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: the case reads back a file of mode 200";
     MakeGame("@CDG #ply\r\n");
     const std::string sgv = m_Game.Host("work/Foo.SGV");
     const struct {

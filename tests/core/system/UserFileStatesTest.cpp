@@ -685,7 +685,8 @@ void PrintTo(const Row& row, std::ostream* out) { *out << EndingOf(row.kind) << 
 TEST_P(UserFileStatesTest, APlayDoesWhatTheFilesStateSays)
 {
     const Row& row = GetParam();
-    ASSERT_EQ(::geteuid(), 0u) << "the table makes files of other users";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: the table makes files of other users";
     const std::string ending = EndingOf(row.kind);
     Scene scene;
     MakeGame(scene, row.keepsVariables);
@@ -805,7 +806,8 @@ INSTANTIATE_TEST_SUITE_P(EveryState, UserFileStatesTest, testing::ValuesIn(Rows(
 // link leads (a folder only root may enter), and every play ends well.
 TEST(UserFilesRace, ALinkSwappedInAndOutAtStartNeverLeadsAFileOutside)
 {
-    ASSERT_EQ(::geteuid(), 0u) << "the swapper is another user";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: the swapper is another user";
     Scene scene;
     MakeGame(scene, true);
     fs::permissions(scene.Play(), fs::perms::all | fs::perms::sticky_bit);

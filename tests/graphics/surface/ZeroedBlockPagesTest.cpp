@@ -10,16 +10,23 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 #include "graphics/surface/SurfaceBlockPool.h"
+#include "platform/runtime/ZeroPages.h"
 
 namespace {
 
-// A 640 x 480 surface's pixels with their alignment slack.
+// A 640 x 480 surface's pixels with their alignment slack, and an 800 x 600 one's.
 constexpr std::size_t kScreenBytes = std::size_t {640} * 480 * 4 + 7;
+constexpr std::size_t kLargeScreenBytes = std::size_t {800} * 600 * 4 + 7;
+// What a block keeps in front of its bytes, inside its pages.
+constexpr std::size_t kHeaderBytes = 16;
 
 std::size_t PageBytes() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
 
@@ -95,6 +102,33 @@ int DrawnBlockComesBackClean()
     return whole && ZeroOutside(whole.get(), kScreenBytes, 0, 0) ? 0 : 8;
 }
 
+// The process's mapped size in pages (the first number of /proc/self/statm).
+long MappedPages()
+{
+    long pages = -1;
+    std::ifstream("/proc/self/statm") >> pages;
+    return pages;
+}
+
+// The first whole page inside the block.
+std::uint8_t* FirstWholePage(std::uint8_t* block)
+{
+    const std::uintptr_t page = PageBytes();
+    return reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(block) + page - 1) / page * page);
+}
+
+// Stand-ins for the system's word on the pages in memory: none is, or it cannot say.
+int NothingResident(void*, std::size_t bytes, unsigned char* resident)
+{
+    std::memset(resident, 0, (bytes + PageBytes() - 1) / PageBytes());
+    return 0;
+}
+int NoAnswer(void*, std::size_t, unsigned char*)
+{
+    errno = ENOMEM;
+    return -1;
+}
+
 class ZeroedBlockPages : public ::testing::Test {
 protected:
     void SetUp() override { SurfaceBlockPool::Trim(); }
@@ -136,4 +170,113 @@ TEST_F(ZeroedBlockPages, KeptBlocksStayWithinTheirLimitAndTrimGivesThemBack)
     EXPECT_GT(SurfaceBlockPool::RetainedBytes(), SurfaceBlockPool::kMaxRetainedMappedBytes - 2 * kScreenBytes);
     SurfaceBlockPool::Trim();
     EXPECT_EQ(SurfaceBlockPool::RetainedBytes(), 0u);
+}
+
+// Black pictures of two sizes loaded in turn, each drawn on whole: each size comes back to its
+// own block, never the other's (too small, or pages lost), and Trim() gives every page back.
+TEST_F(ZeroedBlockPages, TwoSizesInTurnKeepTheirOwnBlocksAndTrimUnmapsThem)
+{
+    MappedPages();  // whatever reading it costs the first time
+    const long before = MappedPages();
+    ASSERT_GT(before, 0);
+    const std::size_t sizes[2] = {kLargeScreenBytes, kScreenBytes};
+    const std::uint8_t* own[2] = {};
+    for (int turn = 0; turn < 8; ++turn) {
+        const int which = turn % 2;
+        SurfaceBlock black = Black(sizes[which]);
+        ASSERT_NE(black, nullptr) << turn;
+        ASSERT_NE(black.get(), own[1 - which]) << turn << ": the other size's block";
+        if (!own[which])
+            own[which] = black.get();
+        ASSERT_EQ(black.get(), own[which]) << turn << ": not the block kept for the size";
+        ASSERT_TRUE(ZeroOutside(black.get(), sizes[which], 0, 0)) << turn;
+        std::memset(black.get(), 0x3C, sizes[which]);
+    }
+    EXPECT_GE(MappedPages() - before, static_cast<long>((kLargeScreenBytes + kScreenBytes) / PageBytes()));
+    SurfaceBlockPool::Trim();
+    EXPECT_LT(MappedPages() - before, static_cast<long>(kScreenBytes / PageBytes() / 4))
+        << "pages still mapped after Trim()";
+}
+
+// A block given back and taken again 20 times is the one block, kept once.
+TEST_F(ZeroedBlockPages, ABlockTakenAgainAndAgainIsOneBlockKeptOnce)
+{
+    const std::uint8_t* first = nullptr;
+    for (int turn = 0; turn < 20; ++turn) {
+        SurfaceBlock black = Black(kScreenBytes);
+        ASSERT_NE(black, nullptr) << turn;
+        if (!first)
+            first = black.get();
+        ASSERT_EQ(black.get(), first) << turn;
+        black[static_cast<std::size_t>(turn) * PageBytes() + 5] = 1;
+        black.reset();
+        EXPECT_GE(SurfaceBlockPool::RetainedBytes(), kScreenBytes + kHeaderBytes) << turn;
+        EXPECT_LT(SurfaceBlockPool::RetainedBytes(), kScreenBytes + kHeaderBytes + PageBytes()) << turn;
+    }
+}
+
+// A block within 16 bytes under a whole number of pages needs one page more for its header: its
+// last row is in the mapping and can be drawn.
+TEST_F(ZeroedBlockPages, ABlockJustUnderWholePagesHoldsItsLastRow)
+{
+    constexpr std::size_t kRow = 256 * 4;
+    for (const std::size_t under : {1, 8, 15, 16}) {
+        SCOPED_TRACE(under);
+        const std::size_t bytes = 300 * PageBytes() - under;
+        SurfaceBlockPool::Give(SurfaceBlockPool::TakeZeroed(bytes));
+        ASSERT_GE(SurfaceBlockPool::RetainedBytes(), bytes + kHeaderBytes) << "mapped short of the block";
+        SurfaceBlock black = Black(bytes);  // the same mapping again
+        ASSERT_NE(black, nullptr);
+        std::memset(black.get() + bytes - kRow, 0xE7, kRow);
+        EXPECT_EQ(black[bytes - 1], 0xE7);
+        black.reset();
+        SurfaceBlockPool::Trim();
+    }
+}
+
+// A page drawn on only in its last byte held something: it is cleared like any other.
+TEST_F(ZeroedBlockPages, APageDrawnOnlyInItsLastByteComesBackAllZero)
+{
+    SurfaceBlock black = Black(kScreenBytes);
+    ASSERT_NE(black, nullptr);
+    std::uint8_t* page = FirstWholePage(black.get()) + 10 * PageBytes();
+    page[PageBytes() - 1] = 0x01;
+    const std::uint8_t* first = black.get();
+    black.reset();
+    SurfaceBlock again = Black(kScreenBytes);
+    ASSERT_EQ(again.get(), first);
+    EXPECT_TRUE(ZeroOutside(again.get(), kScreenBytes, 0, 0));
+}
+
+// A page written and then paged out is not in memory, yet holds its bytes (in swap): it is
+// given back before the block is used again, as is every page when the system cannot say which
+// are in memory. Paged out for real where the kernel can (swap on), else as the system's word.
+TEST_F(ZeroedBlockPages, APageWrittenAndPagedOutComesBackAllZero)
+{
+    const struct {
+        const char* what;
+        ZeroPages::ResidentPagesQuery query;  // null: paged out by the kernel
+    } cases[] = {
+        {"paged out by the kernel", nullptr},
+        {"no page in memory", NothingResident},
+        {"no word on the pages", NoAnswer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SurfaceBlock black = Black(kScreenBytes);
+        ASSERT_NE(black, nullptr);
+        std::uint8_t* page = FirstWholePage(black.get()) + 10 * PageBytes();
+        std::memset(page, 0x6B, PageBytes());
+        if (!c.query && (::madvise(page, PageBytes(), MADV_PAGEOUT) != 0 || ResidentPages(page, PageBytes()) != 0)) {
+            std::printf("The kernel kept the page in memory (no swap): only the stand-ins were tried.\n");
+            continue;
+        }
+        const std::uint8_t* first = black.get();
+        black.reset();
+        ZeroPages::SetResidentPagesQueryForTest(c.query);
+        SurfaceBlock again = Black(kScreenBytes);
+        ZeroPages::SetResidentPagesQueryForTest(nullptr);
+        ASSERT_EQ(again.get(), first);
+        EXPECT_TRUE(ZeroOutside(again.get(), kScreenBytes, 0, 0));
+    }
 }

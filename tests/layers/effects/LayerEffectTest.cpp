@@ -255,8 +255,9 @@ struct RuleFadeOfList {
 };
 struct RuleFadeStep {
     int fade;
-    int ruleWidth;  // the rule is loaded at ruleWidth x 3/4 of it
+    int ruleWidth;  // the rule is loaded at ruleWidth x ruleHeight
     int pictureWidth;
+    int ruleHeight = 0;  // 0: 3/4 of ruleWidth
 };
 struct RuleFadeCase {
     const char* name;
@@ -317,13 +318,17 @@ TEST(RuleFadesOfAList, EachDrawsWhatItDrawsAloneWhateverTheSizesOfItsRuleAndPict
          {{0, 64, 64}, {1, 32, 32}, {0, 64, 64}}},
         {"one colour, two frames, the rule of the second of another size in each",
          {{210, kRed, 100}, {211, kRed, 200}}, {{0, 64, 64}, {1, 32, 64}, {0, 64, 64}, {1, 32, 64}}},
+        {"one colour, the second's rule as high as its picture but narrower",
+         {{210, kRed, 100}, {211, kRed, 200}}, {{0, 64, 64}, {1, 32, 64, 48}}},
+        {"one colour, the second's rule as wide as its picture but lower",
+         {{210, kRed, 100}, {211, kRed, 200}}, {{0, 64, 64}, {1, 64, 64, 24}}},
     };
     for (const RuleFadeCase& test : cases) {
         SCOPED_TRACE(test.name);
         QRuleTable rules;
-        const auto loadRule = [&](int method, int width) {
+        const auto loadRule = [&](int method, int width, int height) {
             rules.Register(method, folder.Engine("r.bmp"), 0);  // dropped, then loaded at the size
-            ASSERT_TRUE(rules.Prepare(method, width, width * 3 / 4));
+            ASSERT_TRUE(rules.Prepare(method, width, height));
         };
         QLayerEffectList list;
         list.SetRuleTables(&rules);
@@ -336,7 +341,8 @@ TEST(RuleFadesOfAList, EachDrawsWhatItDrawsAloneWhateverTheSizesOfItsRuleAndPict
             SCOPED_TRACE("step " + std::to_string(s));
             const RuleFadeOfList& fade = test.fades[static_cast<std::size_t>(step.fade)];
             const CDIBSurface32& source = step.pictureWidth == 64 ? large : small;
-            loadRule(fade.method, step.ruleWidth);
+            const int ruleHeight = step.ruleHeight ? step.ruleHeight : step.ruleWidth * 3 / 4;
+            loadRule(fade.method, step.ruleWidth, ruleHeight);
             CDIBSurface32 shared;
             shared.GetImpl()->CreateAndFill(step.pictureWidth, step.pictureWidth * 3 / 4, 0x7F7F7F7F);
             list.ApplyEffect(step.fade, shared, source);
@@ -351,7 +357,7 @@ TEST(RuleFadesOfAList, EachDrawsWhatItDrawsAloneWhateverTheSizesOfItsRuleAndPict
             own.ApplyEffect(0, alone, source);
             EXPECT_EQ(FirstDifference(PixelsOf(shared), PixelsOf(alone)), -1);
             // A rule that does not fit its picture gives the fade no alpha: the picture shows as it is.
-            if (step.ruleWidth != step.pictureWidth)
+            if (step.ruleWidth != step.pictureWidth || ruleHeight != step.pictureWidth * 3 / 4)
                 EXPECT_EQ(FirstDifference(PixelsOf(alone), PixelsOf(source)), -1);
             else
                 EXPECT_NE(FirstDifference(PixelsOf(alone), PixelsOf(source)), -1);

@@ -1,12 +1,15 @@
 // Message boxes drawn as modal ImGui windows in windows of SDL's dummy driver: the text read
 // back from the frame's draw list, the picture kept under the box, the keys, the mouse and the
-// answers, the input the game does not get meanwhile, and the stderr fall-back.
+// answers, the input the game does not get meanwhile, the stderr fall-back, and what SDL's own
+// box is handed.
 #include "platform/dialog/ModalFrameCheck.h"
 #include "platform/dialog/ImGuiMessageBox.h"
 #include "platform/dialog/ModalImGui.h"
+#include "platform/dialog/SdlMessageBox.h"
 #include "platform/fs/HostPath.h"
 #include "platform/menu/MenuBand.h"
 #include "platform/present/ScreenPresenter.h"
+#include "platform/text/HostNameText.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/SdlWindow.h"
 #include "platform/window/WindowSystem.h"
@@ -346,6 +349,43 @@ TEST(MessageBoxFallbackTest, WithoutADisplayTheBoxIsALineOnStderrAndTheDefaultAn
     EXPECT_EQ(ShowPlatformMessageBox(request), kAnswerYes);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "エラー: ファイルがありません.\n");
     SetMessageBoxResponder(previous);
+}
+
+// What SDL's own box was handed, in place of the box.
+struct CSdlBoxSeen {
+    std::string title;
+    std::string message;
+    std::vector<std::string> buttons;
+};
+CSdlBoxSeen g_SdlBoxSeen;
+
+int SeeSdlBox(const SDL_MessageBoxData* data, int* button)
+{
+    g_SdlBoxSeen = {data->title, data->message, {}};
+    for (int i = 0; i < data->numbuttons; ++i)
+        g_SdlBoxSeen.buttons.emplace_back(data->buttons[i].text);
+    *button = data->buttons[0].buttonid;
+    return 0;
+}
+
+// SDL's own box takes UTF-8: host names in the caption and the text as the host spells them,
+// whatever code page 932 cannot carry ("〜" U+301C, "é", "¥").
+TEST(SdlMessageBoxTest, HostNamesAreHandedAsTheHostSpellsThem)
+{
+    ASSERT_TRUE(InitWindowSystem());
+    CMessageBoxRequest request;
+    request.caption = HostNameToEngineText("¥1");
+    request.text = Cp932("フォルダ ") + HostNameToEngineText("開発〜café");
+    request.buttons = QMessageBoxButtons::YesNo;
+    SetSdlMessageBoxShowerForTest(SeeSdlBox);
+    int answer = -1;
+    const bool shown = ShowSdlMessageBox(request, answer);
+    SetSdlMessageBoxShowerForTest(nullptr);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(answer, kAnswerYes);
+    EXPECT_EQ(g_SdlBoxSeen.title, "¥1");
+    EXPECT_EQ(g_SdlBoxSeen.message, "フォルダ 開発〜café");
+    EXPECT_EQ(g_SdlBoxSeen.buttons, (std::vector<std::string>{"はい", "いいえ"}));
 }
 
 } // namespace

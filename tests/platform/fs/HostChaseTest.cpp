@@ -83,7 +83,8 @@ TEST(HostChase, AChainOfFortyLinksIsFollowedAndOneMoreIsALoop)
 // is followed, at a file's name and in a folder position; a stranger's beside it is not.
 TEST(HostChase, ThePlayersOwnLinkInAnotherUsersSharedFolderIsFollowed)
 {
-    ASSERT_EQ(::geteuid(), 0u) << "the case makes files of other users";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: the case makes files of other users";
     CTempFolder dir;
     ASSERT_EQ(::chmod(dir.Host().c_str(), 0755), 0);
     fs::create_directory(dir.Host("shared"));

@@ -275,7 +275,8 @@ TEST_F(HostFileTest, ASafelyReplacedFileKeepsItsPermissionBits)
         uid_t owner;
         mode_t after;
     } cases[] = {{0640, 0, 0640}, {06777, 65534, 0777}, {04755, 0, 0755}, {02750, 0, 0750}, {01644, 0, 0644}};
-    ASSERT_EQ(::geteuid(), 0u) << "a file of mode 6777 is another user's";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: a file of mode 6777 is another user's";
     const std::string path = m_Dir + "/Shared.ini";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
@@ -536,7 +537,8 @@ TEST_F(HostFileTest, AFileThatCannotBeReplacedIsToldAndKept)
 // file may.
 TEST(HostStickyFolder, AnotherUsersFileCannotBeReplacedAndOnesOwnCan)
 {
-    ASSERT_EQ(::geteuid(), 0u) << "the case makes files of two users";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: the case makes files of two users";
     char pattern[] = "/tmp/qls-sticky-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     const std::string folder = pattern;
@@ -574,6 +576,8 @@ TEST(HostStickyFolder, AnotherUsersFileCannotBeReplacedAndOnesOwnCan)
 // the chain. One of this user's, or of the folder's owner, is followed.
 TEST_F(HostFileTest, AnotherUsersLinkInAStickyFolderIsNeverFollowed)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: the links are another user's";
     ASSERT_EQ(::chmod(m_Dir.c_str(), 01777), 0);
     ASSERT_EQ(::mkdir((m_Dir + "/own").c_str(), 0755), 0);
     std::ofstream(m_Dir + "/own/notes.txt") << "notes";
@@ -613,6 +617,8 @@ TEST_F(HostFileTest, AnotherUsersLinkInAStickyFolderIsNeverFollowed)
 // folder. A stranger's link in a shared folder is the one refused.
 TEST_F(HostFileTest, OnlyAStrangersLinkInASharedFolderIsRefused)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: the folders and links are other users'";
     ASSERT_EQ(::mkdir((m_Dir + "/own").c_str(), 0755), 0);
     const struct {
         const char* what;
@@ -702,6 +708,8 @@ TEST_F(HostFileTest, SettingAsideNeverReplacesAndKeepsALinkAsALink)
 // where the system has no /proc, by its name once more. The step hook swaps it at that moment, once.
 TEST_F(HostFileTest, ANameSwappedAfterItsLookIsNeverOpenedInItsPlace)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: one link swapped in is another user's";
     ASSERT_EQ(::mkdir((m_Dir + "/outside").c_str(), 0755), 0);
     std::ofstream(m_Dir + "/outside/secret") << "secret";
     const auto swapOnce = [](const std::string& ending, std::function<void(const std::string&)> swap) {
@@ -831,6 +839,23 @@ TEST_F(HostFileTest, AnOpenForWritingNeverEmptiesWhatTookTheNameAfterTheLook)
     SetHostChaseFallbacksForTest(false);
 }
 
+// An open for writing empties the file it opened, after making sure it is the one looked at:
+// a shorter write leaves no tail of what stood there, through /proc and by the name again.
+TEST_F(HostFileTest, AnOpenForWritingEmptiesTheFileItOpened)
+{
+    for (const bool fallbacks : {false, true}) {
+        SCOPED_TRACE(fallbacks ? "by the name again" : "through /proc");
+        SetHostChaseFallbacksForTest(fallbacks);
+        std::ofstream(m_Dir + "/Foo.INI") << "0123456789";
+        if (std::FILE* stream = OpenHostStream(m_EngineDir + "Foo.INI", "wb")) {
+            std::fputs("ab", stream);
+            std::fclose(stream);
+        }
+        EXPECT_EQ(Slurp("Foo.INI"), "ab");
+    }
+    SetHostChaseFallbacksForTest(false);
+}
+
 // A temporary is made only where no name stands: a stale one of the same name (left by an earlier
 // process of this pid) keeps its bytes to itself, and the save holds exactly what was written.
 TEST_F(HostFileTest, AStaleTemporaryOfTheSameNameNeverEndsUpInASave)
@@ -902,7 +927,8 @@ TEST_F(HostFileTest, AFifoPutAtAFreeNameAfterTheLookIsNeverOpened)
 // it: such a folder is not passed over. Played as that owner, an ordinary user.
 TEST(HostStickyFolder, ItsOwnerMayReplaceAnotherUsersFileInIt)
 {
-    ASSERT_EQ(::geteuid(), 0u) << "the case makes files of two users";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: the case makes files of two users";
     CTempFolder dir;
     ASSERT_EQ(::chmod(dir.Host().c_str(), 0755), 0);
     fs::create_directory(dir.Host("mine"));

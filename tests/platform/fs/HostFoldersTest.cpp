@@ -117,7 +117,8 @@ TEST(HostFolders, MakingAFolderMakesTheMissingOnesAboveItAndFindsThemAtOnce)
 // not made where the link leads; through the user's own link it is.
 TEST(HostFolders, NoFolderIsMadeThroughAnotherUsersLinkInASharedFolder)
 {
-    ASSERT_EQ(::geteuid(), 0u) << "the link is another user's";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: the link is another user's";
     CTempFolder dir;
     ASSERT_EQ(::mkdir(dir.Host("shared").c_str(), 0777), 0);
     ASSERT_EQ(::chmod(dir.Host("shared").c_str(), 01777), 0);

@@ -239,6 +239,8 @@ TEST_F(ReplaceNameTest, AFailedStepLeavesTheNameAsItWasAndNoTemporaryFile)
 // The same links made by the user are followed.
 TEST_F(ReplaceNameTest, AnotherUsersLinkOnTheWayToTheOutputsFolderIsNeverFollowed)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: the links are another user's";
     for (const char* folder : {"shared", "shared/own", "shared/own/deep"}) {
         fs::create_directories(m_Dir + "/" + folder);
         fs::permissions(m_Dir + "/" + folder, fs::perms::all | fs::perms::sticky_bit);

@@ -47,6 +47,29 @@ TEST(HostNameText, EveryHostNameComesBackWholeAndStaysOneName)
     }
 }
 
+// Every byte a name may hold that is not ASCII, alone inside a name, comes back: a kept byte's
+// trail runs 0x40-0x7E then 0x80-0xC0, so index 63 (0xBF, the end of "Â¿" and of many emoji)
+// and 127 (0xFF) sit at the edges of the two runs.
+TEST(HostNameText, EveryLoneHighByteInsideANameComesBack)
+{
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        const std::string name = std::string("a") + static_cast<char>(byte) + "b";
+        std::string back;
+        ASSERT_TRUE(EngineTextToHostName(HostNameToEngineText(name), back)) << byte;
+        EXPECT_EQ(back, name) << byte;
+    }
+    for (const char* name : {"\xC2\xBF", "\xC3\xBF", "a\xC2\xBF" "b", "caf\xFF"}) {  // ¿, ÿ
+        std::string back;
+        ASSERT_TRUE(EngineTextToHostName(HostNameToEngineText(name), back)) << name;
+        EXPECT_EQ(back, name);
+    }
+    // The codes at the edges of the two runs.
+    EXPECT_EQ(HostNameToEngineText("a\x80"), "a\x86\x40");
+    EXPECT_EQ(HostNameToEngineText("a\xBE"), "a\x86\x7E");
+    EXPECT_EQ(HostNameToEngineText("a\xBF"), "a\x86\x80");
+    EXPECT_EQ(HostNameToEngineText("a\xFF"), "a\x86\xC0");
+}
+
 TEST(HostNameText, NamesTheCodePageCarriesStayCodePageText)
 {
     EXPECT_EQ(HostNameToEngineText("Foo.x86_64"), "Foo.x86_64");

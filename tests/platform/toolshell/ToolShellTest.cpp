@@ -50,6 +50,9 @@ TEST(ToolArguments, AbsoluteAgainstTheWorkingFolderWithStepsUpAsTheSystemTakesTh
     EXPECT_EQ(AbsoluteHostPath(".."), parent);
     EXPECT_EQ(AbsoluteHostPath("/"), "/");
     EXPECT_EQ(AbsoluteHostPath("/tmp/x/./y/"), "/tmp/x/y");
+    // A step up to the root: the names after it follow one slash (the picker shows the folder).
+    EXPECT_EQ(AbsoluteHostPath("/tmp/../x"), "/x");
+    EXPECT_EQ(AbsoluteHostPath("/tmp/.."), "/");
     // Where nothing stands the step stays for the open to fail on, as the system's would.
     EXPECT_EQ(AbsoluteHostPath("missing//b/../c/"), cwd + "/missing/b/../c");
 

@@ -1,4 +1,7 @@
 #include "platform/imgui/ListView.h"
+#include "platform/dialog/ModalFrameCheck.h"
+#include "platform/imgui/ImGuiWindowContext.h"
+#include "platform/text/HostNameText.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/WindowSystem.h"
 
@@ -29,6 +32,29 @@ TEST(ListViewTest, KeepsTheNewestLinesUpToItsLimitFromAnyThread)
     while (PeekWindowMessage(message)) {
     } // paints on the primary thread
     EXPECT_EQ(list.GetLines(), (std::vector<std::string>{"w1", "w2", "w3", "\x81\xa8 [007] T", "last"}));
+}
+
+// A line quoting a host name shows the name as the host spells it, whatever code page 932
+// cannot carry ("〜" U+301C, "é"); the frame's glyphs are read back (spaces draw none).
+TEST(ListViewTest, AHostNameShowsAsTheHostSpellsIt)
+{
+    ASSERT_TRUE(InitWindowSystem());
+    CPlatformWindowDesc desc;
+    desc.clientWidth = 400;
+    desc.clientHeight = 100;
+    auto window = CreatePlatformWindow(desc);
+    ASSERT_NE(window, nullptr);
+    std::string drawn;
+    CImGuiWindowContext::SetFrameHookForTest([&] { drawn = DrawnText(); });
+    {
+        CListView list(window.get(), 5);
+        list.AddLine(Cp932("フォルダ ") + HostNameToEngineText("開発〜café"));
+        QWindowMessage message;
+        while (PeekWindowMessage(message)) {
+        }
+    }
+    CImGuiWindowContext::SetFrameHookForTest({});
+    EXPECT_EQ(drawn, "フォルダ開発〜café");
 }
 
 } // namespace

@@ -813,9 +813,21 @@ TEST_F(SavePageTest, EveryKeyAtTheEndsOfAnIntLoadsOpensAndAnswers)
                 QCellControl cells;
                 QQsvFile page;
                 page.AttachCellControl(&cells);
+                g_ErrorLog.Printf("-");
                 if (page.Load(PageFile(2, 1, 2, true, replaced)) != 0)
                     continue;
                 ++variants;
+                // A thumbnail side below 0 or past the largest is refused (the page keeps none):
+                // taken, the screen would be captured at millions of pixels, minutes of the run.
+                const auto fits = [&](std::size_t k) {
+                    const long long side = std::stoll(changed[k]);
+                    return side >= 0 && side <= kLargestThumbnailSide;
+                };
+                if (key == "#SVP" && (!fits(2) || !fits(3)) &&
+                    g_ErrorLog.GetLastMessage() != "QSVファイルの #SVP 行が定義されていないか、誤りがあります.") {
+                    ADD_FAILURE() << "a thumbnail side out of bounds was taken";
+                    continue;
+                }
                 // The load page shows the filled slot; the save page takes the screen's
                 // thumbnail and writes slots with the thumbnail, messages and busy effect.
                 const bool saves = key == "#SVP" || key == "#SVT" || key == "#SVV";

@@ -94,7 +94,7 @@ TEST_F(KeyExtremesTest, EveryNumericKeyAtZeroMinusOneAndTheEndsOfAnIntLoadsAndPl
         for (const long long value : values) {
             std::string line = std::string(key.name) + " = ";
             for (int i = 0; i < key.count; ++i)
-                line += (i == 0 ? "" : ",") + std::to_string(value);
+                line.append(i == 0 ? "" : ",").append(std::to_string(value));
             SCOPED_TRACE(line);
             const int n = whole(value);
             m_Log.clear();

@@ -7,7 +7,12 @@
 # a stamp test, the build folder is configured only when it is new, and Ninja's check of an
 # unchanged build is quick.
 set -euo pipefail
-root="$(cd "$(dirname "$0")" && pwd)"
+# A folder's name may end in a newline, which command substitution drops with the command's own:
+# each path taken from a command is followed by "x" there, and the "x" and that one newline are
+# cut off after (scripts/whole-output.sh does the same for the paths below).
+case "$0" in */*) here="${0%/*}" ;; *) here=. ;; esac
+root="$(CDPATH='' cd -- "${here:-/}" && pwd && echo x)"
+root="${root%$'\n'x}"
 usage() {
   cat <<USAGE
 Usage: ./run.sh [game-folder | game.dat]
@@ -16,10 +21,11 @@ into a .dat archive), a path from the current folder; without one, samples/Novel
 $root/README.md explains it ("Two commands", "Playing a game").
 USAGE
 }
+. "$root/scripts/whole-output.sh"
 . "$root/scripts/game-argument.sh" "$@"
 game="$root/samples/Novel"
 if [ -n "$game_arg" ]; then
-  game="$(realpath -m -- "$game_arg")"
+  whole_output game realpath -m -- "$game_arg"
 fi
 if [ ! -d "$game" ] && ! { [ -f "$game" ] && [[ "${game,,}" == *.dat ]]; }; then
   echo "No game folder: $game" >&2

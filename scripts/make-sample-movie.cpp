@@ -6,9 +6,11 @@
 #include <cstdio>
 
 #include "platform/movie/MovieEncoder.h"
+#include "platform/runtime/WriteFailureSignals.h"
 
 int main(int argc, char** argv)
 {
+    FailWritesInsteadOfSignalling();
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <file.mpg>\n", argv[0]);
         return 2;

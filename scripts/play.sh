@@ -8,7 +8,12 @@
 # one). "--help" or "-h" prints the usage (an unknown option or a second argument, after
 # "--help" too: on stderr, status 1).
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+# A folder's name may end in a newline, which command substitution drops with the command's own:
+# each path taken from a command is followed by "x" there, and the "x" and that one newline are
+# cut off after (whole-output.sh does the same for the paths below).
+case "$0" in */*) here="${0%/*}" ;; *) here=. ;; esac
+root="$(CDPATH='' cd -- "${here:-/}/.." && pwd && echo x)"
+root="${root%$'\n'x}"
 usage() {
   cat <<USAGE
 Usage: scripts/play.sh [game-folder | game.dat]
@@ -18,11 +23,12 @@ another build folder, QLS_PLAYER another program of the build that plays a folde
 $root/samples/README.md explains it ("Playing").
 USAGE
 }
+. "$root/scripts/whole-output.sh"
 . "$root/scripts/game-argument.sh" "$@"
-build="$(realpath -m -- "${QLS_BUILD_DIR:-$root/build}")"
+whole_output build realpath -m -- "${QLS_BUILD_DIR:-$root/build}"
 # QLS_PLAYER: another program of the build that plays a folder the same way (TextPageDemo).
-player="$(realpath -m -- "${QLS_PLAYER:-$build/QlsPlayer}")"
-game="$(realpath -m -- "${game_arg:-$root/samples/Novel}")"
+whole_output player realpath -m -- "${QLS_PLAYER:-$build/QlsPlayer}"
+whole_output game realpath -m -- "${game_arg:-$root/samples/Novel}"
 archive=0
 if [ -f "$game" ] && [[ "${game,,}" == *.dat ]]; then
   archive=1
@@ -34,7 +40,7 @@ if [ ! -x "$player" ]; then
   echo "$player is not built" >&2
   exit 1
 fi
-name="$(basename "$game")"
+whole_output name basename -- "$game"
 [ $archive -eq 1 ] && name="${name%.*}"
 play="$build/play/$name"
 if ! mkdir -p "$play" 2>/dev/null || [ ! -w "$play" ]; then

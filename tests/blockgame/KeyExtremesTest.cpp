@@ -2,7 +2,14 @@
 // allows), played under the sanitizers from the stage load through the ball's entrance, play
 // with the racket at both ends, a miss and the next ball or the game over: no position, size or
 // count from Game.qls overflows. Values far past what a stage can use come in at a bound of the
-// same sign; the bounds themselves and usable values are kept.
+// same sign; the bounds themselves and usable values are kept. Every numeric key (#UBP, #UBS,
+// #UDN, #UDE, #UDH, #USD, #UCD, #UPM) is also played with each of its numbers at 0, -1, the ends
+// of an int and one past its top.
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
 #include "blockgame/SceneFixture.h"
 
 namespace {
@@ -68,6 +75,97 @@ TEST_F(KeyExtremesTest, NoValueOfTheKeysOverflowsWhilePlaying)
         // The next ball, or the game over and a new game's title.
         EXPECT_TRUE(RunUntil(SCENE(SceneReady)));
         m_Core.SystemMode = 0;
+    }
+}
+
+TEST_F(KeyExtremesTest, EveryNumericKeyAtZeroMinusOneAndTheEndsOfAnIntLoadsAndPlays)
+{
+    struct Key {
+        const char* name;
+        int count;   // the numbers the key takes
+        int mode;    // the "@CIP" mode that reads it (#UDE: Easy, #UDH: Hard)
+    };
+    const Key keys[] = {{"#UBP", 2, 101}, {"#UBS", 2, 101}, {"#UDN", 5, 101}, {"#UDE", 5, 102},
+                        {"#UDH", 5, 103}, {"#USD", 5, 101}, {"#UCD", 3, 101}, {"#UPM", 1, 101}};
+    const long long values[] = {0, -1, INT_MIN, INT_MAX, 2147483648LL};
+    // One past the top stands at the top, never at the other end.
+    const auto whole = [](long long value) { return static_cast<int>(std::min(value, 2147483647LL)); };
+    for (const Key& key : keys) {
+        for (const long long value : values) {
+            std::string line = std::string(key.name) + " = ";
+            for (int i = 0; i < key.count; ++i)
+                line.append(i == 0 ? "" : ",").append(std::to_string(value));
+            SCOPED_TRACE(line);
+            const int n = whole(value);
+            m_Log.clear();
+            m_Boxes.clear();
+            StandardStage(120, 100);   // small: each stage load touches every pixel
+            const bool cellKey = key.name == std::string("#UBS");
+            if (cellKey) {   // a stage of no size divides by any cell
+                AddPicture("Back.jpg", FakePicture{});
+                AddPicture("Block.qga", FakePicture{});
+            }
+            Settings({line});
+            m_Game.Initialize();
+            Start(key.mode);
+            if (cellKey && n < 1) {
+                // A side below 1 is a slip, not a bound: the stage does not load and the box names the key.
+                EXPECT_TRUE(RunToEnd());
+                ASSERT_EQ(m_Boxes.size(), 1u);
+                EXPECT_NE(m_Boxes[0].find("#UBS"), std::string::npos) << m_Boxes[0];
+                continue;
+            }
+            ASSERT_TRUE(RunUntil(SCENE(SceneReady)));
+            EXPECT_TRUE(m_Boxes.empty());
+            if (key.name == std::string("#UBP")) {
+                EXPECT_EQ(m_Game.m_StageX, std::clamp(n, -1000000, 1000000));
+                EXPECT_EQ(m_Game.m_StageY, std::clamp(n, -1000000, 1000000));
+            } else if (cellKey) {
+                EXPECT_EQ(m_Game.m_CellWidth, std::min(n, 32767));
+                EXPECT_EQ(m_Game.m_CellHeight, std::min(n, 32767));
+            } else if (key.name == std::string("#USD")) {
+                EXPECT_EQ(m_Game.m_MinSpeed, std::clamp(n, 256, 32000));
+                EXPECT_EQ(m_Game.m_DecayDivisor, n >= 1 ? n : 500);
+                EXPECT_EQ(m_Game.m_BlockBoost, n);
+                EXPECT_EQ(m_Game.m_RacketBoost, n);
+            } else if (key.count == 5) {
+                EXPECT_EQ(m_Game.m_Lives, std::clamp(n, -999999999, 999999999));
+                EXPECT_EQ(m_Game.m_StepsPerFrame, std::clamp(n, 1, 999));
+                EXPECT_EQ(m_Game.m_ClearPercent, n);
+                // Easy and Hard are offered for a ball count of 1 or more.
+                bool easy = false, hard = false;
+                m_Game.ReadDifficultyOffers(&easy, &hard);
+                EXPECT_EQ(easy || hard, key.mode != 101 && n >= 1);
+            } else if (key.name == std::string("#UCD")) {
+                // A track of 1 or more plays from the CD; else the music files (none here).
+                const std::vector<std::string> music = MusicCalls();
+                EXPECT_EQ(std::count(music.begin(), music.end(), "PrepareMusic :" + std::to_string(n)), n >= 1 ? 1 : 0);
+            } else if (key.name == std::string("#UPM")) {
+                EXPECT_EQ(m_Game.m_Invincible, n > 0);
+            }
+            Click();
+            ASSERT_EQ(m_Game.m_Scene, SCENE(ScenePlay));
+            for (const int mouseX : {0, m_Game.m_StageX + 200, 639}) {
+                m_Host.m_MouseX = mouseX;
+                for (int frame = 0; frame < 40 && m_Game.m_Scene == SCENE(ScenePlay); ++frame)
+                    Frame();
+            }
+            if (m_Game.m_Scene == SCENE(ScenePlay)) {
+                m_Game.m_Miss = true;
+                Frame();
+            }
+            // Whatever came (the next ball, the game over, a clear at 0 %), a ball comes again.
+            bool ready = false;
+            for (int frame = 0; frame < 3000 && !ready; ++frame) {
+                if (frame % 2 == 0)
+                    Click();
+                else
+                    Frame();
+                ready = m_Game.m_Scene == SCENE(SceneReady) && m_Core.SystemMode > 0;
+            }
+            EXPECT_TRUE(ready);
+            m_Core.SystemMode = 0;
+        }
     }
 }
 

@@ -3,8 +3,9 @@
 # by default) and print their usage for --help (on stderr after the reason, status 1, for an
 # unknown option or a second argument); run.sh checks the folder before it installs or builds
 # anything and configures only a new build folder; setup.sh's stamp stands until packages.txt or
-# the package database changes. A stand-in program in a build folder of its own
-# tells which game folder the play folder hands it.
+# the package database changes; a folder, clone, build folder or player whose name ends in a
+# newline is taken whole. A stand-in program in a build folder of its own tells which game
+# folder the play folder hands it.
 set -u
 root="$1"
 work="$(mktemp -d)"
@@ -141,7 +142,7 @@ check "setup.sh asks nothing once the package is back" $([ ! -s "$work/calls" ];
 # real play.sh starts that player, which tells the game folder it was handed.
 mkdir -p "$work/run/scripts" "$work/run/samples/Novel" "$work/run/samples/Sample" "$work/runbin"
 cp "$root/run.sh" "$work/run/"
-cp "$root/scripts/play.sh" "$root/scripts/game-argument.sh" "$work/run/scripts/"
+cp "$root/scripts/play.sh" "$root/scripts/game-argument.sh" "$root/scripts/whole-output.sh" "$work/run/scripts/"
 printf '#!/bin/sh\necho setup >>"$CALLS"\n' >"$work/run/scripts/setup.sh"
 cat >"$work/runbin/cmake" <<'STAND_IN'
 #!/bin/sh
@@ -167,6 +168,31 @@ check "run.sh plays the folder it is given (got '$got')" $([ "$got" = "$(readlin
 check "run.sh does not configure its build folder again" $(! grep -q -- ' -S ' "$work/calls"; echo $?)
 runs --help >/dev/null
 check "run.sh --help installs and builds nothing" $([ ! -s "$work/calls" ]; echo $?)
+
+# Names that end in a newline, which $(...) drops: a game folder, a clone, a build folder and a
+# player. A stand-in player (QLS_PLAYER, which run.sh hands on to play.sh) prints the game
+# folder it is handed and then the line "end", so that the folder's own newline shows.
+nl=$'\n'
+mkdir -p "$work/G$nl" "$work/build$nl"
+cp -r "$work/run" "$work/clone$nl"
+rm -rf "$work/clone$nl/build"
+cat >"$work/player$nl" <<'STAND_IN'
+#!/bin/sh
+name="${0##*/}"
+readlink -f -- "${name%.x86_64}"
+echo end
+STAND_IN
+chmod +x "$work/player$nl"
+want="$(readlink -f -- "$work/G$nl" && echo end)"
+got="$(cd "$work/caller" && QLS_BUILD_DIR="../build$nl" QLS_PLAYER="../player$nl" "$root/scripts/play.sh" "../G$nl")"
+check "play.sh plays a folder whose name ends in a newline (got '$got')" $([ "$got" = "$want" ]; echo $?)
+check "play.sh makes its play folder in a build folder whose name ends in a newline" \
+  $([ -L "$work/build$nl/play/G$nl/G$nl.x86_64" ] && [ -L "$work/build$nl/play/G$nl/G$nl" ]; echo $?)
+: >"$work/calls"
+got="$(cd "$work/caller" && PATH="$work/runbin:$PATH" CALLS="$work/calls" QLS_PLAYER="../player$nl" \
+  "$work/clone$nl/run.sh" "../G$nl")"
+check "run.sh in a clone whose name ends in a newline plays such a folder (got '$got')" $([ "$got" = "$want" ]; echo $?)
+check "run.sh builds in that clone" $([ -x "$work/clone$nl/build/QlsPlayer" ] && [ -L "$work/clone$nl/build/play/G$nl/G$nl" ]; echo $?)
 
 # A clone that cannot be written: one line says why, before anything is installed or built. In a
 # user namespace without a mapping even root has only the owner's bits (skipped where there is none).

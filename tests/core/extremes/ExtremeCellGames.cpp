@@ -19,7 +19,8 @@ std::vector<CExtremeGame> CellAnimationGames()
     int counter = 0;
     int number = 0;
     auto program = [&](const std::string& line) {
-        const std::string label = ":" + std::to_string(number++);
+        // ':' a char: GCC 12 at -O2 warns falsely (-Wstringop-overflow) on a literal + a temporary.
+        const std::string label = ':' + std::to_string(number++);
         std::string body = line;
         if (const std::size_t at = body.find("\"@\""); at != std::string::npos)
             body.replace(at, 3, "\"" + label + "\"");

@@ -72,7 +72,8 @@ CExtremeGame LayerKindGame(const std::string& kind)
     constexpr int kBatch = 100;
     std::vector<std::string> pokes;
     for (std::size_t i = 0; i < variants.size(); ++i) {
-        const std::string name = "v" + std::to_string(i) + "." + kind;
+        // 'v' a char: GCC 12 at -O2 warns falsely (-Wstringop-overflow) on a literal + a temporary.
+        const std::string name = 'v' + std::to_string(i) + "." + kind;
         game.files.emplace_back(name, JoinLines(variants[i].lines));
         const int layer = 1 + static_cast<int>(i % kBatch);
         game.script.push_back("; " + variants[i].what);
@@ -99,7 +100,7 @@ CExtremeGame TextWindowGame()
     const std::vector<QDefinitionVariant> variants = Variants("qtx");
     for (std::size_t i = 0; i < variants.size(); ++i) {
         const std::string& what = variants[i].what;
-        const std::string name = "v" + std::to_string(i) + ".qtx";
+        const std::string name = 'v' + std::to_string(i) + ".qtx";
         game.files.emplace_back(name, JoinLines(variants[i].lines));
         game.script.push_back("; " + what);
         game.script.push_back("@LLD 1, " + GameFile(name));
@@ -119,7 +120,7 @@ CExtremeGame DialogGame()
     game.files = OrdinaryFiles();
     const std::vector<QDefinitionVariant> variants = Variants("qdg");
     for (std::size_t i = 0; i < variants.size(); ++i) {
-        const std::string name = "v" + std::to_string(i) + ".qdg";
+        const std::string name = 'v' + std::to_string(i) + ".qdg";
         game.files.emplace_back(name, JoinLines(variants[i].lines));
         game.script.push_back("; " + variants[i].what);
         game.script.push_back("@LDG 10, 10, " + GameFile(name) + ", \"q?y?n?\"");
@@ -146,12 +147,12 @@ CExtremeGame SoundEffectAndDataGame()
     }
     const std::vector<QDefinitionVariant> data = Variants("qar");
     for (std::size_t i = 0; i < data.size(); ++i) {
-        const std::string name = "v" + std::to_string(i) + ".qar";
+        const std::string name = 'v' + std::to_string(i) + ".qar";
         game.files.emplace_back(name, JoinLines(data[i].lines));
         game.script.push_back("; " + data[i].what);
         for (int array = 0; array < 10; ++array) {
             game.script.push_back("@FDF " + GameFile(name) + ", " + std::to_string(array));
-            game.script.push_back(array < 5 ? "@FDN #v[0], #v[1], #v[2]" : "@FDN $s[0], $s[1]");
+            game.script.emplace_back(array < 5 ? "@FDN #v[0], #v[1], #v[2]" : "@FDN $s[0], $s[1]");
         }
         game.script.push_back("@FRA " + GameFile(name) + ", #v[0]");
         game.script.push_back("@CSA #v[3], 3, #v[0], #v[1]");

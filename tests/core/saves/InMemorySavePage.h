@@ -15,7 +15,7 @@ inline std::string InMemorySavePage(const std::string& name, int frames)
     const std::int32_t file = g_ProxyFiles.AddFile(name);
     std::string pictures = "$SVW=";
     for (int i = 0; i < frames; ++i)
-        pictures += (i == 0 ? "" : ",") + std::string("\"<64*48:000000>\"");
+        pictures.append(i == 0 ? "" : ",").append("\"<64*48:000000>\"");
     g_ProxyFiles.AppendLine(file, pictures);
     for (const char* line :
          {"#SVG=0,0,20,20,20,0,2,-1,-1,-1,-1,-1", "#SVR=600,0,40,20,-1,-1,-1,-1,-1", "#SVL=10,30,120,80,2,2,0",

@@ -19,7 +19,8 @@ protected:
     // handles draw handles, shown, cleared and shown empty.
     void Turn(int cells, int handles)
     {
-        const std::string name = "c" + std::to_string(cells) + ".qan";
+        // 'c' a char: GCC 12 at -O2 warns falsely (-Wstringop-overflow) on a literal + a temporary.
+        const std::string name = 'c' + std::to_string(cells) + ".qan";
         m_Folder.Write(name, "$CGF = \"<64*64:FF0000>\"\r\n#DIV = 0, 0, 0, 0, 1, 1, " + std::to_string(cells) +
                                  ", " + std::to_string(cells) + "\r\n");
         QLayer& layer = *m_Layers.GetLayer(kLayer);

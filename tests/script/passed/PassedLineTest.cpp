@@ -179,7 +179,8 @@ TEST_F(PassedLineFile, ADamagedFileIsToldAndKeepsTheRecord)
         store.Start(tag);
         store.Set(count, "");
         for (int i = 0; i < names; ++i) {
-            std::string name = "a" + std::to_string(i) + ".qsn";
+            // 'a' a char: GCC 12 at -O2 warns falsely (-Wstringop-overflow) on a literal + a temporary.
+            std::string name = 'a' + std::to_string(i) + ".qsn";
             QBoolArray bits;
             bits.Resize(3);
             bits.Set(2, true);

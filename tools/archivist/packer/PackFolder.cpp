@@ -244,8 +244,10 @@ PackResult CPackJob::WritePass()
     // A failed write says why, as a full disk or the file-size limit does.
     const auto writeFailed = [this] {
         const int error = errno;
-        return Fail(PackResult::kFailed, "出力ファイルに書き込めません.\n" + HostPathForMessage(m_OutputPath) +
-                                             (error != 0 ? "\n" + HostNameForMessage(std::strerror(error)) : ""));
+        std::string text = "出力ファイルに書き込めません.\n" + HostPathForMessage(m_OutputPath);
+        if (error != 0)
+            text.append("\n").append(HostNameForMessage(std::strerror(error)));
+        return Fail(PackResult::kFailed, text);
     };
     errno = 0;
     if (!m_Output.Write(table.data(), table.size()))

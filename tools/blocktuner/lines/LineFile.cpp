@@ -46,8 +46,11 @@ QLinesRead ReadWholeFile(const std::string& path, std::string& bytes)
         return errno == ENOENT ? QLinesRead::kMissing : QLinesRead::kUnreadable;
     if (!place.Exists())
         return QLinesRead::kMissing;
-    if (!place.IsRegular() || static_cast<std::uint64_t>(place.look.st_size) > kMaxProjectFileBytes)
+    if (!place.IsRegular() || static_cast<std::uint64_t>(place.look.st_size) > kMaxProjectFileBytes) {
+        // errno tells why where it can (a failed save names it): not from the walk's own steps.
+        errno = S_ISDIR(place.look.st_mode) ? EISDIR : place.IsRegular() ? EFBIG : 0;
         return QLinesRead::kUnreadable;
+    }
     const int fd = ReopenHostPlace(place, O_RDONLY);
     if (fd < 0)
         return QLinesRead::kUnreadable;
@@ -67,6 +70,8 @@ QLinesRead ReadWholeFile(const std::string& path, std::string& bytes)
         ok = bytes.size() + static_cast<std::size_t>(n) <= kMaxProjectFileBytes;
         if (ok)
             bytes.append(buffer, static_cast<std::size_t>(n));
+        else
+            errno = EFBIG;
     }
     ::close(fd);
     if (!ok)

@@ -10,7 +10,8 @@ enum class QLinesRead;
 inline constexpr std::uint64_t kMaxProjectFileBytes = 64ull << 20;
 
 // Reads the whole file into bytes. Anything but a regular file of at most kMaxProjectFileBytes
-// (a folder, a FIFO, a device) is unreadable; opening it never waits.
+// (a folder, a FIFO, a device) is unreadable; opening it never waits. Unreadable: errno says why,
+// EISDIR for a folder and EFBIG for a file too large too, 0 for a FIFO, a socket or a device.
 QLinesRead ReadWholeFile(const std::string& path, std::string& bytes);
 
 // Writes bytes to a new temporary file in path's folder, flushes it to the disk and renames

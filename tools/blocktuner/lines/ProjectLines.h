@@ -76,7 +76,7 @@ std::string UnquoteValue(std::string_view text);
 // Reads are false when no line carries the key or the file cannot be read. Writes work on an
 // empty list when the file is missing (creating it), and are false, writing nothing, when
 // the file exists but cannot be read, a written line would be too long, or the rewrite fails:
-// the caller then shows kWriteFailedMessage.
+// the caller then shows kWriteFailedMessage with the reason.
 bool ReadValueKey(const std::string& path, std::string_view key, std::string& value);
 bool ReadStringKey(const std::string& path, std::string_view key, std::string& text);
 // Clears texts first, except with an empty path, which leaves them as they were.

@@ -1,12 +1,30 @@
 #include "tools/blocktuner/settings/SettingsFile.h"
 
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
+#include "platform/fs/HostPathForMessage.h"
 #include "tools/blocktuner/settings/NumberInput.h"
 
 namespace {
+
+// The system's reason for the step that failed (errno, set to 0 before it), as Archivist and
+// AlphaPair name it: "File too large" under a file-size limit.
+std::string SystemReason(int error)
+{
+    return error != 0 ? HostNameForMessage(std::strerror(error)) : std::string("原因は不明です.");
+}
+
+QSaveResult WriteFailed(const std::string& reason)
+{
+    QSaveResult result;
+    result.m_Outcome = QSaveResult::kWriteFailed;
+    result.m_Message = std::string(kWriteFailedMessage) + "\n" + reason;
+    return result;
+}
 
 struct QEditRef {
     QForm m_Form;
@@ -157,10 +175,15 @@ QSaveResult SaveSettings(const std::string& path, const QBlockSettings& settings
         }
     }
     QProjectLines lines;
-    if (lines.ReadLines(path) == QLinesRead::kUnreadable || !ApplySettings(settings, lines) ||
-        !lines.WriteLines(path)) {
-        result.m_Outcome = QSaveResult::kWriteFailed;
-        result.m_Message = kWriteFailedMessage;
+    errno = 0;
+    if (lines.ReadLines(path) == QLinesRead::kUnreadable) {
+        const int error = errno;
+        return WriteFailed(error != 0 ? "ファイルを読み込めません: " + SystemReason(error) : "ファイルを読み込めません.");
     }
+    if (!ApplySettings(settings, lines))
+        return WriteFailed("書き込む行が長すぎます(" + std::to_string(kMaxWrittenLineBytes) + " バイトまで).");
+    errno = 0;
+    if (!lines.WriteLines(path))
+        return WriteFailed(SystemReason(errno));
     return result;
 }

@@ -17,7 +17,8 @@ struct QSaveResult {
         kWriteFailed,  // the file could not be read or rewritten: it is as it was
     };
     Outcome m_Outcome = kSaved;
-    std::string m_Message;  // kInvalid: the range message; kWriteFailed: kWriteFailedMessage
+    std::string m_Message;  // kInvalid: the range message; kWriteFailed: kWriteFailedMessage and
+                            // on a line of its own why (the system's reason, "File too large")
     QForm m_Form = QForm::kMain;  // kInvalid: the edit that gets the focus
     QEdit m_Edit = QEdit::kBallCount;
 };

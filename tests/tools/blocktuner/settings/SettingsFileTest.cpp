@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 #include "tools/blocktuner/lines/LineFile.h"
 #include "tools/blocktuner/lines/ProjectLines.h"
@@ -257,21 +261,64 @@ TEST_F(SettingsFile, TheFirstInvalidNumberStopsTheSave)
     EXPECT_EQ(SaveSettings(Path(), s).m_Outcome, QSaveResult::kSaved);
 }
 
-TEST_F(SettingsFile, AFailedRewriteReportsAndLeavesTheFile)
+// The box says why on a line of its own, as the other tools do: the system's reason for the
+// step that failed (each fault below fails with EIO), or the line that would be too long.
+TEST_F(SettingsFile, AFailedRewriteSaysWhyAndLeavesTheFile)
 {
     Put("#UBS=20,20\r\n; keep\r\n");
-    for (const QLineFileFault fault : {QLineFileFault::kRead, QLineFileFault::kWrite, QLineFileFault::kRename}) {
-        SetLineFileFaultForTest(fault);
+    const struct {
+        QLineFileFault fault;
+        const char* why;
+    } cases[] = {
+        {QLineFileFault::kRead, "ファイルを読み込めません: Input/output error"},
+        {QLineFileFault::kOpen, "Input/output error"},
+        {QLineFileFault::kWrite, "Input/output error"},
+        {QLineFileFault::kClose, "Input/output error"},
+        {QLineFileFault::kRename, "Input/output error"},
+    };
+    for (const auto& c : cases) {
+        SetLineFileFaultForTest(c.fault);
         const QSaveResult result = SaveSettings(Path(), AllOn());
-        EXPECT_EQ(result.m_Outcome, QSaveResult::kWriteFailed);
-        EXPECT_EQ(result.m_Message, "書き込みに失敗しました.");
-        EXPECT_EQ(Bytes(), "#UBS=20,20\r\n; keep\r\n");
+        EXPECT_EQ(result.m_Outcome, QSaveResult::kWriteFailed) << c.why;
+        EXPECT_EQ(result.m_Message, std::string("書き込みに失敗しました.\n") + c.why);
+        EXPECT_EQ(Bytes(), "#UBS=20,20\r\n; keep\r\n") << c.why;
     }
     SetLineFileFaultForTest(QLineFileFault::kNone);
     QBlockSettings s = AllOn();
     s.m_HomePage = std::string(kMaxWrittenLineBytes, 'h');   // a line past the runtime's limit
-    EXPECT_EQ(SaveSettings(Path(), s).m_Outcome, QSaveResult::kWriteFailed);
+    const QSaveResult result = SaveSettings(Path(), s);
+    EXPECT_EQ(result.m_Outcome, QSaveResult::kWriteFailed);
+    EXPECT_EQ(result.m_Message, "書き込みに失敗しました.\n書き込む行が長すぎます(99999 バイトまで).");
     EXPECT_EQ(Bytes(), "#UBS=20,20\r\n; keep\r\n");
+}
+
+// What took the file's place while the form was open: the reason is the one of that file, never
+// one left over from the steps that found it.
+TEST_F(SettingsFile, AFileThatCannotBeReadAnyMoreIsNamedWithItsOwnReason)
+{
+    ASSERT_EQ(::mkdir(m_Folder.Host("Folder").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo(m_Folder.Host("Fifo").c_str(), 0644), 0);
+    for (const auto& [name, why] : {std::pair{"Folder", "ファイルを読み込めません: Is a directory"},
+                                    std::pair{"Fifo", "ファイルを読み込めません."}}) {
+        const QSaveResult result = SaveSettings(m_Folder.Host(name), AllOn());
+        EXPECT_EQ(result.m_Outcome, QSaveResult::kWriteFailed) << name;
+        EXPECT_EQ(result.m_Message, std::string("書き込みに失敗しました.\n") + why);
+    }
+}
+
+TEST_F(SettingsFile, AFileSizeLimitFailsTheWriteWithItsReason)
+{
+    const std::string bytes = "#UBS=20,20\r\n; keep\r\n";
+    Put(bytes);
+    QSaveResult result;
+    {
+        CFileSizeLimit limit(8);
+        ASSERT_TRUE(limit.IsSet());
+        result = SaveSettings(Path(), AllOn());
+    }
+    EXPECT_EQ(result.m_Outcome, QSaveResult::kWriteFailed);
+    EXPECT_EQ(result.m_Message, "書き込みに失敗しました.\nFile too large");
+    EXPECT_EQ(Bytes(), bytes);
 }
 
 TEST(BlockSettingsDefaults, DefaultsOfTheThreeForms)

@@ -7,18 +7,26 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 
 namespace {
 
+// A window of the client size for a list to draw in; null when none opens.
+std::unique_ptr<IPlatformWindow> OpenWindow(int width, int height)
+{
+    if (!InitWindowSystem())
+        return nullptr;
+    CPlatformWindowDesc desc;
+    desc.clientWidth = width;
+    desc.clientHeight = height;
+    return CreatePlatformWindow(desc);
+}
+
 TEST(ListViewTest, KeepsTheNewestLinesUpToItsLimitFromAnyThread)
 {
-    ASSERT_TRUE(InitWindowSystem());
-    CPlatformWindowDesc desc;
-    desc.clientWidth = 200;
-    desc.clientHeight = 100;
-    auto window = CreatePlatformWindow(desc);
+    auto window = OpenWindow(200, 100);
     ASSERT_NE(window, nullptr);
     CListView list(window.get(), 5);
     std::thread writer([&] {
@@ -38,11 +46,7 @@ TEST(ListViewTest, KeepsTheNewestLinesUpToItsLimitFromAnyThread)
 // cannot carry ("〜" U+301C, "é"); the frame's glyphs are read back (spaces draw none).
 TEST(ListViewTest, AHostNameShowsAsTheHostSpellsIt)
 {
-    ASSERT_TRUE(InitWindowSystem());
-    CPlatformWindowDesc desc;
-    desc.clientWidth = 400;
-    desc.clientHeight = 100;
-    auto window = CreatePlatformWindow(desc);
+    auto window = OpenWindow(400, 100);
     ASSERT_NE(window, nullptr);
     std::string drawn;
     CImGuiWindowContext::SetFrameHookForTest([&] { drawn = DrawnText(); });

@@ -27,6 +27,7 @@
 #include "platform/fs/HostFile.h"
 #include "platform/fs/StaleTempFiles.h"
 #include "platform/runtime/ModulePath.h"
+#include "platform/runtime/ThreadEndCheck.h"
 #include "platform/text/Cp932LeadByte.h"
 #include "script/passed/QPassedLine.h"
 #include "script/proxy/QProxyFiles.h"
@@ -176,6 +177,15 @@ void QGameSystem::Init(CDirectDraw* screen)
     Layers = std::make_unique<QLayerBase>();
     Layers->AttachScreen(screen);
     SetLayerHost(this);
+    // A media file opened or read on the game's thread (a movie, a sound) stops where a long draw
+    // does: when the play is asked to end.
+    if (!m_EndCheckInstalled) {
+        m_PreviousEndCheck = SetThreadEndCheck([] {
+            QGameSystem* system = QGameSystem::Get();
+            return system && system->IsEndAsked();
+        });
+        m_EndCheckInstalled = true;
+    }
     CreateInput();
     SetInputState(Input.get());
     TextDraw = std::make_unique<QTextDraw>();
@@ -353,6 +363,9 @@ void QGameSystem::Term()
     EndUserFiles(false);
     if (GetLayerHost() == this)
         SetLayerHost(nullptr);
+    if (m_EndCheckInstalled)
+        SetThreadEndCheck(std::move(m_PreviousEndCheck));
+    m_EndCheckInstalled = false;
     if (GetSaveSlots() == &SaveSlots)
         SetSaveSlots(nullptr);
     Layers.reset();

@@ -2,6 +2,7 @@
 // The runtime's game-system object: system state shared by scripts and the block game, the
 // paths, settings and frame pacing, and the subsystems it creates in Init, steps in Update and
 // Draw, and saves and frees in Term. Installed as the engine's QSystemCore while it lives.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -193,6 +194,9 @@ private:
     QRandomHolder* m_PreviousRandom = nullptr;
     QUserSettings* m_PreviousSettings = nullptr;
     QIniFile* m_PreviousIni = nullptr;
+    // The game thread's end check before Init installed the play's (ThreadEndCheck.h).
+    std::function<bool()> m_PreviousEndCheck;
+    bool m_EndCheckInstalled = false;
     bool m_Initialized = false;
     bool m_UserFilesEnded = false;
 };

@@ -3,6 +3,8 @@
 
 #include <system_error>  // <chrono> itself does not compile under CP932 (its "µs")
 
+#include "platform/runtime/ThreadEndCheck.h"
+
 CWorkerThread::~CWorkerThread()
 {
     CWorkerThread::Stop();
@@ -24,6 +26,8 @@ int CWorkerThread::Start()
 
 void CWorkerThread::ThreadEntry()
 {
+    // Long work in the platform layer (a media file read) stops when the thread is stopped.
+    SetThreadEndCheck([this] { return !m_Valid.load(); });
     ThreadProc();
     OnEnd();
 }

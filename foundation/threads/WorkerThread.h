@@ -2,7 +2,8 @@
 // The thread base of the runtime. A subclass supplies ThreadProc and sleeps with Wait, so
 // Invalidate (from any thread) wakes it at once; ThreadProc should end when IsValid() is
 // false. A subclass must call Stop() in its own destructor: the base destructor's Stop runs
-// after the subclass part is gone.
+// after the subclass part is gone. On the thread, the thread's end check
+// (platform/runtime/ThreadEndCheck.h) is the stop: a media file read there ends with it.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>

@@ -17,7 +17,8 @@ extern "C" {
 #include <string>
 
 #define QLS_LIBAV_FUNCTIONS(X)                                                                      \
-    X(av_log_set_level) X(av_rescale_q) X(av_mallocz) X(av_dict_set) X(av_dict_free)               \
+    X(av_log_set_level) X(av_rescale_q) X(av_malloc) X(av_mallocz) X(av_free) X(av_freep)          \
+    X(av_dict_set) X(av_dict_free)                                                                 \
     X(av_frame_alloc) X(av_frame_free) X(av_frame_unref) X(av_frame_get_buffer)                    \
     X(av_frame_make_writable) X(av_channel_layout_default) X(av_channel_layout_copy)               \
     X(av_channel_layout_uninit) X(av_channel_layout_check)                                         \
@@ -28,7 +29,8 @@ extern "C" {
     X(avcodec_parameters_from_context) X(avcodec_send_packet) X(avcodec_receive_frame)             \
     X(avcodec_send_frame) X(avcodec_receive_packet) X(avcodec_flush_buffers)                       \
     X(av_parser_init) X(av_parser_parse2) X(av_parser_close)                                       \
-    X(avformat_open_input) X(avformat_find_stream_info) X(avformat_close_input)                    \
+    X(avformat_alloc_context) X(avformat_open_input) X(avformat_find_stream_info)                  \
+    X(avformat_close_input) X(avio_alloc_context) X(avio_context_free)                             \
     X(avformat_alloc_output_context2) X(avformat_free_context) X(avformat_new_stream)              \
     X(avformat_write_header) X(avformat_seek_file) X(avformat_get_riff_audio_tags)                 \
     X(av_find_best_stream) X(av_read_frame) X(av_seek_frame) X(av_codec_get_id)                    \

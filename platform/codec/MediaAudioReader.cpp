@@ -193,7 +193,8 @@ std::unique_ptr<MediaAudioReader> MediaAudioReader::Open(std::string_view engine
     s->output = MakePcm16Format(static_cast<std::uint16_t>(std::min(channels, 2)), static_cast<std::uint32_t>(rate));
     s->sink = std::make_unique<S16FrameSink>(s->output.nChannels, rate);
     s->length = s->ScanLength();
-    if (!s->Rewind(0))
+    // Still the open's step: a scan it cut short (or a quit) leaves no length to go by.
+    if (!s->Rewind(0) || s->Stopped())
         return nullptr;
     return std::unique_ptr<MediaAudioReader>(new MediaAudioReader(std::move(s)));
 }
@@ -210,6 +211,7 @@ std::uint64_t MediaAudioReader::LengthFrames() const
 
 std::uint32_t MediaAudioReader::Read(void* dest, std::uint32_t count)
 {
+    m_State->BeginStep();
     const std::uint32_t done = m_State->Take(dest, count);
     m_State->position += done / m_State->output.nBlockAlign;
     return done;
@@ -217,6 +219,7 @@ std::uint32_t MediaAudioReader::Read(void* dest, std::uint32_t count)
 
 bool MediaAudioReader::SeekFrame(std::uint64_t frame)
 {
+    m_State->BeginStep();
     return m_State->Rewind(frame);
 }
 

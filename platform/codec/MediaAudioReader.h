@@ -2,7 +2,7 @@
 // The media-framework audio reader: a disk file that libavformat can open and whose primary
 // audio stream libavcodec can decode, handed out as 16-bit PCM with 1 or 2 channels at the
 // stream's rate. Pack archives are not looked in: the file is found through the file-system
-// edge only.
+// edge only, and read as one sound in a container format of media (platform/codec/MediaInput.h).
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -11,7 +11,8 @@
 
 class MediaAudioReader {
 public:
-    // Null when the file does not exist or holds no audio stream that can be decoded.
+    // Null when the file does not open as a media file (MediaInput::Open), holds no audio
+    // stream that can be decoded, or the open's step stopped before the length was counted.
     static std::unique_ptr<MediaAudioReader> Open(std::string_view enginePath);
     ~MediaAudioReader();
     MediaAudioReader(const MediaAudioReader&) = delete;

@@ -1,25 +1,5 @@
 #include "platform/codec/MediaOpen.h"
 
-#include "platform/fs/HostPath.h"
-
-AVFormatContext* OpenMediaFile(const std::string& hostPath)
-{
-    if (!LoadLibav())
-        return nullptr;
-    AVFormatContext* format = nullptr;
-    AVDictionary* options = nullptr;
-    Libav().av_dict_set(&options, "protocol_whitelist", "file", 0);
-    const int opened = Libav().avformat_open_input(&format, ("file:" + hostPath).c_str(), nullptr, &options);
-    Libav().av_dict_free(&options);
-    if (opened < 0)
-        return nullptr;
-    if (Libav().avformat_find_stream_info(format, nullptr) < 0) {
-        Libav().avformat_close_input(&format);
-        return nullptr;
-    }
-    return format;
-}
-
 int OpenBestStream(AVFormatContext* format, AVMediaType type, int related, AVCodecContext** codec, int threads)
 {
     const AVCodec* decoder = nullptr;
@@ -46,17 +26,14 @@ MediaDecoder::~MediaDecoder()
     Libav().av_frame_free(&frame);
     Libav().av_packet_free(&packet);
     Libav().avcodec_free_context(&codec);
-    Libav().avformat_close_input(&format);
 }
 
 bool MediaDecoder::Open(std::string_view enginePath, AVMediaType type, int threads)
 {
-    std::string host;
-    if (enginePath.empty() || !EngineToHostPath(enginePath, host) || host.empty())
+    input = MediaInput::Open(enginePath);
+    if (!input)
         return false;
-    format = OpenMediaFile(host);
-    if (!format)
-        return false;
+    format = input->Format();
     stream = OpenBestStream(format, type, -1, &codec, threads);
     if (stream < 0)
         return false;

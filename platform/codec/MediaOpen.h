@@ -1,16 +1,12 @@
 #pragma once
-// Opening media files with libavformat and their streams' decoders with libavcodec, for the
-// media audio reader and the movie player. Internal to platform/.
+// Opening media files (MediaInput) and their streams' decoders with libavcodec, for the media
+// audio reader and the movie player. Internal to platform/.
 #include "platform/codec/LibavApi.h"
+#include "platform/codec/MediaInput.h"
 
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <string_view>
-
-// Opens a local file and reads its stream information; null when it is no media file or the
-// libav libraries do not load. The name is a file, never a protocol, and whatever the file
-// names stays on the file protocol.
-AVFormatContext* OpenMediaFile(const std::string& hostPath);
 
 // Finds the best stream of the type (related to stream `related`, -1 for any) and opens its
 // decoder into *codec (threads 0: libavcodec's choice). The stream's index, or -1 (nothing
@@ -21,7 +17,8 @@ int OpenBestStream(AVFormatContext* format, AVMediaType type, int related, AVCod
 // and frame it is read through, all freed at the end. The media audio reader and the movie
 // player keep their decoding state on top of it.
 struct MediaDecoder {
-    AVFormatContext* format = nullptr;
+    std::unique_ptr<MediaInput> input;
+    AVFormatContext* format = nullptr;  // the input's
     AVCodecContext* codec = nullptr;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
@@ -34,8 +31,13 @@ struct MediaDecoder {
     MediaDecoder(const MediaDecoder&) = delete;
     MediaDecoder& operator=(const MediaDecoder&) = delete;
 
-    // Opens the engine file's best stream of the type (threads as OpenBestStream). False when
-    // the path does not resolve, the file is no media file or has no such stream that decodes;
-    // what was opened is freed with the object.
+    // Opens the engine file's best stream of the type (threads as OpenBestStream), in the
+    // input's open step. False when the file does not open as a media file (MediaInput::Open)
+    // or has no such stream that decodes; what was opened is freed with the object.
     bool Open(std::string_view enginePath, AVMediaType type, int threads = 0);
+    // Starts a step of reading (MediaInput::BeginStep); every public call of the readers on
+    // top that reads the file starts one.
+    void BeginStep() { input->BeginStep(); }
+    // Whether the current step stopped (MediaInput::Stopped).
+    bool Stopped() const { return input->Stopped(); }
 };

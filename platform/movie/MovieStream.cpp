@@ -218,6 +218,7 @@ MovieSound* MovieStream::GetSound(std::uint32_t rate)
 void MovieStream::FillSound(std::int64_t ms)
 {
     State& s = *m_State;
+    s.BeginStep();
     while (s.sound && s.sound->QueuedUntilMs() < ms && s.videoQueue.size() < kMaxQueuedPackets && s.ReadPacket(true)) {
     }
 }
@@ -225,6 +226,7 @@ void MovieStream::FillSound(std::int64_t ms)
 bool MovieStream::NextFrame()
 {
     State& s = *m_State;
+    s.BeginStep();
     if (s.ended)
         return false;
     for (;;) {
@@ -268,6 +270,7 @@ bool MovieStream::DrawFrame(std::uint32_t* pixels, int pitch, int width, int hei
 bool MovieStream::SeekMs(std::int64_t ms)
 {
     State& s = *m_State;
+    s.BeginStep();
     if (ms < 0)
         ms = 0;
     const std::int64_t target = s.startTime + Libav().av_rescale_q(ms, kMilliseconds, s.timeBase);

@@ -2,8 +2,9 @@
 // A movie file decoded with libavformat and libavcodec: its primary video stream frame by
 // frame, each frame scaled by libswscale into 32-bit pixels (0xAARRGGBB) of any size, and its
 // sound track into a mixer source (MovieSound). The file is found through the file-system edge
-// only (pack archives are not looked in), and only local files are opened: a container that
-// names other files or addresses cannot reach beyond them.
+// only (pack archives are not looked in) and read as one movie in a container format of media,
+// never as a list of other files; a quit or a file that keeps the thread too long stops an
+// open or a read (platform/codec/MediaInput.h).
 #include <cstdint>
 #include <memory>
 #include <string_view>

@@ -119,15 +119,19 @@ inline pid_t StartChild(const std::string& program, const std::vector<std::strin
 
 // The child's wait status once it ends, or nullopt when it did not end by itself within the
 // time (it is then killed): the time only bounds a test whose child hangs, it measures nothing.
-inline std::optional<int> WaitChild(pid_t pid, int seconds)
+// usage, when given, receives what the child used (its peak resident memory, ru_maxrss in KiB),
+// also when it was killed.
+inline std::optional<int> WaitChild(pid_t pid, int seconds, rusage* usage = nullptr)
 {
+    rusage ignored {};
+    rusage& used = usage ? *usage : ignored;
     for (int tick = 0; tick < seconds * 50; ++tick) {
         int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
+        if (wait4(pid, &status, WNOHANG, &used) == pid)
             return status;
         usleep(20000);
     }
     kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    wait4(pid, nullptr, 0, &used);
     return std::nullopt;
 }

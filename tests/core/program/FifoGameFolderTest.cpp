@@ -31,3 +31,34 @@ TEST(FifoGameFolderTest, AFifoInPlaceOfTheMessageWindowFileIsMissingAndTheGamePl
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FifoGameFolderTest, AFifoInPlaceOfAMovieOrAMusicFileIsMissingAndTheGamePlaysOn)
+{
+    const struct {
+        const char* line;
+        const char* file;
+    } cases[] = {
+        {"@MVP \"Fifo\\Clip.mpg\", 0, 1", "Clip.mpg"},
+        {"@SMD \"Fifo\\Music.wav\"", "Music.wav"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        CTempFolder folder;
+        std::filesystem::create_directory(folder.Host("game"));
+        folder.Write("game/Game.qls", "$GSS = \"Fifo\\Start.qsn\"\r\n");
+        folder.Write("game/Start.qsn", std::string(c.line) + "\r\n@FWN \"went\", 1\r\n@CED\r\n");
+        ASSERT_EQ(::mkfifo(folder.Host(std::string("game/") + c.file).c_str(), 0644), 0);
+        CPlayerRun run;
+        run.output = folder.Host("output.txt");
+        run.environment["SDL_VIDEODRIVER"] = "dummy";
+        run.environment["SDL_AUDIODRIVER"] = "dummy";
+        const pid_t pid = StartPlayer(MakePlayFolder(folder, folder.Host("game"), "Fifo"), folder.Host(), run);
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(WaitExit(pid, 60), 0) << folder.Read("output.txt");
+        EXPECT_NE(folder.Read("Fifo.INI").find("Game.went=1\r\n"), std::string::npos);
+    }
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "foundation/threads/WorkerThread.h"
+#include "platform/runtime/ThreadEndCheck.h"
 
 namespace {
 
@@ -121,3 +122,34 @@ TEST(WorkerThread, StopEventResetsItself)
 }
 
 } // namespace
+
+// Long platform work on the thread (a media file read) asks the thread's end check between its
+// steps: on a worker it is the stop, which a Stop from another thread turns on.
+class BusyReader : public CWorkerThread {
+public:
+    ~BusyReader() override { Stop(); }
+    void ThreadProc() override
+    {
+        askedAtStart = IsThreadEndAsked();
+        started = true;
+        while (IsValid() && !IsThreadEndAsked())
+            std::this_thread::yield();
+        sawTheAsk = IsThreadEndAsked();
+    }
+    std::atomic<bool> started{false};
+    std::atomic<bool> askedAtStart{true};
+    std::atomic<bool> sawTheAsk{false};
+};
+
+TEST(WorkerThread, OnTheThreadTheEndCheckIsTheStop)
+{
+    EXPECT_FALSE(IsThreadEndAsked());  // a thread without a check is never asked
+    BusyReader worker;
+    ASSERT_EQ(worker.Start(), 0);
+    while (!worker.started)
+        std::this_thread::yield();
+    EXPECT_EQ(worker.Stop(), 0);
+    EXPECT_FALSE(worker.askedAtStart.load());
+    EXPECT_TRUE(worker.sawTheAsk.load());
+    EXPECT_FALSE(IsThreadEndAsked());  // nor is the caller by it
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/debug/DebugReport.h"
+#include "foundation/services/EndAskGate.h"
 #include "layers/cells/QCellControl.h"
 #include "layers/cg/CgDefinition.h"
 #include "layers/cg/ImageSpec.h"
@@ -122,6 +123,8 @@ bool InList(const QCellControl& control, std::int64_t first, std::int64_t count)
 
 void ReadOffsets(QScriptFile& file, QCellControl& control)
 {
+    // A line may move 65536 pictures, and a file may hold millions of lines.
+    CEndAskGate ending(1);
     std::vector<std::vector<std::int64_t>> lines;
     ReadWholeKeyLines(file, "#POS", 3, lines);
     for (const auto& v : lines)
@@ -129,16 +132,22 @@ void ReadOffsets(QScriptFile& file, QCellControl& control)
             control.SetCgOffset(ClampToInt(v[0]), ClampToInt(v[1]), ClampToInt(v[2]));
     lines.clear();
     ReadWholeKeyLines(file, "#SFT", 4, lines);
-    for (const auto& v : lines)
+    for (const auto& v : lines) {
+        if (ending.IsEndAsked())
+            return;
         if (InList(control, v[0], v[1]))
             for (std::int64_t p = v[0]; p < v[0] + v[1]; ++p)
                 control.SetCgOffset(ClampToInt(p), ClampToInt(v[2]), ClampToInt(v[3]));
+    }
     lines.clear();
     ReadWholeKeyLines(file, "#ALN", 6, lines);
-    for (const auto& v : lines)
+    for (const auto& v : lines) {
+        if (ending.IsEndAsked())
+            return;
         if (InList(control, v[0], v[1]))
             for (std::int64_t p = v[0]; p < v[0] + v[1]; ++p)
                 control.AlignCg(ClampToInt(p), ClampToInt(v[2]), ClampToInt(v[3]), ClampToInt(v[4]), ClampToInt(v[5]));
+    }
 }
 
 // The defined pictures and the extra ones; false when it stopped before reserving any.
@@ -179,8 +188,13 @@ bool LoadCgEntries(QScriptFile& file, QCellControl& control, int extraCount)
     }
     if (total > 0 && control.AddCgs(static_cast<int>(total), 0) < 0)
         return false;
-    for (const auto& entry : entries)
+    // Each entry may be a picture of millions of pixels, and a file may hold millions of them.
+    CEndAskGate ending(1);
+    for (const auto& entry : entries) {
+        if (ending.IsEndAsked())
+            return true;
         MakeEntry(entry, files, control);
+    }
     ReadOffsets(file, control);
     return true;
 }

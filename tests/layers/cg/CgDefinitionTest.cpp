@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "support/FakeSystemCore.h"
 #include "support/TempFolder.h"
 #include "foundation/debug/DebugLineCapture.h"
 #include "layers/LayerTestScene.h"
@@ -152,6 +154,51 @@ TEST_F(CgDefinition, GeneratedPicturesBeyondWhatASurfaceTakesStayEmpty)
     LoadCgFromSpec(1, -1, ":@9,9:" + m_Folder.Engine("k.bmp"), m_Cells);
     EXPECT_TRUE(m_Cells.GetCg(1)->m_ColorKeyFlag);
     EXPECT_EQ(2u, capture.Lines().size());
+}
+
+// The game system as a definition asks it: the play is ending once the condition holds.
+class CEndingWhen : public CFakeSystemCore {
+public:
+    explicit CEndingWhen(std::function<bool()> ended) : m_Ended(std::move(ended)) {}
+    bool IsEndAsked() override { return m_Ended(); }
+
+private:
+    std::function<bool()> m_Ended;
+};
+
+TEST_F(CgDefinition, ADefinitionStopsWhereThePlayEnds)
+{
+    std::vector<std::string> pictures{"$CGF=\"<4*4:FF0000>\""};
+    for (int i = 0; i < 1000; ++i)
+        pictures.push_back("#ALL=" + std::to_string(i) + ",0");
+    {
+        // Picture after picture: none after the one made when the play came to its end.
+        CEndingWhen ending([&] { return m_Cells.GetCgCount() > 0 && m_Cells.GetCg(0)->m_Image; });
+        Load(pictures);
+        ASSERT_EQ(m_Cells.GetCgCount(), 1000);
+        EXPECT_FALSE(m_Cells.GetCg(1)->m_Image);
+        EXPECT_FALSE(m_Cells.GetCg(999)->m_Image);
+    }
+    // One line cutting a picture file into 1000: cut no further once the first is made.
+    {
+        m_Cells.ClearCgs();
+        CEndingWhen ending([&] { return m_Cells.GetCgCount() > 0 && m_Cells.GetCg(0)->m_Image; });
+        Load({"$CGF=\"p.bmp\"", "#DIV=0,0,0,0,1,1,100,10"});
+        ASSERT_EQ(m_Cells.GetCgCount(), 1000);
+        EXPECT_FALSE(m_Cells.GetCg(999)->m_Image);
+    }
+    // Offsets of many pictures a line: none after the line that was drawn when it came.
+    for (const char* key : {"#SFT=0,10,", "#ALN=0,10,0,0,"}) {
+        SCOPED_TRACE(key);
+        std::vector<std::string> lines{"$CGF=\"<4*4:FF0000>\"", "#ALL=9,0"};
+        for (int i = 1; i <= 1000; ++i)
+            lines.push_back(key + std::to_string(i) + "," + std::to_string(i));
+        m_Cells.ClearCgs();
+        CEndingWhen ending([&] { return m_Cells.GetCgCount() > 0 && m_Cells.GetCg(0)->m_OffsetX != 0; });
+        Load(lines);
+        EXPECT_EQ(m_Cells.GetCg(9)->m_OffsetX, 1);
+        EXPECT_EQ(m_Cells.GetCg(9)->m_OffsetY, 1);
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/debug/DebugReport.h"
@@ -18,6 +20,8 @@ enum EntryKind { kDiv = 1, kUnit, kRange, kAll, kEffect };
 struct CgEntry {
     EntryKind kind;
     std::vector<std::int64_t> values;  // whole numbers, as the key's line gives them
+    // The key's lines in a row that give these values (the line and its repeats).
+    std::int64_t lines = 1;
     std::int64_t first() const { return values[0]; }
     // How many pictures the entry makes.
     std::int64_t count() const
@@ -150,6 +154,36 @@ void ReadOffsets(QScriptFile& file, QCellControl& control)
     }
 }
 
+// The key's lines, a line repeated in a row kept once with its count; false for a short line.
+bool ReadRepeatedKeyLines(QScriptFile& file, std::string_view key, int n, EntryKind kind, std::vector<CgEntry>& out)
+{
+    return ForEachWholeKeyLine(file, key, n, [&](std::span<const std::int64_t> values) {
+               if (!out.empty() && std::ranges::equal(out.back().values, values))
+                   ++out.back().lines;
+               else
+                   out.push_back({kind, {values.begin(), values.end()}});
+               return true;
+           }) != QKeyLines::Short;
+}
+
+// Makes the entry's pictures, once for each of its lines. A line that repeats the one before it
+// makes the same pictures from the same state again: once they were made without a report
+// (which each line gives again), the repeats are left out, which nothing can tell apart.
+// False when the play is ending.
+bool MakeEntryLines(const CgEntry& entry, const std::vector<std::string>& files, QCellControl& control,
+                    CEndAskGate& ending)
+{
+    for (std::int64_t line = 0; line < entry.lines; ++line) {
+        if (ending.IsEndAsked())
+            return false;
+        const std::uint64_t reports = CountReportLines();
+        MakeEntry(entry, files, control);
+        if (CountReportLines() == reports)
+            return true;
+    }
+    return true;
+}
+
 // The defined pictures and the extra ones; false when it stopped before reserving any.
 bool LoadCgEntries(QScriptFile& file, QCellControl& control, int extraCount)
 {
@@ -166,15 +200,22 @@ bool LoadCgEntries(QScriptFile& file, QCellControl& control, int extraCount)
         int values;
         EntryKind kind;
     } kKeys[] = {{"#DIV", 8, kDiv}, {"#UNT", 4, kUnit}, {"#RNG", 6, kRange}, {"#ALL", 2, kAll}, {"#EFC", 8, kEffect}};
+    // An entry may be a picture of millions of pixels, and a file may hold millions of entries.
+    CEndAskGate ending(1);
     std::vector<CgEntry> entries;
     for (const auto& key : kKeys) {
-        std::vector<std::vector<std::int64_t>> lines;
-        if (!ReadWholeKeyLines(file, key.key, key.values, lines))
+        std::vector<CgEntry> lines;
+        if (!ReadRepeatedKeyLines(file, key.key, key.values, key.kind, lines))
             return false;
-        for (auto& values : lines) {
-            CgEntry entry{key.kind, std::move(values)};
-            if (IsUsable(entry))
+        // The picture numbers of an entry are checked once for all its lines; a wrong one is
+        // reported once for each.
+        for (auto& entry : lines) {
+            if (IsUsable(entry)) {
                 entries.push_back(std::move(entry));
+                continue;
+            }
+            for (std::int64_t line = 1; line < entry.lines && !ending.IsEndAsked(); ++line)
+                IsUsable(entry);
         }
     }
 
@@ -188,13 +229,9 @@ bool LoadCgEntries(QScriptFile& file, QCellControl& control, int extraCount)
     }
     if (total > 0 && control.AddCgs(static_cast<int>(total), 0) < 0)
         return false;
-    // Each entry may be a picture of millions of pixels, and a file may hold millions of them.
-    CEndAskGate ending(1);
-    for (const auto& entry : entries) {
-        if (ending.IsEndAsked())
+    for (const auto& entry : entries)
+        if (!MakeEntryLines(entry, files, control, ending))
             return true;
-        MakeEntry(entry, files, control);
-    }
     ReadOffsets(file, control);
     return true;
 }

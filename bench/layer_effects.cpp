@@ -16,7 +16,7 @@
 
 #include "LayerBenchScene.h"
 #include "foundation/services/FrameTime.h"
-#include "foundation/services/LayerHost.h"
+#include "foundation/services/SystemCore.h"
 #include "platform/clock/Clock.h"
 #include "layers/effects/QLayerEffect.h"
 #include "layers/effects/QLayerEffectList.h"
@@ -214,11 +214,20 @@ BENCHMARK(BM_ApplyManyEffects)->Arg(100000)->Arg(300000)->Unit(benchmark::kMilli
 
 // The game core as the layer manager asks it during a long draw: a clock read per question,
 // as its watch for Esc and the close box does before its first look.
-class CClockReadingHost : public QLayerHost {
+class CClockReadingCore : public QSystemCore {
 public:
-    bool HasSaveLoadPage() override { return false; }
-    void EnableMenuItem(int, bool) override {}
-    void StopAllSounds() override {}
+    void ShowCursor() override {}
+    void HideCursor() override {}
+    void SetCaption(const std::string&) override {}
+    void SetCursorFile(const std::string&) override {}
+    void RequestLoadPage() override {}
+    void RequestSavePage() override {}
+    void RequestQuickLoad() override {}
+    void RequestQuickSave() override {}
+    void RequestHideLayers() override {}
+    void ToggleScreenMode() override {}
+    void OpenHelp() override {}
+    void OpenHomePage() override {}
     bool IsEndAsked() override { return ClockNowMs() == 0xFFFFFFFFu; }
 };
 
@@ -228,8 +237,8 @@ void BM_FrameOfManyEffects(benchmark::State& state)
 {
     Scene& s = Shared();
     const int n = static_cast<int>(state.range(0));
-    CClockReadingHost host;
-    QLayerHost* previous = SetLayerHost(&host);
+    CClockReadingCore core;
+    QSystemCore* previous = SetSystemCore(&core);
     for (int i = 0; i < n; ++i)
         s.layers.AddLayerEffect(i % 2, QLayerEffect::kSway, 0, 0, 500, {3, 3});
     s.layers.ApplyLayerEffects();
@@ -239,7 +248,7 @@ void BM_FrameOfManyEffects(benchmark::State& state)
     s.layers.EndLayerEffects();
     s.layers.Update();
     s.layers.Update();
-    SetLayerHost(previous);
+    SetSystemCore(previous);
 }
 BENCHMARK(BM_FrameOfManyEffects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

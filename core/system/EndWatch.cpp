@@ -18,6 +18,7 @@ void CEndWatch::BeginFrame()
 {
     m_FrameBegan = ClockNowMs();
     m_LastLook = m_FrameBegan;
+    m_InFrame = true;
     m_Asked = false;
 }
 
@@ -25,6 +26,8 @@ bool CEndWatch::IsEndAsked(CDirectDraw* screen)
 {
     if (m_Asked)
         return true;
+    if (!m_InFrame)
+        return false;
     const std::uint32_t now = ClockNowMs();
     if (now - m_FrameBegan < kFirstLookMs || now - m_LastLook < kLookIntervalMs)
         return false;
@@ -36,7 +39,6 @@ bool CEndWatch::IsEndAsked(CDirectDraw* screen)
 bool CEndWatch::EndsThePlay(const QWindowMessage& message)
 {
     switch (message.message) {
-    case kMessageClose:
     case kMessageQuit:
     case kMessageQuitRequest:
     case kMessageWindowGone:
@@ -44,20 +46,29 @@ bool CEndWatch::EndsThePlay(const QWindowMessage& message)
     case kMessageKeyDown:
         // Only presses the menus left to the game reach the queue.
         return message.wParam == kKeyEscape;
-    case kMessageCommand:
-        return (message.wParam & 0xFFFF) == kCommandQuit;
     default:
         return false;
     }
 }
 
+bool CEndWatch::AsksWhetherToEnd(const QWindowMessage& message)
+{
+    return message.message == kMessageClose ||
+           (message.message == kMessageCommand && (message.wParam & 0xFFFF) == kCommandQuit);
+}
+
 bool CEndWatch::Look(CDirectDraw* screen)
 {
     CAppObject* app = CAppObject::GetMainApp();
-    if (app && !app->IsValid())
+    const auto ended = [app] { return (app && !app->IsValid()) || IsMessageWaiting(&CEndWatch::EndsThePlay); };
+    if (ended())
         return true;
     PumpWindowEvents();
     if (screen)
         screen->RefreshShownFrame();
-    return IsMessageWaiting(&EndsThePlay);
+    // A question is served here rather than after the frame: the work under way (a load) could
+    // not be taken up again after a No. The box keeps the last whole frame behind it.
+    while (!ended() && DispatchWaitingMessage(&CEndWatch::AsksWhetherToEnd)) {
+    }
+    return ended();
 }

@@ -1,10 +1,11 @@
 #pragma once
-// Whether the play is being asked to end while a frame draws for long (a script queued a great
-// many layer effects): Esc pressed, the window's close box, the menu's quit, a quit signal, the
-// window destroyed by another program. The draw stops there, and the frame loop then ends as it
-// does for each of these between frames (the close box and the menu's quit still ask first). A
-// frame of ordinary length never looks; a long one looks every few tens of milliseconds, and
-// meanwhile the window goes on showing its last whole frame with the menu band alive over it.
+// Whether the play is ending while a frame works for long (a script queued a great many layer
+// effects, or loads a huge definition file): Esc pressed, a quit signal, the window destroyed by
+// another program, or the window's close box or the menu's quit answered Yes. Those two ask
+// first, at once: answered No, the work goes on. The work stops at a yes, and the frame loop then
+// ends as it does for each of these between frames. A frame of ordinary length never looks; a
+// long one looks every few tens of milliseconds, and meanwhile the window goes on showing its last
+// whole frame with the menu band alive over it.
 #include <cstdint>
 
 class CDirectDraw;
@@ -17,20 +18,27 @@ public:
     static constexpr std::uint32_t kLookIntervalMs = 50;
 
     virtual ~CEndWatch() = default;
-    // At the start of every frame: nothing is asked yet.
+    // At the start of every frame: nothing is asked yet. Before the first frame (the game's
+    // start-up) the watch never looks.
     void BeginFrame();
     // True from the look that found an end until the next frame begins.
     bool IsEndAsked(CDirectDraw* screen);
-    // A waiting message that ends the play, or asks whether to.
+    // Whether a look of this frame found an end (nothing is looked at).
+    bool HasFoundAnEnd() const { return m_Asked; }
+    // A waiting message that ends the play.
     static bool EndsThePlay(const QWindowMessage& message);
+    // A waiting message that asks the player whether to end it.
+    static bool AsksWhetherToEnd(const QWindowMessage& message);
 
 protected:
-    // The host's events into the queue (nothing taken), the window shown again where the band
-    // changed, then the queue read.
+    // The host's events into the queue, the window shown again where the band changed, then the
+    // queue read: the messages that end the play are left for the frame loop, those that ask are
+    // served at once (their question shows now).
     virtual bool Look(CDirectDraw* screen);
 
 private:
     std::uint32_t m_FrameBegan = 0;
     std::uint32_t m_LastLook = 0;
+    bool m_InFrame = false;
     bool m_Asked = false;
 };

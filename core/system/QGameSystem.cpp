@@ -277,6 +277,10 @@ void QGameSystem::ReportOutOfMemory()
 
 bool QGameSystem::Update()
 {
+    // The last frame stopped its work at an end it found: the play ends, even when the Esc that
+    // asked for it was lost on the way (the focus gone meanwhile). That work is not taken up again.
+    if (EndWatch.HasFoundAnEnd())
+        return false;
     EndWatch.BeginFrame();
     if (Screen)
         Screen->m_ModeChanged = true;

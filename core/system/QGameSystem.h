@@ -59,7 +59,8 @@ public:
     // the built-in block game is the whole game: its first stage not loading is a start that
     // failed, so ExitCode becomes 1.
     void NoteBlockStageLoad(bool loaded);
-    // One frame; false ends the frame loop (Esc held, or the top script has ended).
+    // One frame; false ends the frame loop (Esc held, the last frame found an end and stopped
+    // its draw or load there, or the top script has ended).
     bool Update();
     void Draw();
     bool CanDraw();
@@ -108,8 +109,8 @@ public:
     // The save page and the quick save open only when saving is allowed and a snapshot exists.
     bool CanSave() { return HasSaveLoadPage() && SavingEnabled && SaveSlots.IsSnapshotReady(); }
     void EnableMenuItem(int id, bool enabled) override;
-    // Between Update's start and the next frame's: Esc, the close box, the menu's quit or a
-    // quit signal came while the frame drew for long.
+    // Between Update's start and the next frame's: Esc, a quit signal, or the close box or the
+    // menu's quit answered Yes, while the frame drew or loaded for long.
     bool IsEndAsked() override { return EndWatch.IsEndAsked(Screen); }
 
     // Besides the engine-visible fields of QSystemCore (saved with them).

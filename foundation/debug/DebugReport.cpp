@@ -24,8 +24,11 @@ std::string FormatV(const char* format, va_list args)
     return text;
 }
 
+std::atomic<std::uint64_t> g_ReportLines{0};
+
 void AddLine(std::string line)
 {
+    ++g_ReportLines;
     LimitReportLine(line);
     AddDebugWindowLine(line);
 }
@@ -33,6 +36,7 @@ void AddLine(std::string line)
 // A gated line while the debug output is off is only kept for a window opened later.
 void AddGatedLine(std::string line)
 {
+    ++g_ReportLines;
     LimitReportLine(line);
     if (GetDebugOutputFlag())
         AddDebugWindowLine(line);
@@ -138,4 +142,9 @@ void ReportDebugLineF(const char* format, ...)
     std::string text = FormatV(format, args);
     va_end(args);
     AddGatedLine(std::move(text));
+}
+
+std::uint64_t CountReportLines()
+{
+    return g_ReportLines.load();
 }

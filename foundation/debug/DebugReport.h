@@ -4,6 +4,7 @@
 #include "foundation/types/FormatFixed.h"
 
 #include <atomic>
+#include <cstdint>
 #include <string_view>
 
 // Reports about the game's own scripts and definition files, shown in the debug window.
@@ -46,3 +47,6 @@ void ReportErrorF(const char* format, ...) __attribute__((format(printf, 1, 2)))
 void ReportDebugLine(std::string_view text);
 // Formatted text; gated.
 void ReportDebugLineF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// How many lines the reports above have made so far in this run: whether a step reported
+// anything at all is the difference across it.
+std::uint64_t CountReportLines();

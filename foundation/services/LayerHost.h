@@ -1,6 +1,6 @@
 #pragma once
-// What the layer manager asks of the game core, besides the system object's fields (SystemMode,
-// SavingEnabled) and the player's settings (the one-frame requests).
+// What the layer manager asks of the game core, besides the system object (SystemMode,
+// SavingEnabled, whether the play is ending) and the player's settings (the one-frame requests).
 class QLayerHost {
 public:
     virtual ~QLayerHost() = default;
@@ -10,11 +10,6 @@ public:
     virtual void EnableMenuItem(int id, bool enabled) = 0;
     // Stops the music, the voice and every sound effect (a movie starts with the game silent).
     virtual void StopAllSounds() = 0;
-    // Whether the play is being asked to end while the frame draws (Esc, the window's close
-    // box, the menu's quit, a quit signal): a long draw stops there, and the frame shows
-    // nothing more. True from then until the next frame begins. Cheap enough to ask between
-    // any two layer effects.
-    virtual bool IsEndAsked() = 0;
 };
 
 // Null when none is installed (tests): the menu is then left alone.

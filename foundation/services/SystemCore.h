@@ -68,6 +68,16 @@ public:
     virtual void StartFastForward();
     virtual void RequestForward();
 
+    // Whether the play is ending while the frame works for long (draws a great many layer
+    // effects, loads a huge definition file): Esc pressed, a quit signal, the window gone, or the
+    // close box or the menu's quit answered Yes (their question comes up at once, and on No the
+    // work goes on). True from then until the next frame begins, and the frame loop ends at its
+    // next turn: the work under way may stop where it is, its result is never shown. The game
+    // core looks only from a frame's 100th millisecond on, then every 50 ms; each question reads
+    // the clock, so a loop of many short steps asks through a CEndAskGate (EndAskGate.h). False
+    // before the first frame and in stand-ins.
+    virtual bool IsEndAsked() { return false; }
+
     // True when the file layer finds the name: on disk or in a pack archive (CDataFile::Exists
     // gives 0).
     static bool FileExists(const std::string& name);

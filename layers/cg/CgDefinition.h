@@ -6,5 +6,6 @@ class QCellControl;
 class QScriptFile;
 
 // Reads the keys of a loaded file into the cell control, whose picture list is expected to be
-// empty; extraCount further empty pictures are reserved after the defined ones.
+// empty; extraCount further empty pictures are reserved after the defined ones. Once the play is
+// ending (QSystemCore::IsEndAsked) it stops where it is: pictures not yet made stay empty.
 void LoadCgDefinition(QScriptFile& file, QCellControl& control, int extraCount);

@@ -1,9 +1,12 @@
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/debug/DebugReport.h"
+#include "foundation/services/EndAskGate.h"
 #include "layers/cells/QCellControl.h"
 #include "layers/cg/CgDefinition.h"
 #include "layers/cg/ImageSpec.h"
@@ -17,6 +20,8 @@ enum EntryKind { kDiv = 1, kUnit, kRange, kAll, kEffect };
 struct CgEntry {
     EntryKind kind;
     std::vector<std::int64_t> values;  // whole numbers, as the key's line gives them
+    // The key's lines in a row that give these values (the line and its repeats).
+    std::int64_t lines = 1;
     std::int64_t first() const { return values[0]; }
     // How many pictures the entry makes.
     std::int64_t count() const
@@ -122,6 +127,8 @@ bool InList(const QCellControl& control, std::int64_t first, std::int64_t count)
 
 void ReadOffsets(QScriptFile& file, QCellControl& control)
 {
+    // A line may move 65536 pictures, and a file may hold millions of lines.
+    CEndAskGate ending(1);
     std::vector<std::vector<std::int64_t>> lines;
     ReadWholeKeyLines(file, "#POS", 3, lines);
     for (const auto& v : lines)
@@ -129,16 +136,52 @@ void ReadOffsets(QScriptFile& file, QCellControl& control)
             control.SetCgOffset(ClampToInt(v[0]), ClampToInt(v[1]), ClampToInt(v[2]));
     lines.clear();
     ReadWholeKeyLines(file, "#SFT", 4, lines);
-    for (const auto& v : lines)
+    for (const auto& v : lines) {
+        if (ending.IsEndAsked())
+            return;
         if (InList(control, v[0], v[1]))
             for (std::int64_t p = v[0]; p < v[0] + v[1]; ++p)
                 control.SetCgOffset(ClampToInt(p), ClampToInt(v[2]), ClampToInt(v[3]));
+    }
     lines.clear();
     ReadWholeKeyLines(file, "#ALN", 6, lines);
-    for (const auto& v : lines)
+    for (const auto& v : lines) {
+        if (ending.IsEndAsked())
+            return;
         if (InList(control, v[0], v[1]))
             for (std::int64_t p = v[0]; p < v[0] + v[1]; ++p)
                 control.AlignCg(ClampToInt(p), ClampToInt(v[2]), ClampToInt(v[3]), ClampToInt(v[4]), ClampToInt(v[5]));
+    }
+}
+
+// The key's lines, a line repeated in a row kept once with its count; false for a short line.
+bool ReadRepeatedKeyLines(QScriptFile& file, std::string_view key, int n, EntryKind kind, std::vector<CgEntry>& out)
+{
+    return ForEachWholeKeyLine(file, key, n, [&](std::span<const std::int64_t> values) {
+               if (!out.empty() && std::ranges::equal(out.back().values, values))
+                   ++out.back().lines;
+               else
+                   out.push_back({kind, {values.begin(), values.end()}});
+               return true;
+           }) != QKeyLines::Short;
+}
+
+// Makes the entry's pictures, once for each of its lines. A line that repeats the one before it
+// makes the same pictures from the same state again: once they were made without a report
+// (which each line gives again), the repeats are left out, which nothing can tell apart.
+// False when the play is ending.
+bool MakeEntryLines(const CgEntry& entry, const std::vector<std::string>& files, QCellControl& control,
+                    CEndAskGate& ending)
+{
+    for (std::int64_t line = 0; line < entry.lines; ++line) {
+        if (ending.IsEndAsked())
+            return false;
+        const std::uint64_t reports = CountReportLines();
+        MakeEntry(entry, files, control);
+        if (CountReportLines() == reports)
+            return true;
+    }
+    return true;
 }
 
 // The defined pictures and the extra ones; false when it stopped before reserving any.
@@ -157,15 +200,22 @@ bool LoadCgEntries(QScriptFile& file, QCellControl& control, int extraCount)
         int values;
         EntryKind kind;
     } kKeys[] = {{"#DIV", 8, kDiv}, {"#UNT", 4, kUnit}, {"#RNG", 6, kRange}, {"#ALL", 2, kAll}, {"#EFC", 8, kEffect}};
+    // An entry may be a picture of millions of pixels, and a file may hold millions of entries.
+    CEndAskGate ending(1);
     std::vector<CgEntry> entries;
     for (const auto& key : kKeys) {
-        std::vector<std::vector<std::int64_t>> lines;
-        if (!ReadWholeKeyLines(file, key.key, key.values, lines))
+        std::vector<CgEntry> lines;
+        if (!ReadRepeatedKeyLines(file, key.key, key.values, key.kind, lines))
             return false;
-        for (auto& values : lines) {
-            CgEntry entry{key.kind, std::move(values)};
-            if (IsUsable(entry))
+        // The picture numbers of an entry are checked once for all its lines; a wrong one is
+        // reported once for each.
+        for (auto& entry : lines) {
+            if (IsUsable(entry)) {
                 entries.push_back(std::move(entry));
+                continue;
+            }
+            for (std::int64_t line = 1; line < entry.lines && !ending.IsEndAsked(); ++line)
+                IsUsable(entry);
         }
     }
 
@@ -180,7 +230,8 @@ bool LoadCgEntries(QScriptFile& file, QCellControl& control, int extraCount)
     if (total > 0 && control.AddCgs(static_cast<int>(total), 0) < 0)
         return false;
     for (const auto& entry : entries)
-        MakeEntry(entry, files, control);
+        if (!MakeEntryLines(entry, files, control, ending))
+            return true;
     ReadOffsets(file, control);
     return true;
 }

@@ -3,11 +3,15 @@
 
 #include "foundation/debug/DebugReport.h"
 #include "foundation/paths/ShownFilePath.h"
+#include "foundation/services/EndAskGate.h"
 #include "graphics/surface/DIBSurface32.h"
 #include "layers/cells/QCellControl.h"
 #include "layers/cg/ImageSpec.h"
 
 namespace {
+
+// Pictures loaded by name between two questions whether the play is ending.
+constexpr std::uint32_t kPicturesPerEndAsk = 256;
 
 // The draw mode and the colour key that a picture's "$CGF" text asks for, on one picture.
 void ApplyLoadOptions(QCellControl& control, int p, const QImageSpec& image)
@@ -45,7 +49,10 @@ std::pair<int, int> LoadCgFromSpec(int first, int end, std::string_view text, QC
 
     std::pair<int, int> size{0, 0};
     if (!image.m_FileName.empty()) {
-        for (int p = first; p < end; ++p)
+        // Each picture looks for another of its name to share with: 65536 of them behind as many
+        // others take seconds, which the end of the play does not wait for.
+        CEndAskGate ending(kPicturesPerEndAsk);
+        for (int p = first; p < end && !ending.IsEndAsked(); ++p)
             control.LoadCg(p, image.m_FileName);
         control.GetCgSize(first, &size.first, &size.second);
     } else {

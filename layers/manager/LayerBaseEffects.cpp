@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "foundation/debug/DebugReport.h"
-#include "foundation/services/LayerHost.h"
+#include "foundation/services/SystemCore.h"
 #include "foundation/services/ScreenSize.h"
 #include "graphics/surface/CurrentDrawTarget.h"
 #include "layers/manager/QLayerBase.h"
@@ -53,8 +53,8 @@ void QLayerBase::DrawThroughEffects()
 bool QLayerBase::StopDrawing()
 {
     if (!m_DrawStopped) {
-        QLayerHost* host = GetLayerHost();
-        m_DrawStopped = host && host->IsEndAsked();
+        QSystemCore* core = GetSystemCore();
+        m_DrawStopped = core && core->IsEndAsked();
     }
     return m_DrawStopped;
 }

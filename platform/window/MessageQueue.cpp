@@ -170,6 +170,25 @@ bool IsMessageWaiting(const std::function<bool(const QWindowMessage&)>& wanted)
                        [&](const CQueueEntry& entry) { return wanted(entry.message); });
 }
 
+bool DispatchWaitingMessage(const std::function<bool(const QWindowMessage&)>& wanted)
+{
+    auto queue = QueueOf(std::this_thread::get_id());
+    CQueueEntry entry;
+    {
+        std::lock_guard guard(queue->lock);
+        const auto found = std::find_if(queue->entries.begin(), queue->entries.end(),
+                                        [&](const CQueueEntry& waiting) { return wanted(waiting.message); });
+        if (found == queue->entries.end())
+            return false;
+        entry = std::move(*found);
+        queue->entries.erase(found);
+    }
+    const std::intptr_t result = DispatchWindowMessage(entry.message);
+    if (entry.reply)
+        Complete(*entry.reply, result);
+    return true;
+}
+
 namespace window_system {
 
 void ServeSentMessages()

@@ -33,3 +33,7 @@ void PumpWindowEvents();
 // Nothing is taken or dispatched: the next peek sees every message, in its order. wanted must
 // not touch the queues.
 bool IsMessageWaiting(const std::function<bool(const QWindowMessage&)>& wanted);
+// Takes the first message that wanted picks out of the calling thread's queue and dispatches it
+// now, ahead of those before it (a sent one's sender gets the result); the others stay in their
+// order. False when none waits. wanted must not touch the queues.
+bool DispatchWaitingMessage(const std::function<bool(const QWindowMessage&)>& wanted);

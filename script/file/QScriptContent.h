@@ -15,4 +15,5 @@ struct QScriptContent {
     std::map<std::uint32_t, QDefinitionValues> m_Definitions;   // by four-character key
     std::vector<QParsedLine> m_Lines;                           // labels, commands, joined texts
     std::map<std::uint32_t, std::int32_t> m_Labels;             // key -> index in m_Lines
+    bool m_CutShort = false;  // the play was ending: the lines after these were left unread
 };

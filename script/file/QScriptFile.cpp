@@ -157,22 +157,34 @@ void QScriptFile::SelectKey(std::string_view key)
     m_Cursor = 0;
 }
 
+bool QScriptFile::TakeNumber(QFixed& out)
+{
+    if (static_cast<std::size_t>(m_Cursor) >= m_Selected->m_Numbers.size())
+        return false;
+    out = m_Selected->m_Numbers[static_cast<std::size_t>(m_Cursor++)];
+    return true;
+}
+
+bool QScriptFile::TakeString(std::string& out)
+{
+    if (static_cast<std::size_t>(m_Cursor) >= m_Selected->m_Strings.size())
+        return false;
+    out = m_Selected->m_Strings[static_cast<std::size_t>(m_Cursor++)];
+    return true;
+}
+
 bool QScriptFile::NextNumber(QFixed& out, QFixed defaultValue)
 {
-    if (static_cast<std::size_t>(m_Cursor) < m_Selected->m_Numbers.size()) {
-        out = m_Selected->m_Numbers[static_cast<std::size_t>(m_Cursor++)];
+    if (!m_EndAsk.IsEndAsked() && TakeNumber(out))
         return true;
-    }
     out = defaultValue;
     return false;
 }
 
 bool QScriptFile::NextString(std::string& out, std::string_view defaultValue)
 {
-    if (static_cast<std::size_t>(m_Cursor) < m_Selected->m_Strings.size()) {
-        out = m_Selected->m_Strings[static_cast<std::size_t>(m_Cursor++)];
+    if (!m_EndAsk.IsEndAsked() && TakeString(out))
         return true;
-    }
     out = defaultValue;
     return false;
 }
@@ -190,11 +202,14 @@ bool QScriptFile::GetString(std::string_view key, std::string& out, std::string_
 }
 
 template <typename T>
-std::int32_t QScriptFile::ReadSelected(T* out, std::int32_t n, bool (QScriptFile::*next)(T&))
+std::int32_t QScriptFile::ReadSelected(T* out, std::int32_t n, bool (QScriptFile::*take)(T&))
 {
+    // Asked before a line, never inside one: a line is read whole or not at all.
+    const bool ending = n > 0 && m_EndAsk.IsEndAsked();
     for (std::int32_t i = 0; i < n; ++i) {
-        if ((this->*next)(out[i]))
+        if (!ending && (this->*take)(out[i]))
             continue;
+        out[i] = T{};
         if (i == 0)
             return 1;
         char key[5] = {};
@@ -208,10 +223,10 @@ std::int32_t QScriptFile::ReadSelected(T* out, std::int32_t n, bool (QScriptFile
 
 std::int32_t QScriptFile::GetNumbers(QFixed* out, std::int32_t n)
 {
-    return ReadSelected(out, n, &QScriptFile::NextNumberOrZero);
+    return ReadSelected(out, n, &QScriptFile::TakeNumber);
 }
 
 std::int32_t QScriptFile::GetStrings(std::string* out, std::int32_t n)
 {
-    return ReadSelected(out, n, &QScriptFile::NextStringOrEmpty);
+    return ReadSelected(out, n, &QScriptFile::TakeString);
 }

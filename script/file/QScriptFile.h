@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/services/EndAskGate.h"
 #include "foundation/types/QValue.h"
 #include "script/file/QScriptContent.h"
 
@@ -25,6 +26,9 @@ public:
     // A line longer than 99,998 bytes ends the reading, with an error naming its file
     // and line.
     bool Load(std::string_view name, std::int32_t startLine);
+    // The last Load stopped before the file's end because the play is ending
+    // (QSystemCore::IsEndAsked, asked every 256 lines): what the file holds is not known.
+    bool IsCutShort() const { return Content().m_CutShort; }
     void Clear();
 
     // The four-byte key of a text: its first four bytes, little-endian, 0-padded.
@@ -54,7 +58,11 @@ public:
     std::string GetFileName() const { return Content().m_FileName; }
     std::string GetFolder() const { return Content().m_Folder; }
 
-    // Definition getters. SelectKey restarts the key's values from the first.
+    // Definition getters. SelectKey restarts the key's values from the first. Whether the play is
+    // ending (QSystemCore::IsEndAsked) is asked every kValuesPerEndAsk reads, and a yes reads as
+    // the key's end: a reader of a huge file stops where it is. GetNumbers and GetStrings ask
+    // before a line, never inside one.
+    static constexpr std::uint32_t kValuesPerEndAsk = 256;
     void SelectKey(std::string_view key);
     bool NextNumber(QFixed& out, QFixed defaultValue);
     bool NextString(std::string& out, std::string_view defaultValue);
@@ -90,14 +98,16 @@ private:
     const QScriptContent& Content() const;
     void ApplyStartLine(std::int32_t line);
     template <typename T>
-    std::int32_t ReadSelected(T* out, std::int32_t n, bool (QScriptFile::*next)(T&));
-    bool NextNumberOrZero(QFixed& out) { return NextNumber(out, 0); }
-    bool NextStringOrEmpty(std::string& out) { return NextString(out, {}); }
+    std::int32_t ReadSelected(T* out, std::int32_t n, bool (QScriptFile::*take)(T&));
+    // The next value of the selected key; false, out untouched, when there is none.
+    bool TakeNumber(QFixed& out);
+    bool TakeString(std::string& out);
 
     std::shared_ptr<const QScriptContent> m_Content;
     const QDefinitionValues* m_Selected;   // never null: a record of m_Content or the empty one
     std::uint32_t m_SelectedKey = 0;
     std::int32_t m_Cursor = 0;             // next value of m_Selected
+    CEndAskGate m_EndAsk{kValuesPerEndAsk};
 };
 
 // Tests: the next line too long for the reader is the run's first again (Load reports such a

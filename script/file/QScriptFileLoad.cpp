@@ -11,6 +11,7 @@
 #include "foundation/debug/DebugReport.h"
 #include "foundation/paths/FilePaths.h"
 #include "foundation/paths/ShownFilePath.h"
+#include "foundation/services/EndAskGate.h"
 #include "platform/text/TextEncodingCheck.h"
 #include "script/compiler/CompileLine.h"
 #include "script/file/DefinitionValueParsers.h"
@@ -22,6 +23,8 @@ namespace {
 
 // Line buffer of the reader, terminating zero included: a longer line ends the reading.
 constexpr std::int32_t kLineBufferSize = 99999;
+// Lines read between two questions whether the play is ending.
+constexpr std::uint32_t kLinesPerEndAsk = 256;
 
 // The lines after a line too long for the buffer are lost, so the user is told which line
 // of which file: on the terminal the first time in a run, in the debug window every time.
@@ -192,14 +195,17 @@ bool QScriptFile::Load(std::string_view name, std::int32_t startLine)
         m_Content = std::move(content);
         return false;
     }
+    bool cut = false;
     {
         std::vector<char> buffer(kLineBufferSize);
         ScriptParser parser(*content);
         EncodingWatch encoding;
         std::int32_t number = 0;
-        // Codes 1 (end), 2 (line too long) and 3 (file gone) all end the reading.
-        int code;
-        while ((code = reader.ReadLine(buffer.data(), kLineBufferSize)) == 0) {
+        // Codes 1 (end), 2 (line too long) and 3 (file gone) all end the reading, and so does
+        // the end of the play: a file of millions of lines is left where it is.
+        int code = 0;
+        CEndAskGate ending(kLinesPerEndAsk);
+        while (!(cut = ending.IsEndAsked()) && (code = reader.ReadLine(buffer.data(), kLineBufferSize)) == 0) {
             const std::string_view line(buffer.data());
             encoding.AddLine(line);
             parser.AddLine(line, ++number);
@@ -207,12 +213,16 @@ bool QScriptFile::Load(std::string_view name, std::int32_t startLine)
         parser.Finish();
         if (code == 2)
             ReportLongLine(name, number + 1);
-        encoding.ReportFor(name);
+        // No box while the play ends.
+        if (!cut)
+            encoding.ReportFor(name);
     }
     reader.Close();
+    content->m_CutShort = cut;
     m_Content = std::move(content);
 
-    if (QPassedLine* passed = QPassedLine::GetCurrent(); passed && GetLowerExtension(name) == "qsn")
+    // A script cut short keeps the read marks of its whole self: fewer lines would drop them.
+    if (QPassedLine* passed = QPassedLine::GetCurrent(); passed && !cut && GetLowerExtension(name) == "qsn")
         m_PassedIndex = passed->AddFile(name, GetLineCount());
     ApplyStartLine(startLine);
     return true;

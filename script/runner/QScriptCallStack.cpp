@@ -1,5 +1,6 @@
 #include "script/runner/QScriptCallStack.h"
 
+#include <limits>
 #include <string>
 #include <unordered_map>
 
@@ -148,8 +149,10 @@ void QScriptCallStack::CheckSaved(QSerialize& serializer)
         auto [known, added] = lineCounts.try_emplace(lower, -1);
         if (added) {
             QScriptFile script;
+            // A script cut short by the end of the play says nothing of the slot: it is not
+            // judged (a refusal would show its box as the play ends).
             if (script.Load(entry.name, -1))
-                known->second = script.GetLineCount();
+                known->second = script.IsCutShort() ? std::numeric_limits<std::int32_t>::max() : script.GetLineCount();
         }
         if (known->second < 0) {
             g_ErrorLog.Printf("Err. スクリプト %s が見つかりません.", entry.name.c_str());

@@ -2,7 +2,8 @@
 // (Ctrl-C, kill, a closed terminal or a logout) or by the loss of its display (xkill, xdotool
 // windowkill, the X server's end). Each ends the play as a confirmed close does: the play's
 // files written and status 0, silently for a signal and with one line for a lost display, also
-// when that line cannot be printed (stderr a pipe whose reader has gone). A closed terminal of a
+// when that line cannot be printed (stderr a pipe whose reader has gone). A signal or Esc during
+// a load that lasts seconds ends the play within a second. A closed terminal of a
 // program started under nohup changes nothing, and a play killed outright leaves no empty
 // settings file. Skipped only when the X server cannot start.
 #include "core/program/PlayerProcess.h"
@@ -11,10 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,14 +37,16 @@ void ExpectThePlaysFiles(const CTempFolder& folder, const std::string& title)
 
 // Plays, from folder, a game "title" with a game variable (so that its end writes game variables
 // too) on the session's display, and waits until it plays: its first script line puts
-// " playing" after the window's title (the window shows before the game has loaded). The
-// window, 0 when the game never played; player is its pid.
+// " playing" after the window's title (the window shows before the game has loaded); the lines
+// after it wait ten minutes unless others are given. The window, 0 when the game never played;
+// player is its pid.
 unsigned long StartPlaying(CXvfbSession& x, const CTempFolder& folder, const std::string& title, bool windowManager,
-                           pid_t& player, const ChildStart& start = {})
+                           pid_t& player, const ChildStart& start = {},
+                           const std::string& afterFirstLine = "@CWT 600000\r\n@CED\r\n")
 {
     std::filesystem::create_directory(folder.Host("game"));
     folder.Write("game/Game.qls", "$GCP = \"" + title + "\"\r\n$GSS = \"" + title + "\\Start.qsn\"\r\n@CDG #ply\r\n");
-    folder.Write("game/Start.qsn", "@CWC \"" + title + " playing\"\r\n@CWT 600000\r\n@CED\r\n");
+    folder.Write("game/Start.qsn", "@CWC \"" + title + " playing\"\r\n" + afterFirstLine);
     CPlayerRun run;
     run.output = folder.Host("output.txt");
     run.environment["DISPLAY"] = x.Name();
@@ -82,6 +89,68 @@ TEST(EndFromOutside, AQuitSignalEndsThePlayAsAConfirmedClose)
         EXPECT_EQ(WaitExit(player, 60), 0) << folder.Read("output.txt");
         EXPECT_EQ(folder.Read("output.txt"), "");
         ExpectThePlaysFiles(folder, "Signal");
+    }
+}
+
+// Seconds from then to the last change of the play's files (its end writes each of them).
+double SecondsToTheFilesWritten(const CTempFolder& folder, const std::string& title, const timespec& then)
+{
+    double last = -1e9;
+    for (const std::string ending : {".INI", ".SGV", ".IPL"}) {
+        struct stat info {};
+        if (::stat(folder.Host(title + ending).c_str(), &info) == 0)
+            last = std::max(last, static_cast<double>(info.st_mtim.tv_sec - then.tv_sec) +
+                                      static_cast<double>(info.st_mtim.tv_nsec - then.tv_nsec) / 1e9);
+    }
+    return last;
+}
+
+TEST(EndFromOutside, AQuitSignalOrEscDuringALongLoadEndsThePlayWithinASecond)
+{
+    // A message window of 26 MB: one generated picture of 600 x 110 and 2,000,000 lines that each
+    // name it again. The sanitized player reads it for several seconds.
+    std::string window = "$CGF = \"<600*110:204060>\"\r\n#TFC = 1\r\n";
+    const std::string line = "#ALL = 0, 0\r\n";
+    window.reserve(window.size() + 2000000 * line.size());
+    for (int i = 0; i < 2000000; ++i)
+        window += line;
+    const std::string script = "@CWT 100\r\n@LLP 1, 20, 360, \"Load\\W.qtx\"\r\n@CWC \"Load loaded\"\r\n"
+                               "@CWT 600000\r\n@CED\r\n";
+    enum class Way { Signal, Escape };
+    for (const Way way : {Way::Signal, Way::Escape}) {
+        SCOPED_TRACE(way == Way::Signal ? "SIGTERM" : "Esc");
+        CXvfbSession x;
+        std::string reason;
+        if (!x.Start(reason)) {
+            GTEST_SKIP() << "no X server: " << reason;
+        }
+        CTempFolder folder;
+        std::filesystem::create_directory(folder.Host("game"));
+        folder.Write("game/W.qtx", window);
+        pid_t player = -1;
+        const unsigned long shown = StartPlaying(x, folder, "Load", false, player, {}, script);
+        ASSERT_NE(shown, 0u) << folder.Read("output.txt");
+        // The load starts a tenth of a second after the title shows.
+        ::usleep(2100000);
+        if (x.FindWindow("Load loaded") != 0) {
+            ::kill(player, SIGTERM);
+            WaitExit(player, 60);
+            GTEST_SKIP() << "this build read the file in under two seconds";
+        }
+        timespec asked {};
+        ::clock_gettime(CLOCK_REALTIME, &asked);
+        if (way == Way::Signal) {
+            ::kill(player, SIGTERM);
+        } else {
+            x.Focus(x.FindWindow("Load playing"));  // as it is now: a renderer may have made it anew
+            x.PressKey("Escape");
+        }
+        EXPECT_EQ(WaitExit(player, 60), 0) << folder.Read("output.txt");
+        EXPECT_EQ(folder.Read("output.txt"), "");
+        ExpectThePlaysFiles(folder, "Load");
+        const double seconds = SecondsToTheFilesWritten(folder, "Load", asked);
+        EXPECT_GE(seconds, 0.0) << "written before the quit was asked";
+        EXPECT_LE(seconds, 1.0);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/shell/QlsPlayerApp.h"
 #include "core/system/QGameSystem.h"
 #include "foundation/services/RandomHolder.h"
+#include "layers/layer/QLayer.h"
 #include "layers/manager/QLayerBase.h"
 
 #include "support/TempFolder.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <fstream>
@@ -303,6 +305,142 @@ TEST(QlsPlayerProgramTest, EscOrAQuitDuringAFrameOfManyLayerEffectsEndsThePlayWi
             EXPECT_TRUE(std::filesystem::exists(folder.Host(file))) << file;
     }
     SetMessageBoxResponder(old);
+}
+
+// The game system of a play that loads a long definition file in one frame: every question
+// whether the play is ending is kMsPerQuestion of the fake clock, and at the given question the
+// play is asked to end. After each script step it notes the steps so far and how many pictures
+// of the loaded window have been made.
+class CLoadQuestions : public QGameSystem {
+public:
+    static constexpr std::uint32_t kMsPerQuestion = 5;
+    CLoadQuestions(FakeClock& clock, std::function<void()> ask, int askAt)
+        : m_Clock(clock), m_Ask(std::move(ask)), m_AskAt(askAt)
+    {
+    }
+
+    bool IsEndAsked() override
+    {
+        m_Clock.Advance(kMsPerQuestion);
+        if (++m_Questions == m_AskAt)
+            m_Ask();
+        const bool ended = QGameSystem::IsEndAsked();
+        if (ended && m_EndedAt == 0)
+            m_EndedAt = m_Questions;
+        return ended;
+    }
+
+    int m_Questions = 0;
+    int m_EndedAt = 0;  // the question that found the end; 0 for none
+    int m_Steps = 0;    // script steps, the load's the first
+    int m_Made = 0;     // pictures of layer 1 with an image
+
+protected:
+    bool RunScript() override
+    {
+        const bool goesOn = QGameSystem::RunScript();
+        ++m_Steps;
+        if (Layers) {
+            const QCellControl& cells = Layers->GetLayer(1)->GetPreparedCellControl();
+            m_Made = 0;
+            for (int i = 0; i < cells.GetCgCount(); ++i)
+                m_Made += cells.GetCg(i)->m_Image ? 1 : 0;
+        }
+        return goesOn;
+    }
+
+private:
+    FakeClock& m_Clock;
+    std::function<void()> m_Ask;
+    int m_AskAt;
+};
+
+TEST(QlsPlayerProgramTest, EscOrAQuitDuringALongLoadStopsItTheCloseBoxAndTheMenusQuitAskAtOnce)
+{
+    // 16,384 pictures of their own, one a line: read in 64 steps of 256 lines, their values in
+    // 64 more, then made one a step. The questions of the watch come every 10 steps from the
+    // 20th on, so one asked at the 30th lands in the reading and one at the 300th in the making.
+    constexpr int kPictures = 16384;
+    constexpr int kInReading = 30;
+    constexpr int kInMaking = 300;
+    std::string window = "$CGF = \"<8*8:204060>\"\r\n#TFC = 1\r\n";
+    for (int i = 0; i < kPictures; ++i)
+        window += "#ALL = " + std::to_string(i) + ", 0\r\n";
+    // The game plays on for five frames after the load, then ends.
+    const std::string script = "@LLP 1, 0, 0, \"Load\\W.qtx\"\r\n@CWT 100\r\n@CED\r\n";
+    const auto way = [](CQuitter::Way way) { return [way] { CQuitter::Ask(way); }; };
+    // Esc, and the focus gone before the frame ends: the key never reaches the next frame's input.
+    const auto escThenAway = [] {
+        PushKeyEvent(GetMainWindowHandle(), kKeyEscape, true);
+        PushFocusEvent(GetMainWindowHandle(), false);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+        int askAt;
+        int answer;  // to the question, if one is asked
+        bool ends;
+    } cases[] = {
+        {"Esc, reading", way(CQuitter::Way::Escape), kInReading, 0, true},
+        {"Esc, making", way(CQuitter::Way::Escape), kInMaking, 0, true},
+        {"Esc and away, making", escThenAway, kInMaking, 0, true},
+        {"quit signal, reading", way(CQuitter::Way::Signal), kInReading, 0, true},
+        {"quit signal, making", way(CQuitter::Way::Signal), kInMaking, 0, true},
+        {"close box, Yes", way(CQuitter::Way::CloseBox), kInMaking, kAnswerYes, true},
+        {"menu's quit, Yes", way(CQuitter::Way::MenuQuit), kInReading, kAnswerYes, true},
+        {"close box, No", way(CQuitter::Way::CloseBox), kInReading, kAnswerNo, false},
+        {"menu's quit, No", way(CQuitter::Way::MenuQuit), kInMaking, kAnswerNo, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTempFolder folder;
+        CInProcessGame game(folder, "Load", script, "#GWS = 64, 48\r\n");
+        folder.Write("Load/W.qtx", window);
+        FakeClock clock;
+        ScopedClock useClock(clock);
+        CLoadQuestions system(clock, c.ask, c.askAt);
+        std::vector<int> askedAt;
+        MessageBoxResponder old = SetMessageBoxResponder([&](const CMessageBoxRequest& request) {
+            EXPECT_EQ(request.text, "ゲームを終了しますか？");
+            askedAt.push_back(system.m_Questions);
+            return c.answer;
+        });
+        {
+            CQlsPlayerApp app(system);
+            app.Run();
+        }
+        SetMessageBoxResponder(old);
+        ASSERT_GE(system.m_Questions, c.askAt) << "the load was over before the ask";
+        const int looksAfterAsk = static_cast<int>(CEndWatch::kLookIntervalMs / CLoadQuestions::kMsPerQuestion);
+        if (c.answer != 0) {
+            // Asked at the watch's first look after the message came, while the load went on.
+            ASSERT_EQ(askedAt.size(), 1u);
+            EXPECT_LE(askedAt[0] - c.askAt, looksAfterAsk);
+        } else {
+            EXPECT_TRUE(askedAt.empty());
+        }
+        if (c.ends) {
+            // Stopped within a look of the ask: the rest of the file was never read, or the rest of
+            // its pictures never made; and no frame came after.
+            EXPECT_GT(system.m_EndedAt, 0);
+            EXPECT_LE(system.m_EndedAt - c.askAt, looksAfterAsk);
+            if (c.askAt == kInReading) {
+                EXPECT_EQ(system.m_Made, 0);
+            } else {
+                EXPECT_GT(system.m_Made, 0);
+                EXPECT_LT(system.m_Made, kPictures / 2);
+            }
+            EXPECT_EQ(system.m_Steps, 1);
+        } else {
+            // Answered No: the load went on to its end, and so did the game.
+            EXPECT_EQ(system.m_EndedAt, 0);
+            EXPECT_EQ(system.m_Made, kPictures);
+            EXPECT_GT(system.m_Steps, 1);
+        }
+        // Ended as between frames: the player's files are written.
+        for (const char* file : {"Load.INI", "Load.IPL"})
+            EXPECT_TRUE(std::filesystem::exists(folder.Host(file))) << file;
+    }
 }
 
 TEST(QlsPlayerProgramTest, TheCloseBoxAsksAndOnlyYesEnds)

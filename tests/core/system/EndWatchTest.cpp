@@ -1,4 +1,4 @@
-// What a long frame looks for between its layer effects, and when it looks.
+// What a long frame looks for between its layer effects or the lines of a load, and when it looks.
 #include "core/system/EndWatch.h"
 
 #include "platform/clock/FakeClock.h"
@@ -51,35 +51,56 @@ TEST(EndWatchTest, AnOrdinaryFrameNeverLooksALongOneLooksEveryFiftyMilliseconds)
     clock.Advance(500);
     EXPECT_TRUE(watch.IsEndAsked(nullptr));
     EXPECT_EQ(watch.m_Looks, 2);
-    // The next frame starts over (the close box was answered No, say).
+    // The next frame starts over (a stand-in's answer, say).
     watch.BeginFrame();
     EXPECT_FALSE(watch.IsEndAsked(nullptr));
     EXPECT_EQ(watch.m_Looks, 2);
 }
 
+TEST(EndWatchTest, BeforeTheFirstFrameItNeverLooks)
+{
+    // The game's start-up loads its files before any frame: a look there could cut them short.
+    FakeClock clock(1000);
+    ScopedClock useClock(clock);
+    CCountingWatch watch;
+    watch.m_Answer = true;
+    for (int ms = 0; ms < 300; ms += 10) {
+        clock.Advance(10);
+        EXPECT_FALSE(watch.IsEndAsked(nullptr));
+    }
+    EXPECT_EQ(watch.m_Looks, 0);
+    watch.BeginFrame();
+    clock.Advance(CEndWatch::kFirstLookMs);
+    EXPECT_TRUE(watch.IsEndAsked(nullptr));
+    EXPECT_EQ(watch.m_Looks, 1);
+}
+
 TEST(EndWatchTest, TheMessagesThatEndThePlayOrAskWhetherTo)
 {
+    enum Kind { Ends, Asks, Neither };
     const struct {
         const char* name;
         QWindowMessage message;
-        bool ends;
+        Kind kind;
     } cases[] = {
-        {"close box", {nullptr, kMessageClose, 0, 0}, true},
-        {"quit", {nullptr, kMessageQuit, 0, 0}, true},
-        {"quit signal", {nullptr, kMessageQuitRequest, 0, 0}, true},
-        {"window destroyed", {nullptr, kMessageWindowGone, 0, 0}, true},
-        {"Esc pressed", {nullptr, kMessageKeyDown, kKeyEscape, 0}, true},
-        {"Esc held (repeat)", {nullptr, kMessageKeyDown, kKeyEscape, 1}, true},
-        {"Esc released", {nullptr, kMessageKeyUp, kKeyEscape, 0}, false},
-        {"Enter pressed", {nullptr, kMessageKeyDown, kKeyReturn, 0}, false},
-        {"the menu's quit", {nullptr, kMessageCommand, 50015, 0}, true},
-        {"the menu's quit, high word set", {nullptr, kMessageCommand, 0x10000 + 50015, 0}, true},
-        {"the menu's load page", {nullptr, kMessageCommand, 50011, 0}, false},
-        {"a click", {nullptr, kMessageLButtonDown, kMouseLeft, 0}, false},
-        {"a minimise", {nullptr, kMessageSize, kSizeMinimized, 0}, false},
+        {"close box", {nullptr, kMessageClose, 0, 0}, Asks},
+        {"quit", {nullptr, kMessageQuit, 0, 0}, Ends},
+        {"quit signal", {nullptr, kMessageQuitRequest, 0, 0}, Ends},
+        {"window destroyed", {nullptr, kMessageWindowGone, 0, 0}, Ends},
+        {"Esc pressed", {nullptr, kMessageKeyDown, kKeyEscape, 0}, Ends},
+        {"Esc held (repeat)", {nullptr, kMessageKeyDown, kKeyEscape, 1}, Ends},
+        {"Esc released", {nullptr, kMessageKeyUp, kKeyEscape, 0}, Neither},
+        {"Enter pressed", {nullptr, kMessageKeyDown, kKeyReturn, 0}, Neither},
+        {"the menu's quit", {nullptr, kMessageCommand, 50015, 0}, Asks},
+        {"the menu's quit, high word set", {nullptr, kMessageCommand, 0x10000 + 50015, 0}, Asks},
+        {"the menu's load page", {nullptr, kMessageCommand, 50011, 0}, Neither},
+        {"a click", {nullptr, kMessageLButtonDown, kMouseLeft, 0}, Neither},
+        {"a minimise", {nullptr, kMessageSize, kSizeMinimized, 0}, Neither},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(CEndWatch::EndsThePlay(c.message), c.ends) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(CEndWatch::EndsThePlay(c.message), c.kind == Ends) << c.name;
+        EXPECT_EQ(CEndWatch::AsksWhetherToEnd(c.message), c.kind == Asks) << c.name;
+    }
 }
 
 } // namespace

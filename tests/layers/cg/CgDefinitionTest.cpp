@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "support/FakeSystemCore.h"
 #include "support/TempFolder.h"
 #include "foundation/debug/DebugLineCapture.h"
+#include "foundation/debug/DebugOutputFlag.h"
+#include "foundation/debug/DebugReport.h"
 #include "layers/LayerTestScene.h"
 #include "layers/cells/QCellControl.h"
 #include "layers/cg/CgDefinition.h"
@@ -152,6 +156,104 @@ TEST_F(CgDefinition, GeneratedPicturesBeyondWhatASurfaceTakesStayEmpty)
     LoadCgFromSpec(1, -1, ":@9,9:" + m_Folder.Engine("k.bmp"), m_Cells);
     EXPECT_TRUE(m_Cells.GetCg(1)->m_ColorKeyFlag);
     EXPECT_EQ(2u, capture.Lines().size());
+}
+
+// A line may repeat the line before it 2,000,000 times: each repeat must make what the line makes
+// and report what it reports, but the pictures need not be made anew.
+TEST_F(CgDefinition, RepeatedLinesMakeAndReportWhatEachLineDoes)
+{
+    m_Folder.Write("q.bmp", BmpBytes(20, 10, [](int, int) { return 0x00FF00u; }));
+    const bool wasOn = GetDebugOutputFlag();
+    SetDebugOutputFlag(true);  // the warnings of a missing picture are shown too
+    const std::vector<std::string> three(3, "#ALL=0,0");
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+        int reports;
+        int width;  // of picture 0
+    } cases[] = {
+        {"a generated picture", {"$CGF=\"<16*8:FF0000>\"", "#ALL=0,0", "#ALL=0,0", "#ALL=0,0"}, 0, 16},
+        {"a picture file", {"$CGF=\"p.bmp\"", "#ALL=0,0", "#ALL=0,0", "#ALL=0,0"}, 0, 100},
+        {"a missing file", {"$CGF=\"none.bmp\"", "#ALL=0,0", "#ALL=0,0", "#ALL=0,0"}, 3, 0},
+        {"a bad option", {"$CGF=\":x:p.bmp\"", "#ALL=0,0", "#ALL=0,0", "#ALL=0,0"}, 3, 0},
+        {"no such file number", {"$CGF=\"p.bmp\"", "#ALL=0,7", "#ALL=0,7", "#ALL=0,7"}, 3, 0},
+        {"no such picture number", {"$CGF=\"p.bmp\"", "#ALL=-1,0", "#ALL=-1,0", "#ALL=-1,0", "#ALL=0,0"}, 3, 100},
+        {"a cut", {"$CGF=\"p.bmp\"", "#UNT=0,0,2,1", "#UNT=0,0,2,1"}, 0, 50},
+        {"another line between", {"$CGF=\"p.bmp\",\"q.bmp\"", "#ALL=0,0", "#ALL=0,1", "#ALL=0,0", "#ALL=0,1"}, 0, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Cells.ClearCgs();
+        CDebugLineCapture capture;
+        OpenDebugWindow();  // shows the gated lines too
+        Load(c.lines);
+        EXPECT_EQ(static_cast<int>(capture.Lines().size()), c.reports);
+        int width = -1, height = -1;
+        m_Cells.GetCgSize(0, &width, &height);
+        EXPECT_EQ(width, c.width);
+    }
+    SetDebugOutputFlag(wasOn);
+    // The cells of a repeated cut share one image, and a write to one shows in no other.
+    m_Cells.ClearCgs();
+    Load({"$CGF=\"<8*8:000000>\"", "#DIV=0,0,0,0,4,4,2,2", "#DIV=0,0,0,0,4,4,2,2"});
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(m_Cells.GetCg(0)->m_Image, m_Cells.GetCg(i)->m_Image);
+    m_Cells.SetCgPixel(1, 0, 0, 0xFFFFFF);
+    EXPECT_EQ(m_Cells.GetCgPixel(0, 0, 0) & 0xFFFFFF, 0u);
+    EXPECT_EQ(m_Cells.GetCgPixel(1, 0, 0) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// The game system as a definition asks it: the play is ending once the condition holds.
+class CEndingWhen : public CFakeSystemCore {
+public:
+    explicit CEndingWhen(std::function<bool()> ended) : m_Ended(std::move(ended)) {}
+    bool IsEndAsked() override { return m_Ended(); }
+
+private:
+    std::function<bool()> m_Ended;
+};
+
+TEST_F(CgDefinition, ADefinitionStopsWhereThePlayEnds)
+{
+    std::vector<std::string> pictures{"$CGF=\"<4*4:FF0000>\""};
+    for (int i = 0; i < 1000; ++i)
+        pictures.push_back("#ALL=" + std::to_string(i) + ",0");
+    {
+        // Picture after picture: none after the one made when the play came to its end.
+        CEndingWhen ending([&] { return m_Cells.GetCgCount() > 0 && m_Cells.GetCg(0)->m_Image; });
+        Load(pictures);
+        ASSERT_EQ(m_Cells.GetCgCount(), 1000);
+        EXPECT_FALSE(m_Cells.GetCg(1)->m_Image);
+        EXPECT_FALSE(m_Cells.GetCg(999)->m_Image);
+    }
+    // One line cutting a picture file into 1000: cut no further once the first is made.
+    {
+        m_Cells.ClearCgs();
+        CEndingWhen ending([&] { return m_Cells.GetCgCount() > 0 && m_Cells.GetCg(0)->m_Image; });
+        Load({"$CGF=\"p.bmp\"", "#DIV=0,0,0,0,1,1,100,10"});
+        ASSERT_EQ(m_Cells.GetCgCount(), 1000);
+        EXPECT_FALSE(m_Cells.GetCg(999)->m_Image);
+    }
+    // Offsets of many pictures a line: none after the line that was drawn when it came.
+    for (const char* key : {"#SFT=0,10,", "#ALN=0,10,0,0,"}) {
+        SCOPED_TRACE(key);
+        std::vector<std::string> lines{"$CGF=\"<4*4:FF0000>\"", "#ALL=9,0"};
+        for (int i = 1; i <= 1000; ++i)
+            lines.push_back(key + std::to_string(i) + "," + std::to_string(i));
+        m_Cells.ClearCgs();
+        CEndingWhen ending([&] { return m_Cells.GetCgCount() > 0 && m_Cells.GetCg(0)->m_OffsetX != 0; });
+        Load(lines);
+        EXPECT_EQ(m_Cells.GetCg(9)->m_OffsetX, 1);
+        EXPECT_EQ(m_Cells.GetCg(9)->m_OffsetY, 1);
+    }
+    // A wrong line repeated: reported until the play ends, not a million times over.
+    m_Cells.ClearCgs();
+    CDebugLineCapture capture;
+    std::vector<std::string> wrong{"$CGF=\"<4*4:FF0000>\""};
+    wrong.insert(wrong.end(), 1000, "#ALL=-1,0");
+    CEndingWhen ending([&] { return capture.Lines().size() >= 3; });
+    Load(wrong);
+    EXPECT_EQ(capture.Lines().size(), 3u);
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 #include "foundation/log/ErrorLog.h"
 #include "foundation/serialize/QSerialize.h"
 #include "foundation/services/FrameTime.h"
-#include "foundation/services/LayerHost.h"
+#include "support/FakeSystemCore.h"
 #include "layers/LayerManagerScene.h"
 #include "layers/effects/QLayerEffectList.h"
 #include "support/TempFolder.h"
@@ -432,13 +432,10 @@ TEST_F(EffectScene, EffectsApplyToEverythingUpToTheirLayerInLayerOrder)
     EXPECT_EQ(0x00FF00u, Pixel(620, 460));
 }
 
-// Answers the layer manager's questions; the play is asked to end from the given question on.
-class CEndingHost : public QLayerHost {
+// The game system as the layer manager asks it; the play is ending from the given question on.
+class CEndingCore : public CFakeSystemCore {
 public:
-    explicit CEndingHost(int endAt) : m_EndAt(endAt) {}
-    bool HasSaveLoadPage() override { return false; }
-    void EnableMenuItem(int, bool) override {}
-    void StopAllSounds() override {}
+    explicit CEndingCore(int endAt) : m_EndAt(endAt) {}
     bool IsEndAsked() override { return ++m_Asked >= m_EndAt; }
 
     int m_EndAt;
@@ -450,22 +447,22 @@ TEST_F(EffectScene, ADrawAskedToEndStopsBetweenEffectsAndShowsNothingOfItsFrame)
     for (int i = 0; i < 400; ++i)
         m_Layers.AddLayerEffect(i % 4, QLayerEffect::kJolt, 0, 0, 0, {});
     m_Layers.ApplyLayerEffects();
-    CEndingHost ending(150);
-    QLayerHost* previous = SetLayerHost(&ending);
-    m_Screen.m_Presents.clear();
-    m_Layers.Update();
-    // Asked before each effect until the answer, then not again: 149 effects drawn of 400.
-    EXPECT_EQ(150, ending.m_Asked);
-    // The picture is half drawn: the window keeps the last whole one.
-    EXPECT_TRUE(m_Screen.m_Presents.empty());
+    {
+        CEndingCore ending(150);
+        m_Screen.m_Presents.clear();
+        m_Layers.Update();
+        // Asked before each effect until the answer, then not again: 149 effects drawn of 400.
+        EXPECT_EQ(150, ending.m_Asked);
+        // The picture is half drawn: the window keeps the last whole one.
+        EXPECT_TRUE(m_Screen.m_Presents.empty());
+    }
 
-    // The next frame (the close was refused, say) draws all of them and shows them.
-    CEndingHost going(INT_MAX);
-    SetLayerHost(&going);
+    // The next frame (one that did not end: a test's stand-in, say) draws all of them and shows
+    // them.
+    CEndingCore going(INT_MAX);
     m_Layers.Update();
     EXPECT_EQ(400, going.m_Asked);
     EXPECT_EQ(1u, m_Screen.m_Presents.size());
-    SetLayerHost(previous);
 }
 
 TEST_F(EffectScene, LayersOutsideTheTableAreRefused)

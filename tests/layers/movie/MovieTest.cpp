@@ -183,7 +183,6 @@ public:
     bool HasSaveLoadPage() override { return true; }
     void EnableMenuItem(int id, bool enabled) override { m_Items.push_back(enabled ? id : -id); }
     void StopAllSounds() override { ++m_SoundStops; }
-    bool IsEndAsked() override { return false; }
 
     std::vector<int> m_Items;  // negative: greyed
     int m_SoundStops = 0;

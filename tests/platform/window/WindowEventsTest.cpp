@@ -10,7 +10,9 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -309,6 +311,51 @@ TEST(WindowThreadsTest, PrimaryAnswersSentMessagesWhileItWaits)
         ASSERT_TRUE(PeekWindowMessage(message));
     } while (message.message != kMessageUser);
     EXPECT_EQ(message.wParam, 1u);
+    SetWindowMessageDispatcher(nullptr);
+}
+
+// Records what the dispatcher is handed, and answers with the message's wParam doubled.
+std::vector<Got> g_Dispatched;
+std::intptr_t RecordingDoubling(const QWindowMessage& message)
+{
+    g_Dispatched.push_back({message.message, message.wParam, message.lParam});
+    return Doubling(message);
+}
+
+TEST(WindowThreadsTest, AWaitingMessageIsDispatchedAheadOfThoseBeforeItWhichKeepTheirOrder)
+{
+    ASSERT_TRUE(InitWindowSystem());
+    SetWindowMessageDispatcher(&RecordingDoubling);
+    CPlatformWindowDesc desc;
+    auto window = CreatePlatformWindow(desc);
+    ASSERT_NE(window, nullptr);
+    DrainFor(window.get());
+    g_Dispatched.clear();
+    const auto closing = [](const QWindowMessage& m) { return m.message == kMessageClose; };
+    EXPECT_FALSE(DispatchWaitingMessage(closing));
+
+    PostWindowMessage(window.get(), kMessageUser, 1, 0);
+    PostWindowMessage(window.get(), kMessageClose, 2, 0);
+    PostWindowMessage(window.get(), kMessageUser, 3, 0);
+    PostWindowMessage(window.get(), kMessageClose, 4, 0);
+    EXPECT_TRUE(DispatchWaitingMessage(closing));
+    EXPECT_EQ(g_Dispatched, (std::vector<Got>{{kMessageClose, 2, 0}}));
+    EXPECT_EQ(DrainFor(window.get()), (std::vector<Got>{{kMessageUser, 1, 0}, {kMessageUser, 3, 0}, {kMessageClose, 4, 0}}));
+
+    // Sent from another thread: the sender gets the result of the dispatch.
+    std::atomic<std::intptr_t> answer{-1};
+    std::thread sender([&] {
+        answer = SendWindowMessage(window.get(), kMessageClose, 21, 0);
+        WakeWaiters();
+    });
+    while (!IsMessageWaiting(closing))
+        std::this_thread::yield();
+    g_Dispatched.clear();
+    EXPECT_TRUE(DispatchWaitingMessage(closing));
+    sender.join();
+    EXPECT_EQ(answer, 42);
+    EXPECT_EQ(g_Dispatched, (std::vector<Got>{{kMessageClose, 21, 0}}));
+    EXPECT_FALSE(DispatchWaitingMessage(closing));
     SetWindowMessageDispatcher(nullptr);
 }
 

@@ -3,6 +3,10 @@
 
 #include "RunnerHarness.h"
 #include "foundation/serialize/QSerialize.h"
+#include "script/proxy/QProxyFiles.h"
+#include "support/FakeSystemCore.h"
+
+#include <optional>
 
 namespace {
 
@@ -103,6 +107,59 @@ TEST_F(RunnerSaveTest, DamagedSavesMakeNoMoreEntriesThanGroups)
         r.m_Runner.Load(store);
         EXPECT_EQ(r.m_Runner.GetCallStack().GetSize(), c.entries);
         EXPECT_EQ(r.m_Runner.Run(), c.entries > 0);
+    }
+}
+
+// The play is ending from the first question on.
+class CEndingCore : public CFakeSystemCore {
+public:
+    bool IsEndAsked() override { return true; }
+};
+
+TEST_F(RunnerSaveTest, AScriptCutShortByTheEndOfThePlayLeavesTheSlotUnjudged)
+{
+    // A slot resumes a script of 2000 lines at line 1500; its check reads the script, which the
+    // end of the play cuts short long before that line.
+    const auto writeLines = [](int count) {
+        const std::int32_t index = g_ProxyFiles.AddFile(":long.qsn");
+        for (int i = 0; i < count; ++i)
+            g_ProxyFiles.AppendLine(index, "@CWT 10");
+    };
+    const struct {
+        const char* name;
+        bool ending;
+        int linesAtCheck;
+        bool damaged;
+    } cases[] = {{"whole", false, 2000, false}, {"cut short", true, 2000, false}, {"shorter now", false, 1000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeLines(2000);
+        QSerialize store;
+        store.SetSaveMode(true);
+        store.Start("QSN", 0);
+        std::string name;
+        int callNum = -1, cnt = 0;
+        store.Set(name, "");
+        store.Set(callNum, "");
+        store.Set(cnt, "");
+        store.End();
+        std::uint32_t count = 1;
+        store.Start("SFL", 0);
+        store.Set(count, "");
+        store.End();
+        QScriptFile entry;
+        ASSERT_TRUE(entry.Load(":long.qsn", -1));
+        entry.m_ExecLine = 1500;
+        entry.Save(store, 0);
+        store.SetSaveMode(false);
+
+        writeLines(c.linesAtCheck);
+        CRunnerHarness r;
+        std::optional<CEndingCore> core;  // over the harness's own
+        if (c.ending)
+            core.emplace();
+        r.m_Runner.CheckSaved(store);
+        EXPECT_EQ(store.IsDamaged(), c.damaged) << store.GetDamageReason();
     }
 }
 

@@ -1,0 +1,119 @@
+// A file read while the play is ending (the game core's answer, here a stand-in's): the reading of
+// its lines and of its keys stops where it is, a line of a key is read whole or not at all, and a
+// script cut short keeps the read marks of its whole self.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/log/ErrorLog.h"
+#include "script/file/QScriptFile.h"
+#include "script/passed/QPassedLine.h"
+#include "support/FakeSystemCore.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+constexpr int kLines = 10000;
+
+// The play is ending from the given question on.
+class CEndingCore : public CFakeSystemCore {
+public:
+    explicit CEndingCore(int endFrom) : m_EndFrom(endFrom) {}
+    bool IsEndAsked() override { return ++m_Asked >= m_EndFrom; }
+
+    int m_EndFrom;
+    int m_Asked = 0;
+};
+
+// kLines lines of "#NUM" with two values each (the line's number twice).
+std::string NumberLines()
+{
+    std::string text;
+    for (int i = 0; i < kLines; ++i)
+        text += "#NUM = " + std::to_string(i) + ", " + std::to_string(i) + "\r\n";
+    return text;
+}
+
+// The whole lines of "#NUM" the file gives, each checked to be whole.
+int CountNumberLines(QScriptFile& file)
+{
+    file.SelectKey("#NUM");
+    int count = 0;
+    for (QFixed line[2]; file.GetNumbers(line, 2) == 0; ++count)
+        EXPECT_EQ(line[0], line[1]);
+    return count;
+}
+
+TEST(ScriptFileEnd, ALoadStopsReadingItsLinesOnceThePlayIsEnding)
+{
+    CTempFolder folder;
+    folder.Write("big.qdf", NumberLines());
+    const struct {
+        const char* name;
+        int endFrom;
+        bool whole;
+    } cases[] = {{"going on", 1 << 30, true}, {"ending", 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QScriptFile file;
+        {
+            CEndingCore core(c.endFrom);
+            EXPECT_TRUE(file.Load(folder.Engine("big.qdf"), -1));
+        }
+        EXPECT_EQ(file.IsCutShort(), !c.whole);
+        // Read after the load, with no one ending: only what the load kept is there.
+        const int lines = CountNumberLines(file);
+        if (c.whole)
+            EXPECT_EQ(lines, kLines);
+        else
+            EXPECT_LT(lines, kLines / 10);
+    }
+}
+
+TEST(ScriptFileEnd, AKeyReadsAsIfItHadNoMoreValuesOnceThePlayIsEnding)
+{
+    CTempFolder folder;
+    folder.Write("big.qdf", NumberLines());
+    QScriptFile file;
+    ASSERT_TRUE(file.Load(folder.Engine("big.qdf"), -1));
+    g_ErrorLog.Write("before");
+    CEndingCore core(1);
+    // A line at a time: never cut inside a line, so no line reads as one of too few values.
+    EXPECT_LT(CountNumberLines(file), kLines / 10);
+    EXPECT_EQ(g_ErrorLog.GetLastMessage(), "before");
+    // A value at a time: the one that stops has the default.
+    file.SelectKey("#NUM");
+    int values = 0;
+    QFixed number = 5;
+    while (file.NextNumber(number, -1))
+        ++values;
+    EXPECT_LT(values, kLines / 10);
+    EXPECT_EQ(number, -1);
+}
+
+TEST(ScriptFileEnd, AScriptCutShortKeepsTheReadMarksOfItsWholeSelf)
+{
+    CTempFolder folder;
+    std::string script;
+    for (int i = 0; i < kLines; ++i)
+        script += "@CFM\r\n";
+    folder.Write("long.qsn", script);
+    QPassedLine record;
+    const int index = record.AddFile(folder.Engine("long.qsn"), kLines);
+    record.SetPassed(index, 0);
+    {
+        CEndingCore core(1);
+        QScriptFile file;
+        EXPECT_TRUE(file.Load(folder.Engine("long.qsn"), -1));
+        EXPECT_LT(file.GetLineCount(), kLines);
+        EXPECT_EQ(file.m_PassedIndex, -1);
+    }
+    EXPECT_TRUE(record.IsPassed(index, 0));
+    // Loaded whole, it is the same script and finds its marks.
+    QScriptFile file;
+    EXPECT_TRUE(file.Load(folder.Engine("long.qsn"), -1));
+    EXPECT_EQ(file.m_PassedIndex, index);
+    EXPECT_TRUE(record.IsPassed(index, 0));
+}
+
+} // namespace

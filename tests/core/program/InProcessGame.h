@@ -74,3 +74,13 @@ public:
     int m_Turn;
     int m_Turns = 0;
 };
+
+// The four ways a player ends a play from the window, by name.
+struct CNamedQuitWay {
+    const char* name;
+    CQuitter::Way way;
+};
+inline constexpr CNamedQuitWay kWindowQuitWays[] = {{"Esc", CQuitter::Way::Escape},
+                                                    {"close box", CQuitter::Way::CloseBox},
+                                                    {"quit signal", CQuitter::Way::Signal},
+                                                    {"menu's quit", CQuitter::Way::MenuQuit}};

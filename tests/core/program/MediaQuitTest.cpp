@@ -60,16 +60,9 @@ TEST(MediaQuitTest, AQuitWhileAMovieOrASoundOpensStopsTheOpenAndEndsThePlay)
         {"movie", "@MVP \"Slow\\Clip.mpg\", 0, 1", "QMovieDS::Open メディアファイルが開けない", false},
         {"sound", "@SMD \"Slow\\Clip.wav\"", "CPCMReaderFactory::CreateReader Openできない", true},
     };
-    const struct {
-        const char* name;
-        CQuitter::Way way;
-    } ways[] = {{"Esc", CQuitter::Way::Escape},
-                {"close box", CQuitter::Way::CloseBox},
-                {"quit signal", CQuitter::Way::Signal},
-                {"menu's quit", CQuitter::Way::MenuQuit}};
     MessageBoxResponder old = SetMessageBoxResponder([](const CMessageBoxRequest&) { return kAnswerYes; });
     for (const auto& open : opens) {
-        for (const auto& way : ways) {
+        for (const auto& way : kWindowQuitWays) {
             SCOPED_TRACE(std::string(open.what) + ", " + way.name);
             CTempFolder folder;
             CInProcessGame game(folder, "Slow", std::string(open.line) + "\r\n@FWN \"went\", 1\r\n@CWT 60000\r\n@CED\r\n");

@@ -274,14 +274,7 @@ TEST(QlsPlayerProgramTest, EscOrAQuitDuringAFrameOfManyLayerEffectsEndsThePlayWi
     script += "@LFS\r\n@CWT 60000\r\n@CED\r\n";
     // The close box and the menu's quit are answered Yes.
     MessageBoxResponder old = SetMessageBoxResponder([](const CMessageBoxRequest&) { return kAnswerYes; });
-    const struct {
-        const char* name;
-        CQuitter::Way way;
-    } ways[] = {{"Esc", CQuitter::Way::Escape},
-                {"close box", CQuitter::Way::CloseBox},
-                {"quit signal", CQuitter::Way::Signal},
-                {"menu's quit", CQuitter::Way::MenuQuit}};
-    for (const auto& way : ways) {
+    for (const auto& way : kWindowQuitWays) {
         SCOPED_TRACE(way.name);
         CTempFolder folder;
         CInProcessGame game(folder, "Many", script, "#GWS = 64, 48\r\n");

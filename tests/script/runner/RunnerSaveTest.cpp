@@ -65,6 +65,23 @@ TEST_F(RunnerSaveTest, SaveInsideASubRoutineRestoresBothEntriesWithoutWaits)
     EXPECT_EQ(other.Number("#n"), 14 * kFixedOne);
 }
 
+// A store in save mode holding the runner's own group ("QSN", no data file) and the call stack's
+// entry count ("SFL"); the entries' groups are the test's to add.
+void StartRunnerGroups(QSerialize& store, std::uint32_t count)
+{
+    store.SetSaveMode(true);
+    store.Start("QSN", 0);
+    std::string name;
+    int callNum = -1, cnt = 0;
+    store.Set(name, "");
+    store.Set(callNum, "");
+    store.Set(cnt, "");
+    store.End();
+    store.Start("SFL", 0);
+    store.Set(count, "");
+    store.End();
+}
+
 TEST_F(RunnerSaveTest, DamagedSavesMakeNoMoreEntriesThanGroups)
 {
     const struct {
@@ -82,18 +99,7 @@ TEST_F(RunnerSaveTest, DamagedSavesMakeNoMoreEntriesThanGroups)
         SCOPED_TRACE(c.name);
         CRunnerHarness::WriteScript(":a.qsn", {"@CWT 10"});
         QSerialize store;
-        store.SetSaveMode(true);
-        store.Start("QSN", 0);
-        std::string name;
-        int callNum = -1, cnt = 0;
-        store.Set(name, "");
-        store.Set(callNum, "");
-        store.Set(cnt, "");
-        store.End();
-        std::uint32_t count = c.count;
-        store.Start("SFL", 0);
-        store.Set(count, "");
-        store.End();
+        StartRunnerGroups(store, c.count);
         QScriptFile entry;
         entry.Load(":a.qsn", -1);
         for (int i = 0; i < c.groups; ++i)
@@ -135,18 +141,7 @@ TEST_F(RunnerSaveTest, AScriptCutShortByTheEndOfThePlayLeavesTheSlotUnjudged)
         SCOPED_TRACE(c.name);
         writeLines(2000);
         QSerialize store;
-        store.SetSaveMode(true);
-        store.Start("QSN", 0);
-        std::string name;
-        int callNum = -1, cnt = 0;
-        store.Set(name, "");
-        store.Set(callNum, "");
-        store.Set(cnt, "");
-        store.End();
-        std::uint32_t count = 1;
-        store.Start("SFL", 0);
-        store.Set(count, "");
-        store.End();
+        StartRunnerGroups(store, 1);
         QScriptFile entry;
         ASSERT_TRUE(entry.Load(":long.qsn", -1));
         entry.m_ExecLine = 1500;

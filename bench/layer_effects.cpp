@@ -16,7 +16,6 @@
 
 #include "LayerBenchScene.h"
 #include "foundation/services/FrameTime.h"
-#include "foundation/services/SystemCore.h"
 #include "platform/clock/Clock.h"
 #include "layers/effects/QLayerEffect.h"
 #include "layers/effects/QLayerEffectList.h"
@@ -24,6 +23,7 @@
 #include "platform/fs/HostPath.h"
 #include "platform/movie/MovieEncoder.h"
 #include "platform/movie/MovieStream.h"
+#include "support/IdleSystemCore.h"
 
 namespace {
 
@@ -214,20 +214,8 @@ BENCHMARK(BM_ApplyManyEffects)->Arg(100000)->Arg(300000)->Unit(benchmark::kMilli
 
 // The game core as the layer manager asks it during a long draw: a clock read per question,
 // as its watch for Esc and the close box does before its first look.
-class CClockReadingCore : public QSystemCore {
+class CClockReadingCore : public CIdleSystemCore {
 public:
-    void ShowCursor() override {}
-    void HideCursor() override {}
-    void SetCaption(const std::string&) override {}
-    void SetCursorFile(const std::string&) override {}
-    void RequestLoadPage() override {}
-    void RequestSavePage() override {}
-    void RequestQuickLoad() override {}
-    void RequestQuickSave() override {}
-    void RequestHideLayers() override {}
-    void ToggleScreenMode() override {}
-    void OpenHelp() override {}
-    void OpenHomePage() override {}
     bool IsEndAsked() override { return ClockNowMs() == 0xFFFFFFFFu; }
 };
 

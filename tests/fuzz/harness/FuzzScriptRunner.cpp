@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../../script/runner/RecordingServices.h"
+#include "../../support/IdleSystemCore.h"
 #include "foundation/paths/FilePaths.h"
 #include "foundation/serialize/QSerialize.h"
 #include "foundation/services/FrameTime.h"
@@ -27,22 +28,12 @@ constexpr int kFrames = 6;
 constexpr int kFrameMs = 50;
 constexpr std::size_t kLargestSavedStack = 1024;
 
-class QuietSystemCore : public QSystemCore {
+class QuietSystemCore : public CIdleSystemCore {
 public:
     QuietSystemCore() : m_Previous(SetSystemCore(this)) {}
     ~QuietSystemCore() override { SetSystemCore(m_Previous); }
-    void ShowCursor() override {}
-    void HideCursor() override {}
     void SetCaption(const std::string& text) override { SystemCaption = text; }
     void SetCursorFile(const std::string& name) override { CursorFileName = name; }
-    void RequestLoadPage() override {}
-    void RequestSavePage() override {}
-    void RequestQuickLoad() override {}
-    void RequestQuickSave() override {}
-    void RequestHideLayers() override {}
-    void ToggleScreenMode() override {}
-    void OpenHelp() override {}
-    void OpenHomePage() override {}
 
 private:
     QSystemCore* m_Previous;

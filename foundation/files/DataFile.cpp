@@ -1,6 +1,8 @@
 // CDataFile: whole-file images, line and data readers, safe whole-file writes.
 #include "foundation/files/DataFile.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include "foundation/archive/PackArchive.h"
 #include "foundation/files/LentMemory.h"
 #include "platform/fs/HostFile.h"
+#include "platform/runtime/ThreadEndCheck.h"
 
 namespace {
 
@@ -110,6 +113,27 @@ void CDataFile::StartReading()
     m_CrLfLines = FindCrLf(content, size) != nullptr;
 }
 
+std::int64_t CDataFile::ReadDiskImage(HostFile& disk, std::uint8_t* image, std::size_t size) const
+{
+    if (!m_EndAnswering)
+        return disk.Read(image, size);
+    std::size_t done = 0;
+    while (done < size) {
+        if (done > 0 && IsThreadEndAsked()) {
+            errno = EINTR;
+            return -1;
+        }
+        const std::size_t want = std::min(kEndAskBlock, size - done);
+        const std::int64_t got = disk.Read(image + done, want);
+        if (got < 0)
+            return -1;
+        done += static_cast<std::size_t>(got);
+        if (static_cast<std::size_t>(got) < want)
+            break;  // the file ended early
+    }
+    return static_cast<std::int64_t>(done);
+}
+
 int CDataFile::Read(const std::string& name)
 {
     if (name.empty())
@@ -156,6 +180,12 @@ int CDataFile::Read(const std::string& name)
     }
     if (size > kMaxImage)
         return 3;  // a 4 GiB image does not fit the 32-bit size
+    // Already ending: a file of more than a block is not even given its memory.
+    if (m_EndAnswering && size > kEndAskBlock && IsThreadEndAsked()) {
+        m_FromArchive = false;
+        errno = EINTR;
+        return 4;
+    }
 
     // Owned here until the read succeeds; m_Image takes it over at the end. The C heap, as
     // ReleaseImage frees it.
@@ -170,7 +200,7 @@ int CDataFile::Read(const std::string& name)
     image.get()[size] = 0;
 
     if (disk) {
-        std::int64_t got = disk->Read(image.get(), static_cast<std::size_t>(size));
+        std::int64_t got = ReadDiskImage(*disk, image.get(), static_cast<std::size_t>(size));
         if (got < 0)
             return 4;
         // A file cut short while reading leaves zeros, never stale memory.

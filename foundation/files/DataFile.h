@@ -11,6 +11,8 @@
 
 #include "foundation/paths/FilePaths.h"
 
+class HostFile;
+
 class IDataFile {
 public:
     virtual int Open(const std::string& name, const char* mode) = 0;
@@ -62,6 +64,12 @@ public:
     // 6 a "!" name that does not parse. A "!" name that parses but names no lent block
     // (or asks for more than was lent) gives 1.
     int Read(const std::string& name) override;
+    // Whether Read stops when the calling thread's work is asked to end (IsThreadEndAsked),
+    // looking before it takes memory for a file of more than kEndAskBlock bytes and between
+    // blocks of that size read from disk: a media file can be of any size, and its read must
+    // not outlast a quit. A read stopped so gives 4 (errno EINTR).
+    void SetEndAnswering(bool on) { m_EndAnswering = on; }
+    static constexpr std::size_t kEndAskBlock = std::size_t {16} << 20;
     // -1 empty name, 0 found, 1 not found, 2 size unreadable.
     int Exists(const std::string& name) override;
     std::string GetName() const override { return m_Name; }
@@ -115,6 +123,7 @@ private:
     bool m_TempFile = false;
     bool m_FromArchive = false;
     bool m_Borrowed = false;
+    bool m_EndAnswering = false;
     // Lines end at CR LF when the image holds any, else at a lone LF.
     bool m_CrLfLines = true;
 
@@ -123,6 +132,9 @@ private:
     // Finds the line at the read cursor: its length and the length of its end mark.
     void FindLineEnd(std::size_t& length, std::size_t& endMark) const;
     void ReleaseImage();
+    // Reads size bytes of the open file into image, block by block when answering an end:
+    // the bytes read (fewer at an early end of file), or -1 on failure or a stop.
+    std::int64_t ReadDiskImage(HostFile& disk, std::uint8_t* image, std::size_t size) const;
     // Sets the read cursor to the content's start and notes the line-end convention.
     void StartReading();
 };

@@ -33,6 +33,8 @@ void DrawDecodedPicture(const QDecodedPicture& picture, CSurfaceDC* dc)
 int OpenPicture(const std::string& name, CDataFile& file, std::unique_ptr<CImageLoader>& loader, int& width,
                 int& height)
 {
+    // A picture file can be of any size: its read stops when the play ends.
+    file.SetEndAnswering(true);
     file.Read(name);  // an unreadable file fails in the decoders
     loader.reset(GetImageLoaderFactory().Create());
     if (!loader || loader->Load(&file) != 0)

@@ -10,6 +10,7 @@
 int LoadQga(CDIBSurfaceImpl& surface, const std::string& name)
 {
     CDataFile file;
+    file.SetEndAnswering(true);  // a picture file can be of any size: its read stops when the play ends
     if (file.Read(name) != 0 || !file.GetMemory() || file.GetSize() < kQgaHeaderBytes)
         return 1;
     const uint8_t* image = file.GetMemory();

@@ -21,13 +21,15 @@ public:
     QScriptFile();
 
     // Clears, then reads and parses the file (':' names are in-memory files). False
-    // only when the file cannot be opened. startLine >= 0 becomes the cursor (the
+    // only when the file cannot be opened (not when its read stopped for the end: cut short). startLine >= 0 becomes the cursor (the
     // script ends at once when it is not below the line count); negative keeps 0.
     // A line longer than 99,998 bytes ends the reading, with an error naming its file
     // and line.
     bool Load(std::string_view name, std::int32_t startLine);
     // The last Load stopped before the file's end because the play is ending
-    // (QSystemCore::IsEndAsked, asked every 256 lines): what the file holds is not known.
+    // (QSystemCore::IsEndAsked, asked every 256 lines; or the thread's end, asked while a file
+    // of more than a block is read, which leaves no line at all): what the file holds is not
+    // known.
     bool IsCutShort() const { return Content().m_CutShort; }
     void Clear();
 

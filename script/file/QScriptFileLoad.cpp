@@ -12,6 +12,7 @@
 #include "foundation/paths/FilePaths.h"
 #include "foundation/paths/ShownFilePath.h"
 #include "foundation/services/EndAskGate.h"
+#include "platform/runtime/ThreadEndCheck.h"
 #include "platform/text/TextEncodingCheck.h"
 #include "script/compiler/CompileLine.h"
 #include "script/file/DefinitionValueParsers.h"
@@ -190,10 +191,14 @@ bool QScriptFile::Load(std::string_view name, std::int32_t startLine)
         content->m_Folder = GetPathFolder(name);
 
     QProxyReader reader;
-    if (reader.Open(name) != 0) {
+    // A file of any size: its read stops when the play ends, and the script is then cut short
+    // before its first line rather than missing.
+    reader.GetDataFile().SetEndAnswering(true);
+    if (const int opened = reader.Open(name); opened != 0) {
         reader.Close();
+        content->m_CutShort = opened == 4 && IsThreadEndAsked();
         m_Content = std::move(content);
-        return false;
+        return m_Content->m_CutShort;
     }
     bool cut = false;
     {

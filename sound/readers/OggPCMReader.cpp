@@ -59,6 +59,8 @@ void COggPCMReader::Reset()
 bool COggPCMReader::Open(const char* name)
 {
     Reset();
+    // A sound file can be of any size: its read stops when the play or the stream ends.
+    m_File.SetEndAnswering(true);
     if (m_File.Read(name ? name : "") != 0) {
         Reset();
         return false;

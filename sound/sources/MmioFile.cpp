@@ -53,6 +53,8 @@ bool rvMmioFile::Open(const std::string& name)
 {
     Close();
     m_FileName = name;
+    // A sound file can be of any size: its read stops when the play or the stream ends.
+    m_File.SetEndAnswering(true);
     if (m_File.Read(name) != 0) {
         g_ErrorLog.Write("rvMmioFile::open " + name + "のファイル読み込み時のエラー");
         return false;

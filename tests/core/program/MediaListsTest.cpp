@@ -2,7 +2,8 @@
 // played by the player as a game plays them: each is a file that does not play, refused at once
 // and with the memory of a plain play, and the game goes on to its next line. The plain play is
 // the same game with a short clip in its place. And a quit signal that comes while a movie's
-// open is still reading its file ends the play within a second.
+// open is still reading its file, or while a sound file of a gigabyte is read, ends the play
+// within a second.
 #include "core/program/PlayerProcess.h"
 #include "platform/movie/MovieEncoder.h"
 
@@ -150,6 +151,28 @@ TEST(MediaListsTest, AQuitSignalWhileAMovieStillOpensEndsThePlayWithinASecond)
         EXPECT_LT(played.seconds, 1.0);
         EXPECT_NE(played.settings.find("System.ScreenMode=0\r\n"), std::string::npos) << played.settings;
     }
+}
+
+TEST(MediaListsTest, AQuitSignalWhileAGigabyteSoundFileIsReadEndsThePlayWithinASecond)
+{
+    // Music of a gigabyte, an Ogg page mark and nothing: each reader that takes a file whole
+    // reads it in blocks and stops at the play's end. Before, the three of them read all of it
+    // in turn (at 4 GiB, 18 s and 4 GB after the signal). A gigabyte keeps the sanitizer's own
+    // work on so large a block well under the second.
+    bool reading = false;
+    const auto signalOnceReading = [&](pid_t pid) {
+        for (int tick = 0; tick < 30000 && !reading; ++tick) {
+            reading = BytesRead(pid) > (std::uint64_t {64} << 20);
+            ::usleep(1000);
+        }
+        ::kill(pid, SIGTERM);
+    };
+    const CPlayed played = PlayLine("@SMD \"T\\Big.ogg\"", "Big.ogg", "OggS", std::uintmax_t {1} << 30, signalOnceReading);
+    ASSERT_TRUE(reading) << "the player never read the file\n" << played.output;
+    EXPECT_EQ(played.status, 0) << played.output;
+    EXPECT_LT(played.seconds, 1.0);
+    EXPECT_LT(played.peakKiB, 1024 * 1024);
+    EXPECT_NE(played.settings.find("System.ScreenMode=0\r\n"), std::string::npos) << played.settings;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "FileTestSupport.h"
 #include "foundation/files/DataFile.h"
 #include "foundation/files/LentMemory.h"
+#include "platform/runtime/ThreadEndCheck.h"
 
 namespace {
 
@@ -210,6 +212,53 @@ TEST_F(DataFileDisk, FourGigabyteFileIsRefusedBeforeAllocating)
     CDataFile file;
     EXPECT_EQ(file.Read("huge.bin"), 3);
     EXPECT_EQ(file.GetMemory(), nullptr);
+}
+
+TEST_F(DataFileDisk, AReadThatAnswersAnEndStopsBeforeItsMemoryOrBetweenBlocks)
+{
+    // Two and a half blocks, and one smaller than a block.
+    const std::size_t bigSize = CDataFile::kEndAskBlock * 5 / 2;
+    int fd = ::open((m_Dir + "/big.bin").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(bigSize)), 0);  // sparse
+    ::close(fd);
+    Put("small.bin", "abc");
+    const struct {
+        const char* name;
+        bool answering;
+        int endFromLook;  // the first look that finds the end asked; 0: none does
+        int result;
+        int looks;        // how often the thread's check was asked
+    } cases[] = {
+        {"big.bin", false, 1, 0, 0},   // a plain read never looks
+        {"big.bin", true, 0, 0, 3},    // before taking memory, and between each two blocks
+        {"big.bin", true, 1, 4, 1},    // stops before taking memory
+        {"big.bin", true, 2, 4, 2},    // stops after its first block
+        {"small.bin", true, 1, 0, 0},  // one block: read whole
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.answering ? " answering" : "") + ", end from look " +
+                     std::to_string(c.endFromLook));
+        int looks = 0;
+        auto previous = SetThreadEndCheck([&] {
+            ++looks;
+            return c.endFromLook > 0 && looks >= c.endFromLook;
+        });
+        CDataFile file;
+        file.SetEndAnswering(c.answering);
+        errno = 0;
+        const int result = file.Read(c.name);
+        const int readErrno = errno;
+        SetThreadEndCheck(std::move(previous));
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(looks, c.looks);
+        if (c.result == 4) {
+            EXPECT_EQ(readErrno, EINTR);
+            EXPECT_EQ(file.GetMemory(), nullptr);
+        } else {
+            EXPECT_EQ(file.GetSize(), std::string(c.name) == "big.bin" ? bigSize : 3u);
+        }
+    }
 }
 
 TEST_F(DataFileDisk, ExistsFollowsReadWithoutTouchingTheObject)

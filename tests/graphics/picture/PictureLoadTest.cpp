@@ -1,10 +1,12 @@
 // Loading pictures into surfaces: .qga raw and LZSS, BMPs (direct 24-bit copy and the
 // decoder path), system formats, a plug-in, a member of a pack archive, and hostile files.
 #include "foundation/archive/LzssEncoder.h"
+#include "foundation/files/DataFile.h"
 #include "foundation/paths/FilePaths.h"
 #include "graphics/surface/DIBSurface32.h"
 #include "platform/fs/HostPath.h"
 #include "platform/picture/PictureEncoder.h"
+#include "platform/runtime/ThreadEndCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -290,6 +292,33 @@ TEST_F(PictureLoad, AFailedRenderLeavesTheDrawingHandleSurfaceCleared)
     const std::vector<std::uint32_t> pixels = PixelsOf(surface);
     EXPECT_EQ(pixels, std::vector<std::uint32_t>(pixels.size(), 0u));
     EXPECT_EQ(pixels.size(), 8u);
+}
+
+TEST_F(PictureLoad, APictureFileOfAnySizeStopsReadingWhenTheThreadIsAskedToEnd)
+{
+    // Small pictures followed by two and a half blocks of nothing, which the loaders ignore.
+    const auto grown = [&](const std::string& name, const Bytes& bytes) {
+        Write(name, bytes);
+        fs::resize_file(m_Dir / name, CDataFile::kEndAskBlock * 5 / 2);
+        return EnginePath(m_Dir / name);
+    };
+    const std::string bmp = grown("big.bmp", Bmp24(2, 2, {1, 2, 3, 4}));
+    const std::string qga = grown("big.qga", Qga(1, 1, 0, 4, {1, 2, 3, 4}));
+    for (const std::string& name : {bmp, qga}) {
+        for (const bool ending : {false, true}) {
+            SCOPED_TRACE(name + (ending ? ", ending" : ""));
+            int looks = 0;
+            auto previous = SetThreadEndCheck([&] {
+                ++looks;
+                return ending;
+            });
+            CDIBSurface32 surface;
+            const int result = Load(surface, name, false);
+            SetThreadEndCheck(std::move(previous));
+            EXPECT_EQ(result == 0, !ending);
+            EXPECT_EQ(looks, ending ? 1 : 3);  // before its memory, and between its blocks
+        }
+    }
 }
 
 TEST_F(PictureLoad, PngAndJpegLoadWithAlphaZeroAndTheKeyOfTheirFirstPixel)

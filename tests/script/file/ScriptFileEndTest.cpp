@@ -3,9 +3,12 @@
 // script cut short keeps the read marks of its whole self.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "foundation/files/DataFile.h"
 #include "foundation/log/ErrorLog.h"
+#include "platform/runtime/ThreadEndCheck.h"
 #include "script/file/QScriptFile.h"
 #include "script/passed/QPassedLine.h"
 #include "support/FakeSystemCore.h"
@@ -68,6 +71,35 @@ TEST(ScriptFileEnd, ALoadStopsReadingItsLinesOnceThePlayIsEnding)
         else
             EXPECT_LT(lines, kLines / 10);
     }
+}
+
+TEST(ScriptFileEnd, AFileOfMoreThanABlockIsCutShortNotMissingWhenItsReadStopsForTheEnd)
+{
+    // A short script followed by two and a half blocks of nothing.
+    CTempFolder folder;
+    folder.Write("big.qsn", "@CWT 10\r\n");
+    std::filesystem::resize_file(folder.Host("big.qsn"), CDataFile::kEndAskBlock * 5 / 2);
+    for (const bool ending : {false, true}) {
+        SCOPED_TRACE(ending ? "ending" : "going on");
+        int looks = 0;
+        auto previous = SetThreadEndCheck([&] {
+            ++looks;
+            return ending;
+        });
+        QScriptFile file;
+        const bool loaded = file.Load(folder.Engine("big.qsn"), -1);
+        SetThreadEndCheck(std::move(previous));
+        EXPECT_TRUE(loaded);
+        EXPECT_EQ(file.IsCutShort(), ending);
+        // Ending: the read stops before taking memory, and the load asks why it failed.
+        EXPECT_EQ(looks, ending ? 2 : 3);
+        EXPECT_EQ(file.GetLineCount() >= 1, !ending);
+    }
+    // A missing file is missing, ending or not.
+    auto previous = SetThreadEndCheck([] { return true; });
+    QScriptFile missing;
+    EXPECT_FALSE(missing.Load(folder.Engine("none.qsn"), -1));
+    SetThreadEndCheck(std::move(previous));
 }
 
 TEST(ScriptFileEnd, AKeyReadsAsIfItHadNoMoreValuesOnceThePlayIsEnding)

@@ -4,13 +4,17 @@
 #include <cmath>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
+#include "foundation/files/DataFile.h"
 #include "foundation/log/ErrorLog.h"
+#include "platform/runtime/ThreadEndCheck.h"
 #include "sound/readers/ACMtoPCM.h"
 #include "sound/readers/OggPCMReader.h"
 #include "sound/readers/PCMDirectShowReader.h"
@@ -84,6 +88,34 @@ TEST_F(ReaderKindsTest, TheFactoryKeepsTheFirstKindThatOpens)
     EXPECT_EQ(g_ErrorLog.GetLastMessage(), "CPCMReaderFactory::CreateReader Openできない-" + Name("noise.bin"));
     EXPECT_FALSE(factory.CreateReader(""));
     EXPECT_EQ(g_ErrorLog.GetLastMessage(), "CPCMReaderFactory::CreateReader Openできない-");
+}
+
+TEST_F(ReaderKindsTest, TheReadersThatReadAFileWholeStopWhenTheirThreadIsAskedToEnd)
+{
+    // A file of any size is read block by block, and the first look at the thread's end stops
+    // it: a quit (or a stream's stop) never waits for gigabytes.
+    Put("big.wav", "");
+    ASSERT_EQ(::truncate((m_Dir + "/big.wav").c_str(), static_cast<off_t>(CDataFile::kEndAskBlock * 5 / 2)), 0);
+    const struct {
+        const char* kind;
+        std::function<CPCMReader*()> make;
+    } kinds[] = {
+        {"ogg", [] { return new COggPCMReader; }},
+        {"raw", [] { return new CrvRawWave; }},
+        {"codec", [] { return new rvACMtoPCM; }},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        int looks = 0;
+        auto previous = SetThreadEndCheck([&looks] {
+            ++looks;
+            return true;
+        });
+        ReaderPtr reader(k.make());
+        EXPECT_FALSE(reader->Open(Name("big.wav").c_str()));
+        SetThreadEndCheck(std::move(previous));
+        EXPECT_EQ(looks, 1);
+    }
 }
 
 TEST_F(ReaderKindsTest, AnMp3OnlyInsideAPackArchiveOpensWithNoKind)

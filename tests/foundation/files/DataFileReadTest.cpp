@@ -12,7 +12,7 @@
 #include "FileTestSupport.h"
 #include "foundation/files/DataFile.h"
 #include "foundation/files/LentMemory.h"
-#include "platform/runtime/ThreadEndCheck.h"
+#include "support/ScopedThreadEndCheck.h"
 
 namespace {
 
@@ -239,19 +239,14 @@ TEST_F(DataFileDisk, AReadThatAnswersAnEndStopsBeforeItsMemoryOrBetweenBlocks)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.answering ? " answering" : "") + ", end from look " +
                      std::to_string(c.endFromLook));
-        int looks = 0;
-        auto previous = SetThreadEndCheck([&] {
-            ++looks;
-            return c.endFromLook > 0 && looks >= c.endFromLook;
-        });
+        CScopedThreadEndCheck check(c.endFromLook);
         CDataFile file;
         file.SetEndAnswering(c.answering);
         errno = 0;
         const int result = file.Read(c.name);
         const int readErrno = errno;
-        SetThreadEndCheck(std::move(previous));
         EXPECT_EQ(result, c.result);
-        EXPECT_EQ(looks, c.looks);
+        EXPECT_EQ(check.Looks(), c.looks);
         if (c.result == 4) {
             EXPECT_EQ(readErrno, EINTR);
             EXPECT_EQ(file.GetMemory(), nullptr);

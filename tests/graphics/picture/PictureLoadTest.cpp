@@ -6,7 +6,7 @@
 #include "graphics/surface/DIBSurface32.h"
 #include "platform/fs/HostPath.h"
 #include "platform/picture/PictureEncoder.h"
-#include "platform/runtime/ThreadEndCheck.h"
+#include "support/ScopedThreadEndCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -307,16 +307,10 @@ TEST_F(PictureLoad, APictureFileOfAnySizeStopsReadingWhenTheThreadIsAskedToEnd)
     for (const std::string& name : {bmp, qga}) {
         for (const bool ending : {false, true}) {
             SCOPED_TRACE(name + (ending ? ", ending" : ""));
-            int looks = 0;
-            auto previous = SetThreadEndCheck([&] {
-                ++looks;
-                return ending;
-            });
+            CScopedThreadEndCheck check(ending ? 1 : 0);
             CDIBSurface32 surface;
-            const int result = Load(surface, name, false);
-            SetThreadEndCheck(std::move(previous));
-            EXPECT_EQ(result == 0, !ending);
-            EXPECT_EQ(looks, ending ? 1 : 3);  // before its memory, and between its blocks
+            EXPECT_EQ(Load(surface, name, false) == 0, !ending);
+            EXPECT_EQ(check.Looks(), ending ? 1 : 3);  // before its memory, and between its blocks
         }
     }
 }

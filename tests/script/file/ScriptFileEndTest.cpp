@@ -8,10 +8,10 @@
 
 #include "foundation/files/DataFile.h"
 #include "foundation/log/ErrorLog.h"
-#include "platform/runtime/ThreadEndCheck.h"
 #include "script/file/QScriptFile.h"
 #include "script/passed/QPassedLine.h"
 #include "support/FakeSystemCore.h"
+#include "support/ScopedThreadEndCheck.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -81,25 +81,18 @@ TEST(ScriptFileEnd, AFileOfMoreThanABlockIsCutShortNotMissingWhenItsReadStopsFor
     std::filesystem::resize_file(folder.Host("big.qsn"), CDataFile::kEndAskBlock * 5 / 2);
     for (const bool ending : {false, true}) {
         SCOPED_TRACE(ending ? "ending" : "going on");
-        int looks = 0;
-        auto previous = SetThreadEndCheck([&] {
-            ++looks;
-            return ending;
-        });
+        CScopedThreadEndCheck check(ending ? 1 : 0);
         QScriptFile file;
-        const bool loaded = file.Load(folder.Engine("big.qsn"), -1);
-        SetThreadEndCheck(std::move(previous));
-        EXPECT_TRUE(loaded);
+        EXPECT_TRUE(file.Load(folder.Engine("big.qsn"), -1));
         EXPECT_EQ(file.IsCutShort(), ending);
         // Ending: the read stops before taking memory, and the load asks why it failed.
-        EXPECT_EQ(looks, ending ? 2 : 3);
+        EXPECT_EQ(check.Looks(), ending ? 2 : 3);
         EXPECT_EQ(file.GetLineCount() >= 1, !ending);
     }
     // A missing file is missing, ending or not.
-    auto previous = SetThreadEndCheck([] { return true; });
+    CScopedThreadEndCheck ending(1);
     QScriptFile missing;
     EXPECT_FALSE(missing.Load(folder.Engine("none.qsn"), -1));
-    SetThreadEndCheck(std::move(previous));
 }
 
 TEST(ScriptFileEnd, AKeyReadsAsIfItHadNoMoreValuesOnceThePlayIsEnding)

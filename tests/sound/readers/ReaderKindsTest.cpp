@@ -14,13 +14,13 @@
 
 #include "foundation/files/DataFile.h"
 #include "foundation/log/ErrorLog.h"
-#include "platform/runtime/ThreadEndCheck.h"
 #include "sound/readers/ACMtoPCM.h"
 #include "sound/readers/OggPCMReader.h"
 #include "sound/readers/PCMDirectShowReader.h"
 #include "sound/readers/PCMReaderFactory.h"
 #include "sound/readers/RawWave.h"
 #include "support/OggVorbisMaker.h"
+#include "support/ScopedThreadEndCheck.h"
 #include "support/ScratchFolderTest.h"
 #include "support/SoundFiles.h"
 
@@ -106,15 +106,10 @@ TEST_F(ReaderKindsTest, TheReadersThatReadAFileWholeStopWhenTheirThreadIsAskedTo
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.kind);
-        int looks = 0;
-        auto previous = SetThreadEndCheck([&looks] {
-            ++looks;
-            return true;
-        });
+        CScopedThreadEndCheck check(1);
         ReaderPtr reader(k.make());
         EXPECT_FALSE(reader->Open(Name("big.wav").c_str()));
-        SetThreadEndCheck(std::move(previous));
-        EXPECT_EQ(looks, 1);
+        EXPECT_EQ(check.Looks(), 1);
     }
 }
 

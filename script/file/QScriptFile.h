@@ -21,8 +21,9 @@ public:
     QScriptFile();
 
     // Clears, then reads and parses the file (':' names are in-memory files). False
-    // only when the file cannot be opened (not when its read stopped for the end: cut short). startLine >= 0 becomes the cursor (the
-    // script ends at once when it is not below the line count); negative keeps 0.
+    // only when the file cannot be opened (a read stopped for the end is cut short instead).
+    // startLine >= 0 becomes the cursor (the script ends at once when it is not below the
+    // line count); negative keeps 0.
     // A line longer than 99,998 bytes ends the reading, with an error naming its file
     // and line.
     bool Load(std::string_view name, std::int32_t startLine);

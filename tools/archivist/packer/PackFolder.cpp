@@ -92,10 +92,10 @@ private:
                                               ShownHostMemberPath(m_FolderPath, find.GetBadName()) + "\n" +
                                               ShownHostMemberPath(m_FolderPath, find.GetTwinName()));
     }
-    // A walk's end that is no file: the failure shown (2, 3), or kPacked for the walk's end.
+    // A walk that stopped at a name no archive can hold (CFindFile::Next's 2 or 3): the failure shown.
     PackResult FailWalk(const CFindFile& find, int found)
     {
-        return found == 2 ? FailBadName(find) : found == 3 ? FailTwinNames(find) : PackResult::kPacked;
+        return found == 2 ? FailBadName(find) : FailTwinNames(find);
     }
     // A member (by the path that reads it) as the user knows it: its path below the folder.
     std::string ShownMember(const std::string& readPath) const { return ShownMemberPath(m_FolderPath, readPath); }

@@ -11,6 +11,7 @@
 #include "layers/manager/QLayerBase.h"
 #include "platform/runtime/InstanceLock.h"
 #include "platform/runtime/ModulePath.h"
+#include "platform/runtime/WatchedWork.h"
 #include "platform/runtime/WriteFailureSignals.h"
 #include "text/block/QTextBlock.h"
 #include "text/draw/MakeTextCg.h"
@@ -86,5 +87,5 @@ int main(int argc, char** argv)
     CTextPageSystem system;
     CQlsPlayerApp app(system);
     app.Run();
-    return 0;
+    return EndAheadOfLeftWork(0);
 }

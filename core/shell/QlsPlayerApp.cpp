@@ -34,6 +34,8 @@ int CQlsPlayerApp::SetWindowOptions(CWindowOption& option)
         m_System.ReportOutOfMemory();
         return 1; // no window: the game ends here
     }
+    if (m_System.IsEndAsked())
+        return 1; // quit while it started: no window, nothing said
     option.m_Caption = m_System.SystemCaption;
     option.m_ClassName = "QUILLONSTUDIO";
     option.m_Width = m_System.ScreenWidth;
@@ -91,7 +93,7 @@ int RunApp(QGameSystem& system, int errorsBefore)
 {
     CQlsPlayerApp app(system);
     app.Run();
-    if (!app.HasRunMain() && system.ExitCode == 0) {
+    if (!app.HasRunMain() && system.ExitCode == 0 && !system.IsEndAsked()) {
         // The window system's reason is host text (UTF-8): a driver or display name in it
         // must not garble the box.
         ShowErrorMessage("エラー", "ウィンドウを開けません: " + HostNameForMessage(GetWindowSystemError()));

@@ -6,6 +6,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/keys/KeyCodes.h"
 #include "platform/window/MessageQueue.h"
+#include "platform/window/WindowSystem.h"
 
 namespace {
 
@@ -13,6 +14,11 @@ namespace {
 constexpr std::uintptr_t kCommandQuit = 50015;
 
 } // namespace
+
+void CEndWatch::BeginStartUp()
+{
+    BeginFrame();
+}
 
 void CEndWatch::BeginFrame()
 {
@@ -60,7 +66,10 @@ bool CEndWatch::AsksWhetherToEnd(const QWindowMessage& message)
 bool CEndWatch::Look(CDirectDraw* screen)
 {
     CAppObject* app = CAppObject::GetMainApp();
-    const auto ended = [app] { return (app && !app->IsValid()) || IsMessageWaiting(&CEndWatch::EndsThePlay); };
+    // A quit signal that came while no window was there yet (the start-up) waits for one.
+    const auto ended = [app] {
+        return (app && !app->IsValid()) || IsQuitWaitingForAWindow() || IsMessageWaiting(&CEndWatch::EndsThePlay);
+    };
     if (ended())
         return true;
     PumpWindowEvents();

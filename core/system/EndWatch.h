@@ -1,11 +1,12 @@
 #pragma once
-// Whether the play is ending while a frame works for long (a script queued a great many layer
-// effects, or loads a huge definition file): Esc pressed, a quit signal, the window destroyed by
-// another program, or the window's close box or the menu's quit answered Yes. Those two ask
-// first, at once: answered No, the work goes on. The work stops at a yes, and the frame loop then
-// ends as it does for each of these between frames. A frame of ordinary length never looks; a
-// long one looks every few tens of milliseconds, and meanwhile the window goes on showing its last
-// whole frame with the menu band alive over it.
+// Whether the play is ending while a frame, or the game's start-up before the first frame, works
+// for long (a script queued a great many layer effects, loads a huge definition file, opens a
+// movie): Esc pressed, a quit signal, the window destroyed by another program, or the window's
+// close box or the menu's quit answered Yes. Those two ask first, at once: answered No, the work
+// goes on. The work stops at a yes, and the frame loop then ends as it does for each of these
+// between frames (before it runs a frame at all when the start-up found it). A frame of ordinary
+// length never looks; a long one looks every few tens of milliseconds, and meanwhile the window
+// goes on showing its last whole frame with the menu band alive over it.
 #include <cstdint>
 
 class CDirectDraw;
@@ -18,8 +19,11 @@ public:
     static constexpr std::uint32_t kLookIntervalMs = 50;
 
     virtual ~CEndWatch() = default;
-    // At the start of every frame: nothing is asked yet. Before the first frame (the game's
-    // start-up) the watch never looks.
+    // At the start of the game's start-up, which the watch treats as one long frame until the
+    // first frame begins.
+    void BeginStartUp();
+    // At the start of every frame: nothing is asked yet. Before BeginStartUp or the first frame
+    // the watch never looks.
     void BeginFrame();
     // True from the look that found an end until the next frame begins.
     bool IsEndAsked(CDirectDraw* screen);

@@ -120,6 +120,7 @@ QGameSystem::QGameSystem()
 
 QGameSystem::~QGameSystem()
 {
+    RemoveEndCheck();
     if (GetIniFile() == m_IniFile.get())
         SetIniFile(m_PreviousIni);
     SetUserSettings(m_PreviousSettings);
@@ -136,6 +137,9 @@ QGameSystem* QGameSystem::Get()
 
 void QGameSystem::LoadStartup()
 {
+    // The start-up answers a quit as a long frame does: its files may be of any length.
+    EndWatch.BeginStartUp();
+    InstallEndCheck();
     std::string modulePath;
     GetModulePath(modulePath);
     // Nothing is made for a game folder that is not there (the start refuses it): no per-user
@@ -148,6 +152,9 @@ void QGameSystem::LoadStartup()
     }
     ExeFolder = EnvPath.ResolveFrom(modulePath);
     m_ProjectFileUnreadable = !Settings.LoadDefinition(EnvPath, CursorFileName, SystemCaption, ScreenWidth, ScreenHeight);
+    // Cut short by a quit: the game ends before it has a window, its files as they were.
+    if (IsEndAsked())
+        return;
     EnvPath.MakeUserFileNames();
     // A save killed before its rename left its temporary file beside the user files.
     if (!EnvPath.UserPrefix.empty())
@@ -177,15 +184,7 @@ void QGameSystem::Init(CDirectDraw* screen)
     Layers = std::make_unique<QLayerBase>();
     Layers->AttachScreen(screen);
     SetLayerHost(this);
-    // A media file opened or read on the game's thread (a movie, a sound) stops where a long draw
-    // does: when the play is asked to end.
-    if (!m_EndCheckInstalled) {
-        m_PreviousEndCheck = SetThreadEndCheck([] {
-            QGameSystem* system = QGameSystem::Get();
-            return system && system->IsEndAsked();
-        });
-        m_EndCheckInstalled = true;
-    }
+    InstallEndCheck();
     CreateInput();
     SetInputState(Input.get());
     TextDraw = std::make_unique<QTextDraw>();
@@ -216,6 +215,8 @@ void QGameSystem::Init(CDirectDraw* screen)
         OpenDebugWindowWithHistory();
     if (m_MissingGameFolder.empty())
         EnvPath.LoadSystemFile(Settings.SerializeLog, *Scope);
+    // The user files are written at the end only when a quit cut none of their reads.
+    m_UserFilesRead = !IsEndAsked();
     EnvPath.Menu.EnableItem(51, !EnvPath.HelpPath.empty());
     EnvPath.Menu.EnableItem(52, !EnvPath.HomePage.empty());
     Layers->ResizeSurfaces();
@@ -226,13 +227,34 @@ void QGameSystem::Init(CDirectDraw* screen)
     if (!EnvPath.QsvPath.empty() && !Layers->LoadSystemLayer(EnvPath.QsvPath))
         EnvPath.QsvPath.clear();
     m_Initialized = true;
-    if (CheckStart()) {
+    // A quit during the start-up starts nothing: the first frame ends the play.
+    if (!IsEndAsked() && CheckStart()) {
+        StartScript(EnvPath.StartScript);
         // Damaged variables and read lines stay where they are until a game has started (the
         // built-in block game with its first stage).
-        if (!EnvPath.StartScript.empty())
+        if (!EnvPath.StartScript.empty() && !IsEndAsked())
             EnvPath.SetAsideDamagedUserFiles();
-        StartScript(EnvPath.StartScript);
     }
+}
+
+void QGameSystem::InstallEndCheck()
+{
+    // Long work on the game's thread that asks the thread's end (a file read, a media file, work
+    // run watched) stops where a long draw does: when the play is asked to end.
+    if (m_EndCheckInstalled)
+        return;
+    m_PreviousEndCheck = SetThreadEndCheck([] {
+        QGameSystem* system = QGameSystem::Get();
+        return system && system->IsEndAsked();
+    });
+    m_EndCheckInstalled = true;
+}
+
+void QGameSystem::RemoveEndCheck()
+{
+    if (m_EndCheckInstalled)
+        SetThreadEndCheck(std::move(m_PreviousEndCheck));
+    m_EndCheckInstalled = false;
 }
 
 bool QGameSystem::CheckStart()
@@ -367,9 +389,7 @@ void QGameSystem::Term()
     EndUserFiles(false);
     if (GetLayerHost() == this)
         SetLayerHost(nullptr);
-    if (m_EndCheckInstalled)
-        SetThreadEndCheck(std::move(m_PreviousEndCheck));
-    m_EndCheckInstalled = false;
+    RemoveEndCheck();
     if (GetSaveSlots() == &SaveSlots)
         SetSaveSlots(nullptr);
     Layers.reset();
@@ -413,8 +433,9 @@ void QGameSystem::EndUserFiles(bool displayLost)
     if (ExitCode == 0 && !displayLost)
         windowPos = GetWindowPosition();
     m_UserFilesEnded = true;
-    // Nothing was played after a start that failed: the files stay as they were.
-    if (ExitCode == 0)
+    // Nothing was played after a start that failed, nor after a quit that cut the reading of
+    // the files: they stay as they were.
+    if (ExitCode == 0 && m_UserFilesRead)
         SaveUserFiles(windowPos);
 }
 

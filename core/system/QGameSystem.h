@@ -46,7 +46,8 @@ public:
     static QGameSystem* Get();
 
     // Before the window exists: paths, Game.qls, per-user file names, user settings, frame
-    // timer, random seed.
+    // timer, random seed. A quit while it reads (EndWatch.HasFoundAnEnd) ends the game before
+    // it has a window; one during Init starts nothing, and the first Update ends the play.
     void LoadStartup();
     // After the window and the screen object exist (screen may be null in tests). A game that
     // cannot start (no game folder, Game.qls is no project file, the start script is missing or
@@ -179,6 +180,9 @@ protected:
 private:
     // False (after the error box) when the game cannot start.
     bool CheckStart();
+    // The game thread's end check is the end watch's, from the start-up to Term.
+    void InstallEndCheck();
+    void RemoveEndCheck();
     // The per-user files written (left as they were after a start that failed), once.
     void EndUserFiles(bool displayLost);
     // At exit: the system-generated file, the read-line flags and the settings (with the
@@ -199,5 +203,6 @@ private:
     std::function<bool()> m_PreviousEndCheck;
     bool m_EndCheckInstalled = false;
     bool m_Initialized = false;
+    bool m_UserFilesRead = false;
     bool m_UserFilesEnded = false;
 };

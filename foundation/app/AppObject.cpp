@@ -81,6 +81,9 @@ void CAppObject::ThreadProc()
         return;
     if (m_Window.Create(option, nullptr) != 0)
         return;
+    // A quit signal that came while the program still started had no window to reach.
+    if (IsMainApp() && TakeQuitWaitingForAWindow())
+        PostWindowMessage(m_Window.GetHandle(), kMessageQuitRequest, 0, 0);
     if (IsMainApp())
         CAppManager::RunMainWindowHandlers();
     if (OnCreate() != 0)

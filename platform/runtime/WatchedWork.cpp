@@ -90,9 +90,9 @@ private:
     // Whether the job's caller had stopped waiting by the time it returned.
     static bool Run(CWatchedJob& job)
     {
-        const std::stop_token stop = job.stop.get_token();
-        std::function<bool()> previous = SetThreadEndCheck([stop] { return stop.stop_requested(); });
-        job.work->Run(stop);
+        // The job outlives the check, which is put back before Run returns.
+        std::function<bool()> previous = SetThreadEndCheck([&job] { return job.stop.stop_requested(); });
+        job.work->Run(job.stop.get_token());
         // What the work holds goes here, on its own thread, before its caller goes on.
         job.work.reset();
         SetThreadEndCheck(std::move(previous));

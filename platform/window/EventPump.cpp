@@ -80,14 +80,20 @@ void TranslateWindowEvent(CSdlWindow* window, const SDL_WindowEvent& event)
 void Translate(const SDL_Event& event)
 {
     switch (event.type) {
-    case SDL_QUIT:
+    case SDL_QUIT: {
         // Only a signal gives a quit (closing the last window does not): every window is told,
-        // and a modal loop over one ends.
+        // and a modal loop over one ends. The program's own window may not be made yet: then the
+        // quit waits for it.
+        bool primaryHeard = false;
         for (CSdlWindow* window : window_system::LiveWindows()) {
             window->Observe(event);
             Post(window, kMessageQuitRequest);
+            primaryHeard = primaryHeard || window->GetOwnerThread() == window_system::PrimaryThread();
         }
+        if (!primaryHeard)
+            window_system::NoteQuitForNoPrimaryWindow();
         return;
+    }
     case SDL_WINDOWEVENT:
         if (CSdlWindow* window = WindowOf(event.window.windowID)) {
             window->Observe(event);

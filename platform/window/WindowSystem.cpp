@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,6 +30,7 @@ Uint32 g_WakeEvent = 0;
 std::string g_LastError;
 std::deque<std::shared_ptr<CPrimaryCall>> g_Calls;
 std::vector<CSdlWindow*> g_Windows;
+bool g_QuitWaiting = false; // a quit signal no window of the primary thread heard
 
 // Waiters of WaitServingPrimary (and of marshalled calls) sleep here.
 std::mutex g_WaitLock;
@@ -147,6 +149,12 @@ std::vector<CSdlWindow*> LiveWindows()
     return g_Windows;
 }
 
+void NoteQuitForNoPrimaryWindow()
+{
+    std::lock_guard guard(g_StateLock);
+    g_QuitWaiting = true;
+}
+
 SDL_Window* AnySdlWindow()
 {
     std::lock_guard guard(g_StateLock);
@@ -166,6 +174,18 @@ void SetError(std::string text)
 }
 
 } // namespace window_system
+
+bool IsQuitWaitingForAWindow()
+{
+    std::lock_guard guard(g_StateLock);
+    return g_QuitWaiting;
+}
+
+bool TakeQuitWaitingForAWindow()
+{
+    std::lock_guard guard(g_StateLock);
+    return std::exchange(g_QuitWaiting, false);
+}
 
 bool IsPrimaryThread() { return window_system::PrimaryThread() == std::this_thread::get_id(); }
 

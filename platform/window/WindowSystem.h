@@ -11,6 +11,11 @@
 // wins). Closing the last window is an ordinary close request; SIGINT, SIGTERM and SIGHUP give
 // kMessageQuitRequest. False when video cannot start.
 bool InitWindowSystem();
+// A quit signal that came while the primary thread had no window to hear it (the program still
+// starting; a window of another thread, such as a debug window, hears it too but is not the
+// program): it waits until the program's window takes it (as its kMessageQuitRequest).
+bool IsQuitWaitingForAWindow();
+bool TakeQuitWaitingForAWindow();
 // The primary thread: the one that initialised the window system, else the first one to ask.
 bool IsPrimaryThread();
 // The last failure of the window system, for the engine log.

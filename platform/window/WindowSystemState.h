@@ -35,6 +35,8 @@ void RegisterWindow(CSdlWindow* window);
 void UnregisterWindow(CSdlWindow* window);
 bool IsLiveWindow(IPlatformWindow* window);
 std::vector<CSdlWindow*> LiveWindows();
+// A quit signal that no window of the primary thread heard (IsQuitWaitingForAWindow).
+void NoteQuitForNoPrimaryWindow();
 // The SDL window of one live window (null when none is): the pump keeps the X errors of its
 // display (X11ErrorTrap.h).
 SDL_Window* AnySdlWindow();

@@ -57,22 +57,32 @@ TEST(EndWatchTest, AnOrdinaryFrameNeverLooksALongOneLooksEveryFiftyMilliseconds)
     EXPECT_EQ(watch.m_Looks, 2);
 }
 
-TEST(EndWatchTest, BeforeTheFirstFrameItNeverLooks)
+TEST(EndWatchTest, TheStartUpLooksAsOneLongFrameAndItsEndHoldsUntilTheFirstFrame)
 {
-    // The game's start-up loads its files before any frame: a look there could cut them short.
     FakeClock clock(1000);
     ScopedClock useClock(clock);
     CCountingWatch watch;
     watch.m_Answer = true;
+    // Neither started up nor in a frame (a stand-in core's work): never a look.
     for (int ms = 0; ms < 300; ms += 10) {
         clock.Advance(10);
         EXPECT_FALSE(watch.IsEndAsked(nullptr));
     }
     EXPECT_EQ(watch.m_Looks, 0);
-    watch.BeginFrame();
+    // The start-up's loads (the project file, the start script) answer a quit as a frame does.
+    watch.m_Answer = false;
+    watch.BeginStartUp();
     clock.Advance(CEndWatch::kFirstLookMs);
-    EXPECT_TRUE(watch.IsEndAsked(nullptr));
+    EXPECT_FALSE(watch.IsEndAsked(nullptr));
     EXPECT_EQ(watch.m_Looks, 1);
+    watch.m_Answer = true;
+    clock.Advance(CEndWatch::kLookIntervalMs);
+    EXPECT_TRUE(watch.IsEndAsked(nullptr));
+    // Found before the first frame: it stands, without more looks, until a frame begins.
+    clock.Advance(5000);
+    EXPECT_TRUE(watch.HasFoundAnEnd());
+    EXPECT_TRUE(watch.IsEndAsked(nullptr));
+    EXPECT_EQ(watch.m_Looks, 2);
 }
 
 TEST(EndWatchTest, TheMessagesThatEndThePlayOrAskWhetherTo)

@@ -1,0 +1,141 @@
+// A quit while the player is still starting, before its first frame: its start script or its
+// project file takes seconds to read. A quit signal ends the play at once, and no line of the
+// game runs: a quit during the start script's load leaves the user files as a play that ran no
+// line writes them; one during the project file's load ends the game before it has a window,
+// with no user file made; one that cuts the reading of a user file leaves every one as it was.
+#include "core/program/InProcessGame.h"
+#include "core/program/PlayerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+double MonotonicSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Lines that each take a little reading, all distinct (none is made once for its neighbour).
+std::string ManyLines(const std::string& before, int count)
+{
+    std::string lines;
+    lines.reserve(static_cast<std::size_t>(count) * (before.size() + 12));
+    for (int i = 0; i < count; ++i)
+        lines.append(before).append(std::to_string(i)).append("\r\n");
+    return lines;
+}
+
+struct CStartQuit {
+    int status = -1;
+    double seconds = 0;  // from the quit to the end
+};
+
+// Plays the game "U" from folder headless and sends the signal a second after its start.
+CStartQuit PlayAndQuit(const CTempFolder& folder, int signal)
+{
+    CPlayerRun run;
+    run.output = folder.Host("output.txt");
+    run.environment["SDL_VIDEODRIVER"] = "dummy";
+    run.environment["SDL_AUDIODRIVER"] = "dummy";
+    const pid_t player = StartPlayer(MakePlayFolder(folder, folder.Host("game"), "U"), folder.Host(), run);
+    CStartQuit quit;
+    if (player <= 0)
+        return quit;
+    ::usleep(1000000);
+    ::kill(player, signal);
+    const double sent = MonotonicSeconds();
+    // A play that waited for its load (the old way: 19 s and more of it) is cut here.
+    quit.status = WaitExit(player, 10);
+    quit.seconds = MonotonicSeconds() - sent;
+    return quit;
+}
+
+const struct {
+    const char* what;
+    int signal;
+} kQuitSignals[] = {
+    {"SIGTERM", SIGTERM},
+    {"SIGINT", SIGINT},
+    {"SIGHUP", SIGHUP},
+};
+
+TEST(StartUpQuit, AQuitWhileTheStartScriptLoadsRunsNoLineAndWritesTheFiles)
+{
+    // 2,000,000 distinct lines: a Release player reads them for about 19 s.
+    const std::string script = "@CSS #ply, #ply+1\r\n@FWN \"went\", 1\r\n" + ManyLines("@CSS #abcd, ", 2000000) + "@CED\r\n";
+    for (const auto& c : kQuitSignals) {
+        SCOPED_TRACE(c.what);
+        CTempFolder folder;
+        std::filesystem::create_directory(folder.Host("game"));
+        folder.Write("game/Game.qls", "$GSS = \"U\\Start.qsn\"\r\n@CDG #ply\r\n");
+        folder.Write("game/Start.qsn", script);
+        const CStartQuit quit = PlayAndQuit(folder, c.signal);
+        EXPECT_EQ(quit.status, 0) << folder.Read("output.txt");
+        EXPECT_LT(quit.seconds, 10.0);
+        // The files are written as at any quit, with nothing of the script in them.
+        const std::string settings = folder.Read("U.INI");
+        EXPECT_NE(settings.find("System.ScreenMode="), std::string::npos) << settings;
+        EXPECT_EQ(settings.find("went"), std::string::npos) << settings;
+        EXPECT_TRUE(std::filesystem::exists(folder.Host("U.SGV")));
+        EXPECT_TRUE(std::filesystem::exists(folder.Host("U.IPL")));
+    }
+}
+
+TEST(StartUpQuit, AQuitWhileTheProjectFileLoadsEndsTheGameBeforeItsWindow)
+{
+    // 400,000 declarations of a name no variable may have: each is reported as it is read.
+    const std::string project = "$GSS = \"U\\Start.qsn\"\r\n" + ManyLines("@CDG #g", 400000);
+    for (const auto& c : kQuitSignals) {
+        SCOPED_TRACE(c.what);
+        CTempFolder folder;
+        std::filesystem::create_directory(folder.Host("game"));
+        folder.Write("game/Game.qls", project);
+        folder.Write("game/Start.qsn", "@FWN \"went\", 1\r\n@CWT 600000\r\n@CED\r\n");
+        const CStartQuit quit = PlayAndQuit(folder, c.signal);
+        EXPECT_EQ(quit.status, 0) << folder.Read("output.txt");
+        EXPECT_LT(quit.seconds, 10.0);
+        // Nothing was read of the user files, so nothing is written: none is made.
+        for (const char* file : {"U.INI", "U.SGV", "U.IPL"})
+            EXPECT_FALSE(std::filesystem::exists(folder.Host(file))) << file;
+        // And no box says the window could not open.
+        const std::string output = folder.Read("output.txt");
+        EXPECT_EQ(output.find(reinterpret_cast<const char*>(u8"ウィンドウ")), std::string::npos) << output;
+    }
+}
+
+// The play is asked to end from the moment its game variables are read: their file, of more
+// than a block, asks before it takes its memory, and its read stops there.
+class CQuitAtTheVariables : public QGameSystem {
+public:
+    bool IsEndAsked() override { return Scope != nullptr || QGameSystem::IsEndAsked(); }
+};
+
+TEST(StartUpQuit, AQuitThatCutsTheReadingOfAUserFileLeavesEveryOneAsItWas)
+{
+    CTempFolder folder;
+    const std::string variables(40u << 20, '\x5A');
+    folder.Write("V.SGV", variables);
+    {
+        CInProcessGame game(folder, "V", "@FWN \"went\", 1\r\n@CED\r\n", "@CDG #ply\r\n");
+        CQuitAtTheVariables system;
+        CQlsPlayerApp app(system);
+        app.Run();
+        EXPECT_EQ(system.ExitCode, 0);
+    }
+    // Neither set aside as damaged nor replaced, and no settings or read lines written.
+    EXPECT_EQ(std::filesystem::file_size(folder.Host("V.SGV")), variables.size());
+    EXPECT_FALSE(std::filesystem::exists(folder.Host("V.SGV.damaged")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Host("V.INI")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Host("V.IPL")));
+}
+
+} // namespace

@@ -5,7 +5,8 @@
 // work is under way, and the benchmark's time is from the quit to the process's end. Counters:
 // the play's peak resident memory (MiB), the one-minute load average when the quit went, the exit
 // status, and whether the settings file was written at the end. A play still running two
-// minutes after its quit is killed and counted at that time.
+// minutes after its quit is killed and counted at that time. The environment variable
+// QLS_BENCH_PLAYER names another player to measure (an older build, for a before and after).
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -114,7 +115,8 @@ inline void ReportPlayerQuit(benchmark::State& state, const PlayerQuitCase& quit
         fs::remove_all(play);
         fs::create_directory(play);
         fs::create_directory_symlink(game, play / "G");
-        fs::create_symlink(QLS_BENCH_PLAYER, play / "G.x86_64");
+        const char* other = std::getenv("QLS_BENCH_PLAYER");
+        fs::create_symlink(other && *other ? other : QLS_BENCH_PLAYER, play / "G.x86_64");
         load += LoadAverage();
         const Ended ended = PlayAndQuit(play, quit);
         state.SetIterationTime(ended.seconds);

@@ -24,6 +24,7 @@ void BM_ProjectFileOf200000Declarations(benchmark::State& state)
     ReportPlayerQuit(state, {.make = [](const std::filesystem::path& game) {
                                  WaitingGame(game);
                                  std::string project = "$GSS = \"G\\Start.qsn\"\r\n";
+                                 // Names no variable may have: each line is reported as it is read.
                                  for (int i = 0; i < 200000; ++i)
                                      project += "@CDG #g" + std::to_string(i) + "\r\n";
                                  bench_quit::WriteBytes(game / "Game.qls", project);
@@ -37,7 +38,7 @@ void BM_StartScriptOf2000000Lines(benchmark::State& state)
                                  WaitingGame(game);
                                  std::string script;
                                  for (int i = 0; i < 2000000; ++i)
-                                     script += "@CSS #a" + std::to_string(i % 1000) + ", " + std::to_string(i) + "\r\n";
+                                     script += "@CSS #abcd, " + std::to_string(i) + "\r\n";
                                  script += "@CED\r\n";
                                  bench_quit::WriteBytes(game / "Start.qsn", script);
                              },

@@ -161,6 +161,8 @@ std::string QEnvPath::ResolveFrom(const std::string& modulePath)
     static const char* const kEndings[] = {"HTML", "HTM", "TXT"};
     for (int i = 0; i < 3; ++i) {
         const std::string candidate = ExeFolder + BaseName + kEndings[i];
+        // Named after the program, as its user files are: "G〜.HTML" is never "G～.HTML".
+        NoteHostMadeNames(candidate);
         if (HostFileExists(candidate)) {
             HelpPath = candidate;
             HelpKind = kHelpHtml + i;

@@ -1,6 +1,7 @@
 #include "core/paths/QEnvPath.h"
 
 #include "support/TempFolder.h"
+#include "support/SharedCodePairs.h"
 #include "support/SocketNode.h"
 #include "foundation/debug/DebugLineCapture.h"
 #include "foundation/debug/DebugOutputFlag.h"
@@ -8,6 +9,8 @@
 #include "foundation/log/ErrorLog.h"
 #include "foundation/serialize/QSerialize.h"
 #include "platform/fs/HostFileFault.h"
+#include "platform/fs/HostPath.h"
+#include "platform/text/HostNameText.h"
 #include "platform/shell/DesktopOpen.h"
 #include "platform/text/Cp932Text.h"
 #include "script/scope/QScope.h"
@@ -18,6 +21,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -338,6 +342,34 @@ TEST_F(EnvPathTest, HelpSearchSkipsWinHelpAndTakesTheFirstViewableKind)
         env.ResolveFrom(folder.Engine("Foo.x86_64"));
         EXPECT_EQ(env.HelpKind, c.kind);
         EXPECT_EQ(env.HelpPath, c.kind == QEnvPath::kHelpNone ? "" : folder.Engine("Foo.") + c.ending);
+    }
+}
+
+// The help file is named after the program, as its user files are: "G〜.x86_64" opens "g〜.htm",
+// never the "G～.HTML" of another game beside it.
+TEST_F(EnvPathTest, TheHelpFileIsFoundAsSpeltOrInAnotherLetterCaseOnly)
+{
+    for (const SharedCodePair& pair : kSharedCodePairs) {
+        for (const bool programOfOther : {true, false}) {
+            const std::string mine = programOfOther ? pair.other : pair.read;
+            const std::string theirs = programOfOther ? pair.read : pair.other;
+            SCOPED_TRACE("G" + mine);
+            CTempFolder folder;
+            folder.Write("G" + theirs + ".HTML", "another game's help");
+            QEnvPath env;
+            env.m_WorkingFolder = m_Env.m_WorkingFolder;
+            env.m_CandidatesSet = true;
+            const std::string program = HostNameToEngineText("G" + mine + ".x86_64");
+            env.ResolveFrom(folder.Engine() + program);
+            EXPECT_EQ(env.HelpKind, QEnvPath::kHelpNone) << env.HelpPath;
+            folder.Write("g" + mine + ".htm", "help");
+            ClearHostPathCache();
+            env.ResolveFrom(folder.Engine() + program);
+            EXPECT_EQ(env.HelpKind, QEnvPath::kHelpHtm);
+            std::string host;
+            ASSERT_TRUE(EngineToHostPath(env.HelpPath, host));
+            EXPECT_EQ(host, folder.Host("g" + mine + ".htm"));
+        }
     }
 }
 

@@ -46,6 +46,16 @@ void NoteUserFileNames(const std::string& prefix)
         NoteHostMadeNames(prefix + ending);
 }
 
+// The file a name finds as it is spelt on disk ("g.SGV" for "G.SGV"); the name itself when
+// nothing is there.
+std::string AsSpeltOnDisk(const std::string& name)
+{
+    std::string host, spelt;
+    if (!EngineToHostPath(name, host) || !HostToEnginePath(host, spelt))
+        return name;
+    return spelt;
+}
+
 // A name that stands for a player's file: a symbolic link to nowhere is only a file not made yet.
 // Another user's link, wherever it leads, is not followed to see: it is there.
 bool IsUserFileThere(const std::string& name)
@@ -161,6 +171,8 @@ std::string QEnvPath::ResolveFrom(const std::string& modulePath)
     static const char* const kEndings[] = {"HTML", "HTM", "TXT"};
     for (int i = 0; i < 3; ++i) {
         const std::string candidate = ExeFolder + BaseName + kEndings[i];
+        // Named after the program, as its user files are: "G〜.HTML" is never "G～.HTML".
+        NoteHostMadeNames(candidate);
         if (HostFileExists(candidate)) {
             HelpPath = candidate;
             HelpKind = kHelpHtml + i;
@@ -313,8 +325,11 @@ void QEnvPath::SetAsideDamagedUserFiles()
             continue;
         // The file exists but does not parse: keep it beside the one written at exit, which would
         // otherwise replace the player's data without a word. Earlier damaged ones are kept too:
-        // the first free name of ".damaged", ".damaged.1", ".damaged.2"...
-        const std::string name = MakeFullPath(path);
+        // the first free name of ".damaged", ".damaged.1", ".damaged.2"... Both are named as the
+        // file is spelt on disk (a "g.SGV" found for "G.SGV" goes to "g.SGV.damaged"), and
+        // the names set aside are made from it: found as spelt or in another letter case only.
+        const std::string name = AsSpeltOnDisk(MakeFullPath(path));
+        NoteHostMadeNames(name);
         std::string aside = name + ".damaged";
         bool kept = SetHostFileAside(name, aside);
         for (int number = 1; !kept && errno == EEXIST && number < 1000; ++number) {

@@ -1,6 +1,7 @@
 #include "foundation/types/FixedPointText.h"
 
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -10,7 +11,10 @@ constexpr std::size_t kNumberTextLimit = 127;   // bytes looked at by the number
 
 QFixedScan ScanFixedPoint(std::string_view text)
 {
+    // The magnitude of the format's negative end, 2^63: a larger one stands at an end.
+    constexpr std::uint64_t kLargest = std::uint64_t{1} << 63;
     std::uint64_t magnitude = 0;
+    bool past = false;         // the digits passed kLargest (magnitude stops growing before)
     std::uint64_t scale = 0;   // 0 before any '.', then 10^(fraction digits read)
     bool minus = false;
     std::size_t i = 0;
@@ -25,15 +29,22 @@ QFixedScan ScanFixedPoint(std::string_view text)
         } else if (c >= '0' && c <= '9') {
             if (scale < static_cast<std::uint64_t>(kFixedOne)) {
                 scale *= 10;
-                magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
+                const auto digit = static_cast<std::uint64_t>(c - '0');
+                if (past || magnitude > (kLargest - digit) / 10)
+                    past = true;
+                else
+                    magnitude = magnitude * 10 + digit;
             }
         }
     }
-    if (minus)
-        magnitude = 0 - magnitude;
     const std::uint64_t factor = scale > 1 ? static_cast<std::uint64_t>(kFixedOne) / scale
                                            : static_cast<std::uint64_t>(kFixedOne);
-    return {static_cast<QFixed>(magnitude * factor), i};
+    // Past the format a number stands at the end of its own sign, never wraps to the other.
+    const std::uint64_t limit = minus ? kLargest : kLargest - 1;
+    if (past || magnitude > limit / factor)
+        return {minus ? std::numeric_limits<QFixed>::min() : std::numeric_limits<QFixed>::max(), i};
+    const std::uint64_t value = magnitude * factor;
+    return {static_cast<QFixed>(minus ? 0 - value : value), i};
 }
 
 QFixed ParseFixedPoint(std::string_view text)

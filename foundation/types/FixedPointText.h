@@ -17,7 +17,8 @@ struct QFixedScan {
 // Walks the bytes up to the first ',' or the end: '.' (re)starts the fraction,
 // '-' anywhere makes the value negative, digits accumulate (at most eight
 // fraction digits count, the rest are ignored unrounded), every other byte is
-// skipped. Arithmetic is unsigned 64-bit and wraps beyond the format.
+// skipped. A number past the format (beyond about 92,233,720,368 either way) stands at the
+// format's end of its own sign (INT64_MAX or INT64_MIN), however many digits it has.
 QFixedScan ScanFixedPoint(std::string_view text);
 
 // Fixed-point value of the text up to the first ','; looks at most at the first

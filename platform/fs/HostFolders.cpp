@@ -73,37 +73,58 @@ bool GetHostConfigHomeFolder(std::string& engineFolder)
 }
 
 bool ListHostFolder(std::string_view engineFolder, std::vector<HostFolderEntry>& entries,
-                    std::string& badHostPath)
+                    std::string& badHostPath, int& listError)
 {
     entries.clear();
     badHostPath.clear();
+    listError = 0;
     std::string host;
-    if (!EngineToHostPath(engineFolder, host))
-        return true;  // nothing to list
+    if (!EngineToHostPath(engineFolder, host)) {
+        listError = ENOENT;  // no host name spells it
+        return false;
+    }
+    // The folder as the host names it, without a trailing "/".
+    std::string folder = host;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
     DIR* dir = ::opendir(host.c_str());
-    if (!dir)
-        return true;
+    if (!dir) {
+        listError = errno;
+        badHostPath = folder;
+        return false;
+    }
     if (host.back() != '/')
         host += '/';
-    bool named = true;
-    while (dirent* e = ::readdir(dir)) {
+    bool listed = true;
+    for (;;) {
+        // readdir tells the end from a failure by errno alone.
+        errno = 0;
+        const dirent* e = ::readdir(dir);
+        if (!e) {
+            listError = errno;
+            if (listError != 0) {
+                badHostPath = folder;
+                listed = false;
+            }
+            break;
+        }
         const std::string_view name = e->d_name;
         if (name == "." || name == "..")
             continue;
         HostFolderEntry entry;
         if (!HostNameToCp932Spelling(name, entry.name)) {
             badHostPath = host + std::string(name);
-            named = false;
+            listed = false;
             break;
         }
         entry.exactName = HostNameToEngineText(name);
         entry.hostPath = host + std::string(name);
         struct stat st {};
-        entry.folder = ::lstat((host + std::string(name)).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        entry.folder = ::lstat(entry.hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
         entries.push_back(std::move(entry));
     }
     ::closedir(dir);
-    return named;
+    return listed;
 }
 
 bool MakeHostFolder(std::string_view engineFolder)

@@ -26,13 +26,15 @@ struct HostFolderEntry {
     bool folder = false;
 };
 
-// The entries of a folder, without "." and "..", in the order the host gives them. A folder
-// that does not exist or cannot be read lists nothing. False when an entry's name has no
-// code page 932 spelling (a character the code page lacks or spells as another, as "¥" or "é",
-// or bytes that are not UTF-8): badHostPath then names that entry on the host and entries holds
-// what was listed before it.
+// The entries of a folder, without "." and "..", in the order the host gives them. False when
+// the folder cannot be listed (missing or gone, its mode refuses it, reading it failed):
+// listError then holds the system's errno and badHostPath names the folder on the host, without
+// a trailing "/" (empty for an engine path that no host name spells). False too when an entry's
+// name has no code page 932 spelling (a character the code page lacks or spells as another, as
+// "¥" or "é", or bytes that are not UTF-8): listError is then 0 and badHostPath names that entry
+// on the host. Either way entries holds what was listed before.
 bool ListHostFolder(std::string_view engineFolder, std::vector<HostFolderEntry>& entries,
-                    std::string& badHostPath);
+                    std::string& badHostPath, int& listError);
 
 // Makes the folder and every missing folder above it; true when it is a folder afterwards
 // (also when it existed). The case-insensitive lookup sees the new folders at once. The path is

@@ -4,7 +4,7 @@
 // count from Game.qls overflows. Values far past what a stage can use come in at a bound of the
 // same sign; the bounds themselves and usable values are kept. Every numeric key (#UBP, #UBS,
 // #UDN, #UDE, #UDH, #USD, #UCD, #UPM) is also played with each of its numbers at 0, -1, the ends
-// of an int and one past its top.
+// of an int, one past its top and numbers past the reader's fixed format.
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -87,16 +87,31 @@ TEST_F(KeyExtremesTest, EveryNumericKeyAtZeroMinusOneAndTheEndsOfAnIntLoadsAndPl
     };
     const Key keys[] = {{"#UBP", 2, 101}, {"#UBS", 2, 101}, {"#UDN", 5, 101}, {"#UDE", 5, 102},
                         {"#UDH", 5, 103}, {"#USD", 5, 101}, {"#UCD", 3, 101}, {"#UPM", 1, 101}};
-    const long long values[] = {0, -1, INT_MIN, INT_MAX, 2147483648LL};
-    // One past the top stands at the top, never at the other end.
-    const auto whole = [](long long value) { return static_cast<int>(std::min(value, 2147483647LL)); };
+    // Each number as written, and the whole number the game takes: past an int, and past the
+    // reader's fixed format (about 92,233,720,368), it stands at the end of its own sign. Those
+    // past the format load the same stage as an int's end, which is played already: they are
+    // checked up to the stage's values.
+    const struct {
+        std::string text;
+        int whole;
+        bool played;
+    } values[] = {
+        {"0", 0, true},
+        {"-1", -1, true},
+        {"-2147483648", INT_MIN, true},
+        {"2147483647", INT_MAX, true},
+        {"2147483648", INT_MAX, true},
+        {"99999999999", INT_MAX, false},
+        {"-99999999999", INT_MIN, false},
+        {std::string(200, '9'), INT_MAX, false},
+    };
     for (const Key& key : keys) {
-        for (const long long value : values) {
+        for (const auto& value : values) {
             std::string line = std::string(key.name) + " = ";
             for (int i = 0; i < key.count; ++i)
-                line.append(i == 0 ? "" : ",").append(std::to_string(value));
-            SCOPED_TRACE(line);
-            const int n = whole(value);
+                line.append(i == 0 ? "" : ",").append(value.text);
+            SCOPED_TRACE(line.substr(0, 80));
+            const int n = value.whole;
             m_Log.clear();
             m_Boxes.clear();
             StandardStage(120, 100);   // small: each stage load touches every pixel
@@ -142,6 +157,10 @@ TEST_F(KeyExtremesTest, EveryNumericKeyAtZeroMinusOneAndTheEndsOfAnIntLoadsAndPl
                 EXPECT_EQ(std::count(music.begin(), music.end(), "PrepareMusic :" + std::to_string(n)), n >= 1 ? 1 : 0);
             } else if (key.name == std::string("#UPM")) {
                 EXPECT_EQ(m_Game.m_Invincible, n > 0);
+            }
+            if (!value.played) {
+                m_Core.SystemMode = 0;
+                continue;
             }
             Click();
             ASSERT_EQ(m_Game.m_Scene, SCENE(ScenePlay));

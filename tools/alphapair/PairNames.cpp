@@ -80,8 +80,10 @@ bool MakePairNames(const std::string& source, const CPairSettings& settings, std
     if (!suffix)
         return false;
     stem.resize(stem.size() - suffix->size());
-    blackName = folder + stem + settings.blackSuffix + "." + extension;
-    whiteName = folder + stem + settings.whiteSuffix + "." + extension;
+    // The picture named is read as named ("xB.bmp", never an "xb.bmp" beside it); its partner
+    // takes the suffix of the settings, found in any letter case.
+    blackName = suffix == &settings.blackSuffix ? name : folder + stem + settings.blackSuffix + "." + extension;
+    whiteName = suffix == &settings.whiteSuffix ? name : folder + stem + settings.whiteSuffix + "." + extension;
     outputName = (settings.outputFolder.empty() ? folder : settings.outputFolder) + stem + ".QGA";
     return true;
 }

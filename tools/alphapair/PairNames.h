@@ -15,7 +15,8 @@ std::string GetDirPart(const std::string& path);
 // The file-name part up to and including its last "."; the whole file-name part without one.
 std::string GetNameWithDot(const std::string& path);
 
-// Fills the three names from either picture of the pair (enclosing double quotes dropped).
+// Fills the three names from either picture of the pair (enclosing double quotes dropped): that
+// picture's name as given, its partner's with the other suffix as the settings spell it.
 // False when the name before its extension ends in neither suffix (compared without regard to
 // case), or has no extension; the caller shows the name message. A name that is the suffix alone
 // ("b.bmp") has an empty base: its output is ".QGA" in the folder.

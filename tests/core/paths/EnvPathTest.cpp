@@ -1,6 +1,7 @@
 #include "core/paths/QEnvPath.h"
 
 #include "support/TempFolder.h"
+#include "support/SharedCodePairs.h"
 #include "support/SocketNode.h"
 #include "foundation/debug/DebugLineCapture.h"
 #include "foundation/debug/DebugOutputFlag.h"
@@ -8,6 +9,8 @@
 #include "foundation/log/ErrorLog.h"
 #include "foundation/serialize/QSerialize.h"
 #include "platform/fs/HostFileFault.h"
+#include "platform/fs/HostPath.h"
+#include "platform/text/HostNameText.h"
 #include "platform/shell/DesktopOpen.h"
 #include "platform/text/Cp932Text.h"
 #include "script/scope/QScope.h"
@@ -18,6 +21,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -341,6 +345,34 @@ TEST_F(EnvPathTest, HelpSearchSkipsWinHelpAndTakesTheFirstViewableKind)
     }
 }
 
+// The help file is named after the program, as its user files are: "G〜.x86_64" opens "g〜.htm",
+// never the "G～.HTML" of another game beside it.
+TEST_F(EnvPathTest, TheHelpFileIsFoundAsSpeltOrInAnotherLetterCaseOnly)
+{
+    for (const SharedCodePair& pair : kSharedCodePairs) {
+        for (const bool programOfOther : {true, false}) {
+            const std::string mine = programOfOther ? pair.other : pair.read;
+            const std::string theirs = programOfOther ? pair.read : pair.other;
+            SCOPED_TRACE("G" + mine);
+            CTempFolder folder;
+            folder.Write("G" + theirs + ".HTML", "another game's help");
+            QEnvPath env;
+            env.m_WorkingFolder = m_Env.m_WorkingFolder;
+            env.m_CandidatesSet = true;
+            const std::string program = HostNameToEngineText("G" + mine + ".x86_64");
+            env.ResolveFrom(folder.Engine() + program);
+            EXPECT_EQ(env.HelpKind, QEnvPath::kHelpNone) << env.HelpPath;
+            folder.Write("g" + mine + ".htm", "help");
+            ClearHostPathCache();
+            env.ResolveFrom(folder.Engine() + program);
+            EXPECT_EQ(env.HelpKind, QEnvPath::kHelpHtm);
+            std::string host;
+            ASSERT_TRUE(EngineToHostPath(env.HelpPath, host));
+            EXPECT_EQ(host, folder.Host("g" + mine + ".htm"));
+        }
+    }
+}
+
 TEST_F(EnvPathTest, MenuAndPageFilesOfTheGameFolder)
 {
     m_Env.ResolveFrom(m_Game.Engine("Foo.x86_64"));
@@ -460,6 +492,61 @@ TEST_F(EnvPathTest, ASystemFileThatDoesNotLoadIsKeptBesideTheNewOne)
     m_Env.LoadSystemFile(false, scope);
     EXPECT_TRUE(m_Env.SaveSystemFile(false, scope));
     EXPECT_EQ(m_Game.Read("work/Foo.SGV.damaged.2"), cases[0].bytes);
+}
+
+// A damaged file found in another letter case ("foo.SGV" for the program "Foo") is named as it is
+// spelt on disk, and so is the name it is set aside under, which is made from that spelling: found
+// as spelt or in another letter case, never as another game's name of a shared code.
+TEST_F(EnvPathTest, ADamagedFileOfAnotherLetterCaseIsNamedAndSetAsideAsSpelt)
+{
+    const std::string wave = "\xE3\x80\x9C", fullWidth = "\xEF\xBD\x9E";  // 〜 ～, both 0x8160
+    const struct {
+        const char* what;
+        std::string program;  // its host name, without the suffix
+        std::string onDisk;
+        std::vector<std::string> there;  // names beside it
+        std::string aside;
+    } cases[] = {
+        {"the first", "Foo", "foo.SGV", {}, "foo.SGV.damaged"},
+        {"beside an earlier damaged one", "Foo", "foo.SGV", {"foo.SGV.damaged"}, "foo.SGV.damaged.1"},
+        {"beside another game's of a shared code", "x" + wave, "X" + wave + ".SGV", {"X" + fullWidth + ".SGV.damaged"},
+         "X" + wave + ".SGV.damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTempFolder work;
+        std::filesystem::create_directory(m_Game.Host(c.program));
+        m_Game.Write(c.program + "/Game.qls", "@CDG #ply\r\n");
+        const std::string damaged("\x05\0\0", 3);
+        work.Write(c.onDisk, damaged);
+        for (const std::string& name : c.there)
+            work.Write(name, "kept");
+        QEnvPath env;
+        env.m_WorkingFolder = work.Engine();
+        env.m_CandidatesSet = true;
+        env.ResolveFrom(m_Game.Engine() + HostNameToEngineText(c.program + ".x86_64"));
+        env.MakeUserFileNames();
+        QScope scope;
+        env.LoadSystemFile(false, scope);
+        testing::internal::CaptureStderr();
+        env.SetAsideDamagedUserFiles();
+        testing::internal::GetCapturedStderr();
+        // Host names as message text: what code page 932 cannot carry is kept as the host's bytes.
+        EXPECT_EQ(g_ErrorLog.GetLastMessage(), "ユーザーファイル " + HostNameToEngineText(work.Host(c.onDisk)) +
+                                                   " が壊れているため " + HostNameToEngineText(work.Host(c.aside)) +
+                                                   " に移しました.");
+        EXPECT_EQ(work.Read(c.aside), damaged);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(work.Host()))
+            names.push_back(entry.path().filename().string());
+        std::vector<std::string> expected = c.there;
+        expected.push_back(c.aside);
+        std::sort(names.begin(), names.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names, expected);
+        for (const std::string& name : c.there)
+            EXPECT_EQ(work.Read(name), "kept") << name;
+    }
 }
 
 // Only a file that was read and found damaged is set aside: one that cannot be read at all is

@@ -6,12 +6,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "FileTestSupport.h"
 #include "foundation/files/DataFile.h"
 #include "foundation/files/LentMemory.h"
+#include "platform/runtime/ThreadEndCheck.h"
 #include "support/ScopedThreadEndCheck.h"
 
 namespace {
@@ -254,6 +256,34 @@ TEST_F(DataFileDisk, AReadThatAnswersAnEndStopsBeforeItsMemoryOrBetweenBlocks)
             EXPECT_EQ(file.GetSize(), std::string(c.name) == "big.bin" ? bigSize : 3u);
         }
     }
+}
+
+// A file that shrinks while it is read in blocks ends the read at its short block: the read does
+// not wait for more that never comes (until the play ends). The end is asked from the third look
+// on, so a read that went on looking would stop there with 4 instead of hanging.
+TEST_F(DataFileDisk, AFileThatShrinksWhileItIsReadInBlocksEndsAtItsShortBlock)
+{
+    const std::size_t block = CDataFile::kEndAskBlock;
+    const std::string host = m_Dir + "/shrinking.bin";
+    int fd = ::open(host.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(block * 5 / 2)), 0);  // sparse
+    ::close(fd);
+    int looks = 0;
+    std::function<bool()> previous = SetThreadEndCheck([&] {
+        // Look 1 comes before the memory is taken, look 2 after the first block.
+        if (++looks == 2) {
+            EXPECT_EQ(::truncate(host.c_str(), static_cast<off_t>(block * 3 / 2)), 0);
+        }
+        return looks >= 3;
+    });
+    CDataFile file;
+    file.SetEndAnswering(true);
+    const int result = file.Read("shrinking.bin");
+    SetThreadEndCheck(std::move(previous));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(looks, 2);
+    EXPECT_EQ(file.GetSize(), block * 5 / 2) << "the size measured, the rest zeros";
 }
 
 TEST_F(DataFileDisk, ExistsFollowsReadWithoutTouchingTheObject)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -21,14 +22,33 @@ TEST(ParseFixedPoint, ConvertsDecimalText)
         EXPECT_EQ(ParseFixedPoint(c.text), c.value) << c.text;
 }
 
-TEST(ParseFixedPoint, WrapsBeyondTheFormatLikeUnsigned64BitArithmetic)
+TEST(ParseFixedPoint, PastTheFormatStandsAtTheEndOfItsOwnSign)
 {
-    // 92233720368 x 10^8 passes INT64_MAX: the product wraps, never traps.
-    const std::uint64_t expected = 92233720368ULL * 100000000ULL;
-    EXPECT_EQ(ParseFixedPoint("92233720368"), static_cast<QFixed>(expected));
-    // Twenty digits wrap the accumulator itself.
-    const std::uint64_t acc = 12345678901234567890ULL;
-    EXPECT_EQ(ParseFixedPoint("12345678901234567890"), static_cast<QFixed>(acc * 100000000ULL));
+    constexpr QFixed kTop = std::numeric_limits<QFixed>::max();
+    constexpr QFixed kBottom = std::numeric_limits<QFixed>::min();
+    const std::string longDigits(120, '9');
+    const struct {
+        std::string text;
+        QFixed value;
+    } cases[] = {
+        // The ends themselves are read exactly.
+        {"92233720368.54775807", kTop},
+        {"-92233720368.54775808", kBottom},
+        // One step past them, whole numbers past them, and more digits than 64 bits hold.
+        {"92233720368.54775808", kTop},
+        {"-92233720368.54775809", kBottom},
+        {"92233720369", kTop},
+        {"99999999999", kTop},
+        {"-99999999999", kBottom},
+        {"12345678901234567890", kTop},
+        {longDigits, kTop},
+        {"-" + longDigits, kBottom},
+        {longDigits + "-", kBottom},
+        {"0." + longDigits, 99999999},   // digits past the eighth decimal are ignored
+        {"9.99999999999", 999999999},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseFixedPoint(c.text), c.value) << c.text;
 }
 
 TEST(ParseFixedPoint, LooksAtTheFirst127BytesOnly)

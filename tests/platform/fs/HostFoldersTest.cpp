@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -71,7 +72,9 @@ TEST(HostFolders, ListingGivesCodePage932NamesAndTellsFoldersFromLinks)
     ASSERT_EQ(::symlink(dir.Host("Sub").c_str(), dir.Host("Link").c_str()), 0);
     std::vector<HostFolderEntry> entries;
     std::string bad;
-    ASSERT_TRUE(ListHostFolder(dir.Engine(), entries, bad));
+    int error = -1;
+    ASSERT_TRUE(ListHostFolder(dir.Engine(), entries, bad, error));
+    EXPECT_EQ(error, 0);
     std::sort(entries.begin(), entries.end(),
               [](const HostFolderEntry& a, const HostFolderEntry& b) { return a.name < b.name; });
     ASSERT_EQ(entries.size(), 3u);
@@ -82,9 +85,31 @@ TEST(HostFolders, ListingGivesCodePage932NamesAndTellsFoldersFromLinks)
     EXPECT_EQ(entries[2].name, "\x89\xE6\x91\x9C.bmp");
     EXPECT_FALSE(entries[2].folder);
     EXPECT_TRUE(bad.empty());
+}
 
-    ASSERT_TRUE(ListHostFolder(dir.Engine("missing"), entries, bad));
-    EXPECT_TRUE(entries.empty());
+// A folder that cannot be listed is no empty folder: the walk that asked would miss its files.
+TEST(HostFolders, AFolderThatCannotBeListedSaysWhy)
+{
+    CTempFolder dir;
+    dir.Write("file", "x");
+    const struct {
+        const char* what;
+        std::string engine;
+        std::string shown;  // the folder's host path
+        int error;
+    } cases[] = {
+        {"missing", dir.Engine("missing") + "\\", dir.Host("missing"), ENOENT},
+        {"a file", dir.Engine("file") + "\\", dir.Host("file"), ENOTDIR},
+    };
+    for (const auto& c : cases) {
+        std::vector<HostFolderEntry> entries(1);
+        std::string bad;
+        int error = 0;
+        EXPECT_FALSE(ListHostFolder(c.engine, entries, bad, error)) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+        EXPECT_EQ(bad, c.shown) << c.what;
+        EXPECT_TRUE(entries.empty()) << c.what;
+    }
 }
 
 TEST(HostFolders, ListingStopsAtANameWithoutACodePage932Form)
@@ -93,8 +118,10 @@ TEST(HostFolders, ListingStopsAtANameWithoutACodePage932Form)
     dir.Write("caf\xC3\xA9.txt", "x");
     std::vector<HostFolderEntry> entries;
     std::string bad;
-    EXPECT_FALSE(ListHostFolder(dir.Engine(), entries, bad));
+    int error = -1;
+    EXPECT_FALSE(ListHostFolder(dir.Engine(), entries, bad, error));
     EXPECT_EQ(bad, dir.Host("caf\xC3\xA9.txt"));
+    EXPECT_EQ(error, 0);
 }
 
 TEST(HostFolders, MakingAFolderMakesTheMissingOnesAboveItAndFindsThemAtOnce)

@@ -335,4 +335,28 @@ TEST_F(HostPathTest, ANameMadeFromAHostNameIsNeverItsSharedCodeTwin)
     }
 }
 
+// A name made from a host name finds its letter-case twin whatever letters differ, the ends of the
+// alphabet too: "ZOO.INI" is the settings of "zoo.x86_64", and "zoo.ini" those of "ZOO.x86_64".
+TEST_F(HostPathTest, ALetterCaseTwinOfAMadeNameMayDifferInAnyLetter)
+{
+    const struct {
+        const char* onDisk;
+        const char* made;
+    } cases[] = {
+        {"ZOO.INI", "zoo.INI"}, {"zoo.ini", "ZOO.ini"}, {"AAA.INI", "aaa.INI"}, {"aaa.ini", "AAA.ini"},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.onDisk);
+        const std::string folder = "case" + std::to_string(++round);
+        ASSERT_EQ(::mkdir((m_Dir + "/" + folder).c_str(), 0755), 0);
+        Touch(folder + "/" + c.onDisk);
+        const std::string made = m_EngineDir + "\\" + folder + "\\" + c.made;
+        NoteHostMadeNames(made);
+        std::string host;
+        ASSERT_TRUE(EngineToHostPath(made, host));
+        EXPECT_EQ(host, m_Dir + "/" + folder + "/" + c.onDisk);
+    }
+}
+
 } // namespace

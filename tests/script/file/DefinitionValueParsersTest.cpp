@@ -40,9 +40,9 @@ TEST(ParseNumberValue, ReadsOneValueUpToTheComma)
     }
 }
 
-TEST(ParseNumberValue, OverlongDigitsWrapLikeAScriptLiteral)
+TEST(ParseNumberValue, OverlongDigitsStandAtTheEndLikeAScriptLiteral)
 {
-    for (const std::string text : {"99999999999999999999", "123456789012.5", "-92233720368.54775808"}) {
+    for (const std::string text : {"99999999999999999999", "123456789012.5", "-92233720368.54775808", "-99999999999"}) {
         SCOPED_TRACE(text);
         QFixed value = 0;
         ParseNumberValue(text, value);

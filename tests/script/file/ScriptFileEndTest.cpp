@@ -8,6 +8,7 @@
 
 #include "foundation/files/DataFile.h"
 #include "foundation/log/ErrorLog.h"
+#include "platform/dialog/MessageBox.h"
 #include "script/file/QScriptFile.h"
 #include "script/passed/QPassedLine.h"
 #include "support/FakeSystemCore.h"
@@ -114,6 +115,37 @@ TEST(ScriptFileEnd, AKeyReadsAsIfItHadNoMoreValuesOnceThePlayIsEnding)
         ++values;
     EXPECT_LT(values, kLines / 10);
     EXPECT_EQ(number, -1);
+}
+
+// A script saved in UTF-8 that the end cuts short is not judged: no box, no line, while the play
+// ends. Loaded whole, the same file is.
+TEST(ScriptFileEnd, AScriptCutShortByTheEndGetsNoEncodingBox)
+{
+    CTempFolder folder;
+    std::string script;
+    for (int i = 0; i < kLines; ++i)
+        script += "\xE3\x81\x82#\r\n";  // "あ#" in UTF-8, which code page 932 cannot read
+    folder.Write("utf8.qsn", script);
+    int boxes = 0;
+    MessageBoxResponder previous = SetMessageBoxResponder([&](const CMessageBoxRequest&) {
+        ++boxes;
+        return kAnswerOk;
+    });
+    for (const bool ending : {true, false}) {
+        SCOPED_TRACE(ending ? "ending" : "going on");
+        CEndingCore core(ending ? 1 : 1 << 30);
+        testing::internal::CaptureStderr();
+        QScriptFile file;
+        EXPECT_TRUE(file.Load(folder.Engine("utf8.qsn"), -1));
+        const std::string terminal = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(file.IsCutShort(), ending);
+        EXPECT_GT(file.GetLineCount(), 0) << "the lines before the end were read";
+        EXPECT_EQ(terminal.find("UTF-8") == std::string::npos, ending) << terminal;
+        if (ending) {
+            EXPECT_EQ(boxes, 0);
+        }
+    }
+    SetMessageBoxResponder(previous);
 }
 
 TEST(ScriptFileEnd, AScriptCutShortKeepsTheReadMarksOfItsWholeSelf)

@@ -62,7 +62,8 @@ TEST(PairNames, FromEitherPicture)
     const Case cases[] = {
         {"C:\\pic\\doorb.bmp", true, "C:\\pic\\doorb.bmp", "C:\\pic\\doorw.bmp", "C:\\pic\\door.QGA"},
         {"C:\\pic\\doorw.bmp", true, "C:\\pic\\doorb.bmp", "C:\\pic\\doorw.bmp", "C:\\pic\\door.QGA"},
-        {"C:\\pic\\doorB.BMP", true, "C:\\pic\\doorb.BMP", "C:\\pic\\doorw.BMP", "C:\\pic\\door.QGA"},
+        // The picture named keeps its spelling; its partner takes the suffix as the settings spell it.
+        {"C:\\pic\\doorB.BMP", true, "C:\\pic\\doorB.BMP", "C:\\pic\\doorw.BMP", "C:\\pic\\door.QGA"},
         {"\"C:\\pic\\doorw.bmp\"", true, "C:\\pic\\doorb.bmp", "C:\\pic\\doorw.bmp", "C:\\pic\\door.QGA"},
         {"Z:\\home/a.b\\doorb.bmp", true, "Z:\\home/a.b\\doorb.bmp", "Z:\\home/a.b\\doorw.bmp", "Z:\\home/a.b\\door.QGA"},
         {"door.xw.bmp", true, "door.xb.bmp", "door.xw.bmp", "door.x.QGA"},
@@ -71,7 +72,7 @@ TEST(PairNames, FromEitherPicture)
         {"Z:\\pic\\door.bmp", false, "", "", ""},
         {"Z:\\pic\\doorb", false, "", "", ""},   // no extension
         {"Z:\\pic\\b.bmp", true, "Z:\\pic\\b.bmp", "Z:\\pic\\w.bmp", "Z:\\pic\\.QGA"},  // an empty base name
-        {"Z:\\pic\\W.bmp", true, "Z:\\pic\\b.bmp", "Z:\\pic\\w.bmp", "Z:\\pic\\.QGA"},
+        {"Z:\\pic\\W.bmp", true, "Z:\\pic\\b.bmp", "Z:\\pic\\W.bmp", "Z:\\pic\\.QGA"},
         // "Ｃ" is 82 62 and "Ｘ" 82 77: second bytes, not the suffixes "b" and "w".
         {"Z:\\pic\\doorＣ.bmp", false, "", "", ""},
         {"Z:\\pic\\doorＸ.bmp", false, "", "", ""},
@@ -211,6 +212,30 @@ TEST_F(AlphaPairJob, APairOfASharedCodeNeverTakesTheOtherPairsPictureOrOutput)
             for (const auto& entry : std::vector<fs::path>(fs::directory_iterator(m_Host), {}))
                 fs::remove_all(entry);
         }
+    }
+}
+
+// The picture named is read as named: "xB.bmp" beside "xb.bmp" converts "xB.bmp", with the
+// partner found in any letter case.
+TEST_F(AlphaPairJob, ThePictureNamedIsReadAsNamedBesideItsLetterCaseTwin)
+{
+    for (const char* named : {"xB.bmp", "xW.bmp"}) {
+        SCOPED_TRACE(named);
+        const bool black = named[1] == 'B';
+        Put("xB.bmp", MakeBmp(1, 1, {black ? Rgb(10, 10, 10) : Rgb(0, 0, 0)}));
+        Put("xb.bmp", MakeBmp(1, 1, {black ? Rgb(0, 0, 0) : Rgb(10, 10, 10)}));
+        Put("xW.bmp", MakeBmp(1, 1, {black ? Rgb(255, 255, 255) : Rgb(10, 10, 10)}));
+        Put("xw.bmp", MakeBmp(1, 1, {black ? Rgb(10, 10, 10) : Rgb(255, 255, 255)}));
+        // Only the picture named with its partner as the settings spell it ("xw.bmp", "xb.bmp")
+        // make an opaque pixel of 10, 10, 10; any other pair gives another pixel.
+        CAlphaPairCounts counts;
+        EXPECT_EQ(RunAlphaPair({named}, &counts), 0);
+        EXPECT_EQ(counts.converted, 1);
+        const Bytes made = ReadHost(m_Host / "x.QGA");
+        ASSERT_EQ(made.size(), 28u);
+        EXPECT_EQ(Bytes(made.begin() + 24, made.end()), (Bytes{10, 10, 10, 255}));
+        for (const auto& entry : std::vector<fs::path>(fs::directory_iterator(m_Host), {}))
+            fs::remove_all(entry);
     }
 }
 

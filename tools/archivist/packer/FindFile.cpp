@@ -35,8 +35,8 @@ int CFindFile::List()
 {
     m_Items.clear();
     std::vector<HostFolderEntry> entries;
-    if (!ListHostFolder(m_ExactFolder + "\\", entries, m_BadName))
-        return 2;
+    if (!ListHostFolder(m_ExactFolder + "\\", entries, m_BadName, m_ListError))
+        return m_ListError != 0 ? 4 : 2;
     std::sort(entries.begin(), entries.end(), [](const HostFolderEntry& a, const HostFolderEntry& b) {
         return a.name != b.name ? a.name < b.name : a.hostPath < b.hostPath;
     });
@@ -60,6 +60,7 @@ int CFindFile::Next(std::string& path)
         m_Started = true;
         m_BadName.clear();
         m_TwinName.clear();
+        m_ListError = 0;
         if (const int listed = List(); listed != 0) {
             m_Items.clear();
             return listed;
@@ -72,9 +73,10 @@ int CFindFile::Next(std::string& path)
                 m_ExactPath = m_Sub->GetExactPath();
                 return 0;
             }
-            if (result == 2 || result == 3) {
+            if (result == 2 || result == 3 || result == 4) {
                 m_BadName = m_Sub->GetBadName();
                 m_TwinName = m_Sub->GetTwinName();
+                m_ListError = m_Sub->GetListError();
                 Close();
                 m_Started = true;
                 return result;

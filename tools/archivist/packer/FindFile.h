@@ -25,11 +25,14 @@ public:
     // names that file); 1: the walk is over; 2: a name has no code page 932 form (GetBadName()
     // gives its host spelling); 3: two names of one folder have one code page 932 spelling
     // ("x〜" U+301C and "x～" U+FF5E are both 0x8160; GetBadName() and GetTwinName() give their
-    // host spellings). After 2 or 3 the walk is over.
+    // host spellings); 4: a folder cannot be listed (its mode, gone during the walk, an I/O
+    // error: GetBadName() gives its host path, GetListError() the system's errno), so its files
+    // would be missing. After 2, 3 or 4 the walk is over.
     int Next(std::string& path);
     void Close();
     const std::string& GetBadName() const { return m_BadName; }
     const std::string& GetTwinName() const { return m_TwinName; }
+    int GetListError() const { return m_ListError; }
     const std::string& GetExactPath() const { return m_ExactPath; }
 
 private:
@@ -39,7 +42,7 @@ private:
         bool folder;
     };
 
-    int List();  // fills m_Items: 0, or Next's 2 or 3
+    int List();  // fills m_Items: 0, or Next's 2, 3 or 4
 
     std::string m_Folder;
     std::string m_ExactFolder;  // m_Folder's path that names this very folder
@@ -51,5 +54,6 @@ private:
     std::unique_ptr<CFindFile> m_Sub;  // walker of the subfolder being walked
     std::string m_BadName;
     std::string m_TwinName;
+    int m_ListError = 0;
     std::string m_ExactPath;
 };

@@ -92,9 +92,19 @@ private:
                                               ShownHostMemberPath(m_FolderPath, find.GetBadName()) + "\n" +
                                               ShownHostMemberPath(m_FolderPath, find.GetTwinName()));
     }
-    // A walk that stopped at a name no archive can hold (CFindFile::Next's 2 or 3): the failure shown.
+    // A folder of the walk that cannot be listed: its files would be missing from the archive, so
+    // the job stops as at a file that cannot be read, the folder named with the system's reason.
+    PackResult FailFolder(const CFindFile& find)
+    {
+        return Fail(PackResult::kFailed, "フォルダの圧縮に失敗しました.\n" +
+                                             ShownHostMemberPath(m_FolderPath, find.GetBadName()) + "\n" +
+                                             HostNameForMessage(std::strerror(find.GetListError())));
+    }
+    // A walk that stopped (CFindFile::Next's 2, 3 or 4): the failure shown.
     PackResult FailWalk(const CFindFile& find, int found)
     {
+        if (found == 4)
+            return FailFolder(find);
         return found == 2 ? FailBadName(find) : FailTwinNames(find);
     }
     // A member (by the path that reads it) as the user knows it: its path below the folder.
@@ -104,6 +114,10 @@ private:
     {
         file = HostFile::OpenRead(readPath);
         size = 0;
+        // The walk never enters a link (it could lead back up the tree): one to a folder says so.
+        if (!file && GetHostNameKind(readPath) == HostNameKind::Link && GetHostNodeKind(readPath) == HostNodeKind::Folder)
+            return Fail(PackResult::kFailed, "フォルダの圧縮に失敗しました.\n" + ShownMember(readPath) +
+                                                 "\nフォルダへのリンクです.");
         if (!file || !file->Size(size))
             return FailMember(PackResult::kFailed, readPath);
         // Sizes and offsets of the archive are 32-bit: a file of 4 GiB or more cannot be stored.
@@ -152,7 +166,7 @@ PackResult CPackJob::SizePass()
     bool any = false;
     for (;;) {
         const int found = find.Next(path);
-        if (found == 2 || found == 3)
+        if (found == 2 || found == 3 || found == 4)
             return FailWalk(find, found);
         if (found != 0)
             break;
@@ -212,7 +226,7 @@ PackResult CPackJob::TrialPass()
         m_DataLength += entry.packedSize;
         m_Entries.push_back(std::move(entry));
     }
-    if (found == 2 || found == 3)
+    if (found == 2 || found == 3 || found == 4)
         return FailWalk(find, found);
     // Every member's data must end within the 32-bit offsets of the directory.
     const std::uint64_t dataStart = 12 + kEntrySize * m_Entries.size();

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "platform/text/HostNameText.h"
 #include "tools/archivist/packer/PackFolder.h"
 #include "tools/archivist/FakePackReporter.h"
+#include "support/AsUser.h"
 #include "support/FifoWatchdog.h"
 #include "support/OutputNameCases.h"
 #include "support/SharedCodePairs.h"
@@ -101,6 +103,23 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         ClearHostPathCache();
     }
+    // Root reads every file: a rule on permissions is played as an ordinary user (nobody), who
+    // then owns the test's folders.
+    void GiveTheFoldersToTheOrdinaryUser()
+    {
+        if (geteuid() != 0)
+            return;
+        ASSERT_EQ(::lchown(m_Host.c_str(), kNobody, kNobody), 0);
+        for (const auto& entry : fs::recursive_directory_iterator(m_Host))
+            ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+    }
+    // The step's code, run as that user (in this process when it is one already).
+    static int RunAsOrdinaryUser(const std::function<int()>& step)
+    {
+        return geteuid() == 0 ? RunAsUser(kNobody, step) : step();
+    }
+    static constexpr uid_t kNobody = 65534;
+
     std::vector<std::string> FilesInRoot()
     {
         std::vector<std::string> names;
@@ -416,10 +435,15 @@ TEST_F(PackFolderTest, NamesOfSharedCodesAreStoredInTheCodePageAndFoldersOfAnyNa
 TEST_F(PackFolderTest, TwoNamesOfOneCodeStopTheJobNamingBoth)
 {
     for (const SharedCodePair& pair : kSharedCodePairs) {
-        for (const bool folders : {false, true}) {
-            SCOPED_TRACE(std::string(pair.other) + (folders ? " in folder names" : " in file names"));
+        for (const bool folders : {false, true})
+        for (const bool alone : {false, true}) {
+            // Alone: the twins are all the folder holds, and the first walk, which sizes the
+            // files, meets them.
+            SCOPED_TRACE(std::string(pair.other) + (folders ? " in folder names" : " in file names") +
+                         (alone ? ", alone" : ""));
             fs::remove_all(m_Host / "sample");
-            Put("sample/a.txt", Compressible(300));
+            if (!alone)
+                Put("sample/a.txt", Compressible(300));
             const std::string read = std::string("x") + pair.read + (folders ? "" : ".txt");
             const std::string other = std::string("x") + pair.other + (folders ? "" : ".txt");
             const std::string inside = folders ? "/f.txt" : "";
@@ -448,6 +472,8 @@ TEST_F(PackFolderTest, EachMemberHoldsTheBytesOfItsOwnFile)
         {"x" + fullWidth + ".txt", Noise(300, 2)},
         {"D" + fullWidth + "/f.txt", Noise(300, 3)},
         {"d" + wave + "/f.txt", Noise(300, 4)},
+        // Listed as itself, not as "D～", which a lookup of its code page 932 spelling finds first.
+        {"d" + wave + "/g.txt", Noise(300, 5)},
     };
     for (const auto& [name, bytes] : files)
         Put("sample/" + name, bytes);
@@ -558,16 +584,88 @@ TEST_F(PackFolderTest, UnreadableOrTooLargeMembersGiveTheFailureMessage)
     ASSERT_EQ(reporter.messages.size(), 1u);
     EXPECT_EQ(reporter.messages[0].text, "フォルダの圧縮に失敗しました.\nsub/huge.bin");
     EXPECT_EQ(FilesInRoot(), std::vector<std::string>{"sample"});
+}
 
-    fs::remove(m_Host / "sample/sub/huge.bin");
-    if (geteuid() != 0) {  // root reads any file
-        Put("sample/locked.txt", Compressible(300));
-        fs::permissions(m_Host / "sample/locked.txt", fs::perms::none);
-        FakeReporter locked;
-        EXPECT_EQ(PackFolder(m_Engine + "\\sample", locked), PackResult::kFailed);
-        ASSERT_EQ(locked.messages.size(), 1u);
-        EXPECT_EQ(locked.messages[0].text, "フォルダの圧縮に失敗しました.\nlocked.txt");
-        EXPECT_EQ(FilesInRoot(), std::vector<std::string>{"sample"});
+// A file or a folder this user may not read stops the job alike: what it holds would be missing
+// from the archive. A folder is named with the system's reason. Played as an ordinary user: root
+// reads them all.
+TEST_F(PackFolderTest, AFileOrFolderThatCannotBeReadStopsTheJob)
+{
+    const std::string failed = "フォルダの圧縮に失敗しました.\n";
+    const struct {
+        const char* what;
+        const char* file;    // put below the folder besides the others
+        const char* locked;  // what is then locked, below the folder ("": the folder itself)
+        fs::perms mode;
+        std::string text;
+    } cases[] = {
+        {"a file of mode 000", "locked.txt", "locked.txt", fs::perms::none, failed + "locked.txt"},
+        {"a folder of mode 000", "locked/f.txt", "locked", fs::perms::none, failed + "locked\nPermission denied"},
+        {"a folder of mode 000 in a subfolder", "sub/locked/f.txt", "sub/locked", fs::perms::none,
+         failed + "sub/locked\nPermission denied"},
+        {"the folder itself, of mode 300", "c.txt", "", fs::perms::owner_write | fs::perms::owner_exec,
+         failed + (m_Host / "sample").string() + "\nPermission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_Host / "sample");
+        Put("sample/a.txt", Compressible(300));
+        Put("sample/sub/b.txt", Compressible(300));
+        Put(fs::path("sample") / c.file, Compressible(300));
+        ASSERT_NO_FATAL_FAILURE(GiveTheFoldersToTheOrdinaryUser());
+        const fs::path locked = m_Host / "sample" / c.locked;
+        fs::permissions(locked, c.mode);
+        const std::string folder = m_Engine + "\\sample";
+        const int code = RunAsOrdinaryUser([&] {
+            FakeReporter reporter;
+            const PackResult result = PackFolder(folder, reporter);
+            const std::string said = reporter.messages.empty() ? "" : reporter.messages.back().text;
+            if (result != PackResult::kFailed || reporter.messages.size() != 1 || said != c.text) {
+                std::fprintf(stderr, "result %d, %zu messages, the last: %s\n", static_cast<int>(result),
+                             reporter.messages.size(), said.c_str());
+                return 1;
+            }
+            return 0;
+        });
+        EXPECT_EQ(code, 0);
+        fs::permissions(locked, fs::perms::owner_all);
+        EXPECT_EQ(FilesInRoot(), std::vector<std::string>{"sample"}) << "no archive written";
+    }
+}
+
+// A folder gone while the job walks it, or a link to a folder (never walked into, since it could
+// lead back up the tree), stops the job with a line that says why.
+TEST_F(PackFolderTest, AFolderGoneDuringTheWalkOrALinkToAFolderStopsTheJob)
+{
+    const std::string failed = "フォルダの圧縮に失敗しました.\n";
+    const struct {
+        const char* what;
+        bool link;             // "alias" leads to "sub"
+        bool removeSub;        // "sub" is removed after the second walk has listed the folder
+        std::string text;
+    } cases[] = {
+        {"a folder gone during the walk", false, true, failed + "sub\nNo such file or directory"},
+        {"a link to a folder", true, false, failed + "alias\nフォルダへのリンクです."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_Host / "sample");
+        Put("sample/a.txt", Compressible(300));
+        Put("sample/sub/b.txt", Compressible(300));
+        if (c.link)
+            fs::create_directory_symlink("sub", m_Host / "sample/alias");
+        ClearHostPathCache();
+        FakeReporter reporter;
+        reporter.onStatus = [&](const std::string& text) {
+            if (c.removeSub && text == "a.txtを読み込んでいます")
+                fs::remove_all(m_Host / "sample/sub");
+        };
+        EXPECT_EQ(PackFolder(m_Engine + "\\sample", reporter), PackResult::kFailed);
+        ASSERT_EQ(reporter.messages.size(), 1u);
+        EXPECT_EQ(reporter.messages[0].text, c.text);
+        EXPECT_EQ(reporter.messages[0].caption, "エラー");
+        EXPECT_EQ(reporter.closed, 1);
+        EXPECT_EQ(FilesInRoot(), std::vector<std::string>{"sample"}) << "no archive written";
     }
 }
 

@@ -1,19 +1,18 @@
 #pragma once
 // Ogg Vorbis through libvorbisfile, decoded from the whole file image in memory (disk
-// folders, pack archives and memory names alike). Delivers 16-bit PCM with the stream's
-// channels and rate. Only seekable streams are taken.
-#include <memory>
-
+// folders, pack archives and memory names alike), a chained file one link at a time
+// (OggChain.h). Delivers 16-bit PCM with the first link's channels and rate.
 #include "foundation/files/DataFile.h"
+#include "sound/readers/OggChain.h"
 #include "sound/readers/PCMReader.h"
-
-struct OggVorbis_File;
 
 class COggPCMReader : public CLoopingPCMReader {
 public:
-    COggPCMReader();
-    ~COggPCMReader() override;
+    COggPCMReader() : CLoopingPCMReader(false) {}
+    ~COggPCMReader() override = default;
 
+    // False for what is no Ogg Vorbis file, and when the calling thread's end is asked while
+    // the file is read or its links are counted.
     bool Open(const char* name) override;
     std::uint32_t Read(void* buffer, std::uint32_t count) override;
     int GetLength() override;
@@ -25,22 +24,16 @@ public:
     std::uint32_t MillisecondsToBytes(std::uint32_t ms) override;
     std::uint32_t BytesToMilliseconds(std::uint32_t bytes) override;
 
-    // The memory callbacks' state (file image and read position).
-    std::size_t CallbackRead(void* dest, std::size_t size, std::size_t count);
-    int CallbackSeek(std::int64_t offset, int whence);
-    int CallbackClose();
-    long CallbackTell() const { return static_cast<long>(m_ReadPos); }
+    // The links of the file (1 for a file that is not chained; 0 when none is open).
+    std::size_t LinkCount() const { return m_Chain.LinkCount(); }
 
 private:
     std::uint32_t Fill(std::uint8_t* dest, std::uint32_t count) override;
     void SeekFrame(std::uint32_t frame) override;
     void Reset();
-    bool IsOpen() const { return m_Open; }
+    bool IsOpen() const { return m_Chain.IsOpen(); }
 
     WAVEFORMATEX m_Format {};
-    std::unique_ptr<OggVorbis_File> m_Vorbis;
-    bool m_Open = false;          // m_Vorbis holds an opened stream
-    int m_BitStream = 0;
-    CDataFile m_File;
-    std::uint32_t m_ReadPos = 0;  // the callbacks' position in the image
+    CDataFile m_File;   // the image the chain reads (declared first: it outlives the chain)
+    COggChain m_Chain;
 };

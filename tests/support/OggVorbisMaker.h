@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
-inline std::string MakeOggVorbis(int channels, long rate, long frames, long silentFrames = 0)
+inline std::string MakeOggVorbis(int channels, long rate, long frames, long silentFrames = 0, int serial = 1)
 {
     std::string out;
     vorbis_info info;
@@ -22,7 +25,7 @@ inline std::string MakeOggVorbis(int channels, long rate, long frames, long sile
     vorbis_block block;
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
+    ogg_stream_init(&stream, serial);
     ogg_page page;
     ogg_packet packet;
     auto flush = [&](bool all) {
@@ -66,5 +69,56 @@ inline std::string MakeOggVorbis(int channels, long rate, long frames, long sile
     vorbis_dsp_clear(&dsp);
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
+    return out;
+}
+
+// The file's pages with their stream serial number set to serial and their checksums made
+// anew; the granule positions of its audio pages (those past 0) moved by shift, as in a stream
+// cut out of a longer one, which starts at a granule past its first samples.
+inline std::string WithOggSerial(std::string file, std::uint32_t serial, std::int64_t shift = 0)
+{
+    std::size_t at = 0;
+    while (at + 27 <= file.size() && std::memcmp(&file[at], "OggS", 4) == 0) {
+        auto* header = reinterpret_cast<unsigned char*>(&file[at]);
+        const std::size_t headerBytes = 27u + header[26];
+        std::size_t bodyBytes = 0;
+        for (int i = 0; i < header[26]; ++i)
+            bodyBytes += header[27 + i];
+        std::memcpy(header + 14, &serial, 4);
+        std::int64_t granule = 0;
+        std::memcpy(&granule, header + 6, 8);
+        if (granule > 0) {
+            granule += shift;
+            std::memcpy(header + 6, &granule, 8);
+        }
+        ogg_page page;
+        page.header = header;
+        page.header_len = static_cast<long>(headerBytes);
+        page.body = header + headerBytes;
+        page.body_len = static_cast<long>(bodyBytes);
+        ogg_page_checksum_set(&page);
+        at += headerBytes + bodyBytes;
+    }
+    return file;
+}
+
+// A chained file: the links one after another, the n-th (from 0) with serial number n + 1.
+inline std::string ChainOggLinks(const std::vector<std::string>& links)
+{
+    std::string out;
+    for (std::size_t i = 0; i < links.size(); ++i)
+        out += WithOggSerial(links[i], static_cast<std::uint32_t>(i + 1));
+    return out;
+}
+
+// A chain of count copies of one short link (one frame of silence, about 2.7 KB): the links
+// cost libvorbisfile's own open of a chain tens of KB each.
+inline std::string ManyLinkOggChain(int count)
+{
+    const std::string link = MakeOggVorbis(1, 8000, 1, 1);
+    std::string out;
+    out.reserve(link.size() * static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        out += WithOggSerial(link, static_cast<std::uint32_t>(i + 1));
     return out;
 }

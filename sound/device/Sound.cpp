@@ -1,12 +1,17 @@
 #include "sound/device/Sound.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
 #include "foundation/log/ErrorLog.h"
+#include "platform/runtime/ThreadEndCheck.h"
 #include "sound/device/DirectSound.h"
 
 namespace {
+
+// Bytes of PCM decoded between two looks at the thread's end.
+constexpr std::uint32_t kDecodeBlock = 1u << 20;
 
 // Every living sound, in address order. Never destroyed, so a device released at exit
 // can still walk it.
@@ -81,12 +86,28 @@ int CSound::Load(const std::string& name)
         reader->Release();
         return 7;
     }
-    // Decoded into our own memory, then copied into the buffer in one piece.
-    std::vector<std::uint8_t> pcm(bytes);
+    // Decoded in blocks into our own memory and copied into the buffer, with a look at the
+    // thread's end between them: an hour of sound never outlasts a quit.
     reader->SetLoop(false);
-    const std::uint32_t got = reader->Read(pcm.data(), bytes);
+    std::uint32_t block = AlignToFrames(kDecodeBlock, format);
+    if (block == 0)
+        block = bytes;  // no frame size to cut at: one piece
+    std::vector<std::uint8_t> piece(std::min(bytes, block));
+    for (std::uint32_t done = 0; done < bytes;) {
+        if (done > 0 && IsThreadEndAsked()) {
+            reader->Release();
+            m_Buffer.reset();
+            g_ErrorLog.Write("CSound::Load " + name + "のファイル読み込み時のエラー");
+            return 1;
+        }
+        const std::uint32_t ask = std::min(block, bytes - done);
+        const std::uint32_t got = reader->Read(piece.data(), ask);
+        m_Buffer->Write(done, piece.data(), got);
+        done += got;
+        if (got < ask)
+            break;
+    }
     reader->Release();
-    m_Buffer->Write(0, pcm.data(), got);
 
     m_BytesPerSec = m_Buffer->Format().nAvgBytesPerSec;
     m_Name = name;

@@ -35,7 +35,8 @@ public:
     int GetVolume() override;
 
     // 0 success (also for an empty name, which only empties the sound); 1 no device, no
-    // reader or a failed duplication; 7 buffer not created.
+    // reader, a failed duplication, or the calling thread's end asked while the sound was
+    // opened or decoded (platform/runtime/ThreadEndCheck.h); 7 buffer not created.
     virtual int Load(const std::string& name);
     // Stops (with the stop fade) and empties; 0.
     virtual int Release();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/log/ErrorLog.h"
+#include "platform/runtime/ThreadEndCheck.h"
 
 bool rvACMtoPCM::Open(const char* name)
 {
@@ -34,14 +35,24 @@ bool rvACMtoPCM::Open(const char* name)
     m_BlockSize = block > 0 ? static_cast<std::uint32_t>(block) : 0;
     if (m_BlockSize == 0)
         g_ErrorLog.Write("Minimun BUffer Unknowm.");
-    ScanLength();
+    if (!ScanLength()) {
+        m_Converter.reset();
+        m_Source.reset();
+        return false;
+    }
     return true;
 }
 
-void rvACMtoPCM::ScanLength()
+bool rvACMtoPCM::ScanLength()
 {
-    std::vector<std::uint8_t> piece(64 * 1024);
-    for (;;) {
+    std::vector<std::uint8_t> piece(kScanPiece);
+    for (bool first = true;; first = false) {
+        // The whole data is read (from a slow disk, perhaps) and decoded: an end asked meanwhile
+        // stops the scan and the open.
+        if (!first && IsThreadEndAsked()) {
+            m_Converter->ScanFrames();  // drops the scan's decoding state
+            return false;
+        }
         const std::uint32_t got = m_Source->Read(piece.data(), static_cast<std::uint32_t>(piece.size()));
         if (got == 0)
             break;
@@ -49,6 +60,7 @@ void rvACMtoPCM::ScanLength()
     }
     m_Source->Rewind();
     m_PCMLength = AlignToFrames(m_Converter->ScanFrames() * m_Output.nBlockAlign, &m_Output);
+    return true;
 }
 
 std::int64_t rvACMtoPCM::SourceToOutputBytes(std::uint64_t source) const

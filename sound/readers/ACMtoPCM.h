@@ -3,7 +3,8 @@
 // audio, libavcodec for the rest), read through a file source. Sizes follow the codec
 // manager's rule: output bytes go by the output format's rate and block align, source bytes
 // by the source's average bytes per second. The length comes from a scan of the whole data
-// when the file is opened.
+// when the file is opened, in pieces of kScanPiece with a look at the calling thread's end
+// check between them (platform/runtime/ThreadEndCheck.h): an end asked meanwhile fails the open.
 //
 // A stream that does not loop never runs dry: past its end every Read hands out silence.
 #include <memory>
@@ -15,6 +16,8 @@
 
 class rvACMtoPCM : public CPCMReader {
 public:
+    static constexpr std::uint32_t kScanPiece = 64 * 1024;
+
     bool Open(const char* name) override;
     std::uint32_t Read(void* buffer, std::uint32_t count) override;
     int GetLength() override;
@@ -39,7 +42,8 @@ private:
     // Nothing produced gives cap bytes of silence. -1 when the size query fails.
     std::int64_t Produce(std::uint8_t* dest, std::uint32_t cap, bool fillAll);
     std::uint32_t TakePending(std::uint8_t* dest, std::uint32_t count);
-    void ScanLength();
+    // False when the thread's end was asked before the scan was through.
+    bool ScanLength();
 
     const WAVEFORMATEX* m_SourceFormat = nullptr;   // the source's record
     WAVEFORMATEX m_Output {};

@@ -65,6 +65,12 @@ bool rvMp3File::Refuse()
     return false;
 }
 
+bool rvMp3File::ReadExact(void* buffer, std::size_t count)
+{
+    RunSoundFileReadHook();
+    return m_File->ReadExact(buffer, count);
+}
+
 bool rvMp3File::Open(const std::string& name)
 {
     Close();
@@ -79,7 +85,7 @@ bool rvMp3File::Open(const std::string& name)
         return Refuse();
 
     std::uint8_t head[10];
-    if (!m_File->ReadExact(head, sizeof head)) {
+    if (!ReadExact(head, sizeof head)) {
         g_ErrorLog.Write("rvMp3Fileでファイル読み込みに失敗");
         return Refuse();
     }
@@ -89,7 +95,7 @@ bool rvMp3File::Open(const std::string& name)
         const std::uint64_t tag = Id3TagLength(head);
         if (tag + kTagRecordBytes >= fileSize)
             return Refuse();  // no audio after the tag
-        if (!m_File->Seek(tag) || !m_File->ReadExact(head, 4)) {
+        if (!m_File->Seek(tag) || !ReadExact(head, 4)) {
             g_ErrorLog.Write("rvMp3Fileでファイル読み込みに失敗");
             return Refuse();
         }
@@ -123,7 +129,7 @@ bool rvMp3File::Open(const std::string& name)
     m_Format.nCodecDelay = 1393;
 
     std::uint8_t trailer[3];
-    if (!m_File->Seek(fileSize - kTagRecordBytes) || !m_File->ReadExact(trailer, sizeof trailer))
+    if (!m_File->Seek(fileSize - kTagRecordBytes) || !ReadExact(trailer, sizeof trailer))
         return Refuse();
     if (trailer[0] == 'T' && trailer[1] == 'A' && trailer[2] == 'G') {
         m_HasTag = true;
@@ -145,6 +151,7 @@ std::uint32_t rvMp3File::Read(void* buffer, std::uint32_t count)
     if (!m_Open)
         return 0;
     const std::uint32_t ask = static_cast<std::uint32_t>(std::min<std::int64_t>(count, std::max<std::int64_t>(m_Unread, 0)));
+    RunSoundFileReadHook();
     const std::int64_t got = m_File->Read(buffer, ask);
     if (got < 0) {
         g_ErrorLog.Printf("rvMp3File::readでファイル読み込みに失敗.%x", errno);

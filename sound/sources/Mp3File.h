@@ -38,6 +38,7 @@ public:
 
 private:
     bool Refuse();
+    bool ReadExact(void* buffer, std::size_t count);
 
     bool m_Open = false;
     bool m_HasTag = false;   // the file ends in a 128-byte "TAG" record

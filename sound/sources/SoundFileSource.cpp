@@ -1,7 +1,26 @@
 #include "sound/sources/SoundFileSource.h"
 
+#include <utility>
+
 #include "sound/sources/MmioFile.h"
 #include "sound/sources/Mp3File.h"
+
+namespace {
+
+std::function<void()> g_ReadHook;
+
+}  // namespace
+
+void SetSoundFileReadHook(std::function<void()> hook)
+{
+    g_ReadHook = std::move(hook);
+}
+
+void RunSoundFileReadHook()
+{
+    if (g_ReadHook)
+        g_ReadHook();
+}
 
 std::unique_ptr<CSoundFileSource> OpenSoundFileSource(const std::string& name)
 {

@@ -2,6 +2,7 @@
 // A sound file's raw data: the bytes of its sound data (compressed or not) and its own
 // format record, read piece by piece. Positions count from the first byte of the sound data.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,3 +33,10 @@ public:
 
 // A RIFF WAVE source for the name, else an MP3 source; null when neither opens it.
 std::unique_ptr<CSoundFileSource> OpenSoundFileSource(const std::string& name);
+
+// A seam for tests: runs before each read of a sound file's bytes from disk by a source that
+// reads piece by piece (the MP3 source), on the reading thread: a slow disk. Empty removes it;
+// set it only while no sound file is being read.
+void SetSoundFileReadHook(std::function<void()> hook);
+// Used by the sources before each such read.
+void RunSoundFileReadHook();

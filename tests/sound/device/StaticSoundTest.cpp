@@ -10,6 +10,7 @@
 #include "foundation/log/ErrorLog.h"
 #include "sound/device/DirectSound.h"
 #include "sound/device/Sound.h"
+#include "support/ScopedThreadEndCheck.h"
 #include "support/SoundTestBase.h"
 
 namespace {
@@ -26,6 +27,32 @@ protected:
         return m_EngineDir + name;
     }
 };
+
+TEST_F(StaticSoundTest, ALongSoundsDecodeStopsAtTheThreadsEnd)
+{
+    // 1.6 MB of PCM, decoded in two blocks with a look at the end between them (the factory
+    // looks once before, when the Ogg reader has found no Ogg file).
+    const std::string name = PutIndexWave("long.wav", 400000);
+    {
+        CScopedThreadEndCheck check(2);
+        CSound sound;
+        EXPECT_EQ(sound.Load(name), 1);
+        EXPECT_EQ(check.Looks(), 2);
+        EXPECT_EQ(g_ErrorLog.GetLastMessage(), "CSound::Load " + name + "のファイル読み込み時のエラー");
+        EXPECT_EQ(sound.GetName(), "");
+        EXPECT_EQ(sound.Play(), 1);
+    }
+    CScopedThreadEndCheck never(0);
+    CSound sound;
+    ASSERT_EQ(sound.Load(name), 0);
+    EXPECT_EQ(never.Looks(), 2);
+    EXPECT_EQ(sound.GetLength(), 400000 * 1000 / static_cast<int>(kRate));
+    // Both blocks are there: the frame at 9,069 ms, 399,942, plays (6,726 as a 16-bit sample).
+    ASSERT_EQ(sound.Play(), 0);
+    ASSERT_EQ(sound.SetCurrentPos(sound.GetLength() - 1), 0);
+    const auto left = Left(Render(1));
+    EXPECT_EQ(left[0], static_cast<std::int16_t>(399942));
+}
 
 TEST_F(StaticSoundTest, TwoSoundsOfOneNameShareTheDataAndPlayApart)
 {

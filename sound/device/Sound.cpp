@@ -94,16 +94,17 @@ int CSound::Load(const std::string& name)
         block = bytes;  // no frame size to cut at: one piece
     std::vector<std::uint8_t> piece(std::min(bytes, block));
     for (std::uint32_t done = 0; done < bytes;) {
-        if (done > 0 && IsThreadEndAsked()) {
+        const std::uint32_t ask = std::min(block, bytes - done);
+        const std::uint32_t got = reader->Read(piece.data(), ask);
+        m_Buffer->Write(done, piece.data(), got);
+        done += got;
+        // Also after a block that came short: the end may have cut it.
+        if (IsThreadEndAsked()) {
             reader->Release();
             m_Buffer.reset();
             g_ErrorLog.Write("CSound::Load " + name + "のファイル読み込み時のエラー");
             return 1;
         }
-        const std::uint32_t ask = std::min(block, bytes - done);
-        const std::uint32_t got = reader->Read(piece.data(), ask);
-        m_Buffer->Write(done, piece.data(), got);
-        done += got;
         if (got < ask)
             break;
     }

@@ -227,7 +227,11 @@ long COggChain::Read(char* buffer, int bytes)
         const long got = ov_read(m_Vorbis.get(), buffer, bytes, 0, 2, 1, &bitstream);
         if (got != 0 || m_Current + 1 >= m_Links.size())
             return got;
-        // This link has ended: the next one goes on from its first frame.
+        // This link has ended: the next one goes on from its first frame. Each link's decoder
+        // is made anew (half a millisecond), so a read through thousands of short links stops
+        // at the thread's end, as if the data ended there.
+        if (IsThreadEndAsked())
+            return 0;
         if (!OpenLink(m_Current + 1))
             return OV_EREAD;
     }

@@ -8,8 +8,8 @@
 // of libvorbisfile's open of the whole chain.
 //
 // The open asks the calling thread's end check (platform/runtime/ThreadEndCheck.h) between
-// links and between blocks of the page walk: a file of any number of links never outlasts a
-// quit or a stream's stop.
+// links and between blocks of the page walk, and a read between links: a file of any number of
+// links never outlasts a quit or a stream's stop.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -41,7 +41,8 @@ public:
     // The time of the next frame to be read.
     double TimeTell() const;
     // ov_read's 16-bit little-endian signed samples, into the next link at a link's end: the
-    // bytes read, 0 at the end of the last link, below 0 on a decoding error.
+    // bytes read, 0 at the end of the last link (or at a link's end when the thread's end is
+    // asked), below 0 on a decoding error.
     long Read(char* buffer, int bytes);
     // Moves to a frame of the whole chain (up to PcmTotal); false when it cannot.
     bool PcmSeek(std::int64_t frame);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/runtime/ThreadEndCheck.h"
+
 std::uint32_t AlignToFrames(std::uint64_t count, const WAVEFORMATEX* format)
 {
     if (!format || format->nBlockAlign == 0)
@@ -49,14 +51,17 @@ std::uint32_t CLoopingPCMReader::ReadLooped(void* out, std::uint32_t count, std:
     for (;;) {
         if (ranged && m_Loop && m_Delivered > endByte) {
             // Past the loop end: cut back to it and go on from the loop start.
-            SeekFrame(static_cast<std::uint32_t>(m_LoopStart));
             delivered = std::max<std::int64_t>(0, delivered + endByte - m_Delivered);
+            if (IsThreadEndAsked())
+                return static_cast<std::uint32_t>(delivered);
+            SeekFrame(static_cast<std::uint32_t>(m_LoopStart));
             const std::uint32_t n = Fill(buffer + delivered, count - static_cast<std::uint32_t>(delivered));
             m_Delivered = startByte + n;
             delivered += n;
             continue;
         }
-        if (delivered == count || !m_Loop)
+        // A read the thread's end cut short is not started over.
+        if (delivered == count || !m_Loop || IsThreadEndAsked())
             return static_cast<std::uint32_t>(delivered);
         // The data ended before the count: go on from frame 0.
         SeekFrame(0);

@@ -52,7 +52,8 @@ protected:
     virtual void SeekFrame(std::uint32_t frame) = 0;
     // Reads count bytes (whole frames of blockAlign) through Fill: with the loop flag, past
     // the loop end the data goes on at the loop start, and past the end of the data at
-    // frame 0.
+    // frame 0, unless the calling thread's end is asked (platform/runtime/ThreadEndCheck.h):
+    // then the read ends there, short.
     std::uint32_t ReadLooped(void* buffer, std::uint32_t count, std::uint32_t blockAlign);
 
     bool m_Loop;

@@ -5,11 +5,14 @@
 
 #include "foundation/log/ErrorLog.h"
 #include "foundation/runtime/MulDiv.h"
+#include "platform/runtime/ThreadEndCheck.h"
 #include "sound/device/DirectSound.h"
 
 namespace {
 
 constexpr std::uint32_t kTurnWaitMs = 50;
+// How often Play looks at its thread's end while the worker fills the buffer first.
+constexpr std::uint32_t kStartLookMs = 20;
 
 std::atomic<bool> g_Stepping {false};
 std::mutex g_SteppedLock;
@@ -108,9 +111,22 @@ bool CStreamSound::Play()
     }
     if (m_Worker.Start() != 0)
         return false;
+    // The first fill can take long (a file of thousands of short links makes a decoder for
+    // each): meanwhile the calling thread's end is looked at, and at an end the worker is
+    // stopped (its reader stops with it) and the stream stays silent.
     std::unique_lock lock(m_StartLock);
-    m_StartSignal.wait(lock, [this] { return m_StartSignalled; });
-    return true;
+    for (;;) {
+        lock.unlock();
+        const bool ended = IsThreadEndAsked();
+        lock.lock();
+        if (ended)
+            break;
+        if (m_StartSignal.wait_for(lock, std::chrono::milliseconds(kStartLookMs), [this] { return m_StartSignalled; }))
+            return true;
+    }
+    lock.unlock();
+    m_Worker.Stop();
+    return false;
 }
 
 bool CStreamSound::Stop()

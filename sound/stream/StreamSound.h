@@ -29,7 +29,9 @@ public:
     CStreamSound& operator=(const CStreamSound&) = delete;
 
     bool Load(const std::string& name, bool loop) override;
-    // Starts from the start position; returns once the worker has filled 7/8 of the buffer.
+    // Starts from the start position; returns once the worker has filled 7/8 of the buffer,
+    // or false when the calling thread's end is asked first (platform/runtime/ThreadEndCheck.h:
+    // the worker is stopped, and the stream is silent).
     bool Play() override;
     // Stops the worker and waits for it; the stream stays loaded.
     bool Stop() override;

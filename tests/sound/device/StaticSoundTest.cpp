@@ -30,7 +30,7 @@ protected:
 
 TEST_F(StaticSoundTest, ALongSoundsDecodeStopsAtTheThreadsEnd)
 {
-    // 1.6 MB of PCM, decoded in two blocks with a look at the end between them (the factory
+    // 1.6 MB of PCM, decoded in two blocks with a look at the end after each (the factory
     // looks once before, when the Ogg reader has found no Ogg file).
     const std::string name = PutIndexWave("long.wav", 400000);
     {
@@ -45,7 +45,7 @@ TEST_F(StaticSoundTest, ALongSoundsDecodeStopsAtTheThreadsEnd)
     CScopedThreadEndCheck never(0);
     CSound sound;
     ASSERT_EQ(sound.Load(name), 0);
-    EXPECT_EQ(never.Looks(), 2);
+    EXPECT_EQ(never.Looks(), 3);
     EXPECT_EQ(sound.GetLength(), 400000 * 1000 / static_cast<int>(kRate));
     // Both blocks are there: the frame at 9,069 ms, 399,942, plays (6,726 as a 16-bit sample).
     ASSERT_EQ(sound.Play(), 0);

@@ -159,6 +159,34 @@ TEST_F(OggChainTest, AChainedFileLoopsThroughARangeAcrossItsLinksAndFromItsStart
     EXPECT_EQ(ReadSamples(plain, 800), join(slice(total - 300, total), slice(0, 500)));
 }
 
+TEST_F(OggChainTest, AReadStopsAtTheThreadsEndBetweenLinksAndLoopsNoMore)
+{
+    // Each link's decoder is made anew as the read comes to it: through thousands of links a
+    // read takes seconds, so it looks at the end before each link, and a looping read does not
+    // start over once the end is asked (nor go round a loop range again).
+    Put("links.ogg", ManyLinkOggChain(200));
+    Put("one.ogg", MakeOggVorbis(1, 8000, 8000));
+    std::vector<std::int16_t> samples(1000);
+    {
+        COggPCMReader reader;
+        ASSERT_TRUE(reader.Open(Name("links.ogg").c_str()));
+        reader.SetLoop(true);
+        CScopedThreadEndCheck check(3);
+        // The frames of three links, then the end.
+        EXPECT_EQ(reader.Read(samples.data(), 1000 * 2), 3u * 2);
+    }
+    {
+        COggPCMReader reader;
+        ASSERT_TRUE(reader.Open(Name("one.ogg").c_str()));
+        reader.SetLoop(true);
+        reader.SetLoopRange(100, 101);
+        CScopedThreadEndCheck check(1);
+        // Up to the loop's end once.
+        EXPECT_EQ(reader.Read(samples.data(), 1000 * 2), 101u * 2);
+        EXPECT_EQ(check.Looks(), 1);
+    }
+}
+
 TEST_F(OggChainTest, WhatAnOpenHoldsFollowsTheFileNotItsNumberOfLinks)
 {
     // 500 links of 2.7 KB: libvorbisfile's open of the chain kept about 16 KB of each link's

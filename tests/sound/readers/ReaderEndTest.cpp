@@ -105,8 +105,9 @@ TEST_F(ReaderEndTest, TheCodecReadersLengthScanStopsBetweenItsPieces)
             EXPECT_EQ(reader.GetPCMLength(), 0u);
             std::uint8_t bytes[64];
             EXPECT_EQ(reader.Read(bytes, sizeof bytes), 0u);
-            if (std::string(file) == "long.mp3")
+            if (std::string(file) == "long.mp3") {
                 EXPECT_EQ(mp3Reads, 2 + endFrom);  // the open's two, then the scan's pieces up to the end
+            }
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include "sound/readers/RawWave.h"
 #include "sound/stream/StreamSound.h"
+#include "support/ScopedThreadEndCheck.h"
 #include "support/ShortDataReaders.h"
 #include "support/SoundTestBase.h"
 
@@ -34,6 +35,31 @@ TEST_F(StreamSoundTest, ALoopRangePlaysSeamlesslyThroughManyRefills)
         ASSERT_EQ(left[i], StreamIndex(frame)) << "output frame " << i;
     }
     EXPECT_TRUE(stream.IsPlay());
+}
+
+TEST_F(StreamSoundTest, PlayOnAWorkerAnswersTheThreadsEndWhileTheFirstFillIsUnderWay)
+{
+    // On a worker of its own, Play waits for the first fill (which can take seconds: a file of
+    // thousands of short links makes a decoder for each) and looks at the waiting thread's end
+    // meanwhile; at an end the worker is stopped and nothing plays. The factory looks once
+    // when Play opens the file again, so the wait's first look is the second.
+    CStreamSound::SetWorkerStepping(false);
+    const std::string name = PutIndexWave("one.wav", 44100);
+    {
+        CStreamSound stream;
+        ASSERT_TRUE(stream.Load(name, true));
+        CScopedThreadEndCheck check(2);
+        EXPECT_FALSE(stream.Play());
+        EXPECT_EQ(check.Looks(), 2);
+        EXPECT_FALSE(stream.IsPlay());
+    }
+    CStreamSound stream;
+    ASSERT_TRUE(stream.Load(name, true));
+    CScopedThreadEndCheck never(0);
+    EXPECT_TRUE(stream.Play());
+    EXPECT_GE(never.Looks(), 2);
+    EXPECT_TRUE(stream.IsPlay());
+    stream.Stop();
 }
 
 TEST_F(StreamSoundTest, ALoopingStreamsPositionWrapsAtTheFilesLength)

@@ -211,7 +211,7 @@ TEST_F(OggChainTest, WhatAnOpenHoldsFollowsTheFileNotItsNumberOfLinks)
         peak = std::max(peak, HeapBytesInUse());
     }
     SetThreadEndCheck(std::move(previous));
-    EXPECT_LT(peak - before, 2 * file.size() + (std::size_t {2} << 20)) << file.size() << " " << peak - before;
+    EXPECT_LT(peak - before, 2 * file.size() + (std::size_t {2} << 20)) << "file " << file.size() << " bytes";
 }
 
 TEST_F(OggChainTest, TheOpenStopsAtTheThreadsEndWhileItWalksThePagesOrCountsTheLinks)

@@ -56,13 +56,12 @@ private:
     struct Link {
         std::uint64_t begin = 0;   // offset of its first page in the image
         std::uint64_t end = 0;     // offset of the next link's first page (or the image's end)
-        std::int64_t frames = 0;   // its length (0 for a link that does not decode)
+        std::int64_t frames = 0;   // its length
         std::int64_t first = 0;    // frames of all links before it
         double seconds = 0;        // its length in seconds (at its own rate)
         double secondsBefore = 0;  // seconds of all links before it
         long rate = 0;
         int channels = 0;
-        bool decodes = false;      // libvorbisfile opens it
     };
 
     // Opens the decoder of a link into m_Vorbis (closing the one there); false when it fails.

@@ -17,15 +17,14 @@
 
 namespace {
 
-// libvorbisfile's own open of the whole file in memory: what the reader handed out before it
-// opened links one at a time.
+// libvorbisfile's own open of the whole file in memory, from its first frame: what the reader
+// handed out before it opened links one at a time, once a stream had set its position (the open
+// alone leaves the position in a later link; the reader now starts at the first).
 class CWholeChain {
 public:
     explicit CWholeChain(const std::string& file) : m_File(file)
     {
         const ov_callbacks callbacks = {Read, Seek, nullptr, Tell};
-        // At the first frame, as a stream starts: libvorbisfile's open of a chain leaves its
-        // position in a later link.
         m_Open = ov_open_callbacks(this, &m_Vorbis, nullptr, 0, callbacks) == 0 && ov_pcm_seek(&m_Vorbis, 0) == 0;
     }
     ~CWholeChain() { ov_clear(&m_Vorbis); }

@@ -4,7 +4,8 @@
 // once with its files written, and no reader reads the file after it; meanwhile the window
 // answers. The window's ways run in process, the disk slowed on a fake clock; the signals go to
 // the player as a child process, its disk slowed for real by a preloaded library
-// (tests/support/SlowDisk.c). The code before this waited 15 s to minutes in these cases.
+// (tests/support/SlowDisk.c). Before, the MP3 was read and scanned whole after a quit (30 s
+// here), and libvorbisfile's open of the chain, which kept every link's setup, ran to its end.
 #include "core/program/InProcessGame.h"
 #include "core/program/PlayerProcess.h"
 #include "foundation/log/ErrorLog.h"
@@ -186,13 +187,13 @@ double Seconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// How long a quit may take to end the play, with room for a sanitized build on busy cores; the
-// code before this took 15 s and more in each case below.
+// How long a quit may take to end the play, with room for a sanitized build on busy cores.
 constexpr int kAnswerBoundSeconds = 5;
 
 struct CSlowPlay {
     bool quitSent = false;
     std::optional<int> status;  // none when the play had not ended within the bound
+    long peakKiB = 0;           // the play's peak resident memory
     int readsAtTheQuit = 0;
     int reads = 0;              // of the music, at the end
     std::string settings;
@@ -225,7 +226,8 @@ CSlowPlay PlayFromASlowDisk(const std::string& file, const std::string& bytes, i
     run.environment["QLS_SLOW_DISK_MS"] = std::to_string(delayMs);
     run.environment["QLS_SLOW_DISK_FROM"] = std::to_string(1 << 20);
     run.environment["QLS_SLOW_DISK_LOG"] = log;
-    run.environment["ASAN_OPTIONS"] = "verify_asan_link_order=0:detect_leaks=0";
+    // No quarantine of freed blocks: the peak is what the play held.
+    run.environment["ASAN_OPTIONS"] = "verify_asan_link_order=0:detect_leaks=0:quarantine_size_mb=0";
     CSlowPlay played;
     const pid_t pid = StartPlayer(MakePlayFolder(folder, folder.Host("game"), "T"), folder.Host(), run);
     if (pid <= 0)
@@ -243,7 +245,9 @@ CSlowPlay PlayFromASlowDisk(const std::string& file, const std::string& bytes, i
     }
     played.readsAtTheQuit = reads();
     ::kill(pid, signal);
-    played.status = WaitChild(pid, kAnswerBoundSeconds);
+    rusage usage {};
+    played.status = WaitChild(pid, kAnswerBoundSeconds, &usage);
+    played.peakKiB = usage.ru_maxrss;
     played.reads = reads();
     played.settings = folder.Read("T.INI");
     played.output = folder.Read("output.txt");
@@ -275,24 +279,26 @@ TEST(SoundQuitTest, AQuitSignalWhileAnMp3IsReadFromASlowDiskEndsThePlayAtOnce)
 
 TEST(SoundQuitTest, AQuitSignalWhileAChainedOggIsOpenedOrFirstReadEndsThePlayAtOnce)
 {
-    const struct {
-        const char* what;
-        int links;
-        std::function<bool(int, double)> quitWhen;
-    } cases[] = {
-        // 5,000 links (13 MB): the signal comes as the file is read, and finds the open
-        // counting the links. libvorbisfile's own open read and kept every link's setup.
-        {"while its links are counted", 5000, [](int, double) { return true; }},
-        // 400 links (1 MB) open at once, but the first buffer of the looping music goes through
-        // 28,000 of them, each with a new decoder (a minute of this build): the signal comes
-        // once both opens (the load's and the play's) have read the file, and finds the fill.
-        {"while its first buffer fills", 400, [](int reads, double since) { return reads >= 2 && since > 1.5; }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const CSlowPlay played = PlayFromASlowDisk("Chain.ogg", ManyLinkOggChain(c.links), 1, SIGTERM, c.quitWhen);
-        ExpectAnAnsweredQuit(played);
+    // 400 links (1 MB) open at once, but the first buffer of the looping music goes through
+    // 28,000 of them, each with a new decoder (18 s of this build): the signal comes once both
+    // opens (the load's and the play's) have read the file, and finds the fill.
+    const std::string small = ManyLinkOggChain(400);
+    const CSlowPlay filling = PlayFromASlowDisk("Chain.ogg", small, 1, SIGTERM,
+                                                [](int reads, double since) { return reads >= 2 && since > 1.5; });
+    {
+        SCOPED_TRACE("while its first buffer fills");
+        ExpectAnAnsweredQuit(filling);
     }
+    // 12,000 links (32 MB): the signal comes just after the file was read, and finds the open
+    // counting the links. libvorbisfile's own open could not be stopped and kept every link's
+    // setup, 8 times the file; this open holds the file's image and a decoder at a time.
+    const std::string large = ManyLinkOggChain(12000);
+    const CSlowPlay counting = PlayFromASlowDisk("Chain.ogg", large, 1, SIGTERM,
+                                                 [](int, double since) { return since > 0.3; });
+    SCOPED_TRACE("while its links are counted");
+    ExpectAnAnsweredQuit(counting);
+    const long boundKiB = filling.peakKiB + static_cast<long>(2 * (large.size() - small.size()) / 1024) + 32 * 1024;
+    EXPECT_LT(counting.peakKiB, boundKiB) << "the play with the small chain: " << filling.peakKiB << " KiB";
 }
 
 }  // namespace

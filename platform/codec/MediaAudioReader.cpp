@@ -237,17 +237,27 @@ std::uint64_t MediaAudioReader::LengthFrames() const
 
 std::uint32_t MediaAudioReader::Read(void* dest, std::uint32_t count)
 {
-    if (m_Lost)
-        return 0;
-    const std::optional<std::uint32_t> done = RunMediaStep(m_State, [count](State& s) { return s.ReadStep(count); });
-    if (!done) {
-        m_Lost = true;
-        return 0;
+    // In steps of at most kStepBytes: a sound read whole (an effect) is copied out a piece at a
+    // time rather than held twice.
+    constexpr std::uint32_t kStepBytes = 1u << 20;
+    const std::uint32_t align = m_Format.nBlockAlign;
+    count = count / align * align;
+    std::uint32_t done = 0;
+    while (done < count && !m_Lost) {
+        const std::uint32_t asked = std::min(count - done, kStepBytes / align * align);
+        const std::optional<std::uint32_t> got = RunMediaStep(m_State, [asked](State& s) { return s.ReadStep(asked); });
+        if (!got) {
+            m_Lost = true;
+            break;
+        }
+        if (*got > 0)
+            std::memcpy(static_cast<std::uint8_t*>(dest) + done, m_State->taken.data(), *got);
+        done += *got;
+        if (*got < asked)
+            break;
     }
-    if (*done > 0)
-        std::memcpy(dest, m_State->taken.data(), *done);
-    m_Position += *done / m_Format.nBlockAlign;
-    return *done;
+    m_Position += done / align;
+    return done;
 }
 
 bool MediaAudioReader::SeekFrame(std::uint64_t frame)

@@ -235,7 +235,7 @@ TEST(MediaInput, ALibraryThatComputesWithoutCallingBackIsGivenUp)
     SetMediaReadHook([&](std::size_t) {
         if (++reads == 2) {
             const double start = Seconds();
-            while (!IsThreadEndAsked() && Seconds() - start < 20.0) {
+            while (!IsThreadEndAsked() && Seconds() - start < 5.0) {
             }
             stopped = IsThreadEndAsked();
         }
@@ -250,18 +250,21 @@ TEST(MediaInput, ALibraryThatComputesWithoutCallingBackIsGivenUp)
 
 TEST(MediaInput, OnAMachineTenTimesSlowerWhatDeliversPlaysToItsEndAndATailOfNothingIsCut)
 {
-    ASSERT_TRUE(HaveFfmpeg()) << FfmpegMissing();
     CTempFolder folder;
     ASSERT_TRUE(WriteClip(folder, "clip.mkv"));
     ASSERT_TRUE(WriteClip(folder, "long.mkv"));
     // A clip followed by 4 GiB of nothing (zeros, no disk): the demuxer looks for its next
     // piece through all of them, a byte at a time, minutes of the thread's time.
     std::filesystem::resize_file(folder.Host("long.mkv"), std::uintmax_t {4} << 30);
-    // A minute of six channels at 96 kHz, read whole in one call as a sound effect is: a
-    // quarter of a second of decoding here, seconds there.
-    ASSERT_TRUE(RunFfmpeg(folder.Host(), {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=96000:duration=60",
-                                         "-ac", "6", "-c:a", "flac", "long.flac"}))
-        << folder.Read("ffmpeg.txt");
+    // An hour of GSM 06.10 at 8 kHz: 180,000 frames of 33 bytes, each a packet. The open counts
+    // them in one step, a third of a second here, seconds there.
+    std::string frame(33, '\0');
+    frame[0] = '\xD0';
+    std::string hour;
+    hour.reserve(180000 * frame.size());
+    for (int i = 0; i < 180000; ++i)
+        hour += frame;
+    folder.Write("long.gsm", hour);
     const CSlowMachine slow(10);
     // Reads fail past 256 MB: the broken reader would read all of the nothing.
     CReadCounter reads(std::uint64_t {256} << 20);
@@ -278,11 +281,16 @@ TEST(MediaInput, OnAMachineTenTimesSlowerWhatDeliversPlaysToItsEndAndATailOfNoth
     EXPECT_EQ(frames, 25);
     EXPECT_GE(sound->QueuedUntilMs(), 900);
 
-    auto flac = MediaAudioReader::Open(folder.Engine("long.flac"));
-    ASSERT_TRUE(flac);
-    EXPECT_EQ(flac->LengthFrames(), 60u * 96000);
-    std::vector<std::uint8_t> whole(static_cast<std::size_t>(flac->LengthFrames() * flac->Format().nBlockAlign));
-    EXPECT_EQ(flac->Read(whole.data(), static_cast<std::uint32_t>(whole.size())), whole.size());
+    auto gsm = MediaAudioReader::Open(folder.Engine("long.gsm"));
+    ASSERT_TRUE(gsm);
+    EXPECT_EQ(gsm->LengthFrames(), 3600u * 8000);
+    // Its first second, and its last one to the end.
+    std::vector<std::uint8_t> second(8000 * 2);
+    EXPECT_EQ(gsm->Read(second.data(), 16000), 16000u);
+    ASSERT_TRUE(gsm->SeekFrame(3599u * 8000));
+    EXPECT_EQ(gsm->Read(second.data(), 16000), 16000u);
+    EXPECT_EQ(gsm->Read(second.data(), 16000), 0u);
+    EXPECT_EQ(gsm->PositionFrames(), 3600u * 8000);
 
     // The tail of nothing: the sound's count of its length stops there and keeps the second
     // it found, which plays; the movie plays its frames and ends there.
@@ -309,15 +317,17 @@ TEST(MediaInput, AProbeOfRandomBytesReadsABoundedAmount)
     std::mt19937 random(7);
     for (char& byte : bytes)
         byte = static_cast<char>(random());
-    for (const char* name : {"noise.mpg", "noise.wav", "noise.bin"})
-        folder.Write(name, bytes);
-    for (const char* name : {"noise.mpg", "noise.wav", "noise.bin"}) {
+    // As MP3 (taken by its suffix, the last resort) the stream information is looked for through
+    // the packets that chance makes of the bytes: the probe's 5 MB of them, then it gives up.
+    for (const char* name : {"noise.mp3", "noise.mpg", "noise.wav"}) {
         SCOPED_TRACE(name);
+        folder.Write(name, bytes);
         CReadCounter reads;
         MovieStream::Open(folder.Engine(name));
         MediaAudioReader::Open(folder.Engine(name));
-        // Two opens, each a probe of at most 5 MB and the streams' first packets.
-        EXPECT_LT(reads.m_Bytes, std::uint64_t {24} << 20);
+        // Two opens, each a look at the format in at most 1 MB and a probe of at most 5 MB.
+        EXPECT_LT(reads.m_Bytes, std::uint64_t {16} << 20);
+        std::filesystem::remove(folder.Host(name));
     }
 }
 
@@ -361,13 +371,13 @@ std::string Cover(std::size_t padding)
 
 TEST(MediaInput, LeadingId3FramesAreSteppedOverAndTheCoverKept)
 {
-    // An MP3 (whose own tag follows ours) behind a tag with a title, 12 MB of private data and a
+    // An MP3 (whose own tag follows ours) behind a tag with a title, 6 MB of private data and a
     // cover. The library once read the private frame whole and wrote each of its bytes out as
     // text: four times its size, a byte at a time.
     std::ifstream in(std::string(QLS_TEST_FIXTURES) + "/tone.mp3", std::ios::binary);
     const std::string mp3((std::istreambuf_iterator<char>(in)), {});
     ASSERT_FALSE(mp3.empty());
-    const std::string privateData = std::string("owner\0", 6) + std::string(12u << 20, '\x01');
+    const std::string privateData = std::string("owner\0", 6) + std::string(6u << 20, '\x01');
     const std::string title = std::string("\0", 1) + "A title";
     const struct {
         const char* what;
@@ -389,8 +399,8 @@ TEST(MediaInput, LeadingId3FramesAreSteppedOverAndTheCoverKept)
         ASSERT_TRUE(sound);
         std::vector<std::uint8_t> samples(4096);
         EXPECT_GT(sound->Read(samples.data(), 4096), 0u);
-        // The probe's 5 MB of the tag, then a step over it to the sound.
-        EXPECT_LT(reads.m_Bytes, std::uint64_t {8} << 20);
+        // The format's look at the start of the tag, then a step over it to the sound.
+        EXPECT_LT(reads.m_Bytes, std::uint64_t {3} << 20);
         auto movie = MovieStream::Open(folder.Engine("tagged.mp3"));
         EXPECT_EQ(movie != nullptr, c.coverShown);
         if (movie) {

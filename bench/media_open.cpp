@@ -11,7 +11,10 @@
 // opened (for the heavy files: whether all of it played).
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -112,19 +115,28 @@ bool PlayMovie(const std::string& name)
     return true;
 }
 
-// Every frame, with the sound track kept half a second ahead, as the movie player asks; true
-// when all of them came.
+// Every frame, with the sound track kept half a second ahead of the time played (the wall
+// clock's, as the movie player's sound plays on while pictures decode slower than they show);
+// true when all of them came.
 bool PlayMovieWithSound(const std::string& name, int frames)
 {
     auto movie = MovieStream::Open(name);
     if (!movie || !movie->GetSound(44100))
         return false;
+    const auto nowMs = [] {
+        timespec now {};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return std::int64_t {now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+    };
+    const std::int64_t started = nowMs();
+    const auto playedMs = [&] { return nowMs() - started; };
     int shown = 0;
     movie->FillSound(500);
     while (movie->NextFrame()) {
-        movie->FillSound(movie->FrameTimeMs() + 500);
+        movie->FillSound(playedMs() + 500);
         ++shown;
     }
+    std::fprintf(stderr, "%s: %d of %d frames\n", name.c_str(), shown, frames);
     return shown == frames;
 }
 

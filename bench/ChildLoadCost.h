@@ -28,10 +28,10 @@ inline std::uint64_t StatusKiB(const char* field)
     return 0;
 }
 
-inline double ThreadSeconds()
+inline double ThreadSeconds(clockid_t clock = CLOCK_THREAD_CPUTIME_ID)
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
@@ -44,8 +44,10 @@ struct LoadCost {
 };
 
 // prepare runs in the child before the measure (what a running game already holds) and gives the
-// load, which is measured.
-inline LoadCost MeasureLoadInChild(const std::function<std::function<bool()>()>& prepare)
+// load, which is measured on the clock (the thread's CPU time; the process's for a load that
+// works on threads of its own).
+inline LoadCost MeasureLoadInChild(const std::function<std::function<bool()>()>& prepare,
+                                   clockid_t clock = CLOCK_THREAD_CPUTIME_ID)
 {
     using namespace bench_child;
     int pipeEnds[2];
@@ -58,9 +60,9 @@ inline LoadCost MeasureLoadInChild(const std::function<std::function<bool()>()>&
         std::ofstream("/proc/self/clear_refs") << "5";   // the peak starts again from here
         const std::uint64_t before = StatusKiB("VmRSS:");
         LoadCost cost;
-        const double start = ThreadSeconds();
+        const double start = ThreadSeconds(clock);
         cost.accepted = load() ? 1 : 0;
-        cost.seconds = ThreadSeconds() - start;
+        cost.seconds = ThreadSeconds(clock) - start;
         cost.peakBytes = static_cast<double>(StatusKiB("VmHWM:") - before) * 1024;
         if (::write(pipeEnds[1], &cost, sizeof cost) != sizeof cost)
             ::_exit(1);
@@ -81,12 +83,12 @@ inline LoadCost MeasureLoadInChild(const std::function<std::function<bool()>()>&
 // peak over the file's size (peak_per_file, when there is a file), and whether the last load took
 // the file.
 inline LoadCost ReportLoadInChild(benchmark::State& state, const std::function<std::function<bool()>()>& prepare,
-                                  double fileBytes = 0)
+                                  double fileBytes = 0, clockid_t clock = CLOCK_THREAD_CPUTIME_ID)
 {
     LoadCost last;
     double peak = 0;
     for (auto _ : state) {
-        last = MeasureLoadInChild(prepare);
+        last = MeasureLoadInChild(prepare, clock);
         state.SetIterationTime(last.seconds);
         peak = std::max(peak, last.peakBytes);
     }

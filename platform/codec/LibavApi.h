@@ -8,6 +8,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/avstring.h>
 #include <libavutil/frame.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
@@ -18,7 +19,7 @@ extern "C" {
 
 #define QLS_LIBAV_FUNCTIONS(X)                                                                      \
     X(av_log_set_level) X(av_rescale_q) X(av_malloc) X(av_mallocz) X(av_free) X(av_freep)          \
-    X(av_dict_set) X(av_dict_free)                                                                 \
+    X(av_dict_set) X(av_dict_free) X(av_match_list)                                                \
     X(av_frame_alloc) X(av_frame_free) X(av_frame_unref) X(av_frame_get_buffer)                    \
     X(av_frame_make_writable) X(av_channel_layout_default) X(av_channel_layout_copy)               \
     X(av_channel_layout_uninit) X(av_channel_layout_check)                                         \
@@ -33,7 +34,7 @@ extern "C" {
     X(avformat_close_input) X(avio_alloc_context) X(avio_context_free)                             \
     X(avformat_alloc_output_context2) X(avformat_free_context) X(avformat_new_stream)              \
     X(avformat_write_header) X(avformat_seek_file) X(avformat_get_riff_audio_tags)                 \
-    X(av_find_best_stream) X(av_read_frame) X(av_seek_frame) X(av_codec_get_id)                    \
+    X(av_find_best_stream) X(av_read_frame) X(av_seek_frame) X(av_codec_get_id) X(av_demuxer_iterate) \
     X(av_interleaved_write_frame) X(av_write_trailer) X(avio_open) X(avio_closep)                  \
     X(swr_alloc_set_opts2) X(swr_init) X(swr_free) X(swr_convert) X(swr_get_out_samples)           \
     X(sws_getContext) X(sws_getCachedContext) X(sws_scale) X(sws_freeContext)

@@ -1,6 +1,7 @@
 #include "platform/codec/MediaAudioReader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/codec/MediaOpen.h"
@@ -10,7 +11,6 @@
 struct MediaAudioReader::State : MediaDecoder {
     WAVEFORMATEX output {};
     std::uint64_t length = 0;     // frames
-    std::uint64_t position = 0;   // frames handed out
     // Where each packet of the stream lies and the frame it starts at, from the scan; empty
     // when some packet had no duration (seeks then decode from the start).
     struct PacketMark {
@@ -24,6 +24,7 @@ struct MediaAudioReader::State : MediaDecoder {
     bool draining = false;        // the demuxer has ended; the decoder is being flushed
     bool ended = false;
     std::unique_ptr<S16FrameSink> sink;
+    std::vector<std::uint8_t> taken;  // what a read's step decoded, for its caller to copy
 
     std::uint64_t ToFrames(std::int64_t streamTime) const
     {
@@ -35,7 +36,7 @@ struct MediaAudioReader::State : MediaDecoder {
     bool Receive()
     {
         for (;;) {
-            const int got = Libav().avcodec_receive_frame(codec, frame);
+            const int got = ReceiveFrame(codec, frame);
             if (got == AVERROR(EAGAIN))
                 return true;
             if (got == AVERROR_EOF) {
@@ -82,17 +83,17 @@ struct MediaAudioReader::State : MediaDecoder {
                     ended = true;
                 continue;
             }
-            const int read = Libav().av_read_frame(format, packet);
-            if (read < 0) {
+            if (ReadPacket() < 0) {
+                // The end, or a step that stopped: what the decoder holds comes out.
                 draining = true;
-                Libav().avcodec_send_packet(codec, nullptr);
+                SendPacket(codec, nullptr);
                 continue;
             }
             if (packet->stream_index != stream) {
                 Libav().av_packet_unref(packet);
                 continue;
             }
-            Libav().avcodec_send_packet(codec, packet);  // a packet the decoder refuses is skipped
+            SendPacket(codec, packet);  // a packet the decoder refuses is skipped
             Libav().av_packet_unref(packet);
             if (!Receive())
                 ended = true;
@@ -100,12 +101,13 @@ struct MediaAudioReader::State : MediaDecoder {
     }
 
     // Counts the stream's frames from its packets' durations and notes where each packet
-    // starts. Without durations, the frames are counted by decoding the whole stream.
+    // starts. Without durations, the frames are counted by decoding the whole stream. A scan
+    // that stops (a step without delivery, as through a tail of nothing) counts what it found.
     std::uint64_t ScanLength()
     {
         std::int64_t total = 0;
         bool timed = true;
-        while (Libav().av_read_frame(format, packet) >= 0) {
+        while (ReadPacket() >= 0) {
             if (packet->stream_index == stream) {
                 index.push_back({packet->pos, ToFrames(total)});
                 if (packet->duration > 0)
@@ -118,6 +120,7 @@ struct MediaAudioReader::State : MediaDecoder {
         if (timed)
             return ToFrames(total);
         index.clear();
+        NextStep();
         if (!Rewind(0))
             return 0;
         std::uint64_t frames = 0;
@@ -162,8 +165,11 @@ struct MediaAudioReader::State : MediaDecoder {
                 moved = true;
             }
         }
+        // A demuxer that cannot seek by time (APM, SMPTE 302M, G.723.1, Westwood audio) goes back
+        // to the byte where its packets start.
         if (!moved && Libav().av_seek_frame(format, stream, startTime, AVSEEK_FLAG_BACKWARD) < 0 &&
-            Libav().avformat_seek_file(format, stream, INT64_MIN, startTime, startTime, 0) < 0)
+            Libav().avformat_seek_file(format, stream, INT64_MIN, startTime, startTime, 0) < 0 &&
+            (input->DataStart() < 0 || Libav().av_seek_frame(format, stream, input->DataStart(), AVSEEK_FLAG_BYTE) < 0))
             return false;
         Libav().avcodec_flush_buffers(codec);
         sink->Clear();
@@ -172,58 +178,102 @@ struct MediaAudioReader::State : MediaDecoder {
         alignTo = target;
         alignCursor = from;
         aligning = target > from;
-        position = target;
         return true;
+    }
+
+    // The open's step: the stream, its decoder, and its length, each scan bounded on its own.
+    bool OpenAndScan()
+    {
+        if (!Open(AVMEDIA_TYPE_AUDIO))
+            return false;
+        const int rate = codec->sample_rate;
+        const int channels = codec->ch_layout.nb_channels;
+        if (rate < static_cast<int>(kMinBufferFrequency) || rate > static_cast<int>(kMaxBufferFrequency) || channels <= 0)
+            return false;
+        output = MakePcm16Format(static_cast<std::uint16_t>(std::min(channels, 2)), static_cast<std::uint32_t>(rate));
+        sink = std::make_unique<S16FrameSink>(output.nChannels, rate);
+        NextStep();
+        length = ScanLength();
+        NextStep();
+        return Rewind(0) && !Stopped();
+    }
+
+    // A read's step: decodes up to count bytes into the state's own buffer (a step left
+    // running never writes into its caller's).
+    std::uint32_t ReadStep(std::uint32_t count)
+    {
+        taken.resize(count);
+        return Take(taken.data(), count);
     }
 };
 
-MediaAudioReader::MediaAudioReader(std::unique_ptr<State> state) : m_State(std::move(state)) {}
+MediaAudioReader::MediaAudioReader(std::shared_ptr<State> state)
+    : m_State(std::move(state)), m_Format(m_State->output), m_Length(m_State->length)
+{
+}
 
 MediaAudioReader::~MediaAudioReader() = default;
 
 std::unique_ptr<MediaAudioReader> MediaAudioReader::Open(std::string_view enginePath)
 {
-    auto s = std::make_unique<State>();
-    if (!s->Open(enginePath, AVMEDIA_TYPE_AUDIO))
+    auto state = std::make_shared<State>();
+    if (!state->Prepare(enginePath))
         return nullptr;
-    const int rate = s->codec->sample_rate;
-    const int channels = s->codec->ch_layout.nb_channels;
-    if (rate < static_cast<int>(kMinBufferFrequency) || rate > static_cast<int>(kMaxBufferFrequency) || channels <= 0)
+    const std::optional<bool> opened = RunMediaStep(state, [](State& s) { return s.OpenAndScan(); });
+    if (!opened || !*opened)
         return nullptr;
-    s->output = MakePcm16Format(static_cast<std::uint16_t>(std::min(channels, 2)), static_cast<std::uint32_t>(rate));
-    s->sink = std::make_unique<S16FrameSink>(s->output.nChannels, rate);
-    s->length = s->ScanLength();
-    // Still the open's step: a scan it cut short (or a quit) leaves no length to go by.
-    if (!s->Rewind(0) || s->Stopped())
-        return nullptr;
-    return std::unique_ptr<MediaAudioReader>(new MediaAudioReader(std::move(s)));
+    return std::unique_ptr<MediaAudioReader>(new MediaAudioReader(std::move(state)));
 }
 
 const WAVEFORMATEX& MediaAudioReader::Format() const
 {
-    return m_State->output;
+    return m_Format;
 }
 
 std::uint64_t MediaAudioReader::LengthFrames() const
 {
-    return m_State->length;
+    return m_Length;
 }
 
 std::uint32_t MediaAudioReader::Read(void* dest, std::uint32_t count)
 {
-    m_State->BeginStep();
-    const std::uint32_t done = m_State->Take(dest, count);
-    m_State->position += done / m_State->output.nBlockAlign;
+    // In steps of at most kStepBytes: a sound read whole (an effect) is copied out a piece at a
+    // time rather than held twice.
+    constexpr std::uint32_t kStepBytes = 1u << 20;
+    const std::uint32_t align = m_Format.nBlockAlign;
+    count = count / align * align;
+    std::uint32_t done = 0;
+    while (done < count && !m_Lost) {
+        const std::uint32_t asked = std::min(count - done, kStepBytes / align * align);
+        const std::optional<std::uint32_t> got = RunMediaStep(m_State, [asked](State& s) { return s.ReadStep(asked); });
+        if (!got) {
+            m_Lost = true;
+            break;
+        }
+        if (*got > 0)
+            std::memcpy(static_cast<std::uint8_t*>(dest) + done, m_State->taken.data(), *got);
+        done += *got;
+        if (*got < asked)
+            break;
+    }
+    m_Position += done / align;
     return done;
 }
 
 bool MediaAudioReader::SeekFrame(std::uint64_t frame)
 {
-    m_State->BeginStep();
-    return m_State->Rewind(frame);
+    if (m_Lost)
+        return false;
+    const std::optional<bool> moved = RunMediaStep(m_State, [frame](State& s) { return s.Rewind(frame); });
+    if (!moved)
+        m_Lost = true;
+    if (!moved || !*moved)
+        return false;
+    m_Position = frame;
+    return true;
 }
 
 std::uint64_t MediaAudioReader::PositionFrames() const
 {
-    return m_State->position;
+    return m_Position;
 }

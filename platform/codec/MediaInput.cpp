@@ -1,7 +1,5 @@
 #include "platform/codec/MediaInput.h"
 
-#include <time.h>
-
 #include <cstdio>
 #include <string>
 
@@ -18,13 +16,21 @@ constexpr int kBufferBytes = 32 * 1024;
 constexpr const char* kProbeBytes = "5000000";
 constexpr const char* kAnalyzeMicroseconds = "5000000";
 
-std::function<bool()> g_ReadHook;
+std::function<bool(std::size_t)> g_ReadHook;
 
-std::int64_t ThreadCpuNs()
+std::string MakeAdmittedFormats()
 {
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::int64_t {now.tv_sec} * 1000000000 + now.tv_nsec;
+    std::string admitted;
+    void* at = nullptr;
+    while (const AVInputFormat* format = Libav().av_demuxer_iterate(&at)) {
+        // A demuxer without a file opens names of its own (an image sequence, a network stream).
+        if ((format->flags & AVFMT_NOFILE) || Libav().av_match_list(format->name, MediaInput::kFurtherNameFormats, ',') > 0)
+            continue;
+        if (!admitted.empty())
+            admitted += ',';
+        admitted += format->name;
+    }
+    return admitted;
 }
 
 }  // namespace
@@ -35,11 +41,13 @@ struct MediaInput::Callbacks {
         auto* input = static_cast<MediaInput*>(opaque);
         if (input->ShouldStop())
             return AVERROR_EXIT;
-        if (g_ReadHook && !g_ReadHook())
+        if (g_ReadHook && !g_ReadHook(static_cast<std::size_t>(size)))
             return AVERROR(EIO);
+        const std::uint64_t at = input->m_File->Tell();
         const std::int64_t got = input->m_File->Read(buffer, static_cast<std::size_t>(size));
         if (got < 0)
             return AVERROR(EIO);
+        input->m_Tags.Apply(at, buffer, static_cast<std::size_t>(got));
         return got == 0 ? AVERROR_EOF : static_cast<int>(got);
     }
 
@@ -66,8 +74,18 @@ struct MediaInput::Callbacks {
         return file.Seek(static_cast<std::uint64_t>(target)) ? target : AVERROR(EIO);
     }
 
-    // libavformat asks between steps of its own (packets of the probe, retries).
-    static int Interrupt(void* opaque) { return static_cast<MediaInput*>(opaque)->ShouldStop() ? 1 : 0; }
+    // libavformat asks here before each packet of the probe: one that moved on through the file
+    // was delivered.
+    static int Interrupt(void* opaque)
+    {
+        auto* input = static_cast<MediaInput*>(opaque);
+        const std::int64_t at = input->Position();
+        if (at > input->m_DeliveredAt) {
+            input->m_DeliveredAt = at;
+            input->m_Watch.Delivered();
+        }
+        return input->ShouldStop() ? 1 : 0;
+    }
 
     // A format that reads further names asks here: none is ever opened.
     static int RefuseFurtherName(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**)
@@ -76,47 +94,65 @@ struct MediaInput::Callbacks {
     }
 };
 
-std::unique_ptr<MediaInput> MediaInput::Open(std::string_view enginePath)
+const std::string& MediaInput::AdmittedFormats()
 {
-    std::string host;
-    if (enginePath.empty() || !EngineToHostPath(enginePath, host) || host.empty())
-        return nullptr;
+    static const std::string admitted = LoadLibav() ? MakeAdmittedFormats() : std::string();
+    return admitted;
+}
+
+std::unique_ptr<MediaInput> MediaInput::Prepare(std::string_view enginePath)
+{
     std::unique_ptr<MediaInput> input(new MediaInput);
-    input->m_File = HostFile::OpenRead(enginePath);
-    if (!input->m_File || !LoadLibav())
+    if (enginePath.empty() || !EngineToHostPath(enginePath, input->m_HostName) || input->m_HostName.empty())
         return nullptr;
+    input->m_File = HostFile::OpenRead(enginePath);
+    if (!input->m_File || !LoadLibav() || AdmittedFormats().empty())
+        return nullptr;
+    return input;
+}
+
+bool MediaInput::ReadShownAt(std::uint64_t offset, void* dest, std::size_t count)
+{
+    return !ShouldStop() && m_File->Seek(offset) && m_File->ReadExact(dest, count);
+}
+
+bool MediaInput::Open()
+{
+    const auto readAt = [this](std::uint64_t offset, void* dest, std::size_t count) {
+        return ReadShownAt(offset, dest, count);
+    };
+    if (!m_Tags.Scan(readAt, [this] { return ShouldStop(); }) || !m_File->Seek(0))
+        return false;
     const LibavApi& av = Libav();
     auto* buffer = static_cast<std::uint8_t*>(av.av_malloc(kBufferBytes));
     if (!buffer)
-        return nullptr;
-    input->m_Io = av.avio_alloc_context(buffer, kBufferBytes, 0, input.get(), &Callbacks::Read, nullptr,
-                                        &Callbacks::Seek);
-    if (!input->m_Io) {
+        return false;
+    m_Io = av.avio_alloc_context(buffer, kBufferBytes, 0, this, &Callbacks::Read, nullptr, &Callbacks::Seek);
+    if (!m_Io) {
         av.av_free(buffer);
-        return nullptr;
+        return false;
     }
     AVFormatContext* format = av.avformat_alloc_context();
     if (!format)
-        return nullptr;
-    format->pb = input->m_Io;
-    format->interrupt_callback = {&Callbacks::Interrupt, input.get()};
+        return false;
+    format->pb = m_Io;
+    format->interrupt_callback = {&Callbacks::Interrupt, this};
     format->io_open = &Callbacks::RefuseFurtherName;
     AVDictionary* options = nullptr;
-    av.av_dict_set(&options, "format_whitelist", kMediaFormats, 0);
+    av.av_dict_set(&options, "format_whitelist", AdmittedFormats().c_str(), 0);
     // No protocol: the bytes come through the callbacks above.
     av.av_dict_set(&options, "protocol_whitelist", "", 0);
     av.av_dict_set(&options, "probesize", kProbeBytes, 0);
     av.av_dict_set(&options, "analyzeduration", kAnalyzeMicroseconds, 0);
-    input->BeginStep(kOpenAllowanceMs);
     // The name only hints at the format (its suffix); on failure the context is freed.
-    const int opened = av.avformat_open_input(&format, host.c_str(), nullptr, &options);
+    const int opened = av.avformat_open_input(&format, m_HostName.c_str(), nullptr, &options);
     av.av_dict_free(&options);
     if (opened < 0)
-        return nullptr;
-    input->m_Format = format;
-    if (av.avformat_find_stream_info(format, nullptr) < 0 || input->Stopped())
-        return nullptr;
-    return input;
+        return false;
+    m_Format = format;
+    m_DataStart = Position();
+    // A probe cut short (by a tail of nothing after the last packet) keeps what it found.
+    return av.avformat_find_stream_info(format, nullptr) >= 0;
 }
 
 MediaInput::~MediaInput()
@@ -130,24 +166,43 @@ MediaInput::~MediaInput()
     Libav().avio_context_free(&m_Io);
 }
 
-void MediaInput::BeginStep(std::uint32_t allowanceMs)
+std::int64_t MediaInput::Position() const
 {
-    m_DeadlineNs = ThreadCpuNs() + std::int64_t {allowanceMs} * 1000000;
-    m_Asked = false;
+    return m_Io->pos - (m_Io->buf_end - m_Io->buf_ptr);
+}
+
+void MediaInput::BeginStep()
+{
+    m_Watch.Begin();
+    if (m_Stopped && m_Io) {
+        // The stop read as an error to the library: the file reads on from where it stood.
+        m_Io->eof_reached = 0;
+        m_Io->error = 0;
+    }
+    m_Stopped = false;
+}
+
+void MediaInput::EndStep()
+{
+    m_Watch.End();
 }
 
 bool MediaInput::ShouldStop()
 {
-    if (Stopped())
-        return true;
-    if (ThreadCpuNs() >= m_DeadlineNs)
-        m_Spent = true;
-    else
-        m_Asked = IsThreadEndAsked();
-    return Stopped();
+    if (!m_Stopped)
+        m_Stopped = IsThreadEndAsked() || m_Watch.Cut();
+    return m_Stopped;
 }
 
-void SetMediaReadHook(std::function<bool()> hook)
+int MediaInput::ReadPacket(AVPacket* packet)
+{
+    const int read = Libav().av_read_frame(m_Format, packet);
+    if (read >= 0)
+        m_Watch.Delivered();
+    return read;
+}
+
+void SetMediaReadHook(std::function<bool(std::size_t)> hook)
 {
     g_ReadHook = std::move(hook);
 }

@@ -1,70 +1,88 @@
 #pragma once
 // A media file opened for demuxing, as a movie or a sound: the one regular file the name leads
 // to, read through the host file layer as every game file is (a FIFO, a socket or a device is
-// missing, never waited on), by the container formats that hold media only (kMediaFormats). A
-// playlist, a list of files, an image sequence or any other format that reads further names is
-// refused, and no further name is ever opened: the file is read as one movie or sound, never as
-// a list of others.
+// missing, never waited on), by any demuxer of the media library that reads only the file it is
+// given (AdmittedFormats). A playlist, a list of files, segments, an image sequence, a session
+// description or any other format that reads further names or network streams is refused, and
+// no further name is ever opened: the file is read as one movie or sound, never as a list.
+// Leading ID3v2 tags are shown to the library as Id3TagView.h says.
 //
-// Each step of work on the file (the open with its probe, then each read of what comes next)
-// is watched at every read: it stops when the reading thread is asked to end
-// (platform/runtime/ThreadEndCheck.h), and when it has taken its allowance of the thread's CPU
-// time, after which the file reads nothing more. So no file keeps a thread for long, and none
-// outlasts a quit. Internal to platform/.
+// The work on the file runs in steps (platform/codec/MediaOpen.h: RunMediaStep), each on a
+// pooled thread where a quit reaches it (platform/runtime/WatchedWork.h): the step's reads stop
+// when that thread is asked to end, and when the step has gone its allowance of the thread's CPU
+// time without delivering anything (MediaWatch.h). A step that stopped fails what it was doing;
+// the next step reads on from there. Internal to platform/.
+#include "platform/codec/Id3TagView.h"
 #include "platform/codec/LibavApi.h"
+#include "platform/codec/MediaWatch.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class HostFile;
 
 class MediaInput {
 public:
-    // The formats, by libavformat's demuxer names (av_match_list): each reads its one file.
-    static constexpr const char* kMediaFormats =
-        // movies: MPEG program and transport streams, MPEG video, AVI, ASF (WMV), QuickTime and
-        // MP4, Matroska and WebM, Ogg, Flash video, animated GIF
-        "mpeg,mpegts,mpegvideo,avi,asf,mov,matroska,ogg,flv,gif,"
-        // sounds besides those: WAVE (and Wave64), MP3 and MPEG audio, FLAC, AAC, AIFF, Sun audio
-        "wav,w64,mp3,flac,aac,aiff,au";
-    // CPU time a step may take: the open (probe, stream information and what the reader does
-    // at once, such as counting a sound's length) and any later step (a read or a seek).
-    static constexpr std::uint32_t kOpenAllowanceMs = 2000;
-    static constexpr std::uint32_t kStepAllowanceMs = 1000;
+    // The demuxers that read further names or network streams, by the library's names: HLS and
+    // DASH playlists, concat lists, IMF compositions, MLV's further chunk files, VobSub's index
+    // of its .sub file, SDP session descriptions. Those that read no file at all (image
+    // sequences, RTP, RTSP, SAP announcements) are left out as well.
+    static constexpr const char* kFurtherNameFormats = "hls,dash,concat,imf,mlv,vobsub,sdp";
+    // Every other demuxer of the library, comma-separated (libavformat's format_whitelist).
+    static const std::string& AdmittedFormats();
 
-    // Opens the file of the engine path and reads its stream information, as a step of
-    // kOpenAllowanceMs that goes on until the next BeginStep. Null when nothing is there, it is
-    // no regular file, its format is none of kMediaFormats, it does not demux, the libraries
-    // do not load, or the step was stopped.
-    static std::unique_ptr<MediaInput> Open(std::string_view enginePath);
+    // The caller's thread: the engine path's file opened through the host file layer. Null when
+    // nothing is there, it is no regular file, or the libraries do not load.
+    static std::unique_ptr<MediaInput> Prepare(std::string_view enginePath);
     ~MediaInput();
     MediaInput(const MediaInput&) = delete;
     MediaInput& operator=(const MediaInput&) = delete;
 
+    // The open's step: finds the format and reads the streams' information. False when the
+    // format is not admitted or the file does not demux; a probe cut short keeps what it found.
+    bool Open();
     AVFormatContext* Format() const { return m_Format; }
-    // Starts a step of work on the file with its allowance.
-    void BeginStep(std::uint32_t allowanceMs = kStepAllowanceMs);
-    // Whether the current step stopped (asked to end, or out of its allowance): reads fail
-    // until the next step, and for good after an allowance ran out.
-    bool Stopped() const { return m_Asked || m_Spent; }
+    // The byte where the packets start (after the format's header); -1 when not known.
+    std::int64_t DataStart() const { return m_DataStart; }
+
+    // The step's thread: a step of work on the file starts (every step is bounded on its own)
+    // and ends.
+    void BeginStep();
+    void EndStep();
+    // Where the library stands in the file.
+    std::int64_t Position() const;
+    // Whether the current step stopped (asked to end, or it went its allowance without
+    // delivering): reads fail until the next step.
+    bool Stopped() const { return m_Stopped; }
+    MediaWatch& Watch() { return m_Watch; }
+
+    // The next packet of the file (av_read_frame), which counts as a delivery.
+    int ReadPacket(AVPacket* packet);
 
     struct Callbacks;
 
 private:
     MediaInput() = default;
     bool ShouldStop();
+    // The bytes at offset as the library sees them; false when not all are there.
+    bool ReadShownAt(std::uint64_t offset, void* dest, std::size_t count);
 
     std::unique_ptr<HostFile> m_File;
+    std::string m_HostName;  // hints at the format by its suffix
+    Id3TagView m_Tags;
     AVIOContext* m_Io = nullptr;
     AVFormatContext* m_Format = nullptr;
-    std::int64_t m_DeadlineNs = 0;  // the thread's CPU time at which the step ends
-    bool m_Asked = false;           // the thread was asked to end during this step
-    bool m_Spent = false;           // a step ran out of its allowance
+    MediaWatch m_Watch;
+    std::int64_t m_DeliveredAt = -1;  // where the library stood at the probe's last packet
+    std::int64_t m_DataStart = -1;
+    bool m_Stopped = false;
 };
 
-// A seam for tests: runs before each read of a media file's bytes, on the reading thread (a
-// slow or failing disk); false fails that read as a disk error does. Empty removes it; set it
-// only while no media file is being read.
-void SetMediaReadHook(std::function<bool()> hook);
+// A seam for tests: runs before each read of a media file's bytes (count of them), on the
+// reading thread (a slow or failing disk); false fails that read as a disk error does. Empty
+// removes it; set it only while no media file is being read.
+void SetMediaReadHook(std::function<bool(std::size_t count)> hook);

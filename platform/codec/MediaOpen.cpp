@@ -28,10 +28,15 @@ MediaDecoder::~MediaDecoder()
     Libav().avcodec_free_context(&codec);
 }
 
-bool MediaDecoder::Open(std::string_view enginePath, AVMediaType type, int threads)
+bool MediaDecoder::Prepare(std::string_view enginePath)
 {
-    input = MediaInput::Open(enginePath);
-    if (!input)
+    input = MediaInput::Prepare(enginePath);
+    return input != nullptr;
+}
+
+bool MediaDecoder::Open(AVMediaType type, int threads)
+{
+    if (!input->Open())
         return false;
     format = input->Format();
     stream = OpenBestStream(format, type, -1, &codec, threads);
@@ -45,4 +50,16 @@ bool MediaDecoder::Open(std::string_view enginePath, AVMediaType type, int threa
     timeBase = st->time_base;
     startTime = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
     return true;
+}
+
+int MediaDecoder::SendPacket(AVCodecContext* decoder, const AVPacket* sent)
+{
+    const MediaDecoderCall call(input->Watch());
+    return Libav().avcodec_send_packet(decoder, sent);
+}
+
+int MediaDecoder::ReceiveFrame(AVCodecContext* decoder, AVFrame* received)
+{
+    const MediaDecoderCall call(input->Watch());
+    return Libav().avcodec_receive_frame(decoder, received);
 }

@@ -1,12 +1,16 @@
 #pragma once
 // Opening media files (MediaInput) and their streams' decoders with libavcodec, for the media
-// audio reader and the movie player. Internal to platform/.
+// audio reader and the movie player, and the steps of work on them. Internal to platform/.
 #include "platform/codec/LibavApi.h"
 #include "platform/codec/MediaInput.h"
+#include "platform/runtime/WatchedWork.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 // Finds the best stream of the type (related to stream `related`, -1 for any) and opens its
 // decoder into *codec (threads 0: libavcodec's choice). The stream's index, or -1 (nothing
@@ -15,7 +19,7 @@ int OpenBestStream(AVFormatContext* format, AVMediaType type, int related, AVCod
 
 // One stream of a media file opened for decoding: the file, the stream's decoder and the packet
 // and frame it is read through, all freed at the end. The media audio reader and the movie
-// player keep their decoding state on top of it.
+// player keep their decoding state on top of it, shared with the steps that work on it.
 struct MediaDecoder {
     std::unique_ptr<MediaInput> input;
     AVFormatContext* format = nullptr;  // the input's
@@ -31,13 +35,42 @@ struct MediaDecoder {
     MediaDecoder(const MediaDecoder&) = delete;
     MediaDecoder& operator=(const MediaDecoder&) = delete;
 
-    // Opens the engine file's best stream of the type (threads as OpenBestStream), in the
-    // input's open step. False when the file does not open as a media file (MediaInput::Open)
-    // or has no such stream that decodes; what was opened is freed with the object.
-    bool Open(std::string_view enginePath, AVMediaType type, int threads = 0);
-    // Starts a step of reading (MediaInput::BeginStep); every public call of the readers on
-    // top that reads the file starts one.
-    void BeginStep() { input->BeginStep(); }
+    // The caller's thread: the engine file (MediaInput::Prepare); false when it is not there.
+    bool Prepare(std::string_view enginePath);
+    // In the open's step: the file's format and its best stream of the type, with its decoder
+    // (threads as OpenBestStream). False when the file does not open as a media file
+    // (MediaInput::Open) or has no such stream that decodes; what was opened is freed with the
+    // object.
+    bool Open(AVMediaType type, int threads = 0);
+    // The next packet of the file into `packet`; a delivery.
+    int ReadPacket() { return input->ReadPacket(packet); }
+    // A decoder's calls: their time is not counted against the step (MediaWatch.h).
+    int SendPacket(AVCodecContext* decoder, const AVPacket* sent);
+    int ReceiveFrame(AVCodecContext* decoder, AVFrame* received);
     // Whether the current step stopped (MediaInput::Stopped).
     bool Stopped() const { return input->Stopped(); }
+    // Starts a further step inside the running one (a scan after the open): bounded on its own.
+    void NextStep() { input->BeginStep(); }
 };
+
+// Runs one step of work on a media decoder's state (a State derived from MediaDecoder, prepared)
+// where a quit reaches it: on a pooled thread (RunWatched) that shares the state, while the
+// calling thread asks its end check and gives the step up when it goes MediaWatch::kHeldCpuMs
+// without delivering. The work's result, or nothing when the caller stopped waiting: the step
+// may then still be running, and the caller must never touch the state again (the file plays no
+// further; the step frees it when it ends). The work must use nothing but the state.
+template <class State, class Work>
+auto RunMediaStep(const std::shared_ptr<State>& state, Work work) -> std::optional<std::invoke_result_t<Work&, State&>>
+{
+    MediaWatch* watch = &state->input->Watch();  // outlives the wait: the caller holds the state
+    WatchedWait wait;
+    wait.giveUp = [watch] { return watch->HeldTooLong(); };
+    return RunWatched(
+        [state, work = std::move(work)](std::stop_token) mutable {
+            state->input->BeginStep();
+            auto result = work(*state);
+            state->input->EndStep();
+            return result;
+        },
+        wait);
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "platform/codec/MediaOpen.h"
@@ -35,6 +36,8 @@ struct MovieStream::State : MediaDecoder {
     std::int64_t timeMs = 0;
     std::int64_t nextTimeMs = 0;  // where a frame without a time stamp starts
     std::unique_ptr<S16FrameSink> sink;
+    // Made on the caller's thread while no step runs; a step left running may push to it until
+    // it ends, and the owner takes it out of the mixer before letting go of the state.
     std::unique_ptr<MovieSound> sound;
     bool soundStarted = false;  // the first sound frame since the (re)start has been queued
     std::vector<std::int16_t> samples;
@@ -66,7 +69,7 @@ struct MovieStream::State : MediaDecoder {
     // Moves every frame the sound decoder has ready into the sound track.
     void ReceiveSound()
     {
-        while (Libav().avcodec_receive_frame(audio, audioFrame) == 0) {
+        while (ReceiveFrame(audio, audioFrame) == 0) {
             const std::int64_t stamp = audioFrame->best_effort_timestamp;
             const std::int64_t at = stamp == AV_NOPTS_VALUE ? -1 : MovieMs(stamp, audioStream);
             const std::int64_t length = audioFrame->sample_rate > 0
@@ -97,15 +100,18 @@ struct MovieStream::State : MediaDecoder {
     }
 
     // Reads one packet: sound is decoded into the track, a video packet is queued or sent to
-    // the decoder. False at the end of the file (the sound decoder then gives what it holds).
-    bool ReadPacket(bool queueVideo)
+    // the decoder. False at the end of the file (the sound decoder then gives what it holds),
+    // and where the step stopped (the next step reads on).
+    bool ReadMoviePacket(bool queueVideo)
     {
         if (demuxEnded)
             return false;
-        if (Libav().av_read_frame(format, packet) < 0) {
+        if (ReadPacket() < 0) {
+            if (Stopped())
+                return false;
             demuxEnded = true;
             if (sound) {
-                Libav().avcodec_send_packet(audio, nullptr);
+                SendPacket(audio, nullptr);
                 ReceiveSound();
                 sink->Drain();
                 MoveSound();
@@ -113,23 +119,23 @@ struct MovieStream::State : MediaDecoder {
             return false;
         }
         if (packet->stream_index == audioStream && sound) {
-            Libav().avcodec_send_packet(audio, packet);  // a packet the decoder refuses is skipped
+            SendPacket(audio, packet);  // a packet the decoder refuses is skipped
             ReceiveSound();
         } else if (packet->stream_index == stream) {
             if (queueVideo)
                 videoQueue.push_back(Libav().av_packet_clone(packet));
             else
-                Libav().avcodec_send_packet(codec, packet);
+                SendPacket(codec, packet);
         }
         Libav().av_packet_unref(packet);
         return true;
     }
 
-    // One decoded frame into `frame`; false at the end of the video.
+    // One decoded frame into `frame`; false at the end of the video (or where the step stopped).
     bool Decode()
     {
         for (;;) {
-            const int got = Libav().avcodec_receive_frame(codec, frame);
+            const int got = ReceiveFrame(codec, frame);
             if (got == 0)
                 return true;
             if (got != AVERROR(EAGAIN) || draining)
@@ -137,11 +143,11 @@ struct MovieStream::State : MediaDecoder {
             if (!videoQueue.empty()) {
                 AVPacket* queued = videoQueue.front();
                 videoQueue.pop_front();
-                Libav().avcodec_send_packet(codec, queued);
+                SendPacket(codec, queued);
                 Libav().av_packet_free(&queued);
-            } else if (!ReadPacket(false)) {
+            } else if (!ReadMoviePacket(false)) {
                 draining = true;
-                Libav().avcodec_send_packet(codec, nullptr);
+                SendPacket(codec, nullptr);
             }
         }
     }
@@ -154,6 +160,82 @@ struct MovieStream::State : MediaDecoder {
         if (frame->pkt_duration > 0)
             length = std::max<std::int64_t>(1, Libav().av_rescale_q(frame->pkt_duration, timeBase, kMilliseconds));
         nextTimeMs = timeMs + length;
+    }
+
+    // The open's step: the video stream with its decoder (one frame at a time: the frame loop
+    // asks for each), and the sound track's.
+    bool OpenMovie()
+    {
+        if (!Open(AVMEDIA_TYPE_VIDEO, 1))
+            return false;
+        if (codec->width <= 0 || codec->height <= 0)
+            return false;
+        const AVStream* st = format->streams[stream];
+        AVRational rate = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
+        if (rate.num > 0 && rate.den > 0)
+            frameMs = std::max<std::int64_t>(1, Libav().av_rescale_q(1, av_inv_q(rate), kMilliseconds));
+        OpenSoundStream();
+        return true;
+    }
+
+    std::int64_t Duration() const
+    {
+        const AVStream* st = format->streams[stream];
+        if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
+            return Libav().av_rescale_q(st->duration, st->time_base, kMilliseconds);
+        if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
+            return Libav().av_rescale_q(format->duration, AV_TIME_BASE_Q, kMilliseconds);
+        return -1;
+    }
+
+    void Fill(std::int64_t ms)
+    {
+        while (sound && sound->QueuedUntilMs() < ms && videoQueue.size() < kMaxQueuedPackets && ReadMoviePacket(true)) {
+        }
+    }
+
+    bool Next()
+    {
+        if (ended)
+            return false;
+        for (;;) {
+            Libav().av_frame_unref(frame);
+            if (!Decode()) {
+                ended = true;
+                hasFrame = false;
+                return false;
+            }
+            TakeTimes();
+            if (skipBefore >= 0 && nextTimeMs <= skipBefore)
+                continue;
+            skipBefore = -1;
+            hasFrame = true;
+            return true;
+        }
+    }
+
+    bool Seek(std::int64_t ms)
+    {
+        const std::int64_t target = startTime + Libav().av_rescale_q(ms, kMilliseconds, timeBase);
+        if (Libav().av_seek_frame(format, stream, target, AVSEEK_FLAG_BACKWARD) < 0)
+            return false;
+        Libav().avcodec_flush_buffers(codec);
+        Libav().av_frame_unref(frame);
+        ClearQueue();
+        if (audio)
+            Libav().avcodec_flush_buffers(audio);
+        if (sound) {
+            sink->Clear();
+            sound->Restart(ms);
+            soundStarted = false;
+        }
+        demuxEnded = false;
+        draining = false;
+        ended = false;
+        hasFrame = false;
+        nextTimeMs = ms;
+        skipBefore = ms;
+        return true;
     }
 
     // The best sound stream that goes with the video, with its decoder; none is fine.
@@ -169,93 +251,88 @@ struct MovieStream::State : MediaDecoder {
 
 std::unique_ptr<MovieStream> MovieStream::Open(std::string_view enginePath)
 {
-    auto s = std::make_unique<State>();
-    // The frame loop decodes one frame at a time on its own thread.
-    if (!s->Open(enginePath, AVMEDIA_TYPE_VIDEO, 1))
+    auto state = std::make_shared<State>();
+    if (!state->Prepare(enginePath))
         return nullptr;
-    if (s->codec->width <= 0 || s->codec->height <= 0)
+    const std::optional<bool> opened = RunMediaStep(state, [](State& s) { return s.OpenMovie(); });
+    if (!opened || !*opened)
         return nullptr;
-    const AVStream* st = s->format->streams[s->stream];
-    AVRational rate = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
-    if (rate.num > 0 && rate.den > 0)
-        s->frameMs = std::max<std::int64_t>(1, Libav().av_rescale_q(1, av_inv_q(rate), kMilliseconds));
-    s->OpenSoundStream();
-    return std::unique_ptr<MovieStream>(new MovieStream(std::move(s)));
+    return std::unique_ptr<MovieStream>(new MovieStream(std::move(state)));
 }
 
-MovieStream::MovieStream(std::unique_ptr<State> state) : m_State(std::move(state)) {}
+MovieStream::MovieStream(std::shared_ptr<State> state)
+    : m_State(std::move(state)),
+      m_Width(m_State->codec->width),
+      m_Height(m_State->codec->height),
+      m_DurationMs(m_State->Duration()),
+      m_HasSound(m_State->audio != nullptr)
+{
+}
 
 MovieStream::~MovieStream() = default;
 
-int MovieStream::Width() const { return m_State->codec->width; }
+int MovieStream::Width() const { return m_Width; }
 
-int MovieStream::Height() const { return m_State->codec->height; }
+int MovieStream::Height() const { return m_Height; }
 
-std::int64_t MovieStream::DurationMs() const
-{
-    const AVStream* st = m_State->format->streams[m_State->stream];
-    if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
-        return Libav().av_rescale_q(st->duration, st->time_base, kMilliseconds);
-    if (m_State->format->duration != AV_NOPTS_VALUE && m_State->format->duration > 0)
-        return Libav().av_rescale_q(m_State->format->duration, AV_TIME_BASE_Q, kMilliseconds);
-    return -1;
-}
+std::int64_t MovieStream::DurationMs() const { return m_DurationMs; }
 
-bool MovieStream::HasSound() const { return m_State->audio != nullptr; }
+bool MovieStream::HasSound() const { return m_HasSound; }
 
 MovieSound* MovieStream::GetSound(std::uint32_t rate)
 {
     State& s = *m_State;
-    if (!s.audio || rate == 0)
+    if (!m_HasSound || rate == 0)
         return nullptr;
-    if (!s.sound) {
+    if (!s.sound && !m_Lost) {
         s.sink = std::make_unique<S16FrameSink>(2, static_cast<int>(rate));
         s.sound = std::make_unique<MovieSound>(rate);
     }
     return s.sound.get();
 }
 
+template <class Work>
+bool MovieStream::Step(Work work)
+{
+    if (m_Lost)
+        return false;
+    const std::optional<bool> done = RunMediaStep(m_State, std::move(work));
+    m_Lost = !done;
+    if (m_Lost)
+        m_HasFrame = false;
+    return done.value_or(false);
+}
+
 void MovieStream::FillSound(std::int64_t ms)
 {
-    State& s = *m_State;
-    s.BeginStep();
-    while (s.sound && s.sound->QueuedUntilMs() < ms && s.videoQueue.size() < kMaxQueuedPackets && s.ReadPacket(true)) {
-    }
+    Step([ms](State& s) {
+        s.Fill(ms);
+        return true;
+    });
 }
 
 bool MovieStream::NextFrame()
 {
-    State& s = *m_State;
-    s.BeginStep();
-    if (s.ended)
-        return false;
-    for (;;) {
-        Libav().av_frame_unref(s.frame);
-        if (!s.Decode()) {
-            s.ended = true;
-            s.hasFrame = false;
-            return false;
-        }
-        s.TakeTimes();
-        if (s.skipBefore >= 0 && s.nextTimeMs <= s.skipBefore)
-            continue;
-        s.skipBefore = -1;
-        s.hasFrame = true;
-        return true;
+    const bool next = Step([](State& s) { return s.Next(); });
+    if (!m_Lost) {
+        m_HasFrame = m_State->hasFrame;
+        m_TimeMs = m_State->timeMs;
+        m_NextTimeMs = m_State->nextTimeMs;
     }
+    return next;
 }
 
-bool MovieStream::HasFrame() const { return m_State->hasFrame; }
+bool MovieStream::HasFrame() const { return m_HasFrame; }
 
-std::int64_t MovieStream::FrameTimeMs() const { return m_State->timeMs; }
+std::int64_t MovieStream::FrameTimeMs() const { return m_TimeMs; }
 
-std::int64_t MovieStream::FrameDurationMs() const { return m_State->nextTimeMs - m_State->timeMs; }
+std::int64_t MovieStream::FrameDurationMs() const { return m_NextTimeMs - m_TimeMs; }
 
 bool MovieStream::DrawFrame(std::uint32_t* pixels, int pitch, int width, int height)
 {
-    State& s = *m_State;
-    if (!s.hasFrame || !pixels || width <= 0 || height <= 0 || pitch < width)
+    if (!m_HasFrame || m_Lost || !pixels || width <= 0 || height <= 0 || pitch < width)
         return false;
+    State& s = *m_State;
     s.scaler = Libav().sws_getCachedContext(s.scaler, s.frame->width, s.frame->height,
                                     static_cast<AVPixelFormat>(s.frame->format), width, height, AV_PIX_FMT_BGRA,
                                     SWS_BILINEAR, nullptr, nullptr, nullptr);
@@ -269,28 +346,11 @@ bool MovieStream::DrawFrame(std::uint32_t* pixels, int pitch, int width, int hei
 
 bool MovieStream::SeekMs(std::int64_t ms)
 {
-    State& s = *m_State;
-    s.BeginStep();
-    if (ms < 0)
-        ms = 0;
-    const std::int64_t target = s.startTime + Libav().av_rescale_q(ms, kMilliseconds, s.timeBase);
-    if (Libav().av_seek_frame(s.format, s.stream, target, AVSEEK_FLAG_BACKWARD) < 0)
-        return false;
-    Libav().avcodec_flush_buffers(s.codec);
-    Libav().av_frame_unref(s.frame);
-    s.ClearQueue();
-    if (s.audio)
-        Libav().avcodec_flush_buffers(s.audio);
-    if (s.sound) {
-        s.sink->Clear();
-        s.sound->Restart(ms);
-        s.soundStarted = false;
+    ms = std::max<std::int64_t>(ms, 0);
+    const bool moved = Step([ms](State& s) { return s.Seek(ms); });
+    if (moved) {
+        m_HasFrame = false;
+        m_NextTimeMs = ms;
     }
-    s.demuxEnded = false;
-    s.draining = false;
-    s.ended = false;
-    s.hasFrame = false;
-    s.nextTimeMs = ms;
-    s.skipBefore = ms;
-    return true;
+    return moved;
 }

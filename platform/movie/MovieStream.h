@@ -2,9 +2,10 @@
 // A movie file decoded with libavformat and libavcodec: its primary video stream frame by
 // frame, each frame scaled by libswscale into 32-bit pixels (0xAARRGGBB) of any size, and its
 // sound track into a mixer source (MovieSound). The file is found through the file-system edge
-// only (pack archives are not looked in) and read as one movie in a container format of media,
-// never as a list of other files; a quit or a file that keeps the thread too long stops an
-// open or a read (platform/codec/MediaInput.h).
+// only (pack archives are not looked in) and read as one movie in a format of media that reads
+// no further file, never as a list of other files (platform/codec/MediaInput.h). The open and
+// each fill of the sound track, frame and seek are steps where a quit reaches them
+// (platform/codec/MediaOpen.h: RunMediaStep); one given up ends the movie.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -13,7 +14,8 @@ class MovieSound;
 
 class MovieStream {
 public:
-    // Null when the file does not exist or holds no video stream that can be decoded.
+    // Null when the file does not exist, holds no video stream that can be decoded, or the open
+    // was stopped (a quit, a probe that went its allowance without delivering).
     static std::unique_ptr<MovieStream> Open(std::string_view enginePath);
     ~MovieStream();
     MovieStream(const MovieStream&) = delete;
@@ -51,6 +53,18 @@ public:
     struct State;
 
 private:
-    explicit MovieStream(std::unique_ptr<State> state);
-    std::unique_ptr<State> m_State;
+    explicit MovieStream(std::shared_ptr<State> state);
+    // Runs a step on the state; false when it fails or was given up (then for good).
+    template <class Work>
+    bool Step(Work work);
+
+    std::shared_ptr<State> m_State;  // shared with a step left running
+    const int m_Width;
+    const int m_Height;
+    const std::int64_t m_DurationMs;
+    const bool m_HasSound;
+    bool m_Lost = false;  // a step was given up: its state is no longer this object's to touch
+    bool m_HasFrame = false;
+    std::int64_t m_TimeMs = 0;
+    std::int64_t m_NextTimeMs = 0;
 };

@@ -74,6 +74,21 @@ bool QBgmPlayer::Prepare(const std::string& name)
     return opened;
 }
 
+namespace {
+
+// The music files streamed by their suffix: WAVE, Ogg Vorbis and MP3, and the other sound
+// formats music is named in (FLAC, AAC, AIFF, Sun audio). What the file holds decides how it is
+// read (the reader factory's kinds).
+bool IsStreamedMusicExtension(const std::string& extension)
+{
+    for (const char* music : {"wav", "ogg", "mp3", "flac", "aac", "aif", "aiff", "au"})
+        if (extension == music)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 bool QBgmPlayer::PrepareFile(const std::string& name, bool& opened)
 {
     const std::string extension = GetLowerExtension(name);
@@ -84,7 +99,7 @@ bool QBgmPlayer::PrepareFile(const std::string& name, bool& opened)
         m_ModeReady = kModeMIDI;
         return true;
     }
-    if (extension == "wav" || extension == "ogg" || extension == "mp3") {
+    if (IsStreamedMusicExtension(extension)) {
         opened = OpenChannel(*m_ChannelReady, name);
         m_ModeReady = kModeStream;
         return true;

@@ -1,7 +1,7 @@
 #pragma once
 // The game's music player: CD-audio tracks (or the "Track/" files that stand for them),
-// MIDI files, and WAVE, Ogg Vorbis and MP3 files streamed, optionally looping inside a range
-// that a ".sli" file gives. A piece is prepared, then started; the current one plays until
+// MIDI files, and WAVE, Ogg Vorbis, MP3, FLAC, AAC, AIFF and Sun audio files streamed,
+// optionally looping inside a range that a ".sli" file gives. A piece is prepared, then started; the current one plays until
 // the next Play with something prepared. Music starts at the user's maximum music volume.
 // Streams fade by their volume, MIDI and CD by their mixer line (2 and 3). Primary thread.
 #include <string>
@@ -28,8 +28,8 @@ public:
     QBgmPlayer& operator=(const QBgmPlayer&) = delete;
 
     // Prepares a piece: ":" and one to three digits is a CD track; otherwise the kind comes
-    // from the extension ("mid", "wav", "ogg", "mp3", and "sli" for a WAVE or Ogg Vorbis
-    // piece with its loop file). False for an empty name, an unknown kind or a file that does
+    // from the extension ("mid"; "wav", "ogg", "mp3", "flac", "aac", "aif", "aiff" and "au"
+    // streamed; "sli" for a WAVE or Ogg Vorbis piece with its loop file). False for an empty name, an unknown kind or a file that does
     // not open; an unknown kind leaves the player as it was. True and nothing done while
     // disabled.
     bool Prepare(const std::string& name) override;

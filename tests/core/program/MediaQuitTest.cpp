@@ -1,42 +1,79 @@
-// A quit while a movie or a sound is being opened from a slow disk: the open stops at the next
-// look for the play's end, as a long draw does, the script goes on to its next line, and the
-// loop ends at the next turn with the player's files written, in every way a quit is asked.
+// A quit while a movie or a sound is being opened from a disk that hangs: the read does not
+// return until the quit reaches it, the open is given up while the window keeps answering (the
+// game's thread looks for the play's end as it waits), and the loop ends at the next turn with
+// the player's files written, in every way a quit is asked.
 #include "core/program/InProcessGame.h"
+#include "foundation/app/AppObject.h"
 #include "foundation/log/ErrorLog.h"
 #include "platform/clock/FakeClock.h"
 #include "platform/codec/MediaInput.h"
 #include "platform/dialog/MessageBox.h"
 #include "platform/movie/MovieEncoder.h"
+#include "platform/runtime/ThreadEndCheck.h"
+#include "platform/runtime/WatchedWork.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
+
+#include <unistd.h>
 
 namespace {
 
-// Each read of a media file's bytes takes a tenth of a second of the clock; the first asks the
-// play to end, and notes the pump turn it came after.
-class CSlowDisk {
+// Asks the play to end in the way, from a thread that is not the game's (the window is found
+// through the main application, which any thread may ask).
+void AskFromAnotherThread(CQuitter::Way way)
+{
+    CAppObject* app = CAppObject::GetMainApp();
+    const WindowHandle window = app ? app->GetWindow().GetHandle() : nullptr;
+    switch (way) {
+    case CQuitter::Way::CloseBox: PostWindowMessage(window, kMessageClose, 0, 0); break;
+    case CQuitter::Way::Signal: PostWindowMessage(window, kMessageQuitRequest, 0, 0); break;
+    case CQuitter::Way::Escape: PushKeyEvent(window, kKeyEscape, true); break;
+    case CQuitter::Way::MinimisedClose:
+        PostWindowMessage(window, kMessageSize, kSizeMinimized, 0);
+        PostWindowMessage(window, kMessageClose, 0, 0);
+        break;
+    case CQuitter::Way::MenuQuit: PostWindowMessage(window, kMessageCommand, 50015, 0); break;
+    }
+}
+
+// The first read of a media file's bytes asks the play to end, notes the pump turn it came
+// after, and hangs (the clock going on meanwhile) until its thread is told to stop, ten seconds
+// at most.
+class CHangingDisk {
 public:
-    CSlowDisk(FakeClock& clock, CQuitter::Way way, const int& turns)
+    CHangingDisk(FakeClock& clock, CQuitter::Way way, const int& turns)
     {
-        SetMediaReadHook([this, &clock, way, &turns] {
-            clock.Advance(100);
+        SetMediaReadHook([this, &clock, way, &turns](std::size_t) {
             if (++m_Reads == 1) {
                 m_AskedAfterTurn = turns;
-                CQuitter::Ask(way);
+                m_OnGameThread = std::this_thread::get_id() == m_GameThread;
+                AskFromAnotherThread(way);
+                for (int i = 0; i < 10000 && !m_OnGameThread && !IsThreadEndAsked(); ++i) {
+                    clock.Advance(10);
+                    ::usleep(1000);
+                }
+                m_Released = IsThreadEndAsked();
             }
             return true;
         });
     }
-    ~CSlowDisk() { SetMediaReadHook({}); }
-    CSlowDisk(const CSlowDisk&) = delete;
-    CSlowDisk& operator=(const CSlowDisk&) = delete;
-    int m_Reads = 0;
-    int m_AskedAfterTurn = -1;
+    ~CHangingDisk() { SetMediaReadHook({}); }
+    CHangingDisk(const CHangingDisk&) = delete;
+    CHangingDisk& operator=(const CHangingDisk&) = delete;
+    std::atomic<int> m_Reads {0};
+    std::atomic<int> m_AskedAfterTurn {-1};
+    std::atomic<bool> m_OnGameThread {false};
+    std::atomic<bool> m_Released {false};
+
+private:
+    const std::thread::id m_GameThread = std::this_thread::get_id();
 };
 
 // Counts the pump turns.
@@ -66,7 +103,7 @@ TEST(MediaQuitTest, AQuitWhileAMovieOrASoundOpensStopsTheOpenAndEndsThePlay)
             SCOPED_TRACE(std::string(open.what) + ", " + way.name);
             CTempFolder folder;
             CInProcessGame game(folder, "Slow", std::string(open.line) + "\r\n@FWN \"went\", 1\r\n@CWT 60000\r\n@CED\r\n");
-            // Four seconds of a tone: about 40 reads, four seconds of this disk.
+            // Four seconds of a tone.
             MovieClipShape shape;
             shape.frames = 100;
             shape.toneHz = 440;
@@ -77,12 +114,16 @@ TEST(MediaQuitTest, AQuitWhileAMovieOrASoundOpensStopsTheOpenAndEndsThePlay)
             FakeClock clock;
             ScopedClock useClock(clock);
             CTurns turns;
-            CSlowDisk disk(clock, way.way, turns.m_Turns);
+            CHangingDisk disk(clock, way.way, turns.m_Turns);
             turns.Start();
             RunPlayer();
             turns.Stop();
-            // Asked at the first read, a tenth of a second into the frame: the next look stops
-            // the open before its second read, and the file is one that does not play.
+            for (int i = 0; i < 1000 && CountLeftWork() > 0; ++i)
+                ::usleep(10000);
+            // The read held on a thread of its own, told to stop by the quit; nothing read after
+            // it, and the file is one that does not play.
+            EXPECT_FALSE(disk.m_OnGameThread);
+            EXPECT_TRUE(disk.m_Released);
             EXPECT_EQ(disk.m_Reads, 1);
             EXPECT_NE(g_ErrorLog.GetLastMessage().find(open.logged), std::string::npos) << g_ErrorLog.GetLastMessage();
             // The loop ended at the turn after that frame, with the player's files written.

@@ -1,35 +1,63 @@
-// What a movie or a sound file is read as through the media library: one file in a container
-// format of media. Every container the kit plays still opens; a playlist or a list that names
-// further files (itself, too) is refused at once, as is a FIFO; a thread asked to end stops an
-// open at its next read; and a file that would keep the thread reading for long is cut at its
-// allowance of CPU time.
+// What a movie or a sound file is read as through the media library: one file in a format of
+// media. Every container the kit plays still opens; a playlist or a list that names further
+// files (itself, too) is refused at once, as is a FIFO. A quit reaches an open wherever the
+// library stands, also where it does not call back; a library that computes without calling back
+// is given up. Work that delivers nothing is cut, what delivers never, on a machine ten times
+// slower too; a probe reads a bounded amount; leading ID3v2 frames are stepped over.
 #include <gtest/gtest.h>
 
 #include <time.h>
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/codec/MediaAudioReader.h"
+#include "platform/codec/FfmpegClips.h"
 #include "platform/codec/MediaInput.h"
+#include "platform/codec/MediaWatch.h"
 #include "platform/movie/MovieEncoder.h"
+#include "platform/movie/MovieSound.h"
 #include "platform/movie/MovieStream.h"
 #include "platform/runtime/ThreadEndCheck.h"
+#include "platform/runtime/WatchedWork.h"
 #include "support/FifoWatchdog.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-double ThreadCpuSeconds()
+double Seconds()
 {
     timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
+
+// Work a test left running (a read it held) has ended: nothing of it outlives the test.
+bool LeftWorkEnded()
+{
+    for (int i = 0; i < 3000 && CountLeftWork() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return CountLeftWork() == 0;
+}
+
+// The media reader's CPU clock runs `factor` times fast while it lives: a machine that much
+// slower.
+class CSlowMachine {
+public:
+    explicit CSlowMachine(int factor) { SetMediaCpuClockScaleForTest(factor); }
+    ~CSlowMachine() { SetMediaCpuClockScaleForTest(1); }
+    CSlowMachine(const CSlowMachine&) = delete;
+    CSlowMachine& operator=(const CSlowMachine&) = delete;
+};
 
 // A clip of 25 frames (one second) with a 440 Hz tone, or none.
 bool WriteClip(const CTempFolder& folder, const std::string& name, bool tone = true)
@@ -47,15 +75,18 @@ bool WriteClip(const CTempFolder& folder, const std::string& name, bool tone = t
 // Counts the reads of media files' bytes while it lives.
 class CReadCounter {
 public:
-    CReadCounter()
+    // From `failFrom` bytes on, reads fail as a disk error does (a read that would run on).
+    explicit CReadCounter(std::uint64_t failFrom = UINT64_MAX)
     {
-        SetMediaReadHook([this] {
+        SetMediaReadHook([this, failFrom](std::size_t count) {
             ++m_Reads;
-            return true;
+            m_Bytes += count;
+            return m_Bytes < failFrom;
         });
     }
     ~CReadCounter() { SetMediaReadHook({}); }
     int m_Reads = 0;
+    std::uint64_t m_Bytes = 0;
 };
 
 TEST(MediaInput, EveryContainerOfMoviesAndTheirSoundTracksOpens)
@@ -125,12 +156,10 @@ TEST(MediaInput, PlaylistsAndListsThatNameFilesAreRefusedAsMoviesAndAsSounds)
         SCOPED_TRACE(c.what);
         folder.Write(c.name, c.bytes);
         CReadCounter reads;
-        const double start = ThreadCpuSeconds();
         EXPECT_FALSE(MovieStream::Open(folder.Engine(c.name)));
         EXPECT_FALSE(MediaAudioReader::Open(folder.Engine(c.name)));
         // Read as the one small file it is, a probe's read each time; nothing further.
         EXPECT_LE(reads.m_Reads, 4);
-        EXPECT_LT(ThreadCpuSeconds() - start, 0.5);
     }
 }
 
@@ -147,64 +176,238 @@ TEST(MediaInput, AFifoIsMissingAndNeverWaitedOn)
     }
 }
 
-TEST(MediaInput, AThreadAskedToEndStopsAnOpenAtItsNextRead)
+TEST(MediaInput, AQuitReachesAnOpenWhileTheLibraryHoldsARead)
 {
+    // The second read of the file does not return (a disk that hangs) until its thread is asked
+    // to end: the caller, which keeps asking its own end check meanwhile, answers yes once that
+    // read has started.
     CTempFolder folder;
     ASSERT_TRUE(WriteClip(folder, "clip.mpg"));
+    const std::thread::id caller = std::this_thread::get_id();
     for (const bool movie : {true, false}) {
         SCOPED_TRACE(movie ? "movie" : "sound");
-        int reads = 0;
-        int askedAt = 0;
-        SetMediaReadHook([&] {
-            ++reads;
+        std::atomic<int> reads {0};
+        std::atomic<bool> held {false};
+        std::atomic<bool> onCaller {false};
+        std::atomic<bool> released {false};
+        SetMediaReadHook([&](std::size_t) {
+            if (std::this_thread::get_id() == caller) {
+                onCaller = true;
+                return true;
+            }
+            if (++reads == 2) {
+                held = true;
+                for (int i = 0; i < 10000 && !IsThreadEndAsked(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                released = IsThreadEndAsked();
+            }
             return true;
         });
-        // Asked at the second read; the answer holds from then on.
-        auto previous = SetThreadEndCheck([&] {
-            if (askedAt == 0 && reads >= 2)
-                askedAt = reads;
-            return askedAt != 0;
-        });
+        auto previous = SetThreadEndCheck([&] { return held.load(); });
+        const double start = Seconds();
         const bool opened = movie ? MovieStream::Open(folder.Engine("clip.mpg")) != nullptr
                                   : MediaAudioReader::Open(folder.Engine("clip.mpg")) != nullptr;
+        const double seconds = Seconds() - start;
         SetThreadEndCheck(std::move(previous));
+        EXPECT_TRUE(LeftWorkEnded());
         SetMediaReadHook({});
+        EXPECT_FALSE(onCaller) << "the file was read on the caller's thread";
         EXPECT_FALSE(opened);
-        EXPECT_EQ(askedAt, 2);
-        EXPECT_EQ(reads, 2) << "read on after the ask";
+        EXPECT_TRUE(released) << "the held read was never told to stop";
+        EXPECT_EQ(reads, 2) << "read on after the quit";
+        EXPECT_LT(seconds, 8.0);  // the held read waits ten seconds for its stop
         // Not asked: the same file opens.
         EXPECT_TRUE(movie ? MovieStream::Open(folder.Engine("clip.mpg")) != nullptr
                           : MediaAudioReader::Open(folder.Engine("clip.mpg")) != nullptr);
     }
 }
 
-TEST(MediaInput, AFileThatWouldKeepTheThreadReadingIsCutAtItsAllowance)
+TEST(MediaInput, ALibraryThatComputesWithoutCallingBackIsGivenUp)
 {
-    // A clip followed by 4 GiB of nothing (zeros, no disk): the demuxer looks for its next
-    // piece through all of them, a byte at a time, minutes of the thread's time. The sound's
-    // open counts its length to the end; the movie plays its frames, then the read of what
-    // comes next takes its step's allowance and the file reads nothing more.
+    // A read that computes on without returning stands for a demuxer's long work between two
+    // reads. On a machine a hundred times slower its thread's time passes the hold allowance
+    // in a tenth of a second; the caller then gives it up and stops it.
     CTempFolder folder;
+    ASSERT_TRUE(WriteClip(folder, "clip.mpg"));
+    const CSlowMachine slow(100);
+    std::atomic<int> reads {0};
+    std::atomic<bool> stopped {false};
+    SetMediaReadHook([&](std::size_t) {
+        if (++reads == 2) {
+            const double start = Seconds();
+            while (!IsThreadEndAsked() && Seconds() - start < 5.0) {
+            }
+            stopped = IsThreadEndAsked();
+        }
+        return true;
+    });
+    const bool opened = MovieStream::Open(folder.Engine("clip.mpg")) != nullptr;
+    EXPECT_TRUE(LeftWorkEnded());
+    SetMediaReadHook({});
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(stopped) << "the computing read was never given up";
+}
+
+TEST(MediaInput, OnAMachineTenTimesSlowerWhatDeliversPlaysToItsEndAndATailOfNothingIsCut)
+{
+    CTempFolder folder;
+    ASSERT_TRUE(WriteClip(folder, "clip.mkv"));
     ASSERT_TRUE(WriteClip(folder, "long.mkv"));
+    // A clip followed by 4 GiB of nothing (zeros, no disk): the demuxer looks for its next
+    // piece through all of them, a byte at a time, minutes of the thread's time.
     std::filesystem::resize_file(folder.Host("long.mkv"), std::uintmax_t {4} << 30);
+    // An hour of GSM 06.10 at 8 kHz: 180,000 frames of 33 bytes, each a packet. The open counts
+    // them in one step, a third of a second here, seconds there.
+    std::string frame(33, '\0');
+    frame[0] = '\xD0';
+    std::string hour;
+    hour.reserve(180000 * frame.size());
+    for (int i = 0; i < 180000; ++i)
+        hour += frame;
+    folder.Write("long.gsm", hour);
+    const CSlowMachine slow(10);
+    // Reads fail past 256 MB: the broken reader would read all of the nothing.
+    CReadCounter reads(std::uint64_t {256} << 20);
 
-    double start = ThreadCpuSeconds();
-    EXPECT_FALSE(MediaAudioReader::Open(folder.Engine("long.mkv")));
-    EXPECT_LT(ThreadCpuSeconds() - start, MediaInput::kOpenAllowanceMs / 1000.0 + 0.5);
-
-    auto movie = MovieStream::Open(folder.Engine("long.mkv"));
+    auto movie = MovieStream::Open(folder.Engine("clip.mkv"));
     ASSERT_TRUE(movie);
+    MovieSound* sound = movie->GetSound(44100);
+    ASSERT_TRUE(sound);
     int frames = 0;
-    start = ThreadCpuSeconds();
-    while (movie->NextFrame())
+    while (movie->NextFrame()) {
+        movie->FillSound(movie->FrameTimeMs() + 500);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 25);
+    EXPECT_GE(sound->QueuedUntilMs(), 900);
+
+    auto gsm = MediaAudioReader::Open(folder.Engine("long.gsm"));
+    ASSERT_TRUE(gsm);
+    EXPECT_EQ(gsm->LengthFrames(), 3600u * 8000);
+    // Its first second, and its last one to the end.
+    std::vector<std::uint8_t> second(8000 * 2);
+    EXPECT_EQ(gsm->Read(second.data(), 16000), 16000u);
+    ASSERT_TRUE(gsm->SeekFrame(3599u * 8000));
+    EXPECT_EQ(gsm->Read(second.data(), 16000), 16000u);
+    EXPECT_EQ(gsm->Read(second.data(), 16000), 0u);
+    EXPECT_EQ(gsm->PositionFrames(), 3600u * 8000);
+
+    // The tail of nothing: the sound's count of its length stops there and keeps the second
+    // it found, which plays; the movie plays its frames and ends there.
+    auto tailed = MediaAudioReader::Open(folder.Engine("long.mkv"));
+    ASSERT_TRUE(tailed);
+    EXPECT_NEAR(static_cast<double>(tailed->LengthFrames()), 44100.0, 4410.0);
+    std::vector<std::uint8_t> samples(static_cast<std::size_t>(2 * 44100 * tailed->Format().nBlockAlign));
+    EXPECT_NEAR(static_cast<double>(tailed->Read(samples.data(), static_cast<std::uint32_t>(samples.size()))),
+                44100.0 * tailed->Format().nBlockAlign, 4410.0 * tailed->Format().nBlockAlign);
+    EXPECT_EQ(tailed->Read(samples.data(), 4096), 0u);
+    auto tailedMovie = MovieStream::Open(folder.Engine("long.mkv"));
+    ASSERT_TRUE(tailedMovie);
+    frames = 0;
+    while (tailedMovie->NextFrame())
         ++frames;
     EXPECT_EQ(frames, 25);
-    EXPECT_LT(ThreadCpuSeconds() - start, MediaInput::kStepAllowanceMs / 1000.0 + 0.5);
-    // Spent: nothing more is read.
-    CReadCounter reads;
-    EXPECT_FALSE(movie->SeekMs(0) && movie->NextFrame());
-    EXPECT_EQ(reads.m_Reads, 0);
+    EXPECT_LT(reads.m_Bytes, std::uint64_t {256} << 20);
+}
+
+TEST(MediaInput, AProbeOfRandomBytesReadsABoundedAmount)
+{
+    CTempFolder folder;
+    std::string bytes(64u << 20, '\0');
+    std::mt19937 random(7);
+    for (char& byte : bytes)
+        byte = static_cast<char>(random());
+    // As MP3 (taken by its suffix, the last resort) the stream information is looked for through
+    // the packets that chance makes of the bytes: the probe's 5 MB of them, then it gives up.
+    for (const char* name : {"noise.mp3", "noise.mpg", "noise.wav"}) {
+        SCOPED_TRACE(name);
+        folder.Write(name, bytes);
+        CReadCounter reads;
+        MovieStream::Open(folder.Engine(name));
+        MediaAudioReader::Open(folder.Engine(name));
+        // Two opens, each a look at the format in at most 1 MB and a probe of at most 5 MB.
+        EXPECT_LT(reads.m_Bytes, std::uint64_t {16} << 20);
+        std::filesystem::remove(folder.Host(name));
+    }
+}
+
+// An ID3v2 tag of the version with the frames (name, bytes).
+std::string Id3Tag(int version, const std::vector<std::pair<std::string, std::string>>& frames)
+{
+    std::string body;
+    for (const auto& [name, bytes] : frames) {
+        const auto size = static_cast<std::uint32_t>(bytes.size());
+        body += name;
+        if (version == 4) {
+            for (int shift : {21, 14, 7, 0})
+                body += static_cast<char>((size >> shift) & 0x7F);
+        } else {
+            for (int shift : {24, 16, 8, 0})
+                body += static_cast<char>((size >> shift) & 0xFF);
+        }
+        body += std::string(2, '\0');
+        body += bytes;
+    }
+    std::string tag = "ID3";
+    tag += static_cast<char>(version);
+    tag += std::string(2, '\0');
+    const auto size = static_cast<std::uint32_t>(body.size());
+    for (int shift : {21, 14, 7, 0})
+        tag += static_cast<char>((size >> shift) & 0x7F);
+    return tag + body;
+}
+
+// An attached picture frame's bytes: a PNG of one pixel, then `padding` bytes.
+std::string Cover(std::size_t padding)
+{
+    const unsigned char png[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+                                 0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+                                 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0A, 0x49, 0x44, 0x41, 0x54, 0x78,
+                                 0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01, 0x0D, 0x0A, 0x2D, 0xB4, 0x00,
+                                 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    return std::string("\0image/png\0\x03\0", 13) + std::string(reinterpret_cast<const char*>(png), sizeof png) +
+           std::string(padding, '\0');
+}
+
+TEST(MediaInput, LeadingId3FramesAreSteppedOverAndTheCoverKept)
+{
+    // An MP3 (whose own tag follows ours) behind a tag with a title, 6 MB of private data and a
+    // cover. The library once read the private frame whole and wrote each of its bytes out as
+    // text: four times its size, a byte at a time.
+    std::ifstream in(std::string(QLS_TEST_FIXTURES) + "/tone.mp3", std::ios::binary);
+    const std::string mp3((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(mp3.empty());
+    const std::string privateData = std::string("owner\0", 6) + std::string(6u << 20, '\x01');
+    const std::string title = std::string("\0", 1) + "A title";
+    const struct {
+        const char* what;
+        int version;
+        std::size_t coverPadding;
+        bool coverShown;
+    } cases[] = {
+        {"ID3v2.3, a small cover", 3, 0, true},
+        {"ID3v2.4, a small cover", 4, 0, true},
+        {"ID3v2.3, a cover of 17 MB", 3, 17u << 20, false},
+    };
+    CTempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string tag = Id3Tag(c.version, {{"TIT2", title}, {"PRIV", privateData}, {"APIC", Cover(c.coverPadding)}});
+        folder.Write("tagged.mp3", tag + mp3);
+        CReadCounter reads;
+        auto sound = MediaAudioReader::Open(folder.Engine("tagged.mp3"));
+        ASSERT_TRUE(sound);
+        std::vector<std::uint8_t> samples(4096);
+        EXPECT_GT(sound->Read(samples.data(), 4096), 0u);
+        // The format's look at the start of the tag, then a step over it to the sound.
+        EXPECT_LT(reads.m_Bytes, std::uint64_t {3} << 20);
+        auto movie = MovieStream::Open(folder.Engine("tagged.mp3"));
+        EXPECT_EQ(movie != nullptr, c.coverShown);
+        if (movie) {
+            EXPECT_EQ(movie->Width(), 1);
+            EXPECT_TRUE(movie->NextFrame());
+        }
+    }
 }
 
 }  // namespace
-

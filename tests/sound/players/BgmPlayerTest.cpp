@@ -53,6 +53,14 @@ TEST_F(BgmPlayerTest, PrepareChoosesTheKindByNameAndTheTrackFilesStandInForTheCD
         {"a track number of four digits", {}, false, ":1234", false, -1, "", "トラック番号の指定に誤りがある"},
         {"MIDI by a capital extension", {}, false, "x.MID", false, 2, "", ""},
         {"a loop file of an MP3", {}, false, "x.mp3.sli", false, -1, "", ""},
+        // The sound formats music is named in, by their suffixes (what the file holds decides how
+        // it is read: a WAVE here).
+        {"FLAC", {{"m.flac", wave}}, false, "m.flac", true, 1, "m.flac", ""},
+        {"AAC", {{"m.aac", wave}}, false, "m.aac", true, 1, "m.aac", ""},
+        {"AIFF", {{"m.aif", wave}}, false, "m.aif", true, 1, "m.aif", ""},
+        {"AIFF, long suffix", {{"m.AIFF", wave}}, false, "m.AIFF", true, 1, "m.AIFF", ""},
+        {"Sun audio", {{"m.au", wave}}, false, "m.au", true, 1, "m.au", ""},
+        {"a sound format music is not named in", {{"m.wv", wave}}, false, "m.wv", false, -1, "", ""},
         {"an unknown kind", {}, false, "x.txt", false, -1, "", ""},
         {"an empty name", {}, false, "", false, -1, "", ""},
     };

@@ -94,6 +94,7 @@ void QCellControl::DrawAll()
     RECT run;
     while (map->NextRect(run)) {
         if (m_Sorted) {
+            SortStaleDrawOrder();
             for (const auto& entry : m_DrawOrder)
                 if (const Handle* h = Find(entry.second))
                     DrawHandle(*h, run);

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <unordered_set>
+#include <vector>
 
 #include "foundation/debug/DebugReport.h"
 #include "foundation/log/ErrorLog.h"
@@ -54,20 +56,28 @@ int QCellControl::FreeHandleId(int candidate) const
 {
     // Ids below the floor are all taken: the search starts there at the latest.
     candidate = std::max(candidate, m_FreeIdFloor);
-    while (m_HandleIndexById.count(candidate))
+    while (m_Handles.Contains(candidate))
         ++candidate;
     return candidate;
 }
 
-void QCellControl::IndexHandleIds()
+void QCellControl::LowerFreeIdFloor()
 {
-    m_HandleIndexById.clear();
-    m_HandleIndexById.reserve(m_Handles.size());
-    for (int i = 0; i < static_cast<int>(m_Handles.size()); ++i)
-        m_HandleIndexById[m_Handles[static_cast<size_t>(i)].state.m_HandleId] = i;
     m_FreeIdFloor = 1;
-    while (m_HandleIndexById.count(m_FreeIdFloor))
+    while (m_Handles.Contains(m_FreeIdFloor))
         ++m_FreeIdFloor;
+}
+
+void QCellControl::DrawOrderChanged()
+{
+    if (m_Sorted)
+        m_DrawOrderStale = true;
+}
+
+void QCellControl::SortStaleDrawOrder()
+{
+    if (m_DrawOrderStale)
+        SortDrawOrder();
 }
 
 QCellControl::Handle QCellControl::MakeHandle(int groupKey, int id)
@@ -89,15 +99,18 @@ int QCellControl::AddHandles(int count, int groupKey)
         ReportErrorF("アニメ・ハンドルの数が上限(%d)を超えます.", kMaxHandles);
         return -1;
     }
-    // No exact reserve: handles added a few at a time keep the vector's doubling growth.
+    // Sorted, the new handles come after the order sorted so far.
+    SortStaleDrawOrder();
+    // No exact reserve: handles added a few at a time keep the list's doubling growth.
     for (int i = 0, candidate = 1; i < count; ++i) {
         candidate = FreeHandleId(candidate);
-        m_Handles.push_back(MakeHandle(groupKey, candidate));
-        m_HandleIndexById[candidate] = first + i;
-        m_DrawOrder.emplace_back(kNewHandleZ, first + i);
+        m_Handles.PushBack(MakeHandle(groupKey, candidate));
+        if (m_Sorted)
+            m_DrawOrder.emplace_back(kNewHandleZ, first + i);
         ++candidate;
     }
-    while (m_HandleIndexById.count(m_FreeIdFloor))
+    m_HandleGroupKeys.Add(groupKey);
+    while (m_Handles.Contains(m_FreeIdFloor))
         ++m_FreeIdFloor;
     return first;
 }
@@ -114,57 +127,52 @@ int QCellControl::DrawInsert(int start, int count, int groupKey)
         ReportErrorF("アニメ・ハンドルの数が上限(%d)を超えます.", kMaxHandles);
         return 0;
     }
+    // The ids ascend: each search starts past the ids already given.
     std::vector<Handle> made;
     for (int i = 0, candidate = 1; i < count; ++i) {
         candidate = FreeHandleId(candidate);
         made.push_back(MakeHandle(groupKey, candidate));
-        m_HandleIndexById[candidate] = -1;  // taken; its index comes below
         ++candidate;
     }
     // Each new handle goes in at start in turn: the one made last ends first.
-    m_Handles.insert(m_Handles.begin() + start, std::make_move_iterator(made.rbegin()),
+    m_Handles.Insert(static_cast<size_t>(start), std::make_move_iterator(made.rbegin()),
                      std::make_move_iterator(made.rend()));
-    IndexHandleIds();
-    // Order entries name handles by index: those at or after start moved up by count.
-    for (auto& entry : m_DrawOrder)
-        if (entry.second >= start)
-            entry.second += count;
-    for (int i = 0; i < count; ++i)
-        m_DrawOrder.emplace_back(kNewHandleZ, start + i);
-    SortDrawOrder();
+    m_HandleGroupKeys.Add(groupKey);
+    while (m_Handles.Contains(m_FreeIdFloor))
+        ++m_FreeIdFloor;
+    // Order entries name handles by index, and those from start on have moved: a sorted
+    // order is sorted again from the handles' z, once, before it is next used.
+    DrawOrderChanged();
     return start + count;
+}
+
+template <class InGroup>
+void QCellControl::RemoveHandlesOf(InGroup inGroup)
+{
+    for (const auto& handle : m_Handles)
+        if (inGroup(handle.state.m_GroupKey))
+            MarkDirty(handle);
+    m_Handles.EraseIf([&](const Handle& h) { return inGroup(h.state.m_GroupKey); });
+    LowerFreeIdFloor();
+    // A sorted order is sorted again from the handles that stay.
+    DrawOrderChanged();
 }
 
 void QCellControl::RemoveHandleGroup(int groupKey)
 {
-    std::vector<int> newIndex(m_Handles.size(), -1);
-    int kept = 0;
-    for (size_t i = 0; i < m_Handles.size(); ++i) {
-        if (m_Handles[i].state.m_GroupKey == groupKey)
-            MarkDirty(m_Handles[i]);
-        else
-            newIndex[i] = kept++;
-    }
-    std::erase_if(m_Handles, [groupKey](const Handle& h) { return h.state.m_GroupKey == groupKey; });
-    IndexHandleIds();
-    std::erase_if(m_DrawOrder, [&](const auto& entry) {
-        return entry.second < 0 || entry.second >= static_cast<int>(newIndex.size()) || newIndex[static_cast<size_t>(entry.second)] < 0;
-    });
-    for (auto& entry : m_DrawOrder)
-        entry.second = newIndex[static_cast<size_t>(entry.second)];
-    SortDrawOrder();
+    RemoveHandlesOf([groupKey](int key) { return key == groupKey; });
+    m_HandleGroupKeys.Remove(groupKey);
 }
 
-int QCellControl::FreeHandleGroupKey() const
+void QCellControl::RemoveHandleGroups(const std::vector<int>& groupKeys)
 {
-    std::set<int> used;
-    for (const auto& handle : m_Handles)
-        used.insert(handle.state.m_GroupKey);
-    int key = 0;
-    while (used.count(key))
-        ++key;
-    return key;
+    const std::unordered_set<int> keys(groupKeys.begin(), groupKeys.end());
+    RemoveHandlesOf([&](int key) { return keys.contains(key); });
+    for (int key : keys)
+        m_HandleGroupKeys.Remove(key);
 }
+
+int QCellControl::FreeHandleGroupKey() const { return m_HandleGroupKeys.FreeKey(); }
 
 int QCellControl::GetHandleId(int handle) const
 {
@@ -172,11 +180,7 @@ int QCellControl::GetHandleId(int handle) const
     return h ? h->state.m_HandleId : 0;
 }
 
-int QCellControl::FindHandleById(int id) const
-{
-    const auto found = m_HandleIndexById.find(id);
-    return found == m_HandleIndexById.end() ? -1 : found->second;
-}
+int QCellControl::FindHandleById(int id) const { return m_Handles.IndexOf(id); }
 
 QCell* QCellControl::GetHandleCg(int handle) const
 {
@@ -340,6 +344,9 @@ void QCellControl::SetZOrder(int handle, int z)
     Handle* h = Grow(handle);
     if (!h)
         return;
+    // A waiting sort takes the z the handles had before this change: the change then moves
+    // one entry, as it would have in an order kept sorted all along.
+    SortStaleDrawOrder();
     MarkDirty(*h);
     h->state.m_Z = z;
     if (!m_Sorted)
@@ -372,19 +379,35 @@ void QCellControl::SortDrawOrder()
     if (!m_Sorted)
         return;
     m_DrawOrder.clear();
-    for (int i = 0; i < static_cast<int>(m_Handles.size()); ++i)
-        m_DrawOrder.emplace_back(m_Handles[static_cast<size_t>(i)].state.m_Z, i);
-    // Each entry goes in front of every earlier entry whose z is not smaller: equal z ends in
-    // descending handle order.
-    for (size_t i = 1; i < m_DrawOrder.size(); ++i) {
-        const auto entry = m_DrawOrder[i];
-        size_t j = i;
-        while (j > 0 && m_DrawOrder[j - 1].first >= entry.first) {
-            m_DrawOrder[j] = m_DrawOrder[j - 1];
-            --j;
-        }
-        m_DrawOrder[j] = entry;
+    m_DrawOrder.reserve(m_Handles.size());
+    int index = 0;
+    for (const auto& handle : m_Handles)
+        m_DrawOrder.emplace_back(handle.state.m_Z, index++);
+    // By z; of equal z, the later handle first (each handle goes in front of the earlier ones
+    // whose z is not smaller).
+    std::sort(m_DrawOrder.begin(), m_DrawOrder.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second > b.second;
+    });
+    m_DrawOrderStale = false;
+}
+
+void QCellControl::SetSorted(bool sorted)
+{
+    if (sorted == m_Sorted)
+        return;
+    m_Sorted = sorted;
+    if (sorted) {
+        SortDrawOrder();
+    } else {
+        m_DrawOrder.clear();
+        m_DrawOrderStale = false;
     }
+}
+
+const std::vector<std::pair<int, int>>& QCellControl::GetDrawOrder()
+{
+    SortStaleDrawOrder();
+    return m_DrawOrder;
 }
 
 void QCellControl::SetOrigin(int x, int y)
@@ -406,10 +429,11 @@ void QCellControl::ClearHandles()
     MarkAllDirty();
     // The storage goes too: a layer emptied after a content of thousands of handles keeps
     // no more than a new one (the manager may keep an empty layer for the rest of the play).
-    std::vector<Handle>().swap(m_Handles);
-    std::unordered_map<int, int>().swap(m_HandleIndexById);
-    IndexHandleIds();
+    m_Handles.Clear();
+    m_HandleGroupKeys.Clear();
+    m_FreeIdFloor = 1;
     m_Sorted = false;
+    m_DrawOrderStale = false;
     std::vector<std::pair<int, int>>().swap(m_DrawOrder);
 }
 

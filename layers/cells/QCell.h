@@ -45,7 +45,8 @@ public:
     int m_GroupKey = 0;
     QDrawState m_Default;
     // A text picture: what it was drawn from, for an equal letter to share its pixels. Null
-    // for other pictures and for a text picture that copied another's pixels.
+    // for other pictures and for a text picture that copied another's pixels. Set through
+    // QCellControl::SetCgText, which keeps the pictures by text.
     std::shared_ptr<const QCellText> m_Text;
 
 private:

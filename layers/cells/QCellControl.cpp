@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <set>
+#include <unordered_set>
 
 #include "foundation/debug/DebugReport.h"
 #include "foundation/files/DataFile.h"
@@ -61,6 +61,7 @@ void QCellControl::Reset()
     m_Drawn = true;
     m_Sorted = false;
     m_DrawOrder.clear();
+    m_DrawOrderStale = false;
     // Buttons: input off, a fresh hover check when it comes on, no sounds.
     m_ButtonSet.Reset();
     m_ButtonState.Reset();
@@ -75,6 +76,8 @@ void QCellControl::ClearCgs()
     for (auto& cell : m_Cells)
         ReleaseCgImage(*cell);
     std::vector<std::unique_ptr<QCell>>().swap(m_Cells);
+    m_CgGroupKeys.Clear();
+    std::unordered_map<std::size_t, std::vector<int>>().swap(m_TextCgs);
 }
 
 QCell* QCellControl::Cell(int picture) const
@@ -100,6 +103,7 @@ int QCellControl::AddCgs(int count, int groupKey)
         cell->m_GroupKey = groupKey;
         m_Cells.push_back(std::move(cell));
     }
+    m_CgGroupKeys.Add(groupKey);
     return first;
 }
 
@@ -286,34 +290,89 @@ void QCellControl::GetCgSize(int picture, int* width, int* height) const
         *height = cell ? cell->m_Height : 0;
 }
 
-void QCellControl::ForgetCg(const QCell* cell)
+template <class IsForgotten>
+void QCellControl::ForgetCgs(IsForgotten isForgotten)
 {
     for (auto& handle : m_Handles) {
-        if (handle.picture == cell) {
+        if (handle.picture && isForgotten(handle.picture)) {
             MarkDirty(handle);
             handle.picture = nullptr;
         }
     }
 }
 
-void QCellControl::RemoveCgGroup(int groupKey)
+template <class InGroup>
+void QCellControl::RemoveCgsOf(InGroup inGroup)
 {
     auto removed = std::stable_partition(m_Cells.begin(), m_Cells.end(),
-                                         [groupKey](const auto& cell) { return cell->m_GroupKey != groupKey; });
-    for (auto it = removed; it != m_Cells.end(); ++it) {
-        ForgetCg(it->get());
+                                         [&](const auto& cell) { return !inGroup(cell->m_GroupKey); });
+    if (removed == m_Cells.end())
+        return;
+    // One pass over the handles for all the pictures: a string's letters go together.
+    std::unordered_set<const QCell*> gone;
+    for (auto it = removed; it != m_Cells.end(); ++it)
+        gone.insert(it->get());
+    ForgetCgs([&](const QCell* cell) { return gone.contains(cell); });
+    for (auto it = removed; it != m_Cells.end(); ++it)
         ReleaseCgImage(**it);
-    }
     m_Cells.erase(removed, m_Cells.end());
+    IndexTextCgs();
 }
 
-int QCellControl::FreeCgGroupKey() const
+void QCellControl::RemoveCgGroup(int groupKey)
 {
-    std::set<int> used;
-    for (const auto& cell : m_Cells)
-        used.insert(cell->m_GroupKey);
-    int key = 0;
-    while (used.count(key))
-        ++key;
-    return key;
+    RemoveCgsOf([groupKey](int key) { return key == groupKey; });
+    m_CgGroupKeys.Remove(groupKey);
+}
+
+void QCellControl::RemoveCgGroups(const std::vector<int>& groupKeys)
+{
+    const std::unordered_set<int> keys(groupKeys.begin(), groupKeys.end());
+    RemoveCgsOf([&](int key) { return keys.contains(key); });
+    for (int key : keys)
+        m_CgGroupKeys.Remove(key);
+}
+
+int QCellControl::FreeCgGroupKey() const { return m_CgGroupKeys.FreeKey(); }
+
+void QCellControl::SetCgText(int picture, std::shared_ptr<const QCellText> text)
+{
+    QCell* cell = Cell(picture);
+    if (!cell)
+        return;
+    cell->m_Text = std::move(text);
+    if (!cell->m_Text)
+        return;
+    std::vector<int>& pictures = m_TextCgs[cell->m_Text->Digest()];
+    const auto at = std::lower_bound(pictures.begin(), pictures.end(), picture);
+    if (at == pictures.end() || *at != picture)
+        pictures.insert(at, picture);
+}
+
+int QCellControl::FindLastTextCg(std::size_t digest, const std::function<bool(const QCell&)>& matches)
+{
+    const auto found = m_TextCgs.find(digest);
+    if (found == m_TextCgs.end())
+        return -1;
+    std::vector<int>& pictures = found->second;
+    for (auto it = pictures.end(); it != pictures.begin();) {
+        --it;
+        const QCell* cell = Cell(*it);
+        if (!cell || !cell->m_Text || cell->m_Text->Digest() != digest) {
+            // Emptied or drawn from another text since: no longer one of these.
+            it = pictures.erase(it);
+            continue;
+        }
+        if (matches(*cell))
+            return *it;
+    }
+    return -1;
+}
+
+void QCellControl::IndexTextCgs()
+{
+    m_TextCgs.clear();
+    for (int i = 0; i < static_cast<int>(m_Cells.size()); ++i)
+        if (const QCellText* text = m_Cells[static_cast<size_t>(i)]->m_Text.get())
+            m_TextCgs[text->Digest()].push_back(i);
 }

@@ -8,10 +8,12 @@
 //
 // Handles: an operation given a negative handle reports it and does nothing; a handle at or
 // beyond the count makes the lists grow to include it (to at most kMaxHandles). Pictures: an
-// index outside the list does nothing.
+// index outside the list does nothing. Handles inserted one after another at about one place
+// (the letters of a text before its own handle) cost a constant each, not the count of handles.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <set>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -20,8 +22,10 @@
 #include "foundation/types/Rect.h"
 #include "layers/anime/QAnimeHandle.h"
 #include "layers/buttons/QButtonDef.h"
+#include "layers/cells/GapVector.h"
 #include "layers/cells/QCell.h"
 #include "layers/cells/QDrawState.h"
+#include "layers/cells/UsedGroupKeys.h"
 #include "foundation/types/QValue.h"
 
 class IDrawSurface;
@@ -39,7 +43,7 @@ public:
     QCellControl& operator=(const QCellControl&) = delete;
 
     // Life cycle.
-    void Reset();        // origin 0, drawn, unsorted, order emptied, button input and sounds reset
+    void Reset();        // origin 0, drawn, unsorted, button input and sounds reset
     void ClearHandles(); // every handle marked dirty and removed
     void ClearCgs();     // every picture freed
 
@@ -66,11 +70,20 @@ public:
     void SetCgColorKeyAt(int picture, int x, int y);
     void SetCgFade(int picture, int level, int step);
     void GetCgSize(int picture, int* width, int* height) const;
-    // Frees the pictures of the group and closes the gaps; a handle showing one shows nothing.
+    // Frees the pictures of the group (of the groups) and closes the gaps; a handle showing one
+    // shows nothing. The groups of many strings go in one pass over the pictures and handles.
     void RemoveCgGroup(int groupKey);
+    void RemoveCgGroups(const std::vector<int>& groupKeys);
     int FreeCgGroupKey() const;
     int GetCgCount() const { return static_cast<int>(m_Cells.size()); }
     QCell* GetCg(int picture) const;
+
+    // Text pictures: the picture keeps what it was drawn from (QCell::m_Text, set only here), and
+    // the control keeps the pictures by the text's digest, so that the last picture drawn from
+    // an equal text is found at once (a page of many letters searches once per letter).
+    void SetCgText(int picture, std::shared_ptr<const QCellText> text);
+    // The last picture (the highest index) whose text has the digest and matches; -1 for none.
+    int FindLastTextCg(std::size_t digest, const std::function<bool(const QCell&)>& matches);
 
     // Picture editing (CellControlPixels.cpp). Picture coordinates start at the picture's
     // top-left (its source rectangle's, or its image's); a picture without pixels is left alone.
@@ -111,6 +124,7 @@ public:
     int AddHandles(int count, int groupKey);  // first new handle; -1 for count <= 0 or too many
     int DrawInsert(int start, int count, int groupKey);
     void RemoveHandleGroup(int groupKey);
+    void RemoveHandleGroups(const std::vector<int>& groupKeys);
     int FreeHandleGroupKey() const;
     int GetHandleId(int handle) const;
     int FindHandleById(int id) const;
@@ -166,11 +180,15 @@ public:
     // Whether the content is drawn at all (QLayer::ShowCells / HideCells).
     bool IsDrawn() const { return m_Drawn; }
     void SetDrawn(bool drawn) { m_Drawn = drawn; }
+    // Unsorted, the handles draw in index order; sorted, in the draw order: by z, a later
+    // handle before an earlier one of equal z, a handle added since the last sort last (until
+    // its z is set). Turning sorting on sorts the order at once.
     bool IsSorted() const { return m_Sorted; }
-    void SetSorted(bool sorted) { m_Sorted = sorted; }
+    void SetSorted(bool sorted);
     int GetOriginX() const { return m_OriginX; }
     int GetOriginY() const { return m_OriginY; }
-    const std::vector<std::pair<int, int>>& GetDrawOrder() const { return m_DrawOrder; }
+    // The draw order while sorted, as (z, handle); empty unsorted.
+    const std::vector<std::pair<int, int>>& GetDrawOrder();
 
     // Buttons (layers/buttons/CellControlButtons.cpp). A button is named by its number, a
     // handle by its index.
@@ -226,6 +244,8 @@ private:
     Handle* Find(int handle);
     const Handle* Find(int handle) const;
     QCell* Cell(int picture) const;
+    // The text pictures' index anew from the pictures (after pictures moved).
+    void IndexTextCgs();
     // Lets the picture's image go (shared images stay with the others) and empties it.
     void ReleaseCgImage(QCell& cell);
     // The image a write may change: a created image that other pictures share (ShareCg) is
@@ -233,13 +253,22 @@ private:
     // write is then dropped rather than shown in the other cells).
     static CDIBSurface32* WritableImage(QCell& cell);
     void LoadCgImage(QCell& cell, const std::string& fileName);
-    // Handles that show the picture show nothing (marked first).
-    void ForgetCg(const QCell* cell);
+    // Handles that show one of the pictures show nothing (marked first).
+    template <class IsForgotten>
+    void ForgetCgs(IsForgotten isForgotten);
+    template <class InGroup>
+    void RemoveCgsOf(InGroup inGroup);
+    template <class InGroup>
+    void RemoveHandlesOf(InGroup inGroup);
     Handle MakeHandle(int groupKey, int id);
     // The lowest id from candidate on that no handle uses; the caller gives it to a handle.
     int FreeHandleId(int candidate) const;
-    // Rebuilds the id index after handles moved (insertion, removal).
-    void IndexHandleIds();
+    // The free id floor after handles were removed.
+    void LowerFreeIdFloor();
+    // Handles came or went: a sorted draw order is sorted again before its next use.
+    void DrawOrderChanged();
+    // The draw order sorted when it waits for it.
+    void SortStaleDrawOrder();
     void MarkDirty(const Handle& handle);
     // Marks the handle's area, changes its draw state, marks the area again.
     template <class Change>
@@ -259,17 +288,26 @@ private:
     // Sets a flag that changes what the button shows, and shows it (without hover).
     void SetButtonShownFlag(int number, bool QButtonDef::*flag, bool on);
 
+    struct HandleIdOf {
+        int operator()(const Handle& handle) const { return handle.state.m_HandleId; }
+    };
+
     std::vector<std::unique_ptr<QCell>> m_Cells;
-    std::vector<Handle> m_Handles;
-    // Handle ids are unique: the index of each, so that a handle is found by id at once
-    // (contents with thousands of handles look them up every frame).
-    std::unordered_map<int, int> m_HandleIndexById;
+    CUsedGroupKeys m_CgGroupKeys;
+    // Text digest: the pictures given a text of that digest, ascending. A picture emptied or
+    // drawn again since stays until a search passes it.
+    std::unordered_map<std::size_t, std::vector<int>> m_TextCgs;
+    // Handle ids are unique (1 to kMaxHandles): the list finds a handle by id at once (contents
+    // with thousands of handles look them up every frame).
+    CGapVector<Handle, HandleIdOf> m_Handles;
+    CUsedGroupKeys m_HandleGroupKeys;
     int m_FreeIdFloor = 1;  // every id below it is in use
     int m_OriginX = 0;
     int m_OriginY = 0;
     bool m_Drawn = true;
     bool m_Sorted = false;
-    std::vector<std::pair<int, int>> m_DrawOrder;  // (z, handle)
+    std::vector<std::pair<int, int>> m_DrawOrder;  // (z, handle), while sorted
+    bool m_DrawOrderStale = false;                 // to be sorted again before its next use
     QScriptFile* m_AnimeFile = nullptr;
     std::unique_ptr<IButtonSoundPlayer> m_SoundEffects;
     QButtonSetDef m_ButtonSet;

@@ -49,6 +49,7 @@ public:
     {
         return m_Digest == digest && m_Style.Equals(style) && m_Face == face;
     }
+    std::size_t Digest() const override { return m_Digest; }
 
 private:
     QLetterStyle m_Style;
@@ -57,18 +58,16 @@ private:
 };
 
 // The last picture of the control drawn from an equal style, with its image. Every letter of
-// a page searches the pictures before it, so each step is kept to a type and digest check.
-const QCell* FindEqualText(const QCellControl& control, const QLetterStyle& style, const std::string& face)
+// a page searches, so the control hands over only the pictures of the style's digest.
+const QCell* FindEqualText(QCellControl& control, const QLetterStyle& style, const std::string& face)
 {
     const std::size_t digest = StyleDigest(style);
-    for (int i = control.GetCgCount() - 1; i >= 0; --i) {
-        const QCell* cell = control.GetCg(i);
-        const QCellText* text = cell ? cell->m_Text.get() : nullptr;
-        if (text && typeid(*text) == typeid(QLetterStyleText) && cell->m_Image &&
-            static_cast<const QLetterStyleText*>(text)->Equals(style, digest, face))
-            return cell;
-    }
-    return nullptr;
+    const int found = control.FindLastTextCg(digest, [&](const QCell& cell) {
+        const QCellText& text = *cell.m_Text;
+        return typeid(text) == typeid(QLetterStyleText) && cell.m_Image &&
+               static_cast<const QLetterStyleText&>(text).Equals(style, digest, face);
+    });
+    return control.GetCg(found);
 }
 
 // The found picture's pixels into a new image of its size: a copy of the whole block (both
@@ -104,7 +103,7 @@ void MakeTextCg(QCellControl& control, int picture, const QLetterStyle& style)
         image->Create(width, height, 0);
         if (image->GetImpl()->GetPixels())
             style.Draw(*image);
-        cell->m_Text = std::make_shared<QLetterStyleText>(style, std::move(face));
+        control.SetCgText(picture, std::make_shared<QLetterStyleText>(style, std::move(face)));
     }
     image->GetImpl()->SetHasAlpha(true);
     cell->m_Image = std::move(image);

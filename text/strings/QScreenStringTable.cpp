@@ -3,14 +3,50 @@
 #include <algorithm>
 
 #include "foundation/log/ErrorLog.h"
+#include "foundation/services/EndAskGate.h"
 #include "foundation/types/SaturatedInt.h"
 #include "layers/cells/QCellControl.h"
 #include "script/file/QScriptFile.h"
 
+QScreenStringTable::~QScreenStringTable() { ReleaseAll(); }
+
+namespace {
+// A string's layout and letters take tens of microseconds.
+constexpr std::uint32_t kStringsPerEndAsk = 64;
+} // namespace
+
 void QScreenStringTable::Reset(QCellControl* control)
 {
+    ReleaseAll();
     m_CellControl = control;
     m_Strings.clear();
+}
+
+void QScreenStringTable::ReleaseAll()
+{
+    // The strings of one cell control go in one pass over its pictures and handles: released one
+    // by one, each string would walk the letters of all the others.
+    QCellControl* control = nullptr;
+    std::vector<int> handleGroups;
+    std::vector<int> pictureGroups;
+    for (QScreenString& string : m_Strings) {
+        if (!string.m_CellControl || string.m_PictureGroup < 0)
+            continue;
+        if (!control)
+            control = string.m_CellControl;
+        if (string.m_CellControl != control) {
+            string.Release();
+            continue;
+        }
+        handleGroups.push_back(string.m_HandleGroup);
+        pictureGroups.push_back(string.m_PictureGroup);
+        string.m_HandleGroup = -1;
+        string.m_PictureGroup = -1;
+    }
+    if (control) {
+        control->RemoveHandleGroups(handleGroups);
+        control->RemoveCgGroups(pictureGroups);
+    }
 }
 
 QScreenString* QScreenStringTable::EnsureIndex(int n)
@@ -45,8 +81,13 @@ void QScreenStringTable::AssignDrawHandles(int count)
 
 void QScreenStringTable::UpdateAll()
 {
-    for (QScreenString& string : m_Strings)
+    // Tens of thousands of strings take a while: the end of the play stops the layout there.
+    CEndAskGate ending(kStringsPerEndAsk);
+    for (QScreenString& string : m_Strings) {
+        if (ending.IsEndAsked())
+            return;
         string.Update();
+    }
 }
 
 void QScreenStringTable::SetDrawHandle(int n, int id)

@@ -14,6 +14,11 @@ public:
     // The numbers of strings a table takes: 0 to 65,535.
     static constexpr int kMaxStrings = 65536;
 
+    QScreenStringTable() = default;
+    ~QScreenStringTable();
+    QScreenStringTable(const QScreenStringTable&) = delete;
+    QScreenStringTable& operator=(const QScreenStringTable&) = delete;
+
     // Keeps the cell control and destroys every string.
     void Reset(QCellControl* control);
     // One draw handle (group 0) per string 0 .. count - 1, kept as the string's own.
@@ -33,6 +38,9 @@ public:
     QCellControl* GetCellControl() const { return m_CellControl; }
 
 private:
+    // Removes the pictures and handles of every string.
+    void ReleaseAll();
+
     std::vector<QScreenString> m_Strings;
     QCellControl* m_CellControl = nullptr;
 };

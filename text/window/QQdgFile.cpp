@@ -2,6 +2,7 @@
 
 #include "foundation/debug/DebugReport.h"
 #include "foundation/log/ErrorLog.h"
+#include "foundation/services/EndAskGate.h"
 #include "foundation/services/SystemCore.h"
 #include "layers/cells/QCellControl.h"
 #include "layers/tiles/QDirtyTileMap.h"
@@ -14,6 +15,8 @@
 namespace {
 // More passes than any message has segments.
 constexpr int kMaxSegments = 1 << 20;
+// A segment is at most one letter drawn: a few microseconds.
+constexpr std::uint32_t kSegmentsPerEndAsk = 256;
 } // namespace
 
 int QQdgFile::Load(const std::string& fileName)
@@ -78,8 +81,14 @@ void QQdgFile::RunDialog(const std::string& message, bool alreadyRead)
     m_State.Phase = kPhaseLetters;
     m_State.OpenItemTop = 0;
     m_State.OpenItemHeight = 0;
-    for (int pass = 0; pass < kMaxSegments && m_State.Phase >= 0 && m_State.Phase != kPhaseChoice; ++pass)
+    // A message of tens of thousands of letters takes a while: the end of the play stops it
+    // where it is, and nothing of it is shown.
+    CEndAskGate ending(kSegmentsPerEndAsk);
+    for (int pass = 0; pass < kMaxSegments && m_State.Phase >= 0 && m_State.Phase != kPhaseChoice; ++pass) {
+        if (ending.IsEndAsked())
+            return;
         ShowNextSegment();
+    }
     if (!m_ChoicePlaced && !m_HasOtherButtons && !m_CancelDecides)
         ReportWarning("ダイアログに選べるボタンがありません.");
     if (QDirtyTileMap* map = GetDirtyTileMap())

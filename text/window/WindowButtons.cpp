@@ -76,6 +76,10 @@ void SetWindowButtonChecked(QCellControl& control, int number, bool checked) { c
 
 bool PlaceChoiceButton(QCellControl& control, int number, const QChoiceItem& item)
 {
+    // Past the last button role no cell has a record: a page of thousands of items looks for
+    // none of them among thousands of letters.
+    if (number > kRoleLastButton)
+        return false;
     const QButtonDef* record = control.GetButtonDef(number);
     if (!record)
         return false;
@@ -96,6 +100,8 @@ bool PlaceChoiceButton(QCellControl& control, int number, const QChoiceItem& ite
 
 void HideChoiceButton(QCellControl& control, int number)
 {
+    if (number > kRoleLastButton)
+        return;
     control.SetButtonVisible(number, false);
     const int handle = control.FindButton(number);
     if (handle >= 0)

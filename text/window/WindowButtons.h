@@ -37,7 +37,8 @@ bool IsWindowButtonChecked(QCellControl& control, int number);
 void SetWindowButtonChecked(QCellControl& control, int number, bool checked);
 // The record of the button number placed over the item, enabled when the item is
 // selectable, visible and deciding, hit-tested by the item's rectangle. False when the cell
-// control has no record of that number.
+// control has no record of that number, as for every number past the last button role (a
+// window binds its buttons from the roles of "#TFC" only).
 bool PlaceChoiceButton(QCellControl& control, int number, const QChoiceItem& item);
 // Hides the button and frees the animation of its handle.
 void HideChoiceButton(QCellControl& control, int number);

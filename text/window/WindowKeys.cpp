@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "foundation/debug/DebugReport.h"
 #include "foundation/services/ScreenSize.h"
@@ -46,10 +47,12 @@ void ReadFrameControl(QScriptFile& file, std::vector<std::int32_t>& roles, std::
     textIndex = -1;
     iconIndex = -1;
     file.SelectKey("#TFC");
+    // The roles above 0 taken so far: a file of thousands of cells checks each at once.
+    std::unordered_set<std::int32_t> taken;
     QFixed value = 0;
     while (file.NextNumber(value, 0)) {
         const std::int32_t role = Whole(value);
-        if (role > 0 && std::find(roles.begin(), roles.end(), role) != roles.end()) {
+        if (role > 0 && !taken.insert(role).second) {
             ReportError(DuplicateRoleMessage(role));
             return;
         }

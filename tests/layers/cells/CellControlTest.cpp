@@ -216,6 +216,101 @@ TEST_F(CellControl, ZOrderMovesPastEqualsAndSortingReversesEqualRuns)
     EXPECT_EQ((std::vector<int>{1, 2, 0}), order());
 }
 
+// Handles inserted in the middle, removed and inserted again: each index has the id it had
+// when every insertion moved the handles after it one by one, and the ids stay found.
+TEST_F(CellControl, InsertionsInTheMiddleKeepIdsIndicesAndGroups)
+{
+    const auto ids = [&] {
+        std::vector<int> all;
+        for (int i = 0; i < m_Cells.GetHandleCount(); ++i)
+            all.push_back(m_Cells.GetHandleId(i));
+        return all;
+    };
+    m_Cells.AddHandles(3, 0);
+    EXPECT_EQ(3, m_Cells.DrawInsert(1, 2, 7));
+    EXPECT_EQ((std::vector<int>{1, 5, 4, 2, 3}), ids());
+    EXPECT_EQ(5, m_Cells.DrawInsert(4, 1, 8));
+    EXPECT_EQ((std::vector<int>{1, 5, 4, 2, 6, 3}), ids());
+    EXPECT_EQ(1, m_Cells.FreeHandleGroupKey());
+    m_Cells.RemoveHandleGroup(7);
+    EXPECT_EQ((std::vector<int>{1, 2, 6, 3}), ids());
+    EXPECT_EQ(-1, m_Cells.FindHandleById(4));
+    EXPECT_EQ(5, m_Cells.DrawInsert(2, 3, 9));
+    EXPECT_EQ((std::vector<int>{1, 2, 7, 5, 4, 6, 3}), ids());
+    m_Cells.AddHandles(1, 1);
+    EXPECT_EQ((std::vector<int>{1, 2, 7, 5, 4, 6, 3, 8}), ids());
+    for (int i = 0; i < m_Cells.GetHandleCount(); ++i)
+        EXPECT_EQ(i, m_Cells.FindHandleById(m_Cells.GetHandleId(i)));
+    EXPECT_EQ(2, m_Cells.FreeHandleGroupKey());
+    EXPECT_EQ(9, m_Cells.GetDrawState(3)->m_GroupKey);
+
+    // A text's letters, each going in before the text's own handle (id 6), in reading order.
+    for (int letter = 0; letter < 3; ++letter)
+        m_Cells.DrawInsert(m_Cells.FindHandleById(6), 1, 10);
+    EXPECT_EQ((std::vector<int>{1, 2, 7, 5, 4, 9, 10, 11, 6, 3, 8}), ids());
+    m_Cells.RemoveHandleGroup(0);
+    EXPECT_EQ((std::vector<int>{7, 5, 4, 9, 10, 11, 6, 8}), ids());
+    EXPECT_EQ(0, m_Cells.FreeHandleGroupKey());
+}
+
+// Sorted, an insertion sorts the whole order again from the handles' z; a z set afterwards moves
+// its one entry from there, and a handle added comes last until its z is set. What is drawn
+// follows: the last in the order is on top.
+TEST_F(CellControl, ASortedOrderTakesInsertionsAsAWholeSort)
+{
+    const auto order = [&] {
+        std::vector<int> handles;
+        for (const auto& entry : m_Cells.GetDrawOrder())
+            handles.push_back(entry.second);
+        return handles;
+    };
+    m_Cells.AddCgs(5, 0);
+    const std::uint32_t colors[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF};
+    for (int p = 0; p < 5; ++p)
+        m_Cells.CreateCg(p, 8, 8, colors[p], false);
+    const auto top = [&] {
+        m_Map.MarkAll();
+        m_Cells.DrawAll();
+        return Pixel(2, 2);
+    };
+
+    m_Cells.SetSorted(true);
+    m_Cells.AddHandles(3, 0);
+    m_Cells.SetZOrder(0, 5);
+    m_Cells.SetZOrder(1, 3);
+    m_Cells.SetZOrder(2, 5);
+    EXPECT_EQ((std::vector<int>{1, 2, 0}), order());
+    for (int h = 0; h < 3; ++h)
+        m_Cells.SetHandleCgAt(h, h, 0, 0);
+    EXPECT_EQ(colors[0], top());
+
+    // z 0 at handle 1 (handles 1 and 2 become 2 and 3), sorted in first: then the new z moves
+    // it past every later entry of z 5 or less.
+    m_Cells.DrawInsert(1, 1, 0);
+    m_Cells.SetHandleCgAt(1, 3, 0, 0);
+    m_Cells.SetZOrder(1, 5);
+    EXPECT_EQ((std::vector<int>{2, 3, 0, 1}), order());
+    EXPECT_EQ(colors[3], top());
+    m_Cells.AddHandles(1, 0);
+    m_Cells.SetHandleCgAt(4, 4, 0, 0);
+    EXPECT_EQ((std::vector<int>{2, 3, 0, 1, 4}), order());
+    EXPECT_EQ(colors[4], top());
+    // The whole order again, the added handle by its z 0.
+    m_Cells.DrawInsert(0, 1, 0);
+    EXPECT_EQ((std::vector<int>{5, 0, 3, 4, 2, 1}), order());
+    EXPECT_EQ(colors[0], top());
+
+    // Unsorted, the handles draw in index order.
+    m_Cells.Reset();
+    EXPECT_TRUE(m_Cells.GetDrawOrder().empty());
+    EXPECT_EQ(colors[4], top());
+    m_Cells.DrawInsert(5, 1, 0);
+    m_Cells.SetHandleCgAt(5, 0, 0, 0);
+    EXPECT_EQ(colors[4], top());
+    m_Cells.SetHandleCgAt(6, 1, 0, 0);
+    EXPECT_EQ(colors[1], top());
+}
+
 TEST_F(CellControl, OriginMovesClipsAndComesBackToThem)
 {
     m_Cells.AddHandles(1, 0);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "layers/LayerTestScene.h"
 #include "layers/cells/QCellControl.h"
+#include "support/CpuLimitedChild.h"
 #include "text/draw/QTextDraw.h"
 #include "text/fonts/QQftFile.h"
 
@@ -74,6 +77,42 @@ TEST_F(MakeText, EqualLettersAreDrawnOnce)
     bold.Bold = true;
     MakeTextCg(m_Cells, 2, bold);
     EXPECT_EQ(m_Counter.m_Draws, 2);
+}
+
+// The equal letter is found whatever came before it: pictures that went away (the others
+// moving down), a picture drawn again with another letter.
+TEST_F(MakeText, AnEqualLetterIsFoundAfterPicturesMovedOrChanged)
+{
+    m_Cells.AddCgs(1, 0);
+    m_Cells.AddCgs(2, 1);
+    MakeTextCg(m_Cells, 0, Letter("い"));
+    MakeTextCg(m_Cells, 1, Letter("あ"));
+    MakeTextCg(m_Cells, 2, Letter("う"));
+    m_Cells.RemoveCgGroup(0);  // "あ" is picture 0 now, "う" picture 1
+    m_Cells.AddCgs(2, 2);
+    MakeTextCg(m_Cells, 2, Letter("あ"));
+    MakeTextCg(m_Cells, 3, Letter("う"));
+    EXPECT_EQ(m_Counter.m_Draws, 3);
+    MakeTextCg(m_Cells, 1, Letter("え"));  // "う" drawn over: none is left to copy
+    MakeTextCg(m_Cells, 3, Letter("う"));
+    EXPECT_EQ(m_Counter.m_Draws, 5);
+    EXPECT_TRUE(m_Cells.GetCg(3)->m_Text);
+}
+
+// 20,000 equal letters, each a copy of the first: the sanitized build makes them in well under a
+// second of processor time; when each searched back over every picture it took about 15 s.
+TEST_F(MakeText, TwentyThousandEqualLettersEachFindTheFirstAtOnce)
+{
+    constexpr int kLetters = 20000;
+    constexpr int kCpuSeconds = 5;
+    const std::optional<int> code = RunWithCpuLimit(kCpuSeconds, [&] {
+        m_Cells.AddCgs(kLetters, 0);
+        for (int i = 0; i < kLetters; ++i)
+            MakeTextCg(m_Cells, i, Letter("あ"));
+        return m_Counter.m_Draws == 1 && m_Cells.GetCg(kLetters - 1)->m_Image ? 0 : 1;
+    });
+    ASSERT_TRUE(code.has_value()) << "not made within " << kCpuSeconds << " s of processor time";
+    EXPECT_EQ(*code, 0) << "a letter was drawn twice, or not made";
 }
 
 TEST_F(MakeText, ALetterInThePlayersFaceIsDrawnAgainOnceTheFaceChanged)

@@ -2,6 +2,7 @@
 // mode, voices, scrolling, history browsing, and the line groups of a page.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "layers/anime/QAnimeHandle.h"
 #include "layers/effects/QLayerEffect.h"
 #include "layers/manager/QLayerBase.h"
+#include "script/file/QScriptFile.h"
+#include "support/CpuLimitedChild.h"
 #include "text/strings/QScreenStringTable.h"
 #include "text/window/QQtxFile.h"
 #include "text/window/QTextWindowState.h"
@@ -119,6 +122,34 @@ TEST_F(TextWindowTest, FrameControlFindsTheCellsAndReportsDuplicatesAndAMissingT
         EXPECT_EQ(icon, c.icon);
         EXPECT_EQ(capture.Lines(), c.reports);
     }
+}
+
+// 100,000 cells: each role checked for a repeat at once (against every role before it, the
+// sanitized build did not read them in 5 s of processor time).
+TEST_F(TextWindowTest, FrameControlOfAHundredThousandCellsIsReadInLinearTime)
+{
+    constexpr int kCells = 100000;
+    constexpr int kCpuSeconds = 5;
+    std::vector<std::string> lines;
+    for (int line = 0; line < kCells / 1000; ++line) {
+        std::string tfc = "#TFC=";
+        for (int i = 0; i < 1000; ++i)
+            tfc += (i > 0 ? "," : "") + std::to_string(200 + line * 1000 + i);
+        lines.push_back(tfc);
+    }
+    const std::string name = DefinitionFile(lines, ".qdg");
+    const std::optional<int> code = RunWithCpuLimit(kCpuSeconds, [&] {
+        QScriptFile file;
+        if (!file.Load(name, -1))
+            return 2;
+        std::vector<std::int32_t> roles;
+        std::int32_t text = 0;
+        std::int32_t icon = 0;
+        ReadFrameControl(file, roles, text, icon, false);
+        return roles.size() == kCells && roles.back() == 200 + kCells - 1 ? 0 : 1;
+    });
+    ASSERT_TRUE(code.has_value()) << "not read within " << kCpuSeconds << " s of processor time";
+    EXPECT_EQ(*code, 0) << "1: roles missing, 2: no file";
 }
 
 TEST_F(TextWindowTest, LettersFollowTheLetterIntervalAgainstTheFrameTime)

@@ -1,0 +1,1 @@
+target_link_libraries(${QLS_BENCH_TARGET} PRIVATE layers)

@@ -208,7 +208,7 @@ int CDataFile::Read(const std::string& name)
         if (!disk->Close())
             return 5;
     } else {
-        int result = ReadPackArchiveMember(member, image.get());
+        int result = ReadPackArchiveMember(member, image.get(), m_EndAnswering);
         if (result != 0) {
             m_FromArchive = false;
             return result;

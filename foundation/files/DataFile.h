@@ -65,9 +65,10 @@ public:
     // (or asks for more than was lent) gives 1.
     int Read(const std::string& name) override;
     // Whether Read stops when the calling thread's work is asked to end (IsThreadEndAsked),
-    // looking before it takes memory for a file of more than kEndAskBlock bytes and between
-    // blocks of that size read from disk: a media file can be of any size, and its read must
-    // not outlast a quit. A read stopped so gives 4 (errno EINTR).
+    // looking before it takes memory for a file of more than kEndAskBlock bytes, between
+    // blocks of that size read from disk, and every few megabytes of a pack-archive member
+    // read and unpacked: a media file can be of any size, and its read must not outlast a
+    // quit. A read stopped so gives 4 (errno EINTR), never an engine-log line.
     void SetEndAnswering(bool on) { m_EndAnswering = on; }
     static constexpr std::size_t kEndAskBlock = std::size_t {16} << 20;
     // -1 empty name, 0 found, 1 not found, 2 size unreadable.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +79,11 @@ public:
     std::string GetSuffix() const override;
     // The content (after the "QPK1" tag when tagged); always followed by a 0 byte when owned.
     std::uint8_t* GetMemory() const override;
+    // The content (GetSize bytes) held for as long as the pointer is, past this object's Close
+    // or end: work on another thread reads it (a picture decode that may be left to finish
+    // alone). The file goes on reading the same bytes, which nobody writes. Null without
+    // content; a borrowed block ("!" name) is copied, for its lender may take it back.
+    std::shared_ptr<const std::uint8_t> ShareMemory();
     unsigned GetSize() const override;
     // The next line: lines end at CR LF when the image holds any CR LF, else at LF. Every
     // byte of the line is kept, 0 bytes included. 0 line, 1 end of data, 3 nothing read.
@@ -116,6 +122,8 @@ public:
 private:
     std::FILE* m_File = nullptr;
     std::uint8_t* m_Image = nullptr;
+    // Owns m_Image once it was shared (ShareMemory); until then m_Image is freed by hand.
+    std::shared_ptr<std::uint8_t> m_SharedImage;
     unsigned m_Size = 0;
     // Byte offset into m_Image of the read cursor; kNoReadPos until something was read.
     std::size_t m_ReadPos = kNoReadPos;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/runtime/EndAskStride.h"
 
@@ -57,20 +58,17 @@ bool AppendArgbRows(SDL_Surface* surface, QDecodedPicture& out)
 
 bool TakeSdlSurface(SDL_Surface* surface, QDecodedPicture& out)
 {
-    if (!surface)
+    // Freed (and unlocked) however this ends, running out of memory included.
+    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> taken(surface, SDL_FreeSurface);
+    if (!surface || surface->w <= 0 || surface->h <= 0 || surface->w > kMaxDecodedSide ||
+        surface->h > kMaxDecodedSide || SDL_LockSurface(surface) != 0)
         return false;
-    bool ok = false;
-    if (surface->w > 0 && surface->h > 0 && surface->w <= kMaxDecodedSide && surface->h <= kMaxDecodedSide &&
-        SDL_LockSurface(surface) == 0) {
-        out.width = surface->w;
-        out.height = surface->h;
-        out.pixels.clear();
-        out.pixels.reserve(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
-        ok = AppendArgbRows(surface, out);
-        SDL_UnlockSurface(surface);
-        if (!ok)
-            out = {};
-    }
-    SDL_FreeSurface(surface);
+    out.width = surface->w;
+    out.height = surface->h;
+    out.pixels.clear();
+    out.pixels.reserve(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
+    const bool ok = AppendArgbRows(surface, out);
+    if (!ok)
+        out = {};
     return ok;
 }

@@ -70,8 +70,9 @@ void BM_ClickableMapOfTwo16000x16000GeneratedPictures(benchmark::State& state)
 {
     ReportPlayerQuit(state, {.make = [](const std::filesystem::path& game) {
                                  GameOfLine(game, "@LLP 1, 0, 0, \"G\\Map.qcm\"");
-                                 bench_quit::WriteBytes(game / "Map.qcm",
-                                                        "$CMG = \"<16000*16000:FFFFFF>\", \"<16000*16000:FFFFFF>\"\r\n");
+                                 const std::string picture = "\"<16000*16000:FFFFFF>\"";
+                                 const std::string map = "$CMG = " + picture + ", " + picture + "\r\n";
+                                 bench_quit::WriteBytes(game / "Map.qcm", map);
                              },
                              .quitAfter = 2.0});
 }

@@ -157,9 +157,9 @@ int CImageLoader::LoadOlePicture(CDataFile* file)
         return 1;
     }
     auto picture = std::make_unique<QDecodedPicture>();
-    const EDecoded decoded = DecodeWatched(
-        [bytes = m_Bytes, size = m_ByteCount](QDecodedPicture& out) { return DecodeSystemPicture(bytes.get(), size, out); },
-        *picture);
+    const EDecoded decoded = DecodeWatched([bytes = m_Bytes, size = m_ByteCount](QDecodedPicture& out) {
+        return DecodeSystemPicture(bytes.get(), size, out);
+    }, *picture);
     if (decoded != EDecoded::Picture) {
         Unload();
         return decoded == EDecoded::Stopped ? 3 : 2;
@@ -218,7 +218,8 @@ int CImageLoader::GetSize(int* width, int* height)
     }
     if (m_Plugin && m_Plugin->IsOpen() && m_Bytes) {
         QPluginPictureInfo info{};
-        if (m_Plugin->m_GetPictureInfo(m_Bytes.get(), static_cast<int32_t>(m_ByteCount), kPluginInputMemory, &info) != 0)
+        const int32_t length = static_cast<int32_t>(m_ByteCount);
+        if (m_Plugin->m_GetPictureInfo(m_Bytes.get(), length, kPluginInputMemory, &info) != 0)
             return 1;
         std::free(info.textInfo);
         *width = info.width;

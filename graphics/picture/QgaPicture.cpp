@@ -42,13 +42,14 @@ int LoadQga(CDIBSurfaceImpl& surface, const std::string& name)
     if (compressed == 0) {
         const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
         if (!ForEachRowUntilEnd(height, rowBytes, [&](int y) {
-                std::memcpy(pixels + static_cast<std::size_t>(y) * rowBytes, payload + static_cast<std::size_t>(y) * rowBytes,
-                            rowBytes);
+                const std::size_t at = static_cast<std::size_t>(y) * rowBytes;
+                std::memcpy(pixels + at, payload + at, rowBytes);
             }))
             decoded = 3;
     } else {
         CLzssCodec codec;
-        decoded = codec.LzssDecode(payload, payloadBytes, &pixels, static_cast<unsigned>(rawSize), false, nullptr, true);
+        const unsigned size = static_cast<unsigned>(rawSize);
+        decoded = codec.LzssDecode(payload, payloadBytes, &pixels, size, false, nullptr, true);
     }
     if (decoded == 3) {
         surface.Release();

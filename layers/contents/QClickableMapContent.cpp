@@ -115,7 +115,8 @@ bool LoadHighlight(const std::string& text, QHighlight& h)
         if (h.surface.Load(h.named.m_FileName, false) == CDIBSurfaceImpl::kLoadStopped)
             return false;
     } else if (CDIBSurfaceImpl::IsCreatableSize(h.named.m_Width, h.named.m_Height)) {
-        if (image.CreateAndFill(h.named.m_Width, h.named.m_Height, h.named.m_FillColor) == CDIBSurfaceImpl::kFillStopped)
+        const int made = image.CreateAndFill(h.named.m_Width, h.named.m_Height, h.named.m_FillColor);
+        if (made == CDIBSurfaceImpl::kFillStopped)
             return false;
         image.SetHasAlpha(h.named.m_Alpha);
     }

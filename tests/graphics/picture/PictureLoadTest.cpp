@@ -318,9 +318,10 @@ TEST_F(PictureLoad, APictureFileOfAnySizeStopsReadingWhenTheThreadIsAskedToEnd)
 
 TEST_F(PictureLoad, AHugePictureStoppedAtTheEndIsLeftWithoutPixelsAndTold)
 {
-    // 2048 x 1024 pixels, two strides of the end's looks: each pass over the rows (a decode's
-    // conversion, a copy, the alpha cleared, an unpacking) looks once in its middle.
-    constexpr int kW = 2048, kH = 1024;
+    // 1024 x 1030 pixels, a little more than a stride of the end's looks: each pass over the
+    // rows (a decode's conversion, a copy, the alpha cleared, an unpacking) looks once near its
+    // end.
+    constexpr int kW = 1024, kH = 1030;
     constexpr std::uint32_t kBytes = kW * kH * 4;
     QDecodedPicture picture;
     picture.width = kW;

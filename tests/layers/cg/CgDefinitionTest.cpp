@@ -161,10 +161,10 @@ TEST_F(CgDefinition, GeneratedPicturesBeyondWhatASurfaceTakesStayEmpty)
 
 TEST_F(CgDefinition, APictureThePlaysEndStoppedIsNoFaultOfItsFile)
 {
-    // Pictures of two strides of the end's looks, a file's and a generated one, made while the
-    // thread's end is asked: nothing of them is made, and nothing is said about them, as it is
-    // about a file that is no picture.
-    m_Folder.Write("big.bmp", BmpBytes(2048, 1024, [](int x, int) { return x < 1024 ? 0x0000FFu : 0x00FF00u; }));
+    // Pictures of more than a stride of the end's looks, a file's and a generated one, made
+    // while the thread's end is asked: nothing of them is made, and nothing is said about them,
+    // as it is about a file that is no picture.
+    m_Folder.Write("big.bmp", BmpBytes(1024, 1030, [](int x, int) { return x < 512 ? 0x0000FFu : 0x00FF00u; }));
     m_Folder.Write("bad.bmp", "no picture at all");
     const bool wasOn = GetDebugOutputFlag();
     SetDebugOutputFlag(true);
@@ -174,7 +174,7 @@ TEST_F(CgDefinition, APictureThePlaysEndStoppedIsNoFaultOfItsFile)
         int reports;
     } cases[] = {
         {"big.bmp", true, 0},
-        {"<2048*1024:FF0000>", true, 0},
+        {"<1024*1030:FF0000>", true, 0},
         {"bad.bmp", false, 1},
     };
     for (const auto& c : cases) {

@@ -309,9 +309,10 @@ TEST_F(ClickableMaps, AnOffsetAtTheEndsOfAnIntPutsTheRegionsThere)
 
 TEST_F(ClickableMaps, AMapOfHugeGeneratedPicturesStopsWhereThePlayEndsWithoutALine)
 {
-    // Two generated pictures of two strides of the end's looks, one region: the map's fill, its
-    // walk, the highlight's fill, its opaque pass and the region's picture each look once.
-    const std::vector<std::string> map = {"$CMG=\"<2048*1024:FFFFFF>\",\"<2048*1024:FFFFFF>\""};
+    // Two generated pictures of a little more than a stride of the end's looks, one region: the
+    // map's fill, its walk, the highlight's fill, its opaque pass and the region's picture each
+    // look once.
+    const std::vector<std::string> map = {"$CMG=\"<1024*1030:FFFFFF>\",\"<1024*1030:FFFFFF>\""};
     const char* const steps[] = {"the map's fill", "the map's walk", "the highlight's fill", "the highlight's alpha",
                                  "the region's picture"};
     for (int look = 1; look <= 5; ++look) {
@@ -327,7 +328,7 @@ TEST_F(ClickableMaps, AMapOfHugeGeneratedPicturesStopsWhereThePlayEndsWithoutALi
     Show("m.qcm", map);
     EXPECT_EQ(never.Looks(), 5);
     ASSERT_EQ(Cells().CountButtons(), 1);
-    EXPECT_EQ(Cells().GetButtonDef(63)->m_HitWidth, 2048);
+    EXPECT_EQ(Cells().GetButtonDef(63)->m_HitWidth, 1024);
 }
 
 TEST_F(ClickableMaps, AMapWithoutItsPictureHoldsNoWait)

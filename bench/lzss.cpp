@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "foundation/archive/Lzss.h"
 #include "foundation/archive/LzssEncoder.h"
+#include "platform/runtime/ThreadEndCheck.h"
 
 namespace {
 
@@ -105,6 +107,27 @@ void BM_LzssDecode(benchmark::State& state)
     state.counters["ratio"] = static_cast<double>(encoded.length) / static_cast<double>(corpus.size());
 }
 
+// The same decode answering an end, as a pack-archive member's is read on the game's thread:
+// the thread's end check (one that never finds an end) asked every few megabytes.
+void BM_LzssDecodeAnsweringAnEnd(benchmark::State& state)
+{
+    const auto& corpus = Corpus();
+    const Encoded& encoded = EncodedCorpus();
+    std::vector<std::uint8_t> out(corpus.size());
+    CLzssCodec codec;
+    std::function<bool()> previous = SetThreadEndCheck([] { return false; });
+    for (auto _ : state) {
+        std::uint8_t* output = out.data();
+        codec.LzssDecode(encoded.stream.get(), encoded.length, &output, static_cast<unsigned>(out.size()), false,
+                         nullptr, true);
+        benchmark::ClobberMemory();
+    }
+    SetThreadEndCheck(std::move(previous));
+    if (out != corpus)
+        state.SkipWithError("decoded bytes differ");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus.size()));
+}
+
 void BM_LzssEncode(benchmark::State& state)
 {
     const auto& corpus = Corpus();
@@ -141,6 +164,7 @@ void BM_LzssEncodeKind(benchmark::State& state)
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LzssDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LzssDecodeAnsweringAnEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LzssEncode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LzssEncodeKind)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

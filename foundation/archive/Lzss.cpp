@@ -1,7 +1,10 @@
 #include "foundation/archive/Lzss.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+
+#include "platform/runtime/EndAskStride.h"
 
 // The ring is never materialised: output byte o went to ring position (4078 + o) mod 4096,
 // so a reference at ring position p, taken when o bytes are out, copies from output index
@@ -16,6 +19,10 @@
 // left, no check inside the group can fail, so it runs without them and copies in 8- and
 // 16-byte moves that may write up to 29 bytes past an item's end; the next items overwrite
 // them before anything reads them.
+//
+// A decode that answers an end stops the fast loop at the next look's point instead of the
+// output's end; the careful loop then takes the few items up to it, and the look is made at
+// the next group's start.
 
 namespace {
 
@@ -141,7 +148,8 @@ void DecodeGroups(const std::uint8_t*& in, const std::uint8_t* inEnd, std::uint8
 } // namespace
 
 int CLzssCodec::LzssDecode(const std::uint8_t* stream, std::size_t streamLength,
-                           std::uint8_t** output, unsigned size, bool allocate, std::size_t* used)
+                           std::uint8_t** output, unsigned size, bool allocate, std::size_t* used,
+                           bool endAnswering)
 {
     if (used)
         *used = 0;
@@ -154,12 +162,22 @@ int CLzssCodec::LzssDecode(const std::uint8_t* stream, std::size_t streamLength,
     const std::uint8_t* const inEnd = stream + streamLength;
     std::size_t o = 0;
     unsigned flags = 0;  // bits 0..7 the flag byte, bit 8 upward a counter of bits left
+    // The output offset at which the end is next asked: the size when it never is.
+    std::size_t look = endAnswering ? std::min<std::size_t>(size, kEndAskStrideBytes) : size;
 
     while (o < size) {
         flags >>= 1;
         if ((flags & 0x100) == 0) {
+            if (o >= look) {
+                if (IsThreadEndAsked()) {
+                    if (used)
+                        *used = static_cast<std::size_t>(in - stream);
+                    return 3;
+                }
+                look = std::min<std::size_t>(size, o + kEndAskStrideBytes);
+            }
             if (o >= kLzssRingSize) {
-                DecodeGroups(in, inEnd, out, o, size);
+                DecodeGroups(in, inEnd, out, o, look);
                 if (o >= size)
                     break;
             }

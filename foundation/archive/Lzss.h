@@ -31,6 +31,9 @@ public:
     // used, when given, receives the number of stream bytes taken: a whole stream of exactly
     // size bytes takes all its bytes (the last flag byte's unused bits and the unneeded part
     // of a last reference included).
+    // With endAnswering the calling thread's end check is asked once for every few megabytes
+    // of output (EndAskStride.h): 3 when it stopped there, the output from that point on left
+    // as it was.
     int LzssDecode(const std::uint8_t* stream, std::size_t streamLength, std::uint8_t** output,
-                   unsigned size, bool allocate, std::size_t* used = nullptr);
+                   unsigned size, bool allocate, std::size_t* used = nullptr, bool endAnswering = false);
 };

@@ -1,6 +1,7 @@
 #include "foundation/archive/PackArchive.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -10,6 +11,7 @@
 #include "foundation/archive/Lzss.h"
 #include "foundation/paths/FilePaths.h"
 #include "foundation/log/ErrorLog.h"
+#include "platform/runtime/EndAskStride.h"
 
 namespace {
 
@@ -116,6 +118,29 @@ bool FindInArchive(const std::string& archiveName, const std::string& member,
     return false;
 }
 
+// Reads size bytes of the archive into to, asking the thread's end between blocks when
+// answering it: the bytes read (fewer where the archive ends early), -1 on failure, or -2 when
+// it stopped at an end.
+std::int64_t ReadStored(HostFile& archive, std::uint8_t* to, std::size_t size, bool endAnswering)
+{
+    if (!endAnswering)
+        return archive.Read(to, size);
+    CEndAskStride stride;
+    std::size_t done = 0;
+    while (done < size) {
+        const std::size_t want = std::min(kEndAskStrideBytes, size - done);
+        if (done > 0 && stride.Step(want))
+            return -2;
+        const std::int64_t got = archive.Read(to + done, want);
+        if (got < 0)
+            return -1;
+        done += static_cast<std::size_t>(got);
+        if (static_cast<std::size_t>(got) < want)
+            break;
+    }
+    return static_cast<std::int64_t>(done);
+}
+
 }  // namespace
 
 bool FindPackArchiveMember(const std::string& fullName, PackArchiveMember& out)
@@ -138,7 +163,7 @@ bool FindPackArchiveMember(const std::string& fullName, PackArchiveMember& out)
     }
 }
 
-int ReadPackArchiveMember(PackArchiveMember& member, std::uint8_t* image)
+int ReadPackArchiveMember(PackArchiveMember& member, std::uint8_t* image, bool endAnswering)
 {
     if (member.damaged) {
         g_ErrorLog.Printf("Err. アーカイブ %s のファイル %s のサイズが不正.", member.archiveName.c_str(),
@@ -152,9 +177,11 @@ int ReadPackArchiveMember(PackArchiveMember& member, std::uint8_t* image)
     // is a member cut or spoilt after it was packed.
     const std::size_t stored = member.storedSize;
     bool spoilt = false;
+    bool stopped = false;
     int result = 0;
     if (!member.packed) {
-        const std::int64_t got = member.archive->Read(image, stored);
+        const std::int64_t got = ReadStored(*member.archive, image, stored, endAnswering);
+        stopped = got == -2;
         if (got < 0)
             result = 4;
         else
@@ -164,7 +191,8 @@ int ReadPackArchiveMember(PackArchiveMember& member, std::uint8_t* image)
         if (!stream) {
             result = 3;
         } else {
-            const std::int64_t got = member.archive->Read(stream.get(), stored);
+            const std::int64_t got = ReadStored(*member.archive, stream.get(), stored, endAnswering);
+            stopped = got == -2;
             if (got < 0) {
                 result = 4;
             } else {
@@ -172,10 +200,20 @@ int ReadPackArchiveMember(PackArchiveMember& member, std::uint8_t* image)
                 std::uint8_t* output = image;
                 std::size_t used = 0;
                 const int decoded = codec.LzssDecode(stream.get(), static_cast<std::size_t>(got), &output,
-                                                     member.unpackedSize, false, &used);
-                spoilt = static_cast<std::size_t>(got) < stored || decoded == 2 || used != stored;
+                                                     member.unpackedSize, false, &used, endAnswering);
+                stopped = decoded == 3;
+                if (stopped)
+                    result = 4;
+                else
+                    spoilt = static_cast<std::size_t>(got) < stored || decoded == 2 || used != stored;
             }
         }
+    }
+    if (stopped) {
+        member.archive->Close();
+        member.archive.reset();
+        errno = EINTR;
+        return 4;
     }
     if (spoilt) {
         g_ErrorLog.Printf("Err. アーカイブ %s のファイル %s は途中で切れているか、壊れています.",

@@ -37,4 +37,7 @@ bool FindPackArchiveMember(const std::string& fullName, PackArchiveMember& out);
 // with an engine-log line and touches nothing (image may be null). A member whose stored
 // bytes do not all come, or whose stream does not decode to exactly unpackedSize bytes with
 // all its stored bytes, gives 4 with an engine-log line; image then holds no defined bytes.
-int ReadPackArchiveMember(PackArchiveMember& member, std::uint8_t* image);
+// With endAnswering the stored bytes are read, and a stream unpacked, in blocks between which
+// the calling thread's end check is asked (DataFile.h SetEndAnswering): a member stopped so
+// gives 4 with errno EINTR and no line, for it is not damaged.
+int ReadPackArchiveMember(PackArchiveMember& member, std::uint8_t* image, bool endAnswering = false);

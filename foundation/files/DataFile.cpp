@@ -59,7 +59,9 @@ int CDataFile::Print(const char* text)
 
 void CDataFile::ReleaseImage()
 {
-    if (m_Image && !m_Borrowed)
+    if (m_SharedImage)
+        m_SharedImage.reset();
+    else if (m_Image && !m_Borrowed)
         std::free(m_Image);
     m_Image = nullptr;
     m_Size = 0;
@@ -208,7 +210,7 @@ int CDataFile::Read(const std::string& name)
         if (!disk->Close())
             return 5;
     } else {
-        int result = ReadPackArchiveMember(member, image.get());
+        int result = ReadPackArchiveMember(member, image.get(), m_EndAnswering);
         if (result != 0) {
             m_FromArchive = false;
             return result;
@@ -252,6 +254,29 @@ std::uint8_t* CDataFile::GetMemory() const
     if (!m_Image)
         return nullptr;
     return m_Tagged ? m_Image + 4 : m_Image;
+}
+
+std::shared_ptr<const std::uint8_t> CDataFile::ShareMemory()
+{
+    if (!m_Image)
+        return nullptr;
+    const auto free = [](std::uint8_t* bytes) { std::free(bytes); };
+    if (m_Borrowed) {
+        std::shared_ptr<std::uint8_t> copy(static_cast<std::uint8_t*>(std::malloc(std::size_t{m_Size} + 1)), free);
+        if (!copy.get())
+            return nullptr;
+        std::memcpy(copy.get(), m_Image, m_Size);
+        copy.get()[m_Size] = 0;
+        return copy;
+    }
+    if (!m_SharedImage) {
+        // Should the shared pointer fail to be made, it frees the image: none is left here.
+        std::uint8_t* image = m_Image;
+        m_Image = nullptr;
+        m_SharedImage.reset(image, free);
+        m_Image = image;
+    }
+    return std::shared_ptr<const std::uint8_t>(m_SharedImage, GetMemory());
 }
 
 unsigned CDataFile::GetSize() const

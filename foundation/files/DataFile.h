@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,9 +66,10 @@ public:
     // (or asks for more than was lent) gives 1.
     int Read(const std::string& name) override;
     // Whether Read stops when the calling thread's work is asked to end (IsThreadEndAsked),
-    // looking before it takes memory for a file of more than kEndAskBlock bytes and between
-    // blocks of that size read from disk: a media file can be of any size, and its read must
-    // not outlast a quit. A read stopped so gives 4 (errno EINTR).
+    // looking before it takes memory for a file of more than kEndAskBlock bytes, between
+    // blocks of that size read from disk, and every few megabytes of a pack-archive member
+    // read and unpacked: a media file can be of any size, and its read must not outlast a
+    // quit. A read stopped so gives 4 (errno EINTR), never an engine-log line.
     void SetEndAnswering(bool on) { m_EndAnswering = on; }
     static constexpr std::size_t kEndAskBlock = std::size_t {16} << 20;
     // -1 empty name, 0 found, 1 not found, 2 size unreadable.
@@ -77,6 +79,11 @@ public:
     std::string GetSuffix() const override;
     // The content (after the "QPK1" tag when tagged); always followed by a 0 byte when owned.
     std::uint8_t* GetMemory() const override;
+    // The content (GetSize bytes) held for as long as the pointer is, past this object's Close
+    // or end: work on another thread reads it (a picture decode that may be left to finish
+    // alone). The file goes on reading the same bytes, which nobody writes. Null without
+    // content; a borrowed block ("!" name) is copied, for its lender may take it back.
+    std::shared_ptr<const std::uint8_t> ShareMemory();
     unsigned GetSize() const override;
     // The next line: lines end at CR LF when the image holds any CR LF, else at LF. Every
     // byte of the line is kept, 0 bytes included. 0 line, 1 end of data, 3 nothing read.
@@ -115,6 +122,8 @@ public:
 private:
     std::FILE* m_File = nullptr;
     std::uint8_t* m_Image = nullptr;
+    // Owns m_Image once it was shared (ShareMemory); until then m_Image is freed by hand.
+    std::shared_ptr<std::uint8_t> m_SharedImage;
     unsigned m_Size = 0;
     // Byte offset into m_Image of the read cursor; kNoReadPos until something was read.
     std::size_t m_ReadPos = kNoReadPos;

@@ -5,7 +5,6 @@
 #include "graphics/surface/DIBSurfaceImpl.h"
 
 #include <climits>
-#include <new>
 
 int CDIBSectionImage::Create(int width, int height, int bitsPerPixel)
 {
@@ -15,12 +14,11 @@ int CDIBSectionImage::Create(int width, int height, int bitsPerPixel)
     const int rows = height < 0 && height != INT_MIN ? -height : height;
     if (bitsPerPixel != 32 || !CDIBSurfaceImpl::IsCreatableSize(width, rows))
         return 1;
-    try {
-        m_Section.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows), 0);
-    } catch (const std::bad_alloc&) {
+    m_Section.reset(static_cast<std::uint8_t*>(
+        SurfaceBlockPool::TakeZeroed(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows) * 4)));
+    if (!m_Section)
         return 1;
-    }
-    m_Bits = m_Section.data();
+    m_Bits = reinterpret_cast<uint32_t*>(m_Section.get());
     m_Width = width;
     m_Height = height;
     m_BitsPerPixel = bitsPerPixel;
@@ -40,8 +38,7 @@ int CDIBSectionImage::GetSize(int* width, int* height) const
 int CDIBSectionImage::Release()
 {
     m_DC.reset();
-    m_Section.clear();
-    m_Section.shrink_to_fit();
+    m_Section.reset();
     m_Bits = nullptr;
     m_Width = m_Height = m_BitsPerPixel = 0;
     return 0;
@@ -56,7 +53,16 @@ int CDIBSectionImage::Load(const std::string& name, int bitsPerPixel)
         return result;
     if (Create(width, height, bitsPerPixel) != 0)
         return 3;
-    if (bitsPerPixel == 32 && loader->CopyBits(m_Bits, width * 4) == 0)
-        return 0;
-    return loader->Render(m_DC.get()) != 0 ? 4 : 0;
+    if (bitsPerPixel == 32) {
+        switch (loader->CopyBits(m_Bits, width * 4)) {
+        case 0: return 0;
+        case 5: return kPictureLoadStopped;
+        default: break;
+        }
+    }
+    switch (loader->Render(m_DC.get())) {
+    case 0: return 0;
+    case 2: return kPictureLoadStopped;
+    default: return 4;
+    }
 }

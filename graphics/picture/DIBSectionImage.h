@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "graphics/surface/SurfaceBlockPool.h"
 #include "graphics/surface/SurfaceDC.h"
 
 class CDIBSectionImage {
@@ -15,10 +15,12 @@ public:
     CDIBSectionImage(const CDIBSectionImage&) = delete;
     CDIBSectionImage& operator=(const CDIBSectionImage&) = delete;
 
-    // 0; 1 decode, 2 size, 3 the image cannot be made, 4 render.
+    // 0; 1 decode, 2 size, 3 the image cannot be made, 4 render, kPictureLoadStopped
+    // (ImageLoader.h) when the thread's end stopped the read, the decode or the drawing.
     int Load(const std::string& name, int bitsPerPixel);
     // 0, or 1 for a zero or too large size or a depth other than 32 bits. A negative height
-    // makes an image of that many rows and is kept as the height GetSize gives.
+    // makes an image of that many rows and is kept as the height GetSize gives. The pixels are
+    // 0, a large image's as pages mapped from the system: no clearing pass.
     int Create(int width, int height, int bitsPerPixel);
     // 0, or 1 without a drawing handle.
     int GetSize(int* width, int* height) const;
@@ -28,6 +30,6 @@ public:
     int m_Width = 0;
     int m_Height = 0;
     int m_BitsPerPixel = 0;
-    std::vector<uint32_t> m_Section;
+    SurfaceBlock m_Section;
     std::unique_ptr<CSurfaceDC> m_DC;
 };

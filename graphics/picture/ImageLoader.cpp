@@ -7,27 +7,78 @@
 #include "graphics/surface/OwnerPtr.h"
 #include "platform/picture/PictureDecoder.h"
 #include "platform/picture/PicturePluginLibrary.h"
+#include "platform/runtime/EndAskStride.h"
+#include "platform/runtime/WatchedWork.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
 constexpr std::size_t kBmpHeaderBytes = 54;  // file header and BITMAPINFOHEADER
 
+enum class EDecoded { Picture, Refused, Stopped };
+
+// What a watched decode gave back.
+struct CDecodeOutcome {
+    EDecoded result = EDecoded::Refused;
+    QDecodedPicture picture;
+    bool outOfMemory = false;
+};
+
+// Runs decode(picture) on a watched thread while this one asks its end: a library decoder
+// cannot ask it itself. decode owns what it reads, for it may be left to finish alone. A decode
+// that ran out of memory throws std::bad_alloc here, as it would have on this thread.
+template <class Decode>
+EDecoded DecodeWatched(Decode decode, QDecodedPicture& out)
+{
+    std::optional<CDecodeOutcome> outcome = RunWatched([decode = std::move(decode)](std::stop_token stop) mutable {
+        CDecodeOutcome done;
+        try {
+            if (decode(done.picture))
+                done.result = EDecoded::Picture;
+            else if (stop.stop_requested())
+                done.result = EDecoded::Stopped;
+        } catch (const std::bad_alloc&) {
+            done.picture = {};
+            done.outOfMemory = !stop.stop_requested();
+            done.result = EDecoded::Stopped;
+        }
+        return done;
+    });
+    if (!outcome)
+        return EDecoded::Stopped;
+    if (outcome->outOfMemory)
+        throw std::bad_alloc();
+    if (outcome->result == EDecoded::Picture)
+        out = std::move(outcome->picture);
+    return outcome->result;
+}
+
+// The plug-in's progress report: a non-zero answer stops it at the thread's end.
+int32_t StopAtEnd(int32_t, int32_t, int32_t) { return IsThreadEndAsked() ? 1 : 0; }
+
+// Frees what a plug-in allocated.
+struct CPluginFree {
+    void operator()(void* block) const { std::free(block); }
+};
+
 } // namespace
 
-void DrawDecodedPicture(const QDecodedPicture& picture, CSurfaceDC* dc)
+bool DrawDecodedPicture(const QDecodedPicture& picture, CSurfaceDC* dc)
 {
     const int width = std::min(picture.width, dc->GetWidth());
     const int height = std::min(picture.height, dc->GetHeight());
-    for (int y = 0; y < height; ++y)
+    return ForEachRowUntilEnd(height, static_cast<std::size_t>(width) * 4, [&](int y) {
         std::memcpy(dc->GetPixels() + static_cast<std::size_t>(y) * static_cast<std::size_t>(dc->GetWidth()),
                     picture.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width),
                     static_cast<std::size_t>(width) * 4);
+    });
 }
 
 int OpenPicture(const std::string& name, CDataFile& file, std::unique_ptr<CImageLoader>& loader, int& width,
@@ -35,10 +86,14 @@ int OpenPicture(const std::string& name, CDataFile& file, std::unique_ptr<CImage
 {
     // A picture file can be of any size: its read stops when the play ends.
     file.SetEndAnswering(true);
-    file.Read(name);  // an unreadable file fails in the decoders
+    if (file.Read(name) == 4 && errno == EINTR)
+        return kPictureLoadStopped;
+    // Any other unreadable file fails in the decoders.
     loader.reset(GetImageLoaderFactory().Create());
-    if (!loader || loader->Load(&file) != 0)
+    if (!loader)
         return 1;
+    if (const int loaded = loader->Load(&file); loaded != 0)
+        return loaded == 2 ? kPictureLoadStopped : 1;
     if (loader->GetSize(&width, &height) != 0)
         return 2;
     // A header may claim far more rows than its file holds: such a picture fails as its
@@ -54,46 +109,60 @@ CImageLoader::CImageLoader() = default;
 
 CImageLoader::~CImageLoader() { Unload(); }
 
+bool CImageLoader::HoldBytes(CDataFile* file)
+{
+    if (!file || !file->GetMemory())
+        return false;
+    // Every step of one load asks for the same file's bytes: they are shared once.
+    if (!m_Bytes || m_Bytes.get() != file->GetMemory()) {
+        m_Bytes = file->ShareMemory();
+        m_ByteCount = m_Bytes ? file->GetSize() : 0;
+    }
+    return m_Bytes != nullptr;
+}
+
 int CImageLoader::Load(CDataFile* file)
 {
     if (LoadBmp(file) == 0)
         return 0;
-    if (LoadOlePicture(file) == 0)
-        return 0;
+    switch (LoadOlePicture(file)) {
+    case 0: return 0;
+    case 3: return 2;
+    default: break;
+    }
     return LoadPlugin(file) == 0 ? 0 : 1;
 }
 
 int CImageLoader::LoadBmp(CDataFile* file)
 {
-    const uint8_t* image = file ? file->GetMemory() : nullptr;
-    const std::size_t size = image ? file->GetSize() : 0;
-    if (size < kBmpHeaderBytes || image[0] != 'B' || image[1] != 'M') {
-        m_BmpImage = m_BmpInfo = m_BmpBits = nullptr;
-        m_BmpSize = 0;
+    m_BmpImage = m_BmpInfo = m_BmpBits = nullptr;
+    m_BmpSize = 0;
+    if (!HoldBytes(file) || m_ByteCount < kBmpHeaderBytes || m_Bytes.get()[0] != 'B' || m_Bytes.get()[1] != 'M')
         return 1;
-    }
+    const uint8_t* image = m_Bytes.get();
     m_BmpImage = image;
-    m_BmpSize = size;
+    m_BmpSize = m_ByteCount;
     m_BmpInfo = image + 14;
     // The bits pointer is only used once the layout was checked against the size.
-    m_BmpBits = nullptr;
     const uint32_t offset = Read32(image + 10);
-    if (offset < size)
+    if (offset < m_BmpSize)
         m_BmpBits = image + offset;
     return 0;
 }
 
 int CImageLoader::LoadOlePicture(CDataFile* file)
 {
-    const uint8_t* image = file ? file->GetMemory() : nullptr;
-    if (!image || file->GetSize() == 0) {
+    if (!HoldBytes(file) || m_ByteCount == 0) {
         Unload();
         return 1;
     }
     auto picture = std::make_unique<QDecodedPicture>();
-    if (!DecodeSystemPicture(image, file->GetSize(), *picture)) {
+    const EDecoded decoded = DecodeWatched([bytes = m_Bytes, size = m_ByteCount](QDecodedPicture& out) {
+        return DecodeSystemPicture(bytes.get(), size, out);
+    }, *picture);
+    if (decoded != EDecoded::Picture) {
         Unload();
-        return 2;
+        return decoded == EDecoded::Stopped ? 3 : 2;
     }
     m_Picture = std::move(picture);
     return 0;
@@ -107,18 +176,16 @@ int CImageLoader::LoadPlugin(CDataFile* file)
     // The suffix comes from game data and becomes part of a library name.
     if (!IsPluginSuffixAllowed(suffix))
         return 1;
-    m_Plugin = std::make_unique<CPicturePluginLibrary>();
+    m_Plugin = std::make_shared<CPicturePluginLibrary>();
     if (!m_Plugin->Open(MakeFullPath("spi/if" + suffix + ".spi"))) {
         Unload();
         return 1;
     }
-    m_PluginFile = file;
-    const uint8_t* image = file->GetMemory();
-    if (!image || file->GetSize() < kPluginHeadBytes || file->GetSize() > 0x7FFFFFFFu) {
+    if (!HoldBytes(file) || m_ByteCount < kPluginHeadBytes || m_ByteCount > 0x7FFFFFFFu) {
         Unload();
         return 1;
     }
-    if (m_Plugin->m_IsSupported(nullptr, image) == 0) {
+    if (m_Plugin->m_IsSupported(nullptr, m_Bytes.get()) == 0) {
         Unload();
         return 1;
     }
@@ -149,10 +216,10 @@ int CImageLoader::GetSize(int* width, int* height)
         *height = m_Picture->height;
         return 0;
     }
-    if (m_Plugin && m_Plugin->IsOpen() && m_PluginFile) {
+    if (m_Plugin && m_Plugin->IsOpen() && m_Bytes) {
         QPluginPictureInfo info{};
-        if (m_Plugin->m_GetPictureInfo(m_PluginFile->GetMemory(), static_cast<int32_t>(m_PluginFile->GetSize()),
-                                       kPluginInputMemory, &info) != 0)
+        const int32_t length = static_cast<int32_t>(m_ByteCount);
+        if (m_Plugin->m_GetPictureInfo(m_Bytes.get(), length, kPluginInputMemory, &info) != 0)
             return 1;
         std::free(info.textInfo);
         *width = info.width;
@@ -167,35 +234,33 @@ int CImageLoader::Render(CSurfaceDC* dc)
     int width = 0, height = 0;
     if (GetSize(&width, &height) != 0 || !dc)
         return 1;
+    QDecodedPicture picture;
+    EDecoded decoded = EDecoded::Refused;
     if (m_BmpImage) {
-        QDecodedPicture picture;
-        if (!DecodeBmpPicture(m_BmpImage, m_BmpSize, picture))
-            return 1;
-        DrawDecodedPicture(picture, dc);
-        return 0;
-    }
-    if (m_Picture) {
-        DrawDecodedPicture(*m_Picture, dc);
-        return 0;
-    }
-    if (m_Plugin && m_Plugin->IsOpen() && m_PluginFile) {
-        FreePluginMemory();
-        if (m_Plugin->m_GetPicture(m_PluginFile->GetMemory(), static_cast<int32_t>(m_PluginFile->GetSize()),
-                                   kPluginInputMemory, &m_PluginInfo, &m_PluginBits, nullptr, 0) != 0) {
+        decoded = DecodeWatched([bytes = m_Bytes, size = m_BmpSize](QDecodedPicture& out) {
+            return DecodeBmpPicture(bytes.get(), size, out);
+        }, picture);
+    } else if (m_Picture) {
+        return DrawDecodedPicture(*m_Picture, dc) ? 0 : 2;
+    } else if (m_Plugin && m_Plugin->IsOpen() && m_Bytes) {
+        decoded = DecodeWatched([plugin = m_Plugin, bytes = m_Bytes, size = m_ByteCount](QDecodedPicture& out) {
+            void* info = nullptr;
+            void* bits = nullptr;
+            const int32_t failed = plugin->m_GetPicture(bytes.get(), static_cast<int32_t>(size), kPluginInputMemory,
+                                                        &info, &bits, StopAtEnd, 0);
+            const std::unique_ptr<void, CPluginFree> infoBlock(info), bitsBlock(bits);
+            return failed == 0 && DecodePluginDib(info, bits, out);
+        }, picture);
+        if (decoded == EDecoded::Refused)
             Unload();
-            return 1;
-        }
-        QDecodedPicture picture;
-        const bool decoded = DecodePluginDib(m_PluginInfo, m_PluginBits, picture);
-        FreePluginMemory();
-        if (!decoded) {
-            Unload();
-            return 1;
-        }
-        DrawDecodedPicture(picture, dc);
-        return 0;
+    } else {
+        return 1;
     }
-    return 1;
+    switch (decoded) {
+    case EDecoded::Picture: return DrawDecodedPicture(picture, dc) ? 0 : 2;
+    case EDecoded::Stopped: return 2;
+    default: return 1;
+    }
 }
 
 int CImageLoader::CopyBits(uint32_t* pixels, int pitch)
@@ -211,39 +276,27 @@ int CImageLoader::CopyBits(uint32_t* pixels, int pitch)
     if (!CheckBmpLayout(m_BmpImage, m_BmpSize) || height <= 0 || !m_BmpBits)
         return 4;
     const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
-    for (int32_t i = 0; i < height; ++i) {
+    const bool whole = ForEachRowUntilEnd(height, static_cast<std::size_t>(width) * 4, [&](int i) {
         const uint8_t* source = m_BmpBits + static_cast<std::size_t>(height - 1 - i) * stride;
         auto* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) +
                                                 static_cast<std::ptrdiff_t>(i) * pitch);
         for (int32_t x = 0; x < width; ++x, source += 3)
             row[x] = static_cast<uint32_t>(source[0]) | static_cast<uint32_t>(source[1]) << 8 |
                      static_cast<uint32_t>(source[2]) << 16;
-    }
-    return 0;
+    });
+    return whole ? 0 : 5;
 }
 
 int CImageLoader::Unload()
 {
     m_BmpImage = m_BmpInfo = m_BmpBits = nullptr;
     m_BmpSize = 0;
-    if (m_Picture) {
-        m_Picture.reset();
-        return 0;
-    }
-    if (m_Plugin)
-        m_Plugin->Close();
+    m_Picture.reset();
+    // A watched decode left running holds its own share of the bytes and of the library.
     m_Plugin.reset();
-    m_PluginFile = nullptr;
-    FreePluginMemory();
+    m_Bytes.reset();
+    m_ByteCount = 0;
     return 0;
-}
-
-void CImageLoader::FreePluginMemory()
-{
-    std::free(m_PluginBits);
-    std::free(m_PluginInfo);
-    m_PluginBits = nullptr;
-    m_PluginInfo = nullptr;
 }
 
 int CImageLoader::BuildPalette(QPaletteEntry entries[256])

@@ -4,14 +4,19 @@
 #include "foundation/files/DataFile.h"
 #include "graphics/picture/LittleEndian.h"
 #include "graphics/surface/DIBSurfaceImpl.h"
+#include "platform/runtime/EndAskStride.h"
 
+#include <cerrno>
 #include <cstring>
 
 int LoadQga(CDIBSurfaceImpl& surface, const std::string& name)
 {
     CDataFile file;
     file.SetEndAnswering(true);  // a picture file can be of any size: its read stops when the play ends
-    if (file.Read(name) != 0 || !file.GetMemory() || file.GetSize() < kQgaHeaderBytes)
+    const int read = file.Read(name);
+    if (read == 4 && errno == EINTR)
+        return CDIBSurfaceImpl::kLoadStopped;
+    if (read != 0 || !file.GetMemory() || file.GetSize() < kQgaHeaderBytes)
         return 1;
     const uint8_t* image = file.GetMemory();
     const int32_t width = static_cast<int32_t>(Read32(image + 4));
@@ -32,14 +37,25 @@ int LoadQga(CDIBSurfaceImpl& surface, const std::string& name)
     if (surface.CreateSurface(width, height) != 0)
         return 2;
     auto* pixels = reinterpret_cast<uint8_t*>(surface.GetPixels());
-    bool ok = true;
+    // A picture of huge sides takes a while to copy or unpack: both stop at the thread's end.
+    int decoded = 0;
     if (compressed == 0) {
-        std::memcpy(pixels, payload, static_cast<std::size_t>(rawSize));
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+        if (!ForEachRowUntilEnd(height, rowBytes, [&](int y) {
+                const std::size_t at = static_cast<std::size_t>(y) * rowBytes;
+                std::memcpy(pixels + at, payload + at, rowBytes);
+            }))
+            decoded = 3;
     } else {
         CLzssCodec codec;
-        ok = codec.LzssDecode(payload, payloadBytes, &pixels, static_cast<unsigned>(rawSize), false) == 0;
+        const unsigned size = static_cast<unsigned>(rawSize);
+        decoded = codec.LzssDecode(payload, payloadBytes, &pixels, size, false, nullptr, true);
     }
-    if (!ok) {
+    if (decoded == 3) {
+        surface.Release();
+        return CDIBSurfaceImpl::kLoadStopped;
+    }
+    if (decoded != 0) {
         surface.Clear(0, nullptr);
         return 3;
     }

@@ -9,8 +9,7 @@
 #include "graphics/picture/QgaPicture.h"
 #include "graphics/screen/DirectDraw.h"
 #include "graphics/surface/DIBSurfaceImpl.h"
-
-#include <cstring>
+#include "platform/runtime/EndAskStride.h"
 
 namespace {
 
@@ -35,15 +34,36 @@ int LoadThroughLoader(CDIBSurfaceImpl& surface, const std::string& name)
         return result;
     if (surface.CreateSurface(width, height) != 0)
         return 3;
-    if (loader->CopyBits(surface.GetPixels(), width * 4) == 0)
-        return 0;
-    if (loader->Render(surface.GetDC()) != 0) {
-        // A failed render leaves nothing drawn: no pixels of the allocation show through.
-        surface.Clear(0, nullptr);
-        return 4;
+    int result = 0;
+    switch (loader->CopyBits(surface.GetPixels(), width * 4)) {
+    case 0: return 0;
+    case 5: result = kPictureLoadStopped; break;
+    default:
+        switch (loader->Render(surface.GetDC())) {
+        case 0: result = surface.ClearAlpha() ? 0 : kPictureLoadStopped; break;
+        case 2: result = kPictureLoadStopped; break;
+        default: result = 4; break;
+        }
     }
-    surface.ClearAlpha();
-    return 0;
+    // A failed render leaves nothing drawn: no pixels of the allocation show through. A load
+    // stopped at an end keeps no pixels at all.
+    if (result == 4)
+        surface.Clear(0, nullptr);
+    else if (result == kPictureLoadStopped)
+        surface.Release();
+    return result;
+}
+
+// Copies the rows of the image's pixels into the surface of its size with alpha 0: false when
+// it stopped at the thread's end between rows.
+bool CopyWithoutAlpha(CDIBSurfaceImpl& surface, const CDIBSectionImage& image, int width, int height)
+{
+    return ForEachRowUntilEnd(height, static_cast<std::size_t>(width) * 4, [&](int y) {
+        const uint32_t* from = image.m_Bits + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        uint32_t* to = surface.GetLine(y);
+        for (int x = 0; x < width; ++x)
+            to[x] = from[x] & 0xFFFFFFu;
+    });
 }
 
 int CDIBSurfaceImpl::Load(std::string fileName, bool paletteFlag)
@@ -70,16 +90,18 @@ int CDIBSurfaceImpl::Load(std::string fileName, bool paletteFlag)
         return result;
     }
     CDIBSectionImage image;
-    if (image.Load(fileName, 32) != 0)
-        return 1;
+    if (const int result = image.Load(fileName, 32); result != 0)
+        return result == kPictureLoadStopped ? kPictureLoadStopped : 1;
     int width = 0, height = 0;
     if (image.GetSize(&width, &height) != 0)
         return 2;
     if (CreateSurface(width, height) != 0)
         return 3;
     RealizeScreenPalette(*this, paletteFlag);
-    std::memcpy(m_Pixels, image.m_Bits, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    ClearAlpha();
+    if (!CopyWithoutAlpha(*this, image, width, height)) {
+        Release();
+        return kPictureLoadStopped;
+    }
     m_Loaded = true;
     SetColorKeyAt(0, 0);
     return 0;

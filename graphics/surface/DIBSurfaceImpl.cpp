@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/runtime/EndAskStride.h"
+
 namespace {
 
 std::atomic<std::size_t> g_LiveSurfaces{0};
@@ -63,9 +65,11 @@ int CDIBSurfaceImpl::CreateAndFill(int width, int height, uint32_t color)
     if (const int result = CreateSurfaceBlock(width, height, color == 0))
         return result;
     // Not through Clear, which would take 0xFFFFFFFF for the fill colour.
-    if (color != 0)
-        for (int y = 0; y < height; ++y)
-            std::fill(GetLine(y), GetLine(y) + width, color);
+    if (color != 0 && !ForEachRowUntilEnd(height, static_cast<size_t>(width) * 4,
+                                          [&](int y) { std::fill(GetLine(y), GetLine(y) + width, color); })) {
+        Release();
+        return kFillStopped;
+    }
     return 0;
 }
 
@@ -109,11 +113,13 @@ int CDIBSurfaceImpl::Clear(uint32_t color, const RECT* rect)
     return 0;
 }
 
-void CDIBSurfaceImpl::ClearAlpha()
+bool CDIBSurfaceImpl::ClearAlpha()
 {
-    const size_t count = static_cast<size_t>(m_Rect.right) * static_cast<size_t>(m_Rect.bottom);
-    for (size_t i = 0; i < count; ++i)
-        m_Pixels[i] &= 0xFFFFFFu;
+    return ForEachRowUntilEnd(m_Rect.bottom, static_cast<size_t>(m_Rect.right) * 4, [this](int y) {
+        uint32_t* line = GetLine(y);
+        for (int x = 0; x < m_Rect.right; ++x)
+            line[x] &= 0xFFFFFFu;
+    });
 }
 
 void CDIBSurfaceImpl::GetSize(int* width, int* height) const

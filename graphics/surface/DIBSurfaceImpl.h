@@ -34,7 +34,11 @@ public:
     CDIBSurfaceImpl& operator=(const CDIBSurfaceImpl&) = delete;
 
     // --- virtual operations, in their fixed order ---
-    virtual int Load(std::string fileName, bool paletteFlag);  // 0: 0 or the failed step
+    // 0: 0 or the failed step; kLoadStopped when the thread's end stopped the file's read, its
+    // decode or its copy (graphics/picture/ImageLoader.h): nothing is loaded, and the file is not
+    // at fault.
+    virtual int Load(std::string fileName, bool paletteFlag);
+    static constexpr int kLoadStopped = 5;
 
     // 1-16. Blit arguments as IDrawSurface; the rate forms take destination and source
     // rate words before the pointers. All return 0, also when nothing is drawn.
@@ -116,13 +120,17 @@ public:
     int Create(int width, int height) { return CreateSurface(width, height); }
     int CreateAndClear(int width, int height);
     // Filled with color, every bit of it: 0xFFFFFFFF is opaque white here, not Clear's
-    // fill colour (a generated picture "<w*h:FFFFFF:255>" asks for exactly that).
+    // fill colour (a generated picture "<w*h:FFFFFF:255>" asks for exactly that). A fill of a
+    // colour other than black asks the thread's end between rows (EndAskStride.h): kFillStopped
+    // when it stopped there, with no pixels left.
     int CreateAndFill(int width, int height, uint32_t color);
+    static constexpr int kFillStopped = 2;
     int Resize(int width, int height);
     int Release();
     // colour 0xFFFFFFFF (-1): m_FillColor. The rectangle is cut to the surface. 1 without pixels.
     int Clear(uint32_t color, const RECT* rect);
-    void ClearAlpha();
+    // Alpha 0 in every pixel; false when it stopped at the thread's end between rows.
+    bool ClearAlpha();
     void SetUseDIBSection(bool flag) { m_UseDIBSection = flag; }
     CSurfaceDC* GetDC() const { return m_DC.get(); }
     const RECT* GetRect() const { return &m_Rect; }

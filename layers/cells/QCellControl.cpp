@@ -144,7 +144,9 @@ void QCellControl::LoadCgImage(QCell& cell, const std::string& fileName)
     // An empty name never shares: created and screen pictures have empty names too. It gets an
     // image without pixels, as a file that cannot be read does.
     cell.m_Image = std::make_shared<CDIBSurface32>();
-    if (!fileName.empty() && cell.m_Image->Load(fileName, false) != 0)
+    // A load that the play's end stopped is no fault of the file.
+    if (const int loaded = fileName.empty() ? 0 : cell.m_Image->Load(fileName, false);
+        loaded != 0 && loaded != CDIBSurfaceImpl::kLoadStopped)
         WarnCellPictureNotLoaded(fileName);
     cell.m_FileName = fileName;
 }

@@ -13,6 +13,7 @@
 #include "layers/buttons/QButtonDef.h"
 #include "layers/cg/ImageSpec.h"
 #include "layers/keys/KeyLines.h"
+#include "platform/runtime/EndAskStride.h"
 #include "script/file/QScriptFile.h"
 
 namespace {
@@ -46,7 +47,8 @@ int RegionCode(std::uint32_t pixel)
     return static_cast<int>(((pixel >> 22) & 3) * 16 + ((pixel >> 14) & 3) * 4 + ((pixel >> 6) & 3));
 }
 
-// The region picture, loaded or generated; false (reported) when it cannot be had.
+// The region picture, loaded or generated; false (reported) when it cannot be had, and false
+// without a report when the thread's end stopped its load or its walk.
 bool LoadRegionMap(const std::string& text, QRegionMap& map)
 {
     QImageSpec named;
@@ -55,27 +57,35 @@ bool LoadRegionMap(const std::string& text, QRegionMap& map)
     CDIBSurface32 surface;
     CDIBSurfaceImpl& image = *surface.GetImpl();
     if (!named.m_FileName.empty()) {
-        if (surface.Load(named.m_FileName, false) != 0 || image.GetWidth() <= 0 || image.GetHeight() <= 0) {
+        const int loaded = surface.Load(named.m_FileName, false);
+        if (loaded == CDIBSurfaceImpl::kLoadStopped)
+            return false;
+        if (loaded != 0 || image.GetWidth() <= 0 || image.GetHeight() <= 0) {
             ReportErrorF("クリッカブルマップ画像が見つかりません. (%s)", ShownFilePath(text).c_str());
             return false;
         }
-    } else if (!CDIBSurfaceImpl::IsCreatableSize(named.m_Width, named.m_Height) ||
-               image.CreateAndFill(named.m_Width, named.m_Height, named.m_FillColor & 0xFFFFFF) != 0) {
-        ReportErrorF("生成する画像の大きさが範囲外です.(%d x %d)", named.m_Width, named.m_Height);
-        return false;
+    } else {
+        const int made = CDIBSurfaceImpl::IsCreatableSize(named.m_Width, named.m_Height)
+                             ? image.CreateAndFill(named.m_Width, named.m_Height, named.m_FillColor & 0xFFFFFF)
+                             : 1;
+        if (made == CDIBSurfaceImpl::kFillStopped)
+            return false;
+        if (made != 0) {
+            ReportErrorF("生成する画像の大きさが範囲外です.(%d x %d)", named.m_Width, named.m_Height);
+            return false;
+        }
     }
     map.width = image.GetWidth();
     map.height = image.GetHeight();
     map.codes.resize(static_cast<size_t>(map.width) * static_cast<size_t>(map.height));
-    for (int y = 0; y < map.height; ++y) {
+    return ForEachRowUntilEnd(map.height, static_cast<size_t>(map.width) * 4, [&](int y) {
         const std::uint32_t* line = image.GetLine(y);
         for (int x = 0; x < map.width; ++x) {
             const int code = RegionCode(line[x]);
             map.codes[static_cast<size_t>(y) * static_cast<size_t>(map.width) + static_cast<size_t>(x)] = static_cast<std::uint8_t>(code);
             map.boxes[static_cast<size_t>(code)].Add(x, y);
         }
-    }
-    return true;
+    });
 }
 
 struct QHighlight {
@@ -93,17 +103,21 @@ struct QHighlight {
     }
 };
 
-// The highlight picture; false (reported) for a bad picture name. A file that cannot be read
-// leaves the picture empty: the regions then show their key colour.
+// The highlight picture; false (reported) for a bad picture name, and false without a report
+// when the thread's end stopped its load or its walk. A file that cannot be read leaves the
+// picture empty: the regions then show their key colour.
 bool LoadHighlight(const std::string& text, QHighlight& h)
 {
     if (!ParseImageSpec(text, h.named))
         return false;
     CDIBSurfaceImpl& image = *h.surface.GetImpl();
     if (!h.named.m_FileName.empty()) {
-        h.surface.Load(h.named.m_FileName, false);
+        if (h.surface.Load(h.named.m_FileName, false) == CDIBSurfaceImpl::kLoadStopped)
+            return false;
     } else if (CDIBSurfaceImpl::IsCreatableSize(h.named.m_Width, h.named.m_Height)) {
-        image.CreateAndFill(h.named.m_Width, h.named.m_Height, h.named.m_FillColor);
+        const int made = image.CreateAndFill(h.named.m_Width, h.named.m_Height, h.named.m_FillColor);
+        if (made == CDIBSurfaceImpl::kFillStopped)
+            return false;
         image.SetHasAlpha(h.named.m_Alpha);
     }
     const bool inside = h.named.m_KeyX >= 0 && h.named.m_KeyY >= 0 && h.named.m_KeyX < image.GetWidth() &&
@@ -115,11 +129,12 @@ bool LoadHighlight(const std::string& text, QHighlight& h)
     h.alpha = image.HasAlphaChannel();
     if (h.named.m_DrawMode == 0 && h.named.m_KeyMode == 0 && !h.alpha) {
         // A plain highlight is opaque inside its regions and clear around them.
-        for (int y = 0; y < image.GetHeight(); ++y) {
-            std::uint32_t* line = image.GetLine(y);
-            for (int x = 0; x < image.GetWidth(); ++x)
-                line[x] |= 0xFF000000u;
-        }
+        if (!ForEachRowUntilEnd(image.GetHeight(), static_cast<size_t>(image.GetWidth()) * 4, [&](int y) {
+                std::uint32_t* line = image.GetLine(y);
+                for (int x = 0; x < image.GetWidth(); ++x)
+                    line[x] |= 0xFF000000u;
+            }))
+            return false;
         h.alpha = true;
     }
     return true;
@@ -131,8 +146,9 @@ struct QMapOptions {
     bool keyboard = true;
 };
 
-// Region K's picture K, its hit map and its cursor offset.
-void MakeRegion(int code, const QRegionMap& map, const QHighlight& highlight, QCellControl& control, QButtonDef& button)
+// Region K's picture K, its hit map and its cursor offset; false when the thread's end stopped
+// it between rows.
+bool MakeRegion(int code, const QRegionMap& map, const QHighlight& highlight, QCellControl& control, QButtonDef& button)
 {
     const QRegionBox& box = map.boxes[static_cast<size_t>(code)];
     const int w = box.right - box.left;
@@ -146,7 +162,7 @@ void MakeRegion(int code, const QRegionMap& map, const QHighlight& highlight, QC
     CDIBSurfaceImpl* image = surface ? surface->GetImpl() : nullptr;
     const bool drawable = image && image->GetWidth() == w && image->GetHeight() == h;
     int lastX = 0, lastY = 0;
-    for (int y = 0; y < h; ++y) {
+    const bool whole = ForEachRowUntilEnd(h, static_cast<size_t>(w) * 4, [&](int y) {
         for (int x = 0; x < w; ++x) {
             if (map.At(box.left + x, box.top + y) != code)
                 continue;
@@ -156,13 +172,16 @@ void MakeRegion(int code, const QRegionMap& map, const QHighlight& highlight, QC
             lastX = x;
             lastY = y;
         }
-    }
+    });
+    if (!whole)
+        return false;
     const bool centreInside = map.At(box.left + w / 2, box.top + h / 2) == code;
     button.m_CursorX = centreInside ? w / 2 : lastX;
     button.m_CursorY = centreInside ? h / 2 : lastY;
     control.SetCgDrawMode(code, highlight.named.m_DrawMode);
     control.SetCgColorKey(code, highlight.key & 0xFFFFFF);
     control.SetCgColorKeyFlag(code, highlight.named.m_KeyMode == 1 || highlight.named.m_KeyMode == 2);
+    return true;
 }
 
 } // namespace
@@ -231,7 +250,9 @@ void ReadClickableMap(QScriptFile& file, QCellControl& control)
         button.m_Animes[kButtonPressed] = code;
         button.m_Sounds[kSoundHover] = options.hoverSound;
         button.m_Sounds[kSoundPress] = options.pressSound;
-        MakeRegion(code, map, highlight, control, button);
+        // Stopped at the play's end: the map is left unfinished, with no buttons.
+        if (!MakeRegion(code, map, highlight, control, button))
+            return;
         regions.push_back(code);
     }
     if (options.keyboard) {

@@ -1,5 +1,6 @@
 #include "platform/picture/GifPictureDecoder.h"
 #include "platform/picture/PictureClaims.h"
+#include "platform/runtime/EndAskStride.h"
 
 #include <gif_lib.h>
 
@@ -101,10 +102,14 @@ bool DecodeGifPicture(const std::uint8_t* bytes, std::size_t size, QDecodedPictu
         !FitsPictureFile(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), size))
         return false;
 
-    // Data that breaks off keeps the rows (and the part of a row) decoded before it.
+    // Data that breaks off keeps the rows (and the part of a row) decoded before it; an end
+    // asked between rows keeps nothing.
     const auto pixelCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     std::vector<GifPixelType> indices(pixelCount, 0);
+    CEndAskStride stride;
     for (const int y : RowOrder(height, image.Interlace)) {
+        if (stride.Step(static_cast<std::size_t>(width)))
+            return false;
         if (DGifGetLine(gif.get(), &indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)], width) ==
             GIF_ERROR)
             break;
@@ -125,10 +130,17 @@ bool DecodeGifPicture(const std::uint8_t* bytes, std::size_t size, QDecodedPictu
         palette[i] = argb;
     }
 
+    out.pixels.resize(pixelCount);
+    const bool whole = ForEachRowUntilEnd(height, static_cast<std::size_t>(width) * 4, [&](int y) {
+        const std::size_t first = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (std::size_t i = first; i < first + static_cast<std::size_t>(width); ++i)
+            out.pixels[i] = palette[indices[i]];
+    });
+    if (!whole) {
+        out = {};
+        return false;
+    }
     out.width = width;
     out.height = height;
-    out.pixels.resize(pixelCount);
-    for (std::size_t i = 0; i < pixelCount; ++i)
-        out.pixels[i] = palette[indices[i]];
     return true;
 }

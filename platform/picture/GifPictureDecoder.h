@@ -9,5 +9,6 @@
 // colour table it names and the transparent index of the control block before it as alpha 0.
 // Indices past the table are opaque white, a GIF without any table is black. Image data that
 // ends early leaves the remaining pixels at index 0. False for bytes that are not a GIF,
-// headers giflib refuses, no image, or sides the file does not pay for (PictureClaims.h).
+// headers giflib refuses, no image, or sides the file does not pay for (PictureClaims.h), and
+// at the calling thread's end, asked between rows (EndAskStride.h).
 bool DecodeGifPicture(const std::uint8_t* bytes, std::size_t size, QDecodedPicture& out);

@@ -1,6 +1,9 @@
 #pragma once
 // Decoders of the host for the picture formats the engine does not read itself. Both read
-// only the size bytes given and never keep the pointer.
+// only the size bytes given and never keep the pointer. A decode can take seconds (a picture of
+// huge sides), most of it inside the library, which cannot be stopped: run it watched
+// (WatchedWork.h). Our own loops over its rows (the conversion to 0xAARRGGBB, GIF's rows) ask the
+// calling thread's end between blocks and give false there.
 #include <cstddef>
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 
 #include "platform/picture/DecodedPicture.h"
 
-// Copies a surface of any format into out as 0xAARRGGBB words and frees it. False for a null
-// surface, sides outside 1..kMaxDecodedSide, or a failed conversion.
+// Copies a surface of any format into out as 0xAARRGGBB words and frees it. The rows are
+// converted a block at a time, the thread's end asked between blocks (EndAskStride.h). False for
+// a null surface, sides outside 1..kMaxDecodedSide, a failed conversion or a stop at an end.
 bool TakeSdlSurface(SDL_Surface* surface, QDecodedPicture& out);

@@ -53,8 +53,12 @@ bool QScriptRunner::Run()
     // Every line is fetched from whatever entry is the top at that moment. Each entry
     // yields after 999 lines; the ceiling bounds the frame when calls keep adding entries.
     std::int32_t fetched = 0;
+    // Once the play is ending (a line's load or open was cut short by it) no further line runs:
+    // the play ends with this frame.
+    QSystemCore* core = GetSystemCore();
     for (QScriptFile* top = m_CallStack.Top();
-         top && fetched < kFrameFetchCeiling && top->NextLine(id, lineIndex, passed); top = m_CallStack.Top()) {
+         top && fetched < kFrameFetchCeiling && !(core && core->IsEndAsked()) && top->NextLine(id, lineIndex, passed);
+         top = m_CallStack.Top()) {
         ++fetched;
         if (GetDebugOutputFlag())
             ReportScriptLine(top->GetSourceLine(lineIndex), top->GetLineText(lineIndex));

@@ -86,8 +86,8 @@ public:
 TEST(MediaQuitTest, AQuitWhileAMovieOrASoundOpensStopsTheOpenAndEndsThePlay)
 {
     // The music player takes WAVE, Ogg and MP3 names; what the name holds is the file's own
-    // business (an MPEG clip with a tone here). A movie's next line runs once the movie has
-    // ended, in the next frame; the music's in the same frame.
+    // business (an MPEG clip with a tone here). A movie's next line would run once the movie has
+    // ended, in the next frame; the music's in the same frame, whose script stops at the end.
     const struct {
         const char* what;
         const char* line;
@@ -95,7 +95,7 @@ TEST(MediaQuitTest, AQuitWhileAMovieOrASoundOpensStopsTheOpenAndEndsThePlay)
         bool nextLineRuns;
     } opens[] = {
         {"movie", "@MVP \"Slow\\Clip.mpg\", 0, 1", "QMovieDS::Open メディアファイルが開けない", false},
-        {"sound", "@SMD \"Slow\\Clip.wav\"", "CPCMReaderFactory::CreateReader Openできない", true},
+        {"sound", "@SMD \"Slow\\Clip.wav\"", "CPCMReaderFactory::CreateReader Openできない", false},
     };
     MessageBoxResponder old = SetMessageBoxResponder([](const CMessageBoxRequest&) { return kAnswerYes; });
     for (const auto& open : opens) {

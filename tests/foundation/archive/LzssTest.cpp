@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -9,6 +10,8 @@
 #include "foundation/archive/Lzss.h"
 #include "foundation/archive/LzssEncoder.h"
 #include "fuzz/harness/LzssReferenceDecode.h"
+#include "platform/runtime/EndAskStride.h"
+#include "support/ScopedThreadEndCheck.h"
 
 namespace {
 
@@ -60,6 +63,71 @@ TEST(LzssDecode, Goldens)
         EXPECT_EQ(Decode(c.stream, c.size, out, &used), c.result) << c.what;
         EXPECT_EQ(out, c.expected) << c.what;
         EXPECT_EQ(used, c.used) << c.what;
+    }
+}
+
+// A stream of whole groups that gives at least size bytes: runs of literals and references of
+// every length and distance, as a file's stream has them.
+Bytes MixedStream(std::size_t size)
+{
+    Bytes stream;
+    std::mt19937 random(5);
+    std::size_t out = 0;
+    while (out < size) {
+        if (random() % 4 == 0) {
+            stream.push_back(0xFF);
+            for (int i = 0; i < 8; ++i)
+                stream.push_back(static_cast<std::uint8_t>(random()));
+            out += 8;
+            continue;
+        }
+        stream.push_back(0x00);
+        for (int i = 0; i < 8; ++i) {
+            const unsigned p = random() % kLzssRingSize;
+            const unsigned length = random() % 16;
+            stream.push_back(static_cast<std::uint8_t>(p));
+            stream.push_back(static_cast<std::uint8_t>((p >> 4 & 0xF0) | length));
+            out += length + kLzssShortestMatch;
+        }
+    }
+    return stream;
+}
+
+TEST(LzssDecode, ADecodeThatAnswersAnEndLooksEveryFewMegabytesAndStopsThere)
+{
+    // Three and a half strides of output: looks after the first, second and third.
+    const unsigned size = static_cast<unsigned>(kEndAskStrideBytes * 7 / 2);
+    const Bytes stream = MixedStream(size);
+    Bytes expected(size);
+    ASSERT_EQ(LzssReferenceDecode(stream.data(), stream.size(), expected.data(), size), 0);
+    const struct {
+        bool answering;
+        int endFromLook;  // 0: never ending
+        int result;
+        int looks;
+    } cases[] = {
+        {true, 0, 0, 3},
+        {true, 2, 3, 2},   // stops once two strides are out
+        {true, 1, 3, 1},
+        {false, 1, 0, 0},  // a decode that does not answer never looks
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.answering ? "answering" : "not answering") + ", end from look " +
+                     std::to_string(c.endFromLook));
+        CScopedThreadEndCheck check(c.endFromLook);
+        Bytes buffer(size + 16, 0xCC);
+        std::uint8_t* output = buffer.data();
+        CLzssCodec codec;
+        EXPECT_EQ(codec.LzssDecode(stream.data(), stream.size(), &output, size, false, nullptr, c.answering), c.result);
+        EXPECT_EQ(check.Looks(), c.looks);
+        for (std::size_t i = size; i < buffer.size(); ++i)
+            ASSERT_EQ(buffer[i], 0xCC) << "wrote past size at " << i;
+        // What came out before the stop is the stream's, and nothing was written long after.
+        const std::size_t done = c.result == 0 ? size : kEndAskStrideBytes * static_cast<std::size_t>(c.looks);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(done), buffer.begin()));
+        if (c.result == 3) {
+            EXPECT_EQ(buffer[done + 1024], 0xCC);
+        }
     }
 }
 

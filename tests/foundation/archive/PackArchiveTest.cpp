@@ -15,6 +15,10 @@
 #include "foundation/files/DataFile.h"
 #include "foundation/log/ErrorLog.h"
 #include "platform/fs/HostPath.h"
+#include "platform/runtime/EndAskStride.h"
+#include "support/ScopedThreadEndCheck.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -352,6 +356,62 @@ TEST_F(PackArchiveTest, ARawMemberCutAfterItWasFoundFailsTheRead)
     EXPECT_EQ(ReadPackArchiveMember(member, reinterpret_cast<std::uint8_t*>(image.data())), 4);
     EXPECT_EQ(g_ErrorLog.GetLastMessage(), "Err. アーカイブ " + Name("game\\data.dat") +
                                                " のファイル a.txt は途中で切れているか、壊れています.");
+}
+
+TEST_F(PackArchiveTest, AReadThatAnswersAnEndStopsBetweenBlocksAndIsNoDamagedMember)
+{
+    // Members of three strides and a bit: a raw one read in blocks, and one packed into a
+    // stream of references to the zero ring, whose bytes come in one block and whose unpacking
+    // looks every stride.
+    const std::size_t size = kEndAskStrideBytes * 3 + 1000;
+    const std::size_t groups = size / 144;
+    PackBytes stream;
+    for (std::size_t i = 0; i < groups; ++i) {
+        stream.push_back(0x00);
+        for (int item = 0; item < 8; ++item)
+            stream.insert(stream.end(), {0x00, 0x0F});
+    }
+    WriteFile("game/data.dat",
+              MakeArchive("quorpkEx", {{"raw.bin", PackBytes(size, 'r'), static_cast<std::uint32_t>(size)},
+                                       {"packed.bin", stream, static_cast<std::uint32_t>(groups * 144)}}));
+    const struct {
+        const char* member;
+        bool answering;
+        int endFromLook;  // 0: never ending
+        int result;
+        int looks;
+    } cases[] = {
+        {"raw.bin", true, 0, 0, 2},     // before each whole block after the first
+        {"raw.bin", true, 1, 4, 1},
+        {"raw.bin", true, 2, 4, 2},
+        {"packed.bin", true, 0, 0, 3},  // after each stride unpacked
+        {"packed.bin", true, 2, 4, 2},
+        {"packed.bin", false, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + (c.answering ? " answering" : "") + ", end from look " +
+                     std::to_string(c.endFromLook));
+        g_ErrorLog.Write("");
+        CScopedThreadEndCheck check(c.endFromLook);
+        CDataFile file;
+        file.SetEndAnswering(c.answering);
+        errno = 0;
+        const int result = file.Read(Name(std::string("game\\data\\") + c.member));
+        const int readErrno = errno;
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(check.Looks(), c.looks);
+        // A stopped read is told as a stopped disk read is, never as a damaged member.
+        EXPECT_EQ(g_ErrorLog.GetLastMessage(), "");
+        if (c.result == 4) {
+            EXPECT_EQ(readErrno, EINTR);
+            EXPECT_EQ(file.GetMemory(), nullptr);
+        } else {
+            ASSERT_NE(file.GetMemory(), nullptr);
+            const std::uint8_t expected = std::string(c.member) == "raw.bin" ? 'r' : 0;
+            EXPECT_EQ(file.GetMemory()[0], expected);
+            EXPECT_EQ(file.GetMemory()[file.GetSize() - 1], expected);
+        }
+    }
 }
 
 TEST_F(PackArchiveTest, MembersOfThePackersEncoderReadWhole)

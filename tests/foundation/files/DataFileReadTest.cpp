@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,36 @@ TEST_F(DataFileDisk, AFileThatShrinksWhileItIsReadInBlocksEndsAtItsShortBlock)
     EXPECT_EQ(result, 0);
     EXPECT_EQ(looks, 2);
     EXPECT_EQ(file.GetSize(), block * 5 / 2) << "the size measured, the rest zeros";
+}
+
+TEST_F(DataFileDisk, SharedContentOutlivesTheFileAndALentBlockIsCopied)
+{
+    // Work on another thread may read a file's bytes after the file object is gone.
+    Put("s.txt", "shared bytes");
+    std::shared_ptr<const std::uint8_t> shared;
+    {
+        CDataFile file;
+        ASSERT_EQ(file.Read("s.txt"), 0);
+        shared = file.ShareMemory();
+        EXPECT_EQ(shared.get(), file.GetMemory());  // the same bytes, not a copy
+        EXPECT_EQ(file.ShareMemory().get(), shared.get());
+        file.Close();
+    }
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(shared.get()), 13), std::string("shared bytes\0", 13));
+    // A lent block may be taken back by its lender: its content is copied.
+    std::string lent = "lent";
+    std::shared_ptr<const std::uint8_t> copy;
+    {
+        CLentMemoryBlock block(lent.data(), lent.size());
+        CDataFile file;
+        ASSERT_EQ(file.Read(block.GetName()), 0);
+        copy = file.ShareMemory();
+        EXPECT_NE(copy.get(), file.GetMemory());
+    }
+    lent = "gone";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(copy.get()), 4), "lent");
+    CDataFile none;
+    EXPECT_EQ(none.ShareMemory(), nullptr);
 }
 
 TEST_F(DataFileDisk, ExistsFollowsReadWithoutTouchingTheObject)

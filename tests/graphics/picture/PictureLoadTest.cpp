@@ -309,8 +309,57 @@ TEST_F(PictureLoad, APictureFileOfAnySizeStopsReadingWhenTheThreadIsAskedToEnd)
             SCOPED_TRACE(name + (ending ? ", ending" : ""));
             CScopedThreadEndCheck check(ending ? 1 : 0);
             CDIBSurface32 surface;
-            EXPECT_EQ(Load(surface, name, false) == 0, !ending);
+            // A read stopped so is no fault of the file.
+            EXPECT_EQ(Load(surface, name, false), ending ? CDIBSurfaceImpl::kLoadStopped : 0);
             EXPECT_EQ(check.Looks(), ending ? 1 : 3);  // before its memory, and between its blocks
+        }
+    }
+}
+
+TEST_F(PictureLoad, AHugePictureStoppedAtTheEndIsLeftWithoutPixelsAndTold)
+{
+    // 1024 x 1030 pixels, a little more than a stride of the end's looks: each pass over the
+    // rows (a decode's conversion, a copy, the alpha cleared, an unpacking) looks once near its
+    // end.
+    constexpr int kW = 1024, kH = 1030;
+    constexpr std::uint32_t kBytes = kW * kH * 4;
+    QDecodedPicture picture;
+    picture.width = kW;
+    picture.height = kH;
+    Bytes raw;
+    for (int i = 0; i < kW * kH; ++i) {
+        picture.pixels.push_back(0xFF000000u | static_cast<std::uint32_t>(i % 4099) * 0x10101u);
+        Put32(raw, picture.pixels.back() & 0xFFFFFFu);
+    }
+    Bytes png;
+    ASSERT_TRUE(EncodePicture(picture, QPictureFormat::Png, png));
+    Write("a.png", png);
+    Write("a.bmp", Bmp24(kW, kH, picture.pixels));
+    Write("raw.qga", Qga(kW, kH, 0, kBytes, raw));
+    // References to the zero ring, 144 bytes a group, to the size and a little past it.
+    Bytes stream;
+    for (std::uint32_t out = 0; out < kBytes; out += 144) {
+        stream.push_back(0x00);
+        for (int item = 0; item < 8; ++item)
+            stream.insert(stream.end(), {0x00, 0x0F});
+    }
+    Write("packed.qga", Qga(kW, kH, 1, kBytes, stream));
+    for (const char* name : {"a.png", "a.bmp", "raw.qga", "packed.qga"}) {
+        for (const bool dib : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (dib ? " DIB section" : " heap"));
+            {
+                CScopedThreadEndCheck never(0);
+                CDIBSurface32 surface;
+                EXPECT_EQ(Load(surface, name, dib), 0);
+                EXPECT_GE(never.Looks(), 1);
+                EXPECT_EQ(surface.GetImpl()->GetPixel(kW - 1, kH - 1), std::string(name) == "packed.qga" ? 0u
+                                                                       : picture.pixels.back() & 0xFFFFFFu);
+            }
+            CScopedThreadEndCheck ending(1);
+            CDIBSurface32 surface;
+            EXPECT_EQ(Load(surface, name, dib), CDIBSurfaceImpl::kLoadStopped);
+            EXPECT_EQ(surface.GetImpl()->GetPixels(), nullptr);
+            EXPECT_FALSE(surface.IsLoaded());
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/FakeSystemCore.h"
+#include "support/ScopedThreadEndCheck.h"
 #include "support/TempFolder.h"
 #include "foundation/debug/DebugLineCapture.h"
 #include "foundation/debug/DebugOutputFlag.h"
@@ -156,6 +157,40 @@ TEST_F(CgDefinition, GeneratedPicturesBeyondWhatASurfaceTakesStayEmpty)
     LoadCgFromSpec(1, -1, ":@9,9:" + m_Folder.Engine("k.bmp"), m_Cells);
     EXPECT_TRUE(m_Cells.GetCg(1)->m_ColorKeyFlag);
     EXPECT_EQ(2u, capture.Lines().size());
+}
+
+TEST_F(CgDefinition, APictureThePlaysEndStoppedIsNoFaultOfItsFile)
+{
+    // Pictures of more than a stride of the end's looks, a file's and a generated one, made
+    // while the thread's end is asked: nothing of them is made, and nothing is said about them,
+    // as it is about a file that is no picture.
+    m_Folder.Write("big.bmp", BmpBytes(1024, 1030, [](int x, int) { return x < 512 ? 0x0000FFu : 0x00FF00u; }));
+    m_Folder.Write("bad.bmp", "no picture at all");
+    const bool wasOn = GetDebugOutputFlag();
+    SetDebugOutputFlag(true);
+    const struct {
+        const char* text;
+        bool ending;
+        int reports;
+    } cases[] = {
+        {"big.bmp", true, 0},
+        {"<1024*1030:FF0000>", true, 0},
+        {"bad.bmp", false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        m_Cells.ClearCgs();
+        m_Cells.AddCgs(1, 0);
+        CDebugLineCapture capture;
+        OpenDebugWindow();
+        CScopedThreadEndCheck ending(c.ending ? 1 : 0);
+        const std::string text = c.text[0] == '<' ? std::string(c.text) : m_Folder.Engine(c.text);
+        LoadCgFromSpec(0, -1, text, m_Cells);
+        ASSERT_TRUE(m_Cells.GetCg(0)->m_Image);
+        EXPECT_EQ(m_Cells.GetCg(0)->m_Image->GetImpl()->GetPixels(), nullptr);
+        EXPECT_EQ(static_cast<int>(capture.Lines().size()), c.reports);
+    }
+    SetDebugOutputFlag(wasOn);
 }
 
 // A line may repeat the line before it 2,000,000 times: each repeat must make what the line makes

@@ -13,6 +13,7 @@
 #include "layers/contents/ContentKinds.h"
 #include "layers/layer/QLayer.h"
 #include "support/FakeSystemCore.h"
+#include "support/ScopedThreadEndCheck.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -304,6 +305,30 @@ TEST_F(ClickableMaps, AnOffsetAtTheEndsOfAnIntPutsTheRegionsThere)
         m_Input.MoveTo(25, 5);
         Frame();
     }
+}
+
+TEST_F(ClickableMaps, AMapOfHugeGeneratedPicturesStopsWhereThePlayEndsWithoutALine)
+{
+    // Two generated pictures of a little more than a stride of the end's looks, one region: the
+    // map's fill, its walk, the highlight's fill, its opaque pass and the region's picture each
+    // look once.
+    const std::vector<std::string> map = {"$CMG=\"<1024*1030:FFFFFF>\",\"<1024*1030:FFFFFF>\""};
+    const char* const steps[] = {"the map's fill", "the map's walk", "the highlight's fill", "the highlight's alpha",
+                                 "the region's picture"};
+    for (int look = 1; look <= 5; ++look) {
+        SCOPED_TRACE(steps[look - 1]);
+        CDebugLineCapture capture;
+        CScopedThreadEndCheck ending(look);
+        Show("m.qcm", map);
+        EXPECT_EQ(ending.Looks(), look);  // nothing after the stop goes on
+        EXPECT_EQ(Cells().CountButtons(), 0);
+        EXPECT_TRUE(capture.Lines().empty());
+    }
+    CScopedThreadEndCheck never(0);
+    Show("m.qcm", map);
+    EXPECT_EQ(never.Looks(), 5);
+    ASSERT_EQ(Cells().CountButtons(), 1);
+    EXPECT_EQ(Cells().GetButtonDef(63)->m_HitWidth, 1024);
 }
 
 TEST_F(ClickableMaps, AMapWithoutItsPictureHoldsNoWait)

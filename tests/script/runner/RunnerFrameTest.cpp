@@ -8,6 +8,7 @@
 #include "foundation/debug/DebugLineCapture.h"
 #include "foundation/debug/DebugOutputFlag.h"
 #include "script/passed/QPassedLine.h"
+#include "support/FakeSystemCore.h"
 
 namespace {
 
@@ -34,6 +35,31 @@ TEST_F(RunnerFrameTest, RunsAtMost999LinesPerFrameAndGoesOnInTheNext)
     EXPECT_FALSE(h.m_Runner.Run());   // the other 201 lines, then the end
     EXPECT_EQ(h.Number("#n"), kIncrements * kFixedOne);
     EXPECT_FALSE(h.m_Runner.Run());
+}
+
+// The game core as the runner asks it: the play is ending from the given question on.
+class CEndingFromQuestion : public CFakeSystemCore {
+public:
+    explicit CEndingFromQuestion(int endFrom) : m_EndFrom(endFrom) {}
+    bool IsEndAsked() override { return ++m_Questions >= m_EndFrom; }
+
+private:
+    int m_EndFrom;
+    int m_Questions = 0;
+};
+
+TEST_F(RunnerFrameTest, NoLineRunsOnceThePlayIsEnding)
+{
+    // A line whose load or open the end cut short is the last the play runs: the runner asks
+    // before each line, and the fourth question finds the end.
+    const std::int32_t index = g_ProxyFiles.AddFile(":ending.qsn");
+    g_ProxyFiles.AppendLine(index, "@CDF #n");
+    for (int i = 0; i < 10; ++i)
+        g_ProxyFiles.AppendLine(index, "@CSS #n,#n+1");
+    h.m_Runner.StartScript(":ending.qsn");
+    CEndingFromQuestion ending(4);
+    EXPECT_TRUE(h.m_Runner.Run());
+    EXPECT_EQ(h.Number("#n"), 2 * kFixedOne);
 }
 
 TEST_F(RunnerFrameTest, TracesEveryFetchedLineOnlyWhileDebugOutputIsOn)

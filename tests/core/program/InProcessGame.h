@@ -56,9 +56,10 @@ public:
             Ask(m_Way);
     }
     // The way's message (or key) to the game window, at once.
-    static void Ask(Way way)
+    static void Ask(Way way) { Ask(way, GetMainWindowHandle()); }
+    // The same to a window named, from any thread.
+    static void Ask(Way way, WindowHandle window)
     {
-        WindowHandle window = GetMainWindowHandle();
         switch (way) {
         case Way::CloseBox: PostWindowMessage(window, kMessageClose, 0, 0); break;
         case Way::Signal: PostWindowMessage(window, kMessageQuitRequest, 0, 0); break;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/log/ErrorLog.h"
@@ -46,7 +47,7 @@ public:
     explicit CReadCount(std::function<void()> atFirstMediaRead = {})
     {
         SetSoundFileReadHook([this] { ++m_Mp3Reads; });
-        SetMediaReadHook([this, atFirstMediaRead] {
+        SetMediaReadHook([this, atFirstMediaRead](std::size_t) {
             if (m_MediaReads++ == 0) {
                 m_Mp3ReadsBeforeMedia = m_Mp3Reads.load();
                 if (atFirstMediaRead)
@@ -128,10 +129,15 @@ TEST_F(ReaderEndTest, OnceAnOpenIsCutByTheEndNoFurtherKindReadsTheFile)
     }
     {
         // The end comes while the media reader opens the MP3: the codec reader, which would
-        // read and scan it whole, is not tried.
+        // read and scan it whole, is not tried. The media reader's read runs on a thread of its
+        // own and holds on until the caller's look has told it to stop, as a slow disk would.
         std::atomic<bool> ended {false};
         auto previous = SetThreadEndCheck([&] { return ended.load(); });
-        CReadCount reads([&] { ended = true; });
+        CReadCount reads([&] {
+            ended = true;
+            for (int i = 0; i < 10000 && !IsThreadEndAsked(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
         EXPECT_EQ(factory.CreateReader(Name("long.mp3")), nullptr);
         SetThreadEndCheck(std::move(previous));
         EXPECT_GT(reads.MediaReads(), 0);

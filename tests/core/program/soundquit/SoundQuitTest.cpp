@@ -12,6 +12,7 @@
 #include "platform/clock/FakeClock.h"
 #include "platform/codec/MediaInput.h"
 #include "platform/dialog/MessageBox.h"
+#include "platform/runtime/ThreadEndCheck.h"
 #include "sound/sources/SoundFileSource.h"
 #include "support/OggVorbisMaker.h"
 #include "support/SilentMp3.h"
@@ -43,7 +44,7 @@ public:
             if (m_OnMp3Read)
                 m_OnMp3Read();
         });
-        SetMediaReadHook([this, &clock, mediaFails] {
+        SetMediaReadHook([this, &clock, mediaFails](std::size_t) {
             ++m_MediaReads;
             if (mediaFails)
                 return false;
@@ -67,11 +68,16 @@ public:
     std::atomic<int> m_MediaReads {0};
 };
 
-// Counts the pump turns.
+// Counts the pump turns, and notes the game window for work on other threads.
 class CPumpTurns : public CIdleHandler {
 public:
-    void OnIdle() override { ++m_Turns; }
+    void OnIdle() override
+    {
+        m_Window = GetMainWindowHandle();
+        ++m_Turns;
+    }
     std::atomic<int> m_Turns {0};
+    std::atomic<WindowHandle> m_Window {nullptr};
 };
 
 // 2 MB of MP3: the codec reader's scan reads it in 32 pieces, six seconds of this disk.
@@ -112,14 +118,14 @@ TEST(SoundQuitTest, EachWayOfQuittingWhileMusicOpensOrIsScannedFromASlowDiskEnds
             ScopedClock useClock(clock);
             CPumpTurns turns;
             CSlowMp3Disk disk(clock, c.mediaFails);
-            int askedAfterTurn = -1;
-            int mp3ReadsAtTheQuit = -1;
+            std::atomic<int> askedAfterTurn = -1;
+            std::atomic<int> mp3ReadsAtTheQuit = -1;
             const auto quit = [&] {
                 if (askedAfterTurn >= 0)
                     return;
-                askedAfterTurn = turns.m_Turns;
-                mp3ReadsAtTheQuit = disk.m_Mp3Reads;
-                CQuitter::Ask(way.way);
+                askedAfterTurn = turns.m_Turns.load();
+                mp3ReadsAtTheQuit = disk.m_Mp3Reads.load();
+                CQuitter::Ask(way.way, turns.m_Window);
             };
             if (c.mediaFails)
                 disk.m_OnMp3Read = [&] {
@@ -127,7 +133,13 @@ TEST(SoundQuitTest, EachWayOfQuittingWhileMusicOpensOrIsScannedFromASlowDiskEnds
                         quit();
                 };
             else
-                disk.m_OnMediaRead = quit;
+                // The media reader reads on a thread of its own: its read holds on, as a slow
+                // disk's would, until the game's look has told it to stop.
+                disk.m_OnMediaRead = [&] {
+                    quit();
+                    for (int i = 0; i < 10000 && !IsThreadEndAsked(); ++i)
+                        ::usleep(1000);
+                };
             turns.Start();
             RunPlayer();
             turns.Stop();

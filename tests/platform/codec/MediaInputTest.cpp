@@ -365,8 +365,11 @@ std::string Cover(std::size_t padding)
                                  0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0A, 0x49, 0x44, 0x41, 0x54, 0x78,
                                  0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01, 0x0D, 0x0A, 0x2D, 0xB4, 0x00,
                                  0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
-    return std::string("\0image/png\0\x03\0", 13) + std::string(reinterpret_cast<const char*>(png), sizeof png) +
-           std::string(padding, '\0');
+    // Appended one by one: GCC 12 warns falsely of a literal's string joined to temporaries.
+    std::string cover("\0image/png\0\x03\0", 13);
+    cover.append(reinterpret_cast<const char*>(png), sizeof png);
+    cover.append(padding, '\0');
+    return cover;
 }
 
 TEST(MediaInput, LeadingId3FramesAreSteppedOverAndTheCoverKept)

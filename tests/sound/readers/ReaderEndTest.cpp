@@ -27,7 +27,9 @@ namespace {
 // The compressed WAVE fixture with its data repeated: an IMA ADPCM file of about 160 KB.
 std::string LongAdpcmWave()
 {
-    std::ifstream in(std::string(QLS_CODEC_FIXTURES) + "/tone-adpcm.wav", std::ios::binary);
+    std::string path = QLS_CODEC_FIXTURES;
+    path += "/tone-adpcm.wav";
+    std::ifstream in(path, std::ios::binary);
     const std::string fixture {std::istreambuf_iterator<char>(in), {}};
     const std::size_t fmt = fixture.find("fmt ");
     const std::size_t data = fixture.find("data");

@@ -8,6 +8,7 @@
 #include "bench/PlayerQuit.h"
 #include "support/PlainPng.h"
 #include "support/SavePageLines.h"
+#include "support/ZeroMemberArchive.h"
 
 #include <cstdint>
 #include <string>
@@ -20,27 +21,6 @@ void GameOfLine(const std::filesystem::path& game, const std::string& line)
 {
     bench_quit::WriteBytes(game / "Game.qls", "$GSS = \"G\\Start.qsn\"\r\n");
     bench_quit::WriteBytes(game / "Start.qsn", line + "\r\n@CWT 600000\r\n@CED\r\n");
-}
-
-// An archive Data.dat of one packed member Big.bmp of about unpacked bytes.
-void ArchiveOf(const std::filesystem::path& game, std::uint32_t unpacked)
-{
-    const std::uint32_t groups = unpacked / 24;
-    const std::uint32_t stored = groups * 17;
-    std::string archive = "quorpkEx";
-    const auto put32 = [&archive](std::uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            archive += static_cast<char>(value >> (8 * i));
-    };
-    put32(1);
-    std::string name = "big.bmp";
-    name.resize(32, '\0');
-    archive += name;
-    put32(12 + 44);
-    put32(groups * 24);
-    put32(stored);
-    bench_quit::WriteBytes(game / "Data.dat", archive);
-    std::filesystem::resize_file(game / "Data.dat", archive.size() + stored);
 }
 
 constexpr std::uint32_t kMemberBytes = 1536u << 20;
@@ -81,7 +61,7 @@ void BM_PackedArchiveMemberOf1_5GB(benchmark::State& state)
 {
     ReportPlayerQuit(state, {.make = [](const std::filesystem::path& game) {
                                  GameOfLine(game, "@LLD 0, \"G\\Data\\Big.bmp\"");
-                                 ArchiveOf(game, kMemberBytes);
+                                 WriteZeroMemberArchive(game / "Data.dat", "big.bmp", kMemberBytes);
                              },
                              .quitAfter = 1.0});
 }

@@ -65,24 +65,17 @@ CHostileEnd PlayAndQuitDuringOpen(const std::string& script, const std::string& 
     folder.Write("game/Game.qls", "$GSS = \"T\\Start.qsn\"\r\n");
     folder.Write("game/Start.qsn", script);
     folder.Write("game/" + file, bytes);
-    CPlayerRun run;
-    run.output = folder.Host("output.txt");
-    run.environment["SDL_VIDEODRIVER"] = "dummy";
-    run.environment["SDL_AUDIODRIVER"] = "dummy";
     CHostileEnd end;
-    const pid_t pid = StartPlayer(MakePlayFolder(folder, folder.Host("game"), "T"), folder.Host(), run);
+    const pid_t pid = StartHeadless(folder, "T");
     if (pid <= 0)
         return end;
     const double started = MonotonicSeconds();
     while (!(end.opened = HoldsOpen(pid, file)) && MonotonicSeconds() - started < 5.0)
         ::usleep(2000);
-    ::kill(pid, SIGTERM);
-    const double asked = MonotonicSeconds();
-    rusage usage {};
-    const std::optional<int> status = WaitChild(pid, 60, &usage);
-    end.seconds = MonotonicSeconds() - asked;
-    end.status = status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
-    end.peakKiB = usage.ru_maxrss;
+    const CSignalledEnd ended = EndBySignal(pid, SIGTERM, 60);
+    end.seconds = ended.seconds;
+    end.status = ended.status;
+    end.peakKiB = ended.peakKiB;
     end.settings = folder.Read("T.INI");
     end.output = folder.Read("output.txt");
     return end;

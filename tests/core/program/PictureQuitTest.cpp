@@ -6,6 +6,7 @@
 #include "core/program/PlayerProcess.h"
 #include "support/PlainPng.h"
 #include "support/SavePageLines.h"
+#include "support/ZeroMemberArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,6 @@ namespace {
 // idle machine and 1.2 to 4.6 s at load 20 on two cores (most of it the sanitizer's own work on
 // the gigabyte given back); the work it cuts short ran on for 20 to 25 s on the idle machine.
 constexpr int kAnswerBoundSeconds = 10;
-
-double SecondsNow()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // A number field of a /proc file of the process ("VmRSS:" of status, "rchar:" of io); 0 when
 // it cannot be read.
@@ -63,12 +57,8 @@ struct CQuitPlay {
 // end, at most kAnswerBoundSeconds.
 CQuitPlay QuitWhile(const CTempFolder& folder, const std::function<bool(pid_t)>& underWay)
 {
-    CPlayerRun run;
-    run.output = folder.Host("output.txt");
-    run.environment["SDL_VIDEODRIVER"] = "dummy";
-    run.environment["SDL_AUDIODRIVER"] = "dummy";
     CQuitPlay played;
-    const pid_t pid = StartPlayer(MakePlayFolder(folder, folder.Host("game"), "T"), folder.Host(), run);
+    const pid_t pid = StartHeadless(folder, "T");
     if (pid <= 0)
         return played;
     for (int tick = 0; tick < 12000 && !played.underWay; ++tick) {
@@ -76,11 +66,9 @@ CQuitPlay QuitWhile(const CTempFolder& folder, const std::function<bool(pid_t)>&
         if (!played.underWay)
             ::usleep(10000);
     }
-    ::kill(pid, SIGTERM);
-    const double sent = SecondsNow();
-    const std::optional<int> status = WaitChild(pid, kAnswerBoundSeconds);
-    played.seconds = SecondsNow() - sent;
-    played.status = status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+    const CSignalledEnd end = EndBySignal(pid, SIGTERM, kAnswerBoundSeconds);
+    played.seconds = end.seconds;
+    played.status = end.status;
     played.settings = folder.Read("T.INI");
     played.output = folder.Read("output.txt");
     return played;
@@ -138,21 +126,7 @@ TEST(PictureQuitTest, AQuitWhileAPackArchiveMemberIsUnpackedEndsThePlay)
     // no disk; the old reader took all its 760 MB in and unpacked them before it looked again.
     CTempFolder folder;
     WriteGame(folder, "@LLD 0, \"T\\Data\\Big.bmp\"");
-    constexpr std::uint32_t kGroups = (1u << 30) / 24;
-    std::string archive = "quorpkEx";
-    const auto put32 = [&archive](std::uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            archive += static_cast<char>(value >> (8 * i));
-    };
-    put32(1);
-    std::string name = "big.bmp";
-    name.resize(32, '\0');
-    archive += name;
-    put32(12 + 44);
-    put32(kGroups * 24);
-    put32(kGroups * 17);
-    folder.Write("game/Data.dat", archive);
-    std::filesystem::resize_file(folder.Host("game/Data.dat"), archive.size() + std::uintmax_t {kGroups} * 17);
+    WriteZeroMemberArchive(folder.Host("game/Data.dat"), "big.bmp", 1u << 30);
 
     const CQuitPlay played = QuitWhile(folder, [](pid_t pid) { return ReadMiB(pid) > 16; });
     ExpectAnsweredWithFilesWritten(played);

@@ -1,5 +1,9 @@
 #include "core/program/PlayerProcess.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <time.h>
+
 #include <filesystem>
 
 std::string MakePlayFolder(const CTempFolder& folder, const std::string& game, const std::string& name)
@@ -50,4 +54,37 @@ CHeadlessRun RunHeadless(const CTempFolder& folder, const std::string& program, 
     result.status = WaitExit(pid, 60);
     result.output = folder.Read("output.txt");
     return result;
+}
+
+pid_t StartHeadless(const CTempFolder& folder, const std::string& title)
+{
+    CPlayerRun run;
+    run.output = folder.Host("output.txt");
+    run.environment["SDL_VIDEODRIVER"] = "dummy";
+    run.environment["SDL_AUDIODRIVER"] = "dummy";
+    return StartPlayer(MakePlayFolder(folder, folder.Host("game"), title), folder.Host(), run);
+}
+
+namespace {
+
+double MonotonicNow()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+} // namespace
+
+CSignalledEnd EndBySignal(pid_t pid, int signal, int boundSeconds)
+{
+    CSignalledEnd end;
+    ::kill(pid, signal);
+    const double sent = MonotonicNow();
+    rusage usage {};
+    const std::optional<int> status = WaitChild(pid, boundSeconds, &usage);
+    end.seconds = MonotonicNow() - sent;
+    end.status = status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+    end.peakKiB = usage.ru_maxrss;
+    return end;
 }

@@ -26,6 +26,19 @@ pid_t StartPlayer(const std::string& program, const std::string& workingFolder, 
 // The exit code, or -1 when it did not end (normally) within the time (then it is killed).
 int WaitExit(pid_t pid, int seconds);
 
+// Starts, from folder, the game folder "game" of folder as "title" under SDL's dummy video and
+// audio drivers, its output to folder's "output.txt". The player's pid, -1 on failure.
+pid_t StartHeadless(const CTempFolder& folder, const std::string& title);
+
+// What a play ended by a signal left.
+struct CSignalledEnd {
+    int status = -1;     // the exit code; -1 when it had not ended (normally) within the bound
+    double seconds = 0;  // from the signal to the end (or to the bound, where it was killed)
+    long peakKiB = 0;    // the play's peak resident memory
+};
+// Sends the signal and waits at most boundSeconds for the end, killing the play there.
+CSignalledEnd EndBySignal(pid_t pid, int signal, int boundSeconds);
+
 // Plays, from folder, a game "title" in its folder "game" that waits waitMs and ends (more:
 // further lines of its Game.qls), on the X display (":N") with leak reports on and no sound;
 // its output goes to folder's "output.txt". The player's pid, -1 on failure.

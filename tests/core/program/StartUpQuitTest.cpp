@@ -9,20 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 namespace {
-
-double MonotonicSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // Lines that each take a little reading, all distinct (none is made once for its neighbour).
 std::string ManyLines(const std::string& before, int count)
@@ -34,29 +26,15 @@ std::string ManyLines(const std::string& before, int count)
     return lines;
 }
 
-struct CStartQuit {
-    int status = -1;
-    double seconds = 0;  // from the quit to the end
-};
-
-// Plays the game "U" from folder headless and sends the signal a second after its start.
-CStartQuit PlayAndQuit(const CTempFolder& folder, int signal)
+// Plays the game "U" from folder headless and sends the signal a second after its start. A play
+// that waited for its load (the old way: 19 s and more of it) is cut at ten seconds.
+CSignalledEnd PlayAndQuit(const CTempFolder& folder, int signal)
 {
-    CPlayerRun run;
-    run.output = folder.Host("output.txt");
-    run.environment["SDL_VIDEODRIVER"] = "dummy";
-    run.environment["SDL_AUDIODRIVER"] = "dummy";
-    const pid_t player = StartPlayer(MakePlayFolder(folder, folder.Host("game"), "U"), folder.Host(), run);
-    CStartQuit quit;
+    const pid_t player = StartHeadless(folder, "U");
     if (player <= 0)
-        return quit;
+        return {};
     ::usleep(1000000);
-    ::kill(player, signal);
-    const double sent = MonotonicSeconds();
-    // A play that waited for its load (the old way: 19 s and more of it) is cut here.
-    quit.status = WaitExit(player, 10);
-    quit.seconds = MonotonicSeconds() - sent;
-    return quit;
+    return EndBySignal(player, signal, 10);
 }
 
 const struct {
@@ -78,7 +56,7 @@ TEST(StartUpQuit, AQuitWhileTheStartScriptLoadsRunsNoLineAndWritesTheFiles)
         std::filesystem::create_directory(folder.Host("game"));
         folder.Write("game/Game.qls", "$GSS = \"U\\Start.qsn\"\r\n@CDG #ply\r\n");
         folder.Write("game/Start.qsn", script);
-        const CStartQuit quit = PlayAndQuit(folder, c.signal);
+        const CSignalledEnd quit = PlayAndQuit(folder, c.signal);
         EXPECT_EQ(quit.status, 0) << folder.Read("output.txt");
         EXPECT_LT(quit.seconds, 10.0);
         // The files are written as at any quit, with nothing of the script in them.
@@ -100,7 +78,7 @@ TEST(StartUpQuit, AQuitWhileTheProjectFileLoadsEndsTheGameBeforeItsWindow)
         std::filesystem::create_directory(folder.Host("game"));
         folder.Write("game/Game.qls", project);
         folder.Write("game/Start.qsn", "@FWN \"went\", 1\r\n@CWT 600000\r\n@CED\r\n");
-        const CStartQuit quit = PlayAndQuit(folder, c.signal);
+        const CSignalledEnd quit = PlayAndQuit(folder, c.signal);
         EXPECT_EQ(quit.status, 0) << folder.Read("output.txt");
         EXPECT_LT(quit.seconds, 10.0);
         // Nothing was read of the user files, so nothing is written: none is made.

@@ -215,8 +215,6 @@ void QGameSystem::Init(CDirectDraw* screen)
         OpenDebugWindowWithHistory();
     if (m_MissingGameFolder.empty())
         EnvPath.LoadSystemFile(Settings.SerializeLog, *Scope);
-    // The user files are written at the end only when a quit cut none of their reads.
-    m_UserFilesRead = !IsEndAsked();
     EnvPath.Menu.EnableItem(51, !EnvPath.HelpPath.empty());
     EnvPath.Menu.EnableItem(52, !EnvPath.HomePage.empty());
     Layers->ResizeSurfaces();
@@ -433,9 +431,8 @@ void QGameSystem::EndUserFiles(bool displayLost)
     if (ExitCode == 0 && !displayLost)
         windowPos = GetWindowPosition();
     m_UserFilesEnded = true;
-    // Nothing was played after a start that failed, nor after a quit that cut the reading of
-    // the files: they stay as they were.
-    if (ExitCode == 0 && m_UserFilesRead)
+    // Nothing was played after a start that failed: the files stay as they were.
+    if (ExitCode == 0)
         SaveUserFiles(windowPos);
 }
 

@@ -203,6 +203,5 @@ private:
     std::function<bool()> m_PreviousEndCheck;
     bool m_EndCheckInstalled = false;
     bool m_Initialized = false;
-    bool m_UserFilesRead = false;
     bool m_UserFilesEnded = false;
 };

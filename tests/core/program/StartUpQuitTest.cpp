@@ -1,8 +1,8 @@
 // A quit while the player is still starting, before its first frame: its start script or its
 // project file takes seconds to read. A quit signal ends the play at once, and no line of the
 // game runs: a quit during the start script's load leaves the user files as a play that ran no
-// line writes them; one during the project file's load ends the game before it has a window,
-// with no user file made; one that cuts the reading of a user file leaves every one as it was.
+// line writes them (every variable kept, also when the quit cut the declarations short); one
+// during the project file's load ends the game before it has a window, with no user file made.
 #include "core/program/InProcessGame.h"
 #include "core/program/PlayerProcess.h"
 
@@ -90,30 +90,43 @@ TEST(StartUpQuit, AQuitWhileTheProjectFileLoadsEndsTheGameBeforeItsWindow)
     }
 }
 
-// The play is asked to end from the moment its game variables are read: their file, of more
-// than a block, asks before it takes its memory, and its read stops there.
-class CQuitAtTheVariables : public QGameSystem {
+// The play is asked to end once the start-up has made the game's variables: the declarations
+// of its project file, read again for them (a question every 256 lines), are cut short there.
+class CQuitAtTheDeclarations : public QGameSystem {
 public:
     bool IsEndAsked() override { return Scope != nullptr || QGameSystem::IsEndAsked(); }
 };
 
-TEST(StartUpQuit, AQuitThatCutsTheReadingOfAUserFileLeavesEveryOneAsItWas)
+TEST(StartUpQuit, AQuitThatCutsTheDeclarationsShortLosesNoVariable)
 {
+    // The variable the game keeps is declared after 300 others: a cut declaration load misses it.
+    std::string project;
+    for (int i = 0; i < 300; ++i)
+        project += "@CDG #v" + std::string(1, static_cast<char>('a' + i / 26 % 26)) +
+                   std::string(1, static_cast<char>('a' + i % 26)) + "\r\n";
+    project += "@CDG #ply\r\n";
     CTempFolder folder;
-    const std::string variables(40u << 20, '\x5A');
-    folder.Write("V.SGV", variables);
     {
-        CInProcessGame game(folder, "V", "@FWN \"went\", 1\r\n@CED\r\n", "@CDG #ply\r\n");
-        CQuitAtTheVariables system;
+        // A first play keeps 5 in #ply.
+        CInProcessGame game(folder, "V", "@CSS #ply, 5\r\n@CED\r\n", project);
+        RunPlayer();
+    }
+    const std::string variables = folder.Read("V.SGV");
+    ASSERT_FALSE(variables.empty());
+    std::filesystem::remove(folder.Host("V.INI"));
+    {
+        CInProcessGame game(folder, "V", "@FWN \"went\", 1\r\n@CED\r\n", project);
+        CQuitAtTheDeclarations system;
         CQlsPlayerApp app(system);
         app.Run();
         EXPECT_EQ(system.ExitCode, 0);
     }
-    // Neither set aside as damaged nor replaced, and no settings or read lines written.
-    EXPECT_EQ(std::filesystem::file_size(folder.Host("V.SGV")), variables.size());
-    EXPECT_FALSE(std::filesystem::exists(folder.Host("V.SGV.damaged")));
-    EXPECT_FALSE(std::filesystem::exists(folder.Host("V.INI")));
-    EXPECT_FALSE(std::filesystem::exists(folder.Host("V.IPL")));
+    // The variables file is read whole, whatever was declared, and written back as it was; the
+    // other files are written as at any quit, with no line of the game run.
+    EXPECT_EQ(folder.Read("V.SGV"), variables);
+    const std::string settings = folder.Read("V.INI");
+    EXPECT_NE(settings.find("System.ScreenMode="), std::string::npos) << settings;
+    EXPECT_EQ(settings.find("went"), std::string::npos) << settings;
 }
 
 } // namespace

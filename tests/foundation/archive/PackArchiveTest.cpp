@@ -381,10 +381,10 @@ TEST_F(PackArchiveTest, AReadThatAnswersAnEndStopsBetweenBlocksAndIsNoDamagedMem
         int result;
         int looks;
     } cases[] = {
-        {"raw.bin", true, 0, 0, 2},     // before each whole block after the first
+        {"raw.bin", true, 0, 0, 3},     // before its memory, then before each block after the first
         {"raw.bin", true, 1, 4, 1},
         {"raw.bin", true, 2, 4, 2},
-        {"packed.bin", true, 0, 0, 3},  // after each stride unpacked
+        {"packed.bin", true, 0, 0, 4},  // before its memory, then after each stride unpacked
         {"packed.bin", true, 2, 4, 2},
         {"packed.bin", false, 1, 0, 0},
     };

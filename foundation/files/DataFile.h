@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/paths/FilePaths.h"
+#include "platform/runtime/EndAskStride.h"
 
 class HostFile;
 
@@ -72,7 +73,7 @@ public:
     // quit. A read stopped so gives 4 (errno EINTR), never an engine-log line.
     void SetEndAnswering(bool on) { m_EndAnswering = on; }
     // 4 MB: a tenth of a second apart from a disk as slow as a network mount (40 MB/s).
-    static constexpr std::size_t kEndAskBlock = std::size_t {4} << 20;
+    static constexpr std::size_t kEndAskBlock = kEndAskStrideBytes;
     // -1 empty name, 0 found, 1 not found, 2 size unreadable.
     int Exists(const std::string& name) override;
     std::string GetName() const override { return m_Name; }

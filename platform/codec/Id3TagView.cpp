@@ -150,9 +150,11 @@ std::uint64_t Id3TagView::KeepPicture(const ReadAt& read, int version, std::uint
         }
         if (h[0] == 0 || size > kLargestFrame || size + static_cast<std::uint64_t>(header) > left)
             break;
+        const bool kept = std::memcmp(h, picture, static_cast<std::size_t>(nameLength)) == 0 && size > 0 &&
+                          size <= kLargestPicture && !(frameFlags & kCompressedOrEncrypted);
+        // The cover keeps its name; every frame before it is one the library steps over.
         Header shownHeader {at, {}, header == 6 ? 6 : 8};
-        const bool isPicture = std::memcmp(h, picture, static_cast<std::size_t>(nameLength)) == 0;
-        std::memcpy(shownHeader.bytes, isPicture ? picture : kHiddenName, static_cast<std::size_t>(nameLength));
+        std::memcpy(shownHeader.bytes, kept ? picture : kHiddenName, static_cast<std::size_t>(nameLength));
         if (version == 2)
             PutBigEndian(shownHeader.bytes + 3, size, 3);
         else if (version == 3)
@@ -161,12 +163,11 @@ std::uint64_t Id3TagView::KeepPicture(const ReadAt& read, int version, std::uint
             PutSyncsafe(shownHeader.bytes + 4, size);
         shown.push_back(shownHeader);
         at += static_cast<std::uint64_t>(header) + size;
-        if (isPicture && size > 0 && size <= kLargestPicture && !(frameFlags & kCompressedOrEncrypted)) {
+        if (kept) {
             m_Headers.insert(m_Headers.end(), shown.begin(), shown.end());
             m_PictureKept = true;
             return at;
         }
-        std::memcpy(shown.back().bytes, kHiddenName, static_cast<std::size_t>(nameLength));
     }
     return frames;
 }

@@ -3,7 +3,8 @@
 // files (itself, too) is refused at once, as is a FIFO. A quit reaches an open wherever the
 // library stands, also where it does not call back; a library that computes without calling back
 // is given up. Work that delivers nothing is cut, what delivers never, on a machine ten times
-// slower too; a probe reads a bounded amount; leading ID3v2 frames are stepped over.
+// slower too; a probe reads a bounded amount; leading ID3v2 frames are stepped over, however
+// large, and the walk over the tags stops at the thread's end.
 #include <gtest/gtest.h>
 
 #include <time.h>
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +32,7 @@
 #include "platform/runtime/ThreadEndCheck.h"
 #include "platform/runtime/WatchedWork.h"
 #include "support/FifoWatchdog.h"
+#include "support/HeapInUse.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -38,6 +41,14 @@ double Seconds()
 {
     timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The CPU time of the whole process: the media reader's own threads included.
+double ProcessCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
@@ -372,13 +383,19 @@ std::string Cover(std::size_t padding)
     return cover;
 }
 
+// The codec tests' MP3 of a tone.
+std::string ToneMp3()
+{
+    std::ifstream in(std::string(QLS_TEST_FIXTURES) + "/tone.mp3", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
 TEST(MediaInput, LeadingId3FramesAreSteppedOverAndTheCoverKept)
 {
     // An MP3 (whose own tag follows ours) behind a tag with a title, 6 MB of private data and a
     // cover. The library once read the private frame whole and wrote each of its bytes out as
     // text: four times its size, a byte at a time.
-    std::ifstream in(std::string(QLS_TEST_FIXTURES) + "/tone.mp3", std::ios::binary);
-    const std::string mp3((std::istreambuf_iterator<char>(in)), {});
+    const std::string mp3 = ToneMp3();
     ASSERT_FALSE(mp3.empty());
     const std::string privateData = std::string("owner\0", 6) + std::string(6u << 20, '\x01');
     const std::string title = std::string("\0", 1) + "A title";
@@ -409,6 +426,80 @@ TEST(MediaInput, LeadingId3FramesAreSteppedOverAndTheCoverKept)
         if (movie) {
             EXPECT_EQ(movie->Width(), 1);
             EXPECT_TRUE(movie->NextFrame());
+        }
+    }
+}
+
+TEST(MediaInput, APrivateFrameOf64MBBeforeTheCoverCostsNeitherItsTimeNorItsSize)
+{
+    // Read by the library, the frame would be held whole and written out as text a byte at a
+    // time: seconds of CPU (until the watch cut the open) and several times its size in memory.
+    CTempFolder folder;
+    const std::string mp3 = ToneMp3();
+    ASSERT_FALSE(mp3.empty());
+    folder.Write("plain.mp3", mp3);
+    {
+        const std::string privateData = std::string("owner\0", 6) + std::string(64u << 20, '\x01');
+        folder.Write("tagged.mp3", Id3Tag(3, {{"PRIV", privateData}, {"APIC", Cover(0)}}) + mp3);
+    }
+    // The libraries are loaded by a first open, not counted.
+    ASSERT_TRUE(MediaAudioReader::Open(folder.Engine("plain.mp3")));
+    const std::size_t before = HeapBytesInUse();
+    std::atomic<std::size_t> peak {before};
+    SetMediaReadHook([&](std::size_t) {
+        std::size_t now = HeapBytesInUse(), seen = peak.load();
+        while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+        }
+        return true;
+    });
+    const double cpuBefore = ProcessCpuSeconds();
+    auto movie = MovieStream::Open(folder.Engine("tagged.mp3"));
+    const double cpu = ProcessCpuSeconds() - cpuBefore;
+    SetMediaReadHook({});
+    EXPECT_LT(cpu, 0.5);  // a few milliseconds here; the library's read of the frame, seconds
+    // The heap as each read of the file found it: the library reads the frame into one block.
+    EXPECT_LT(peak.load() - before, std::size_t {16} << 20);
+    ASSERT_TRUE(movie) << "the cover after the frame was not found";
+    EXPECT_EQ(movie->Width(), 1);
+}
+
+TEST(Id3TagView, TheWalkOverTagsStopsAtTheThreadsEnd)
+{
+    // Tags are walked for as long as one follows another: a file of nothing but empty tags (10
+    // bytes each) is a walk of a million steps for every 10 MB, which a quit must end.
+    std::string image;
+    for (int i = 0; i < 5000; ++i)
+        image += Id3Tag(3, {});
+    int reads = 0;
+    const auto read = [&](std::uint64_t offset, void* dest, std::size_t count) {
+        ++reads;
+        if (offset > image.size() || count > image.size() - offset)
+            return false;
+        std::memcpy(dest, image.data() + offset, count);
+        return true;
+    };
+    const struct {
+        int endFromLook;  // 0: never ending
+        bool whole;
+        int looks;
+    } cases[] = {
+        {0, true, 4},  // once every 1024 tags
+        {1, false, 1},
+        {2, false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.endFromLook);
+        reads = 0;
+        int looks = 0;
+        Id3TagView view;
+        const bool whole = view.Scan(read, [&] {
+            ++looks;
+            return c.endFromLook > 0 && looks >= c.endFromLook;
+        });
+        EXPECT_EQ(whole, c.whole);
+        EXPECT_EQ(looks, c.looks);
+        if (!whole) {
+            EXPECT_LT(reads, 1024 * c.looks) << "walked on past the end";
         }
     }
 }

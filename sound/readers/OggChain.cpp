@@ -90,6 +90,12 @@ bool COggChain::OpenLink(std::size_t index)
     if (ov_open_callbacks(m_Window.get(), m_Vorbis.get(), nullptr, 0, kWindowCallbacks) != 0)
         return false;
     m_LinkOpen = true;
+    // The open of a link of several multiplexed streams leaves it at its end, where a read
+    // finds nothing: it starts again from its first page.
+    if (ov_raw_seek(m_Vorbis.get(), 0) != 0) {
+        CloseLink();
+        return false;
+    }
     m_Current = index;
     return true;
 }

@@ -102,6 +102,37 @@ inline std::string WithOggSerial(std::string file, std::uint32_t serial, std::in
     return file;
 }
 
+// The pages of an Ogg file, each with its header.
+inline std::vector<std::string> OggPages(const std::string& file)
+{
+    std::vector<std::string> pages;
+    std::size_t at = 0;
+    while (at + 27 <= file.size() && std::memcmp(&file[at], "OggS", 4) == 0) {
+        const auto* header = reinterpret_cast<const unsigned char*>(&file[at]);
+        std::size_t bytes = 27u + header[26];
+        for (int i = 0; i < header[26]; ++i)
+            bytes += header[27 + i];
+        pages.push_back(file.substr(at, bytes));
+        at += bytes;
+    }
+    return pages;
+}
+
+// One link of two streams multiplexed (their serial numbers must differ): both first pages,
+// then the rest of their pages taken in turn. libvorbisfile plays the first.
+inline std::string MultiplexOggStreams(const std::string& first, const std::string& second)
+{
+    const std::vector<std::string> a = OggPages(first), b = OggPages(second);
+    std::string out = a.at(0) + b.at(0);
+    for (std::size_t i = 1; i < std::max(a.size(), b.size()); ++i) {
+        if (i < a.size())
+            out += a[i];
+        if (i < b.size())
+            out += b[i];
+    }
+    return out;
+}
+
 // A chained file: the links one after another, the n-th (from 0) with serial number n + 1.
 inline std::string ChainOggLinks(const std::vector<std::string>& links)
 {

@@ -1,6 +1,7 @@
 // Chained Ogg Vorbis files: the reader opens one link at a time and still hands out what
-// libvorbisfile's open of the whole chain does (lengths, samples, seeks, times, loops); the
-// memory it holds follows the file, not its number of links; its open stops at the thread's end.
+// libvorbisfile's open of the whole chain does (lengths, samples, seeks, times, loops), also for a
+// link of multiplexed streams; the memory it holds follows the file, not its number of links; its
+// open stops at the thread's end.
 #include <gtest/gtest.h>
 
 #include <vorbis/vorbisfile.h>
@@ -126,6 +127,41 @@ TEST_F(OggChainTest, AChainedFileReadsSeeksAndTimesAsTheWholeChainOpenDid)
         EXPECT_NEAR(reader.GetCurrentPos(), ov_time_tell(whole.Get()) * 1000, 1.0);
     }
     EXPECT_FALSE(reader.SetCurrentPos(static_cast<std::uint32_t>((total + 1) * 2)));
+}
+
+TEST_F(OggChainTest, ALinkOfTwoMultiplexedStreamsIsOneLinkAndPlaysItsFirst)
+{
+    // A link begins with the first pages of all its streams: the second stream's first page
+    // comes after the first stream's and begins no link of its own. libvorbisfile's open of such
+    // a link alone leaves it at its end; it plays from its first frame all the same.
+    const std::string multiplexed = MultiplexOggStreams(WithOggSerial(MakeOggVorbis(1, 8000, 5000), 2),
+                                                        WithOggSerial(MakeOggVorbis(1, 11025, 2000), 3));
+    const struct {
+        const char* what;
+        std::string file;
+        int links;
+        std::int64_t frames;
+    } cases[] = {
+        {"a later link", WithOggSerial(MakeOggVorbis(1, 8000, 3000), 1) + multiplexed, 2, 8000},
+        {"the only link", multiplexed, 1, 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("multiplexed.ogg", c.file);
+        CWholeChain whole(c.file);
+        ASSERT_TRUE(whole.IsOpen());
+        ASSERT_EQ(ov_streams(whole.Get()), c.links);
+        ASSERT_EQ(ov_pcm_total(whole.Get(), -1), c.frames);
+        COggPCMReader reader;
+        ASSERT_TRUE(reader.Open(Name("multiplexed.ogg").c_str()));
+        EXPECT_EQ(reader.LinkCount(), static_cast<std::size_t>(c.links));
+        reader.SetLoop(false);
+        EXPECT_EQ(reader.GetPCMLength(), c.frames * 2);
+        std::vector<std::int16_t> all;
+        for (std::vector<std::int16_t> piece; !(piece = ReadSamples(reader, 1237)).empty();)
+            all.insert(all.end(), piece.begin(), piece.end());
+        EXPECT_EQ(all, whole.Samples(static_cast<std::size_t>(c.frames) + 100));
+    }
 }
 
 TEST_F(OggChainTest, AChainedFileLoopsThroughARangeAcrossItsLinksAndFromItsStart)

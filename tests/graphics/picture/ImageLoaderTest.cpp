@@ -1,11 +1,16 @@
-// The image loader on its own: the direct BMP copy's refusals and the palette it builds.
+// The image loader on its own: the direct BMP copy's refusals, the palette it builds, and a
+// decoded picture's drawing, which stops at the thread's end.
 #include "foundation/files/DataFile.h"
 #include "graphics/picture/ImageLoader.h"
 #include "platform/fs/HostPath.h"
+#include "platform/picture/DecodedPicture.h"
+#include "support/ScopedThreadEndCheck.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -55,6 +60,38 @@ TEST(ImageLoader, NothingLoadedRefusesEverything)
     EXPECT_EQ(loader.Render(nullptr), 1);
     CDataFile empty;
     EXPECT_EQ(loader.Load(&empty), 1);
+}
+
+TEST(ImageLoader, ADecodedPictureIsDrawnAskingTheThreadsEndEveryStride)
+{
+    // 2048 x 2048 pixels, 16 MB: a look after each 4 MB of rows, none after the last.
+    constexpr int kSide = 2048;
+    QDecodedPicture picture;
+    picture.width = picture.height = kSide;
+    picture.pixels.assign(static_cast<std::size_t>(kSide) * kSide, 0xFF123456u);
+    const auto row = [](const std::vector<std::uint32_t>& pixels, int y) {
+        return std::vector<std::uint32_t>(pixels.begin() + static_cast<std::ptrdiff_t>(y) * kSide,
+                                          pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * kSide);
+    };
+    const std::vector<std::uint32_t> drawn(kSide, 0xFF123456u), empty(kSide, 0u);
+    const struct {
+        int endFromLook;  // 0: never ending
+        bool whole;
+        int looks;
+    } cases[] = {
+        {0, true, 3},
+        {1, false, 1},  // the first 4 MB of rows, no more
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.endFromLook);
+        std::vector<std::uint32_t> pixels(picture.pixels.size(), 0u);
+        CSurfaceDC dc(pixels.data(), kSide, kSide);
+        CScopedThreadEndCheck check(c.endFromLook);
+        EXPECT_EQ(DrawDecodedPicture(picture, &dc), c.whole);
+        EXPECT_EQ(check.Looks(), c.looks);
+        EXPECT_EQ(row(pixels, 0), drawn);
+        EXPECT_EQ(row(pixels, kSide - 1), c.whole ? drawn : empty);
+    }
 }
 
 } // namespace

@@ -16,9 +16,11 @@
 #include "foundation/log/ErrorLog.h"
 #include "platform/fs/HostPath.h"
 #include "platform/runtime/EndAskStride.h"
+#include "platform/runtime/ThreadEndCheck.h"
 #include "support/ScopedThreadEndCheck.h"
 
 #include <cerrno>
+#include <time.h>
 
 namespace {
 
@@ -59,6 +61,13 @@ PackBytes MakeArchive(const std::string& magic, const std::vector<Entry>& entrie
     for (const Entry& e : entries)
         out.insert(out.end(), e.stored.begin(), e.stored.end());
     return out;
+}
+
+double Seconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 PackBytes TextBytes(const std::string& s) { return PackBytes(s.begin(), s.end()); }
@@ -411,6 +420,53 @@ TEST_F(PackArchiveTest, AReadThatAnswersAnEndStopsBetweenBlocksAndIsNoDamagedMem
             EXPECT_EQ(file.GetMemory()[0], expected);
             EXPECT_EQ(file.GetMemory()[file.GetSize() - 1], expected);
         }
+    }
+}
+
+TEST_F(PackArchiveTest, AnArchiveCutWhileItsMemberIsReadFailsAtOnceAsADamagedMember)
+{
+    // Members of three strides and a bit, read a stride at a time: a raw one, and a stream of
+    // literals (a flag byte of 0xFF, then eight bytes). Another program cuts the archive at the
+    // look before the second block, which then comes back short and ends the read. A read that
+    // went on would find nothing more forever, looking at each turn: it is stopped at look 100.
+    const std::size_t groups = (kEndAskStrideBytes * 3 + 1000) / 9;
+    PackBytes literals;
+    for (std::size_t i = 0; i < groups; ++i) {
+        literals.push_back(0xFF);
+        literals.insert(literals.end(), 8, 'p');
+    }
+    const PackBytes raw(kEndAskStrideBytes * 3 + 1000, 'r');
+    const struct {
+        const char* member;
+        Entry entry;
+    } cases[] = {
+        {"raw.bin", {"raw.bin", raw, static_cast<std::uint32_t>(raw.size())}},
+        {"packed.bin", {"packed.bin", literals, static_cast<std::uint32_t>(groups * 8)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        const PackBytes archive = MakeArchive("quorpkDx", {c.entry});
+        WriteFile("game/data.dat", archive);
+        const std::uintmax_t cut = archive.size() - c.entry.stored.size() + kEndAskStrideBytes + 1000;
+        int looks = 0;
+        auto previous = SetThreadEndCheck([&] {
+            if (++looks == 2)
+                fs::resize_file(m_Host / "game" / "data.dat", cut);
+            return looks >= 100;
+        });
+        g_ErrorLog.Write("");
+        CDataFile file;
+        file.SetEndAnswering(true);
+        const double start = Seconds();
+        const int result = file.Read(Name(std::string("game\\data\\") + c.member));
+        const double seconds = Seconds() - start;
+        SetThreadEndCheck(std::move(previous));
+        EXPECT_EQ(result, 4);
+        EXPECT_EQ(looks, 2) << "read on past the short block";
+        EXPECT_LT(seconds, 1.0);
+        EXPECT_EQ(file.GetMemory(), nullptr);
+        EXPECT_EQ(g_ErrorLog.GetLastMessage(), "Err. アーカイブ " + Name("game\\data.dat") + " のファイル " + c.member +
+                                                   " は途中で切れているか、壊れています.");
     }
 }
 

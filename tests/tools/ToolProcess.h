@@ -43,9 +43,10 @@ struct CToolOutcome {
 
 // Runs the tool in folder with no display at all (no X, no Wayland nor its runtime folder, SDL's
 // own choice of driver) until it ends, its output through folder's "output.txt" (or where start
-// sends it).
+// sends it), with the variables of `more` besides.
 inline CToolOutcome RunToolWithoutDisplay(const std::string& program, const CTempFolder& folder,
-                                          const std::vector<std::string>& arguments, const ChildStart& start = {})
+                                          const std::vector<std::string>& arguments, const ChildStart& start = {},
+                                          const ChildEnvironment& more = {})
 {
     CToolRun run;
     run.start = start;
@@ -55,6 +56,7 @@ inline CToolOutcome RunToolWithoutDisplay(const std::string& program, const CTem
                        {"WAYLAND_DISPLAY", std::nullopt},
                        {"XDG_RUNTIME_DIR", std::nullopt},
                        {"SDL_VIDEODRIVER", std::nullopt}};
+    run.environment.insert(more.begin(), more.end());
     run.output = folder.Host("output.txt");
     CToolOutcome outcome;
     const pid_t pid = StartTool(program, run);

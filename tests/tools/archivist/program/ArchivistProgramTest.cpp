@@ -2,7 +2,8 @@
 // archive takes its safe answer and a start without a folder says why no picker opens, both
 // with status 1; on a display Ctrl-C or SIGTERM ends it while a box waits, and a progress window
 // another program destroys stops the job with one line that says why (or stops it all the same
-// when that line cannot be printed).
+// when that line cannot be printed); a folder listing that fails midway stops the job and says
+// why.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -58,6 +59,26 @@ TEST(ArchivistProgram, WithoutADisplayNothingIsWrittenAndStderrSaysWhy)
         }
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Host()), {}), 3) << "no temporary left";
     }
+}
+
+// A listing that fails midway (a damaged disk, a network mount gone) would leave the folder's
+// files after that point out of the archive.
+TEST(ArchivistProgram, AFolderListingThatFailsMidwayStopsTheJobAndSaysWhy)
+{
+    CTempFolder folder;
+    std::filesystem::create_directories(folder.Host("Game/sub"));
+    folder.Write("Game/Start.qsn", "@CED\r\n");
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        folder.Write(std::string("Game/sub/") + name, "text");
+    const CToolOutcome run = RunToolWithoutDisplay(QLS_ARCHIVIST_PATH, folder, {"Game"}, {},
+                                                   {{"LD_PRELOAD", QLS_TEST_FAILING_LISTING},
+                                                    {"QLS_FAILING_LISTING_FOLDER", "sub"},
+                                                    {"QLS_FAILING_LISTING_AFTER", "4"},
+                                                    {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, Utf8(u8"エラー: フォルダの圧縮に失敗しました.\nsub\nInput/output error\n"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Host("Game.dat")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Host()), {}), 2) << "no temporary left";
 }
 
 TEST(ArchivistProgram, SigtermEndsItWhileItsErrorBoxWaits)

@@ -1,5 +1,8 @@
 #include "platform/runtime/WatchedWork.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -17,9 +20,18 @@ struct CWatchedJob {
     std::condition_variable doneSignal;
     bool done = false;
     bool left = false;  // its caller stopped waiting
+    pid_t thread = 0;   // the kernel's id of the thread running it, once it runs
     std::stop_source stop;
     std::unique_ptr<IWatchedWork> work;
 };
+
+// The lowest CPU priority an unprivileged thread can take, and cannot take back: a thread whose
+// work was left runs it there and ends with it.
+void LowerToIdlePriority(pid_t thread)
+{
+    if (thread != 0)
+        setpriority(PRIO_PROCESS, static_cast<id_t>(thread), kLeftWorkNice);
+}
 
 // Threads that run watched work, kept a while for the next (a movie asks every frame).
 class CWatchPool {
@@ -34,8 +46,6 @@ public:
     bool Submit(const std::shared_ptr<CWatchedJob>& job)
     {
         std::lock_guard guard(m_Lock);
-        if (m_Left >= kMostLeftWork)
-            return false;
         m_Queue.push_back(job);
         if (m_Idle > static_cast<int>(m_Queue.size()) - 1) {
             m_JobSignal.notify_one();
@@ -50,16 +60,21 @@ public:
         return true;
     }
 
-    void NoteLeft(int change)
+    // Counts one more piece of work left running, unless kMostLeftWork already are and
+    // `always` is false.
+    bool NoteLeft(bool always)
     {
         std::lock_guard guard(m_Lock);
-        m_Left += change;
+        if (!always && m_Left >= kMostLeftWork)
+            return false;
+        ++m_Left;
+        return true;
     }
 
     int Left()
     {
         std::lock_guard guard(m_Lock);
-        return m_Left > 0 ? m_Left : 0;
+        return m_Left;
     }
 
 private:
@@ -82,14 +97,20 @@ private:
             const bool left = Run(*job);
             job.reset();
             guard.lock();
-            if (left)
+            if (left) {
                 --m_Left;
+                return;  // at the lowest priority now: no further work runs here
+            }
         }
     }
 
     // Whether the job's caller had stopped waiting by the time it returned.
     static bool Run(CWatchedJob& job)
     {
+        {
+            std::lock_guard guard(job.lock);
+            job.thread = gettid();
+        }
         // The job outlives the check, which is put back before Run returns.
         std::function<bool()> previous = SetThreadEndCheck([&job] { return job.stop.stop_requested(); });
         job.work->Run(job.stop.get_token());
@@ -109,6 +130,25 @@ private:
     int m_Left = 0;
 };
 
+// Waits for the job, asking the end check (and the give-up test, when there is one) at every
+// look; the first that says yes is in *ended or *gaveUp. True when the job is done.
+bool WaitLooking(CWatchedJob& job, std::unique_lock<std::mutex>& guard, const std::function<bool()>& giveUp,
+                 bool* ended, bool* gaveUp)
+{
+    const auto done = [&job] { return job.done; };
+    for (;;) {
+        if (job.doneSignal.wait_for(guard, std::chrono::milliseconds(kWatchLookMs), done))
+            return true;
+        // The look may take a while (a question box): the work goes on meanwhile.
+        guard.unlock();
+        *ended = IsThreadEndAsked();
+        *gaveUp = !*ended && giveUp && giveUp();
+        guard.lock();
+        if (*ended || *gaveUp)
+            return job.done;
+    }
+}
+
 } // namespace
 
 bool RunWatchedWork(std::unique_ptr<IWatchedWork> work, const WatchedWait& wait)
@@ -119,23 +159,23 @@ bool RunWatchedWork(std::unique_ptr<IWatchedWork> work, const WatchedWait& wait)
     if (!pool.Submit(job))
         return false;
     std::unique_lock guard(job->lock);
-    const auto done = [&job] { return job->done; };
-    for (;;) {
-        if (job->doneSignal.wait_for(guard, std::chrono::milliseconds(kWatchLookMs), done))
-            return true;
-        // The look may take a while (a question box): the work goes on meanwhile.
-        guard.unlock();
-        const bool stop = IsThreadEndAsked() || (wait.giveUp && wait.giveUp());
-        guard.lock();
-        if (stop)
-            break;
-    }
+    bool ended = false;
+    bool gaveUp = false;
+    if (WaitLooking(*job, guard, wait.giveUp, &ended, &gaveUp))
+        return true;
     job->stop.request_stop();
-    if (job->doneSignal.wait_for(guard, std::chrono::milliseconds(kWatchStopGraceMs), done))
+    if (job->doneSignal.wait_for(guard, std::chrono::milliseconds(kWatchStopGraceMs), [&job] { return job->done; }))
         return false;
+    // A give-up leaves the work only while few are left: past that it is waited for (its stop
+    // has been asked), so left work never holds more than kMostLeftWork pieces' memory. An end
+    // never waits: the play is ending.
+    while (!pool.NoteLeft(ended)) {
+        if (WaitLooking(*job, guard, {}, &ended, &gaveUp))
+            return false;
+    }
     job->left = true;
-    guard.unlock();
-    pool.NoteLeft(+1);
+    // The job's thread lives until it has taken the lock to mark the job done.
+    LowerToIdlePriority(job->thread);
     return false;
 }
 

@@ -8,9 +8,10 @@
 // At an end (or when the wait's give-up test says so) the work's stop is requested: its stop
 // token, and IsThreadEndAsked on its thread, answer yes, so work that listens (a read callback,
 // a loop between blocks, a CDataFile read) returns at once. Work still running a moment later is
-// left to itself: the caller goes on, and what the work returns is dropped when it ends. Work
-// must therefore own everything it touches (values, shared_ptr), never borrow the caller's
-// objects, and must not use what only the game thread may (the debug window, the game objects).
+// left to itself at the lowest CPU priority: the caller goes on, and what the work returns is
+// dropped when it ends. Work left running never keeps later work from running. Work must
+// therefore own everything it touches (values, shared_ptr), never borrow the caller's objects,
+// and must not use what only the game thread may (the debug window, the game objects).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,7 +22,7 @@
 
 struct WatchedWait {
     // Asked by the waiting thread at each look besides its end check: true gives the work up as
-    // an end does (an allowance spent, say).
+    // an end does (the player skipping a movie, say).
     std::function<bool()> giveUp;
 };
 
@@ -33,8 +34,7 @@ public:
 };
 
 // Runs the work; true when it returned while its caller waited (all it did is visible), false
-// when the caller stopped waiting (its end asked, given up, or too much earlier work still left
-// running: then the work never starts).
+// when the caller stopped waiting (its end asked, or given up) or no thread could be made.
 bool RunWatchedWork(std::unique_ptr<IWatchedWork> work, const WatchedWait& wait = {});
 
 // The same for any callable taking the stop token: its result, or nothing when the caller
@@ -67,5 +67,8 @@ int EndAheadOfLeftWork(int status);
 inline constexpr std::uint32_t kWatchLookMs = 20;
 // How long a caller waits for work to return after its stop was requested.
 inline constexpr std::uint32_t kWatchStopGraceMs = 100;
-// Work left running at once, at most: more work is refused (it never starts) until some ends.
+// Work given up and left running at once, at most: past that, a caller that gives its work up
+// waits for it to return (its stop asked, its end check still asked). An end always leaves it.
 inline constexpr int kMostLeftWork = 8;
+// The nice value of a thread whose work was left: the lowest CPU priority.
+inline constexpr int kLeftWorkNice = 19;

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -30,11 +35,30 @@ public:
         std::unique_lock guard(m_Lock);
         m_Signal.wait(guard, [this] { return m_Open; });
     }
+    // Passes when the gate opens or after the time, whichever comes first.
+    void PassWithin(std::chrono::seconds most)
+    {
+        std::unique_lock guard(m_Lock);
+        m_Signal.wait_for(guard, most, [this] { return m_Open; });
+    }
 
 private:
     std::mutex m_Lock;
     std::condition_variable m_Signal;
     bool m_Open = false;
+};
+
+// A gate shared with the work blocked on it, opened at the end of the test's scope whatever
+// the test found, so that no work is blocked for good.
+class CSharedGate {
+public:
+    ~CSharedGate() { Open(); }
+    void Open() { m_Gate->Open(); }
+    // What a work captures: the gate lives as long as the work.
+    std::shared_ptr<CGate> operator*() const { return m_Gate; }
+
+private:
+    std::shared_ptr<CGate> m_Gate = std::make_shared<CGate>();
 };
 
 // Waits (a few seconds at most) until no work is left running.
@@ -139,9 +163,11 @@ TEST(WatchedWork, AGiveUpStopsTheWaitAsAnEndDoes)
     WatchedWait wait;
     wait.giveUp = [&asked] { return ++asked >= 2; };
     std::atomic<bool> heard{false};
+    const auto began = std::chrono::steady_clock::now();
     std::optional<int> result = RunWatched(
         [&heard](std::stop_token stop) {
-            for (int i = 0; i < 600000 && !stop.stop_requested(); ++i)
+            // Half a minute unless told to stop.
+            for (int i = 0; i < 30000 && !stop.stop_requested(); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             heard = stop.stop_requested();
             return 1;
@@ -150,25 +176,98 @@ TEST(WatchedWork, AGiveUpStopsTheWaitAsAnEndDoes)
     EXPECT_FALSE(result.has_value());
     EXPECT_TRUE(heard.load());
     EXPECT_EQ(asked, 2);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
 }
 
-TEST(WatchedWork, TooMuchWorkLeftRunningRefusesMoreUntilSomeEnds)
+// The nice value of a thread of this process (its kernel id).
+int NiceOf(pid_t thread)
 {
-    CGate gate;
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
+    return errno == 0 ? nice : -100;
+}
+
+TEST(WatchedWork, WorkLeftRunningNeverKeepsLaterWorkFromRunning)
+{
+    // More work than the give-ups may leave is left by ends, each blocked until the gate opens:
+    // later work still runs, at the caller's priority, while the left work runs at the lowest.
+    CSharedGate gate;
+    const int caller = NiceOf(gettid());
+    ASSERT_LT(caller, kLeftWorkNice);
+    std::vector<pid_t> leftThreads(kMostLeftWork + 2);
+    for (pid_t& thread : leftThreads) {
+        auto ran = std::make_shared<std::atomic<pid_t>>(0);
+        CScopedThreadEndCheck endAtOnce(1);
+        EXPECT_FALSE(RunWatched([blocked = *gate, ran](std::stop_token) {
+            *ran = gettid();
+            blocked->Pass();
+            return 0;
+        }));
+        thread = *ran;
+    }
+    EXPECT_EQ(CountLeftWork(), kMostLeftWork + 2);
+    for (const pid_t thread : leftThreads)
+        EXPECT_EQ(NiceOf(thread), kLeftWorkNice);
+    for (int i = 0; i < 3; ++i) {
+        std::optional<int> nice = RunWatched([](std::stop_token) { return NiceOf(gettid()); });
+        EXPECT_EQ(nice.value_or(-100), caller);
+    }
+    gate.Open();
+    EXPECT_TRUE(NoWorkLeftSoon());
+    // The threads that ran left work are gone: none is lent out again at the lowest priority.
+    for (int i = 0; i < 2 * kMostLeftWork; ++i) {
+        std::optional<int> nice = RunWatched([](std::stop_token) { return NiceOf(gettid()); });
+        EXPECT_EQ(nice.value_or(-100), caller);
+    }
+}
+
+TEST(WatchedWork, PastTheMostLeftAGiveUpWaitsForItsWork)
+{
+    // kMostLeftWork pieces given up are left; the next piece given up is waited for until it
+    // returns, so left work never holds more memory than that many.
+    CSharedGate gate;
+    WatchedWait giveUpAtOnce;
+    giveUpAtOnce.giveUp = [] { return true; };
+    for (int i = 0; i < kMostLeftWork; ++i)
+        EXPECT_FALSE(RunWatched(
+            [blocked = *gate](std::stop_token) {
+                blocked->Pass();
+                return 0;
+            },
+            giveUpAtOnce));
+    EXPECT_EQ(CountLeftWork(), kMostLeftWork);
+    CSharedGate last;
+    auto lastOpened = std::make_shared<std::atomic<bool>>(false);
+    std::thread opener([&last, lastOpened] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 * kWatchStopGraceMs));
+        *lastOpened = true;
+        last.Open();
+    });
+    auto returned = std::make_shared<std::atomic<bool>>(false);
+    EXPECT_FALSE(RunWatched(
+        [blocked = *last, lastOpened, returned](std::stop_token) {
+            blocked->Pass();
+            *returned = true;
+            return 0;
+        },
+        giveUpAtOnce));
+    const bool wentOnEarly = !*lastOpened;
+    opener.join();
+    EXPECT_FALSE(wentOnEarly) << "the caller went on while its work ran";
+    EXPECT_EQ(CountLeftWork(), kMostLeftWork);
+    // An end does not wait: the play is ending.
+    CSharedGate third;
+    const auto ending = std::chrono::steady_clock::now();
     {
         CScopedThreadEndCheck endAtOnce(1);
-        for (int i = 0; i < kMostLeftWork; ++i)
-            EXPECT_FALSE(RunWatched([&gate](std::stop_token) {
-                gate.Pass();
-                return 0;
-            }));
+        EXPECT_FALSE(RunWatched([blocked = *third](std::stop_token) {
+            blocked->PassWithin(std::chrono::seconds(10));
+            return 0;
+        }));
     }
-    EXPECT_EQ(CountLeftWork(), kMostLeftWork);
-    bool ran = false;
-    EXPECT_FALSE(RunWatched([&ran](std::stop_token) { return ran = true; }));
-    EXPECT_FALSE(ran);
+    EXPECT_LT(std::chrono::steady_clock::now() - ending, std::chrono::seconds(5));
+    EXPECT_EQ(CountLeftWork(), kMostLeftWork + 1);
+    third.Open();
     gate.Open();
-    ASSERT_TRUE(NoWorkLeftSoon());
-    EXPECT_TRUE(RunWatched([&ran](std::stop_token) { return ran = true; }));
-    EXPECT_TRUE(ran);
+    EXPECT_TRUE(NoWorkLeftSoon());
 }

@@ -43,9 +43,17 @@ void QLayerBase::PlayMovie(const std::string& file, int fitMode, bool skippable)
     if (CDIBSurface32* target = GetCurrentDrawTarget())
         target->GetImpl()->Clear(0, nullptr);
     Present();
+    m_MovieSkippable = skippable;
+    // The cancel input skips the movie also while the player waits for its file.
+    std::function<bool()> skipAsked;
+    if (QInputState* input = GetInputState(); input && skippable)
+        skipAsked = [input] {
+            input->Update();
+            return input->IsCancelPushed();
+        };
+    m_Movie.SetSkipTest(std::move(skipAsked));
     if (m_Movie.Open(file, fitMode))
         m_Movie.Play();
-    m_MovieSkippable = skippable;
     if (QInputState* input = GetInputState()) {
         input->Update();
         input->EnableCursorAutoHide();

@@ -2,6 +2,7 @@
 // A movie player as the layer manager drives it: Open and Play, then every frame IsPlaying,
 // Update (draw the frame that is due into the drawing target) and GetRect (the part of the
 // screen to present), and Close at the end. IsPlaying turns false at the movie's end.
+#include <functional>
 #include <string>
 
 #include "foundation/types/Rect.h"
@@ -31,4 +32,7 @@ public:
     virtual int GetVolume() = 0;
     // Draws the frame that is due; non-zero when a frame was drawn.
     virtual int Update() = 0;
+    // Asked while the player waits for its file (the open, a long decode) from the next Open on:
+    // true skips the movie there as the cancel input does between frames. None: nothing skips.
+    virtual void SetSkipTest(std::function<bool()> skipAsked) { (void)skipAsked; }
 };

@@ -27,6 +27,7 @@ public:
     bool SetVolume(int volume) override { return m_Player->SetVolume(volume); }
     int GetVolume() override { return m_Player->GetVolume(); }
     int Update() override { return m_Player->Update(); }
+    void SetSkipTest(std::function<bool()> skipAsked) override { m_Player->SetSkipTest(std::move(skipAsked)); }
 
 private:
     std::unique_ptr<IMoviePlayer> m_Player;

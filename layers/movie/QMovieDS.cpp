@@ -36,10 +36,16 @@ bool QMovieDS::Open(const std::string& file, int fitMode)
     Close();
     m_Opened = true;
     const std::string path = MakeFullPath(file);
-    m_Stream = MovieStream::Open(path);
+    m_Skipped = false;
+    std::function<bool()> skipAsked;
+    if (m_SkipAsked)
+        skipAsked = [this] { return m_Skipped = m_Skipped || m_SkipAsked(); };
+    m_Stream = MovieStream::Open(path, std::move(skipAsked));
     if (!m_Stream) {
         Close();
-        g_ErrorLog.Printf("QMovieDS::Open メディアファイルが開けない %s", path.c_str());
+        // A movie skipped while it opened is no failure of its file.
+        if (!m_Skipped)
+            g_ErrorLog.Printf("QMovieDS::Open メディアファイルが開けない %s", path.c_str());
         return false;
     }
     bool fullScreen = false;

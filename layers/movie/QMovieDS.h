@@ -34,6 +34,7 @@ public:
     bool SetVolume(int volume) override;
     int GetVolume() override { return m_Opened ? m_Volume : -1; }
     int Update() override;
+    void SetSkipTest(std::function<bool()> skipAsked) override { m_SkipAsked = std::move(skipAsked); }
 
     // Longest single wait of Update, milliseconds: the frame loop stays responsive to input.
     static constexpr int kMaxWaitMs = 50;
@@ -71,4 +72,6 @@ private:
     MovieSound* m_Sound = nullptr;    // the stream's sound track while it is in the mixer
     SoundMixer* m_Mixer = nullptr;
     bool m_DeviceHeld = false;        // a use of the sound device is held while a movie is open
+    std::function<bool()> m_SkipAsked;
+    bool m_Skipped = false;           // the skip test said yes while the open waited
 };

@@ -4,7 +4,7 @@
 // stream's rate. Pack archives are not looked in: the file is found through the file-system
 // edge only, and read as one sound in a format of media that reads no further file
 // (platform/codec/MediaInput.h). The open (with the count of the length) and each read and seek
-// are steps where a quit reaches them (MediaOpen.h: RunMediaStep); one given up leaves the
+// are steps where a quit reaches them (MediaOpen.h: RunMediaStep); one a quit stopped leaves the
 // sound silent from then on.
 #include <atomic>
 #include <cstdint>
@@ -44,5 +44,5 @@ private:
     const WAVEFORMATEX m_Format;
     const std::uint64_t m_Length;
     std::atomic<std::uint64_t> m_Position {0};
-    bool m_Lost = false;  // a step was given up: its state is no longer this object's to touch
+    bool m_Lost = false;  // a quit stopped a step: its state is no longer this object's to touch
 };

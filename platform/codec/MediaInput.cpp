@@ -182,11 +182,6 @@ void MediaInput::BeginStep()
     m_Stopped = false;
 }
 
-void MediaInput::EndStep()
-{
-    m_Watch.End();
-}
-
 bool MediaInput::ShouldStop()
 {
     if (!m_Stopped)

@@ -49,10 +49,8 @@ public:
     // The byte where the packets start (after the format's header); -1 when not known.
     std::int64_t DataStart() const { return m_DataStart; }
 
-    // The step's thread: a step of work on the file starts (every step is bounded on its own)
-    // and ends.
+    // The step's thread: a step of work on the file starts (every step is bounded on its own).
     void BeginStep();
-    void EndStep();
     // Where the library stands in the file.
     std::int64_t Position() const;
     // Whether the current step stopped (asked to end, or it went its allowance without

@@ -6,6 +6,7 @@
 #include "platform/runtime/WatchedWork.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -55,22 +56,21 @@ struct MediaDecoder {
 
 // Runs one step of work on a media decoder's state (a State derived from MediaDecoder, prepared)
 // where a quit reaches it: on a pooled thread (RunWatched) that shares the state, while the
-// calling thread asks its end check and gives the step up when it goes MediaWatch::kHeldCpuMs
-// without delivering. The work's result, or nothing when the caller stopped waiting: the step
-// may then still be running, and the caller must never touch the state again (the file plays no
-// further; the step frees it when it ends). The work must use nothing but the state.
+// calling thread asks its end check, and `skipAsked` when given (the player skipping a movie),
+// which gives the step up as an end does. The work's result, or nothing when the caller stopped
+// waiting: the step may then still be running, and the caller must never touch the state again
+// (the file plays no further; the step frees it when it ends). The work must use nothing but the
+// state.
 template <class State, class Work>
-auto RunMediaStep(const std::shared_ptr<State>& state, Work work) -> std::optional<std::invoke_result_t<Work&, State&>>
+auto RunMediaStep(const std::shared_ptr<State>& state, Work work, std::function<bool()> skipAsked = {})
+    -> std::optional<std::invoke_result_t<Work&, State&>>
 {
-    MediaWatch* watch = &state->input->Watch();  // outlives the wait: the caller holds the state
     WatchedWait wait;
-    wait.giveUp = [watch] { return watch->HeldTooLong(); };
+    wait.giveUp = std::move(skipAsked);
     return RunWatched(
         [state, work = std::move(work)](std::stop_token) mutable {
             state->input->BeginStep();
-            auto result = work(*state);
-            state->input->EndStep();
-            return result;
+            return work(*state);
         },
         wait);
 }

@@ -3,58 +3,41 @@
 // cut, however slow the machine and however long the step: every packet the demuxer hands out
 // (or sends through the open's probe) and every call of a decoder starts the count again, and the
 // decoders' own time is never counted. What is bounded is the thread's CPU time between two
-// deliveries: a reader that looks for its next piece through gigabytes of nothing, or a probe
+// deliveries: a reader that looks for its next piece through gigabytes of nothing, or a demuxer
 // that computes over a hostile table, stops after kIdleCpuMs of it.
 //
 // The step's thread asks Cut() where the library calls back (each read of the file, each packet
-// of the probe, after that packet counted as a delivery) and stops there. Where the library
-// computes without calling back, the caller waiting for the step (platform/runtime/WatchedWork.h)
-// asks HeldTooLong() and gives the step up, after a longer while: the probe decodes a frame or
-// two inside the library (a third of a second for a frame of a heavy 4K movie here), which
-// counts there. Each step is bounded on its own: Begin() starts it afresh on its thread, and a
-// step that was cut leaves the next one whole. Internal to platform/codec and platform/movie.
-#include <time.h>
-
+// of the probe, after that packet counted as a delivery) and stops there. What the library does
+// between two calls back is not bounded: the probe decodes frames inside the library (seconds of
+// a heavy 4K frame on a slow machine), which is work, not hostility; a quit, and the player's
+// skip of a movie, reach it all the same (platform/runtime/WatchedWork.h). Each step is bounded
+// on its own: Begin() starts it afresh on its thread, and a step that was cut leaves the next one
+// whole. Internal to platform/codec and platform/movie.
 #include <cstdint>
-#include <mutex>
 
 class MediaWatch {
 public:
     // The thread's CPU time a step may spend without delivering anything.
     static constexpr std::int64_t kIdleCpuMs = 2000;
-    // Past this, with no call back from the library to stop at, the waiting caller gives the
-    // step up (the file plays no further).
-    static constexpr std::int64_t kHeldCpuMs = 8000;
 
-    // The step's thread: a step starts here, nothing delivered yet and nothing cut; and ends.
+    // The step's thread: a step starts here, nothing delivered yet and nothing cut.
     void Begin();
-    void End();
     // The step's thread: something came out (a packet, a decoder's work): the count restarts.
     void Delivered();
-    // The step's thread, around a decoder's call: its time is not counted, and it delivers.
-    void EnterDecoder();
-    void LeaveDecoder();
     // The step's thread: whether the step has spent its allowance; once true, true until the
     // next Begin.
     bool Cut();
-    // The waiting thread: whether the step has gone kHeldCpuMs without delivering (not while
-    // a decoder works).
-    bool HeldTooLong() const;
 
 private:
-    mutable std::mutex m_Lock;  // the waiting thread reads what the step's thread writes
-    clockid_t m_Clock {};       // the step's thread's CPU clock
-    bool m_Started = false;
-    bool m_Decoding = false;
     std::int64_t m_MarkNs = 0;  // the step's thread's CPU time at the last delivery
-    bool m_Cut = false;         // the step's thread's own
+    bool m_Cut = false;
 };
 
-// Calls a decoder's function between EnterDecoder and LeaveDecoder.
+// Calls a decoder's function: its time is not counted, and it delivers.
 class MediaDecoderCall {
 public:
-    explicit MediaDecoderCall(MediaWatch& watch) : m_Watch(watch) { m_Watch.EnterDecoder(); }
-    ~MediaDecoderCall() { m_Watch.LeaveDecoder(); }
+    explicit MediaDecoderCall(MediaWatch& watch) : m_Watch(watch) {}
+    ~MediaDecoderCall() { m_Watch.Delivered(); }
     MediaDecoderCall(const MediaDecoderCall&) = delete;
     MediaDecoderCall& operator=(const MediaDecoderCall&) = delete;
 
@@ -62,6 +45,6 @@ private:
     MediaWatch& m_Watch;
 };
 
-// A seam for tests: the watch reads every thread's CPU clock this many times fast (10: as on a
+// A seam for tests: the watch reads the thread's CPU clock this many times fast (10: as on a
 // machine ten times slower). 1 is the real clock.
 void SetMediaCpuClockScaleForTest(int factor);

@@ -249,19 +249,20 @@ struct MovieStream::State : MediaDecoder {
     }
 };
 
-std::unique_ptr<MovieStream> MovieStream::Open(std::string_view enginePath)
+std::unique_ptr<MovieStream> MovieStream::Open(std::string_view enginePath, std::function<bool()> skipAsked)
 {
     auto state = std::make_shared<State>();
     if (!state->Prepare(enginePath))
         return nullptr;
-    const std::optional<bool> opened = RunMediaStep(state, [](State& s) { return s.OpenMovie(); });
+    const std::optional<bool> opened = RunMediaStep(state, [](State& s) { return s.OpenMovie(); }, skipAsked);
     if (!opened || !*opened)
         return nullptr;
-    return std::unique_ptr<MovieStream>(new MovieStream(std::move(state)));
+    return std::unique_ptr<MovieStream>(new MovieStream(std::move(state), std::move(skipAsked)));
 }
 
-MovieStream::MovieStream(std::shared_ptr<State> state)
+MovieStream::MovieStream(std::shared_ptr<State> state, std::function<bool()> skipAsked)
     : m_State(std::move(state)),
+      m_SkipAsked(std::move(skipAsked)),
       m_Width(m_State->codec->width),
       m_Height(m_State->codec->height),
       m_DurationMs(m_State->Duration()),
@@ -296,7 +297,7 @@ bool MovieStream::Step(Work work)
 {
     if (m_Lost)
         return false;
-    const std::optional<bool> done = RunMediaStep(m_State, std::move(work));
+    const std::optional<bool> done = RunMediaStep(m_State, std::move(work), m_SkipAsked);
     m_Lost = !done;
     if (m_Lost)
         m_HasFrame = false;

@@ -4,9 +4,10 @@
 // sound track into a mixer source (MovieSound). The file is found through the file-system edge
 // only (pack archives are not looked in) and read as one movie in a format of media that reads
 // no further file, never as a list of other files (platform/codec/MediaInput.h). The open and
-// each fill of the sound track, frame and seek are steps where a quit reaches them
-// (platform/codec/MediaOpen.h: RunMediaStep); one given up ends the movie.
+// each fill of the sound track, frame and seek are steps where a quit, and the player's skip,
+// reach them (platform/codec/MediaOpen.h: RunMediaStep); one given up ends the movie.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -15,8 +16,10 @@ class MovieSound;
 class MovieStream {
 public:
     // Null when the file does not exist, holds no video stream that can be decoded, or the open
-    // was stopped (a quit, a probe that went its allowance without delivering).
-    static std::unique_ptr<MovieStream> Open(std::string_view enginePath);
+    // was stopped (a quit, skipAsked, a probe that went its allowance without delivering).
+    // skipAsked, when given, is asked on the calling thread while it waits for the open and for
+    // every later step: true gives the step up, and the movie ends.
+    static std::unique_ptr<MovieStream> Open(std::string_view enginePath, std::function<bool()> skipAsked = {});
     ~MovieStream();
     MovieStream(const MovieStream&) = delete;
     MovieStream& operator=(const MovieStream&) = delete;
@@ -53,12 +56,13 @@ public:
     struct State;
 
 private:
-    explicit MovieStream(std::shared_ptr<State> state);
+    MovieStream(std::shared_ptr<State> state, std::function<bool()> skipAsked);
     // Runs a step on the state; false when it fails or was given up (then for good).
     template <class Work>
     bool Step(Work work);
 
     std::shared_ptr<State> m_State;  // shared with a step left running
+    std::function<bool()> m_SkipAsked;
     const int m_Width;
     const int m_Height;
     const std::int64_t m_DurationMs;

@@ -26,13 +26,18 @@ public:
     void Close() { SetInputState(m_Previous); }
 
     void Push(int key, bool down) { PushKeyEvent(m_Window.get(), key, down); }
-    // The window's waiting key events reach the keyboard, then the input state takes its frame.
-    void Deliver()
+    // The window's waiting key events reach the keyboard, as the game's pump delivers them.
+    void DeliverToKeyboard()
     {
         QWindowMessage message;
         while (PeekWindowMessage(message))
             if (message.window == m_Window.get())
                 m_Input->GetKeyboard().OnMessage(message.window, message.message, message.wParam, message.lParam);
+    }
+    // Then the input state takes its frame.
+    void Deliver()
+    {
+        DeliverToKeyboard();
         m_Input->Update();
     }
 

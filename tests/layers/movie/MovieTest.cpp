@@ -2,7 +2,10 @@
 // test, on a clock the test controls, with the cancel input skipping it when allowed.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <random>
+#include <thread>
 #include <vector>
 
 #include "foundation/input/InputState.h"
@@ -13,10 +16,12 @@
 #include "layers/WindowKeys.h"
 #include "layers/movie/MovieFit.h"
 #include "platform/audio/SoundOutput.h"
+#include "platform/codec/MediaInput.h"
 #include "platform/clock/FakeClock.h"
 #include "platform/input/InputInjection.h"
 #include "platform/keys/KeyCodes.h"
 #include "platform/movie/MovieEncoder.h"
+#include "platform/runtime/ThreadEndCheck.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/PlatformWindow.h"
 #include "platform/window/WindowSystem.h"
@@ -250,6 +255,77 @@ TEST_F(MovieSkip, CancelEndsOnlyASkippableMovie)
         while (!m_Layers.IsIdle())
             Frame(0);
         EXPECT_FALSE(m_Keys.Input().IsCursorAutoHide());
+    }
+}
+
+TEST_F(MovieSkip, CancelSkipsAMovieAlsoWhileThePlayerWaitsForItsFile)
+{
+    // Two seconds of noise, more than the open reads. One read of the file, in the open or in
+    // a frame of the play, does not return until its thread is asked to stop (or a while has
+    // passed); meanwhile the test's end check pumps the window as the game's end watch does,
+    // and the cancel key goes down.
+    MovieClipShape shape;
+    shape.frames = 50;
+    shape.toneHz = 330;
+    shape.bitRate = 8000000;
+    std::mt19937 noise(3);
+    ASSERT_TRUE(WriteMovieClip(m_Folder.Host("long.mpg"), shape, [&noise](int, std::uint32_t* pixels) {
+        std::generate(pixels, pixels + 160 * 120, [&noise] { return 0xFF000000u | noise(); });
+    }));
+    const struct {
+        bool skippable;
+        bool inOpen;
+        bool skipped;
+    } cases[] = {
+        {true, true, true},
+        {true, false, true},
+        {false, true, false},  // the read returns after its while, and the movie plays
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.skippable ? "skippable" : "not skippable") + (c.inOpen ? ", open" : ", frame"));
+        std::atomic<bool> armed{c.inOpen};
+        std::atomic<int> armedReads{0};
+        std::atomic<bool> hanging{false};
+        std::atomic<bool> released{false};
+        SetMediaReadHook([&](std::size_t) {
+            if (!armed || ++armedReads != (c.inOpen ? 2 : 1))
+                return true;
+            hanging = true;
+            const auto start = std::chrono::steady_clock::now();
+            while (!IsThreadEndAsked() && std::chrono::steady_clock::now() - start < std::chrono::seconds(2))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            released = IsThreadEndAsked();
+            return true;
+        });
+        bool pushed = false;
+        std::function<bool()> previous = SetThreadEndCheck([&] {
+            if (hanging && !pushed) {
+                m_Keys.Push(kKeySpace, true);
+                pushed = true;
+            }
+            m_Keys.DeliverToKeyboard();
+            return false;
+        });
+        const auto start = std::chrono::steady_clock::now();
+        m_Layers.PlayMovie(m_Folder.Engine("long.mpg"), 1, c.skippable);
+        if (!c.inOpen) {
+            armed = true;
+            for (int frame = 0; frame < 50 && !hanging; ++frame)
+                m_Layers.Update();
+        }
+        const auto waited = std::chrono::steady_clock::now() - start;
+        SetThreadEndCheck(std::move(previous));
+        SetMediaReadHook({});
+        EXPECT_TRUE(hanging.load());
+        EXPECT_EQ(c.skipped, released.load()) << "the hanging read was told to stop";
+        if (c.skipped)
+            EXPECT_LT(waited, std::chrono::seconds(1)) << "the skip waited for the read";
+        EXPECT_EQ(std::string::npos, g_ErrorLog.GetLastMessage().find("long.mpg")) << "a skip is no failure";
+        m_Keys.Push(kKeySpace, false);
+        Frame(0);
+        EXPECT_EQ(c.skipped, m_Layers.IsIdle());
+        while (!m_Layers.IsIdle())
+            Frame(0);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/debug/DebugLineCapture.h"
@@ -12,6 +13,7 @@
 #include "layers/buttons/ReadButtonDefs.h"
 #include "layers/contents/ContentKinds.h"
 #include "layers/layer/QLayer.h"
+#include "support/EndFromQuestion.h"
 #include "support/FakeSystemCore.h"
 #include "support/ScopedThreadEndCheck.h"
 #include "support/TempFolder.h"
@@ -197,6 +199,27 @@ TEST(ButtonDefList, FindButtonDefGivesTheIndexOfTheFirstRecordOfTheNumber)
         EXPECT_EQ(FindButtonDef(records, c.number), c.found) << c.number;
     EXPECT_EQ(records.size(), 4u);
     EXPECT_EQ(records[3].m_Number, 10);
+}
+
+TEST_F(ButtonContents, APlayEndingWhileTheButtonsAreMadeLeavesTheLastOnesUnmade)
+{
+    // The making of the buttons asks after the reading: the load's last question is its.
+    constexpr int kButtons = 1000;
+    std::string text = "$CGF=\"p.bmp\"\r\n";
+    for (int i = 0; i < kButtons; ++i)
+        text += "#BFC=" + std::to_string(i) + "\r\n#BAB=" + std::to_string(i) + ",10,10\r\n";
+    m_Folder.Write("many.qbt", text);
+    // The buttons made, and the questions the load asked.
+    const auto load = [&](int endFrom) {
+        CEndFromQuestion core(endFrom);
+        QLayer layer;
+        layer.LoadFile(m_Folder.Engine("many.qbt"));
+        layer.SwapContents();
+        return std::pair(layer.GetShownCellControl().CountButtons(), core.Questions());
+    };
+    const auto [whole, questions] = load(0);
+    EXPECT_EQ(whole, kButtons);
+    EXPECT_LT(load(questions).first, kButtons);
 }
 
 TEST_F(ButtonContents, ButtonKeysFillTheRecords)

@@ -14,30 +14,13 @@
 #include "script/file/QScriptFile.h"
 #include "script/scope/QScope.h"
 #include "support/DefinitionKindLines.h"
+#include "support/EndFromQuestion.h"
 #include "support/FixedLetterRenderer.h"
-#include "support/IdleSystemCore.h"
 #include "support/TempFolder.h"
 #include "text/contents/TextContentMakers.h"
 #include "text/tags/TextControl.h"
 
 namespace {
-
-// The play's end as the game core answers it, from the given question on (0: never).
-class CEndFromQuestion : public CIdleSystemCore {
-public:
-    explicit CEndFromQuestion(int from) : m_From(from), m_Previous(SetSystemCore(this)) {}
-    ~CEndFromQuestion() override { SetSystemCore(m_Previous); }
-    CEndFromQuestion(const CEndFromQuestion&) = delete;
-    CEndFromQuestion& operator=(const CEndFromQuestion&) = delete;
-
-    bool IsEndAsked() override { return ++m_Questions >= m_From && m_From > 0; }
-    int Questions() const { return m_Questions; }
-
-private:
-    int m_From;
-    int m_Questions = 0;
-    QSystemCore* m_Previous;
-};
 
 class EveryKindLoadEnd : public LayerScene {
 protected:

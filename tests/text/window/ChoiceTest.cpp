@@ -72,8 +72,9 @@ TEST_F(ChoiceTest, TheCellsOfTheButtonRolesGetTheirButtonsUpToTheLastChoice)
     };
     constexpr Case kCases[] = {{9, false}, {10, true}, {99, true}, {100, true}, {199, true}, {200, false}};
     std::string frame = "#TFC=0,1";
+    // Appended one by one: GCC 12 warns falsely of a literal joined to a temporary.
     for (const Case& c : kCases)
-        frame += "," + std::to_string(c.role);
+        frame.append(",").append(std::to_string(c.role));
     for (const char* extension : {".qtx", ".qdg"}) {
         SCOPED_TRACE(extension);
         QCellControl cells;

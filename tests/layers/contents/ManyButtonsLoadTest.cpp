@@ -71,16 +71,15 @@ protected:
     CTempFolder m_Folder;
 };
 
-// 20,000 buttons: the sanitized build loads them in well under a second of processor time. When
-// each key line looked for its button through every record, and each button made looked for
-// its number through every handle, the load took many times the limit, and the making of the
-// buttons, which asked nothing, held a quit for seconds.
+// 20,000 buttons: the sanitized build loads them in 0.5 to 0.9 s of processor time (the Release
+// build in 0.05 s). When each key line looked for its button through every record, or each button
+// made looked for its number through every handle, one load took more than the limit.
 TEST_F(ManyButtonsLoad, AQuitAtAnyMomentOfTheLoadEndsItAtOnce)
 {
     constexpr int kButtons = 20000;
     constexpr int kCpuSeconds = 10;
     // A quit seen within it and answered within it ends the play within a second. The longest
-    // stretch now, making the 20,000 draw handles at once, takes about a tenth of it.
+    // stretch now, making the 20,000 draw handles in one call, takes a tenth to a fifth of it.
     constexpr double kLongestWait = 0.5;
     const std::string name = WriteButtons(kButtons);
     const std::optional<int> code = RunWithCpuLimit(kCpuSeconds, [&] {

@@ -6,14 +6,9 @@
 #include "layers/keys/KeyLines.h"
 #include "script/file/QScriptFile.h"
 
-int FindButtonDef(const std::vector<QButtonDef>& records, int number)
+int FindButtonDef(const QButtonDefList& records, int number)
 {
-    if (number < 0)
-        return -2;
-    for (size_t i = 0; i < records.size(); ++i)
-        if (records[i].m_Number == number)
-            return static_cast<int>(i);
-    return -1;
+    return number < 0 ? -2 : records.IndexOf(number);
 }
 
 namespace {
@@ -38,7 +33,7 @@ void SetNeighbours(std::array<int, kDirectionCount>& target, Values v)
 
 class QButtonKeyReader {
 public:
-    QButtonKeyReader(QScriptFile& file, std::vector<QButtonDef>& records, QButtonSetDef& set)
+    QButtonKeyReader(QScriptFile& file, QButtonDefList& records, QButtonSetDef& set)
         : m_File(file), m_Records(records), m_Set(set)
     {
     }
@@ -109,7 +104,7 @@ public:
 
 private:
     QScriptFile& m_File;
-    std::vector<QButtonDef>& m_Records;
+    QButtonDefList& m_Records;
     QButtonSetDef& m_Set;
 };
 
@@ -122,7 +117,7 @@ void CopyValues(std::array<int, N>& target, Values v)
 
 } // namespace
 
-void ReadButtonDefs(QScriptFile& file, std::vector<QButtonDef>& records, QButtonSetDef& set)
+void ReadButtonDefs(QScriptFile& file, QButtonDefList& records, QButtonSetDef& set)
 {
     QButtonKeyReader r(file, records, set);
     const bool read =

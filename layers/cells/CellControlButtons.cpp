@@ -21,10 +21,13 @@ int QCellControl::FindButton(int number) const
 {
     if (number < 0)
         return -1;
-    for (size_t i = 0; i < m_Handles.size(); ++i)
-        if (m_Handles[i].button && m_Handles[i].button->m_Number == number)
-            return static_cast<int>(i);
-    return -1;
+    const auto found = m_ButtonHandleIds.find(number);
+    if (found == m_ButtonHandleIds.end())
+        return -1;
+    // Checked all the same: an entry gone wrong must not name another button.
+    const int handle = m_Handles.IndexOf(found->second);
+    const QButtonDef* button = ButtonOf(handle);
+    return button && button->m_Number == number ? handle : -1;
 }
 
 QButtonDef* QCellControl::GetButtonDef(int number) const { return ButtonOf(FindButton(number)); }
@@ -50,6 +53,7 @@ void QCellControl::SetButton(int handle, const QButtonDef* button)
         return;
     }
     if (!button) {
+        ForgetButton(*h);
         h->button.reset();
         return;
     }
@@ -62,7 +66,9 @@ void QCellControl::SetButton(int handle, const QButtonDef* button)
         g_ErrorLog.Printf("QCellControl::SetButton() 重複したボタン番号を指定している");
         return;
     }
+    ForgetButton(*h);
     h->button = std::make_unique<QButtonDef>(*button);
+    m_ButtonHandleIds[button->m_Number] = h->state.m_HandleId;
     if (button->m_HitKind == 1)
         ButtonMapSize(handle, button->m_HitPicture);
     else if (button->m_HitKind == 2)
@@ -70,10 +76,20 @@ void QCellControl::SetButton(int handle, const QButtonDef* button)
     ShowButtonState(handle);
 }
 
+void QCellControl::ForgetButton(const Handle& handle)
+{
+    if (!handle.button)
+        return;
+    const auto found = m_ButtonHandleIds.find(handle.button->m_Number);
+    if (found != m_ButtonHandleIds.end() && found->second == handle.state.m_HandleId)
+        m_ButtonHandleIds.erase(found);
+}
+
 void QCellControl::ClearButtons()
 {
     for (auto& handle : m_Handles)
         handle.button.reset();
+    m_ButtonHandleIds.clear();
 }
 
 void QCellControl::SetSoundEffectPlayer(std::unique_ptr<IButtonSoundPlayer> player) { m_SoundEffects = std::move(player); }

@@ -150,8 +150,10 @@ template <class InGroup>
 void QCellControl::RemoveHandlesOf(InGroup inGroup)
 {
     for (const auto& handle : m_Handles)
-        if (inGroup(handle.state.m_GroupKey))
+        if (inGroup(handle.state.m_GroupKey)) {
             MarkDirty(handle);
+            ForgetButton(handle);
+        }
     m_Handles.EraseIf([&](const Handle& h) { return inGroup(h.state.m_GroupKey); });
     LowerFreeIdFloor();
     // A sorted order is sorted again from the handles that stay.
@@ -430,6 +432,7 @@ void QCellControl::ClearHandles()
     // The storage goes too: a layer emptied after a content of thousands of handles keeps
     // no more than a new one (the manager may keep an empty layer for the rest of the play).
     m_Handles.Clear();
+    std::unordered_map<int, int>().swap(m_ButtonHandleIds);
     m_HandleGroupKeys.Clear();
     m_FreeIdFloor = 1;
     m_Sorted = false;

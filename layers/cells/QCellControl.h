@@ -200,7 +200,7 @@ public:
     void SetSoundEffects(QScriptFile& file);
     void ButtonMapSize(int handle, int picture);
     void ButtonMapRegion(int handle, int picture);
-    int FindButton(int number) const;  // the handle, -1 for none or a negative number
+    int FindButton(int number) const;  // the handle, -1 for none or a negative number (no walk)
     int CountButtons() const;
     // 0 and nothing changes when no handle has a button; else 1 for on, 0 for off.
     int EnableButtons(bool on);
@@ -280,6 +280,8 @@ private:
     // The first handle whose button has the flag, -1 for none.
     int FindFlaggedButton(bool QButtonDef::*flag) const;
     QButtonDef* ButtonOf(int handle) const;
+    // The handle's button is no longer found by its number (it is about to go or change).
+    void ForgetButton(const Handle& handle);
     void PlayButtonSound(int sound);
     // The hover search of a frame without a press; the new hovered handle.
     int SearchHover(int current, bool& byKeyboard);
@@ -310,6 +312,9 @@ private:
     bool m_DrawOrderStale = false;                 // to be sorted again before its next use
     QScriptFile* m_AnimeFile = nullptr;
     std::unique_ptr<IButtonSoundPlayer> m_SoundEffects;
+    // Button number -> the id of the handle whose button has it (no two handles share one): a
+    // content of tens of thousands of buttons finds each without a walk over the handles.
+    std::unordered_map<int, int> m_ButtonHandleIds;
     QButtonSetDef m_ButtonSet;
     QButtonInputState m_ButtonState;
     bool m_ButtonInputOn = false;

@@ -1,21 +1,31 @@
 #include "layers/contents/QButtonContent.h"
 
+#include <cstdint>
+
 #include "foundation/debug/DebugReport.h"
+#include "foundation/services/EndAskGate.h"
 #include "layers/buttons/ReadButtonDefs.h"
 #include "layers/keys/KeyLines.h"
+
+namespace {
+// A button shown in its state takes a few microseconds.
+constexpr std::uint32_t kEntriesPerEndAsk = 64;
+} // namespace
 
 int QButtonContent::Load(const std::string& fileName)
 {
     if (!LoadFileAndPictures(fileName))
         return 1;
-    std::vector<QButtonDef> records;
+    QButtonDefList records;
     ReadDrawNumbers(records);
     QButtonSetDef set;
     ReadButtonDefs(m_ScriptFile, records, set);
     m_CellControl->SetButtonSetDef(set);
     m_CellControl->SetSoundEffects(m_ScriptFile);
     m_CellControl->AddHandles(static_cast<int>(m_DrawEntries.size()), 0);
-    for (size_t i = 0; i < m_DrawEntries.size(); ++i) {
+    // Tens of thousands of draw positions take a while: the end of the play stops them there.
+    CEndAskGate ending(kEntriesPerEndAsk);
+    for (size_t i = 0; i < m_DrawEntries.size() && !ending.IsEndAsked(); ++i) {
         const DrawEntry& entry = m_DrawEntries[i];
         const int handle = static_cast<int>(i);
         if (entry.m_IsAnime) {
@@ -29,9 +39,8 @@ int QButtonContent::Load(const std::string& fileName)
     return 0;
 }
 
-void QButtonContent::ReadDrawNumbers(std::vector<QButtonDef>& records)
+void QButtonContent::ReadDrawNumbers(QButtonDefList& records)
 {
-    records.clear();
     m_DrawEntries.clear();
     using Values = std::span<const std::int64_t>;
     const auto numbers = [&](Values v) {
@@ -41,10 +50,8 @@ void QButtonContent::ReadDrawNumbers(std::vector<QButtonDef>& records)
                 ReportErrorF("定義行#BFC で、同じ値 %lld のボタン番号を割り当てています.", static_cast<long long>(n));
                 return false;
             }
-            QButtonDef record;
-            record.m_Number = static_cast<int>(n);
             m_DrawEntries.push_back({false, static_cast<int>(records.size())});
-            records.push_back(std::move(record));
+            records.Add(static_cast<int>(n));
             return true;
         }
         if (n == -1) {

@@ -6,7 +6,7 @@
 // group, "#BBP" places the free animations.
 #include <vector>
 
-#include "layers/buttons/QButtonDef.h"
+#include "layers/buttons/QButtonDefList.h"
 #include "layers/contents/QButtonSetContent.h"
 
 class QButtonContent : public QButtonSetContent {
@@ -33,7 +33,8 @@ public:
     const std::vector<DrawEntry>& GetDrawEntries() const { return m_DrawEntries; }
 
 private:
-    void ReadDrawNumbers(std::vector<QButtonDef>& records);
+    // Reads "#BFC" to "#BBP" into the draw entries and into the (empty) records.
+    void ReadDrawNumbers(QButtonDefList& records);
 
     std::vector<DrawEntry> m_DrawEntries;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/debug/DebugReport.h"
+#include "foundation/services/EndAskGate.h"
 #include "foundation/types/SaturatedInt.h"
 #include "layers/cg/CgDefinition.h"
 #include "layers/keys/KeyLines.h"
@@ -34,7 +35,9 @@ int QProgressBarContent::Load(const std::string& fileName)
         return 0;
     const int defined = m_CellControl->GetCgCount() - n;
     m_CellControl->AddHandles(2 * n, 0);
-    for (int b = 0; b < n; ++b) {
+    // Each bar makes a picture of its source's size, and a file may hold thousands of bars.
+    CEndAskGate ending(1);
+    for (int b = 0; b < n && !ending.IsEndAsked(); ++b) {
         QProgressBar& bar = m_Bars[static_cast<size_t>(b)];
         bar.m_Picture = defined + b;
         // A bar whose pictures are not defined ones (its own or another bar's among them)

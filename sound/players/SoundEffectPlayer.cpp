@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "foundation/paths/FilePaths.h"
+#include "foundation/services/EndAskGate.h"
 #include "foundation/serialize/QSerialize.h"
 #include "foundation/types/QValue.h"
 #include "script/file/QScriptFile.h"
@@ -117,7 +118,9 @@ void QSoundEffectPlayer::LoadSoundEffectDefinition(QScriptFile& file)
                 effect->m_Group = group;
         }))
         return;
-    for (auto it = m_Channels.rbegin(); it != m_Channels.rend(); ++it)
+    // Each preload reads and decodes a file, and a definition may name thousands.
+    CEndAskGate ending(1);
+    for (auto it = m_Channels.rbegin(); it != m_Channels.rend() && !ending.IsEndAsked(); ++it)
         (*it)->Prepare();
 }
 

@@ -19,12 +19,11 @@ void BindWindowButtons(QScriptFile& file, QCellControl& control, const std::vect
                        int firstHandle, bool textWindow)
 {
     // One record for each button role of the file, before the button keys change them.
-    std::vector<QButtonDef> records;
+    QButtonDefList records;
     for (std::int32_t role : roles) {
         if (role < kRoleFirstControlButton || role > kRoleLastButton || FindButtonDef(records, role) != -1)
             continue;
-        QButtonDef& record = records.emplace_back();
-        record.m_Number = role;
+        QButtonDef& record = records.Add(role);
         record.m_Type = textWindow && IsSwitchRole(role) ? kButtonSwitch : kButtonPush;
     }
     QButtonSetDef set;

@@ -2,6 +2,8 @@
 // or toggle, radio groups, cancel and outside clicks, sounds, and hit maps from pictures.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "foundation/log/ErrorLog.h"
 #include "foundation/services/FrameTime.h"
 #include "graphics/surface/DIBSurface32.h"
@@ -100,6 +102,40 @@ TEST_F(CellButtons, SetButtonRefusesBadHandlesNumbersAndDuplicates)
     EXPECT_EQ(m_Control.CountButtons(), 0);
     EXPECT_EQ(m_Control.EnableButtons(true), 0);
     EXPECT_FALSE(m_Control.IsButtonInputOn());
+}
+
+TEST_F(CellButtons, AButtonIsFoundAtItsHandleWhileHandlesComeAndGoAroundIt)
+{
+    // Handles 0 to 3 in groups 1, 2, 1, 3: button 5 on handle 2, button 6 on handle 3.
+    for (const int group : {1, 2, 1, 3})
+        m_Control.AddHandles(1, group);
+    const QButtonDef five = Button(5, 0, 0), six = Button(6, 0, 0), seven = Button(7, 0, 0);
+    m_Control.SetButton(2, &five);
+    m_Control.SetButton(3, &six);
+    struct Step {
+        const char* what;
+        std::function<void(QCellControl&)> change;
+        int handleOfFive;
+        int handleOfSix;
+    };
+    const Step steps[] = {
+        {"two handles inserted before them", [](QCellControl& c) { c.DrawInsert(1, 2, 4); }, 4, 5},
+        {"the group of a handle before them removed", [](QCellControl& c) { c.RemoveHandleGroup(2); }, 3, 4},
+        {"button 5's handle given button 7", [&](QCellControl& c) { c.SetButton(3, &seven); }, -1, 4},
+        {"button 5 on another handle", [&](QCellControl& c) { c.SetButton(0, &five); }, 0, 4},
+        {"button 6's handle removed", [](QCellControl& c) { c.RemoveHandleGroup(3); }, 0, -1},
+        {"new handles taking the removed ones' ids", [](QCellControl& c) { c.AddHandles(2, 5); }, 0, -1},
+        {"button 5 taken off", [](QCellControl& c) { c.SetButton(0, nullptr); }, -1, -1},
+        {"button 6 on a new handle", [&](QCellControl& c) { c.SetButton(5, &six); }, -1, 5},
+        {"every button cleared", [](QCellControl& c) { c.ClearButtons(); }, -1, -1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(m_Control);
+        EXPECT_EQ(m_Control.FindButton(5), step.handleOfFive);
+        EXPECT_EQ(m_Control.FindButton(6), step.handleOfSix);
+    }
+    EXPECT_EQ(m_Control.FindButton(7), -1);
 }
 
 TEST_F(CellButtons, MouseHoversPressesAndDecidesAPushButton)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/debug/DebugLineCapture.h"
@@ -12,6 +13,7 @@
 #include "layers/buttons/ReadButtonDefs.h"
 #include "layers/contents/ContentKinds.h"
 #include "layers/layer/QLayer.h"
+#include "support/EndFromQuestion.h"
 #include "support/FakeSystemCore.h"
 #include "support/ScopedThreadEndCheck.h"
 #include "support/TempFolder.h"
@@ -184,20 +186,56 @@ TEST_F(ButtonContents, ARegionButtonOverAFarReachingRangeHitsOnItsPictureOnly)
     EXPECT_EQ(Cells().GetButtonInputState().m_Hover, -1);
 }
 
+TEST(ButtonDefList, FindButtonDefGivesTheIndexOfTheFirstRecordOfTheNumber)
+{
+    QButtonDefList records;
+    for (const int number : {10, 0, 11, 10})
+        records.Add(number);
+    const struct {
+        int number;
+        int found;
+    } kCases[] = {{10, 0}, {0, 1}, {11, 2}, {12, -1}, {-1, -2}, {-2147483647 - 1, -2}};
+    for (const auto& c : kCases)
+        EXPECT_EQ(FindButtonDef(records, c.number), c.found) << c.number;
+    EXPECT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[3].m_Number, 10);
+}
+
+TEST_F(ButtonContents, APlayEndingWhileTheButtonsAreMadeLeavesTheLastOnesUnmade)
+{
+    // The making of the buttons asks after the reading: the load's last question is its.
+    constexpr int kButtons = 1000;
+    std::string text = "$CGF=\"p.bmp\"\r\n";
+    for (int i = 0; i < kButtons; ++i)
+        text += "#BFC=" + std::to_string(i) + "\r\n#BAB=" + std::to_string(i) + ",10,10\r\n";
+    m_Folder.Write("many.qbt", text);
+    // The buttons made, and the questions the load asked.
+    const auto load = [&](int endFrom) {
+        CEndFromQuestion core(endFrom);
+        QLayer layer;
+        layer.LoadFile(m_Folder.Engine("many.qbt"));
+        layer.SwapContents();
+        return std::pair(layer.GetShownCellControl().CountButtons(), core.Questions());
+    };
+    const auto [whole, questions] = load(0);
+    EXPECT_EQ(whole, kButtons);
+    EXPECT_LT(load(questions).first, kButtons);
+}
+
 TEST_F(ButtonContents, ButtonKeysFillTheRecords)
 {
     // Keys are read in their fixed order; a line naming no button ends the reading there.
-    const auto read = [&](const std::vector<std::string>& lines, std::vector<QButtonDef>& records, QButtonSetDef& set) {
+    const auto read = [&](const std::vector<std::string>& lines, QButtonDefList& records, QButtonSetDef& set) {
         m_Folder.Write("k.qbt", Lines(lines));
         QScriptFile file;
         ASSERT_TRUE(file.Load(m_Folder.Engine("k.qbt"), -1));
-        records.assign(2, QButtonDef());
-        records[0].m_Number = 1;
-        records[1].m_Number = 2;
+        records = QButtonDefList();
+        records.Add(1);
+        records.Add(2);
         set.Reset();
         ReadButtonDefs(file, records, set);
     };
-    std::vector<QButtonDef> records;
+    QButtonDefList records;
     QButtonSetDef set;
     CDebugLineCapture capture;
     read({"#BPS=1,3,4", "#BSP=1,0,1,2,3,4,5,6", "#BSS=1,7,8,9,10", "#BDO=2", "#BDD=1", "#BDH=1", "#BDR=-1",

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/debug/DebugLineCapture.h"
@@ -11,6 +12,7 @@
 #include "layers/contents/QCounterContent.h"
 #include "layers/contents/QProgressBarContent.h"
 #include "layers/layer/QLayer.h"
+#include "support/EndFromQuestion.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -357,6 +359,31 @@ TEST_F(ProgressBars, AMarkerFarOffStandsAtTheEndOfAnInt)
     EXPECT_EQ(std::pair(marker->m_Current.m_BaseX, marker->m_Current.m_BaseY), std::pair(-1, 5));
     content.SetBarPosition(0, 2147483647, 5);
     EXPECT_EQ(marker->m_Current.m_BaseX, 2147483647);
+}
+
+TEST_F(ProgressBars, APlayEndingWhileTheBarsAreMadeLeavesTheirOtherPicturesEmpty)
+{
+    // Each bar asks before it makes its picture: they are the load's last questions.
+    constexpr int kBars = 40;
+    std::string text = "$CGF=\"<40*10:FF0000:255>\",\"<40*10:808080:255>\"\r\n#ALL=0,0\r\n#ALL=1,1\r\n";
+    for (int b = 0; b < kBars; ++b)
+        text += "#PBD=0,1,100,0,10,1,0,0,0,0\r\n";
+    m_Folder.Write("b.qpb", text);
+    // The bars whose picture was made, and the questions the load asked.
+    const auto load = [&](int endFrom) {
+        CEndFromQuestion core(endFrom);
+        QLayer layer;
+        layer.LoadFile(m_Folder.Engine("b.qpb"));
+        layer.SwapContents();
+        int made = 0;
+        for (int b = 0; b < kBars; ++b)
+            made += layer.GetShownCellControl().GetCg(2 + b)->m_Masked ? 1 : 0;
+        return std::pair(made, core.Questions());
+    };
+    const auto [whole, questions] = load(0);
+    EXPECT_EQ(whole, kBars);
+    for (const int made : {0, kBars / 2})
+        EXPECT_EQ(load(questions - kBars + 1 + made).first, made);
 }
 
 TEST_F(ProgressBars, BadBarsAndPicturesAreReported)

@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "foundation/log/ErrorLog.h"
 #include "sound/device/DirectSound.h"
 #include "sound/players/SoundEffectPlayer.h"
+#include "support/EndFromQuestion.h"
 #include "support/OggVorbisMaker.h"
 #include "support/PlayerTestBase.h"
 
@@ -102,6 +104,32 @@ TEST_F(SoundEffectPlayerTest, DefinitionsSetEveryEffectAndStopAtAnIncompletePair
     player.Load(Engine("se\\def.qse"));
     ASSERT_EQ(player.GetEffectCount(), 1);
     EXPECT_EQ(player.GetEffect(0)->GetFileName(), Engine("se\\a.wav"));
+}
+
+TEST_F(SoundEffectPlayerTest, APlayEndingWhileTheEffectsPreloadLeavesTheRestUnloaded)
+{
+    // Each preload asks first: they are the definition's last questions.
+    constexpr int kEffects = 40;
+    PutLevelWave("a.wav", 20);
+    std::string names = "$SEF=\"a.wav\"";
+    for (int i = 1; i < kEffects; ++i)
+        names += ",\"a.wav\"";
+    PutDefinition("many.qse", names + "\r\n");
+    // The effects loaded, and the questions the definition asked.
+    const auto load = [&](int endFrom) {
+        CEndFromQuestion core(endFrom);
+        QSoundEffectPlayer player;
+        player.Load(Engine("many.qse"));
+        EXPECT_EQ(player.GetEffectCount(), kEffects);
+        int loaded = 0;
+        for (int i = 0; i < player.GetEffectCount(); ++i)
+            loaded += static_cast<int>(player.GetEffect(i)->GetBufferCount());
+        return std::pair(loaded, core.Questions());
+    };
+    const auto [whole, questions] = load(0);
+    EXPECT_EQ(whole, kEffects);
+    for (const int loaded : {0, kEffects / 2})
+        EXPECT_EQ(load(questions - kEffects + 1 + loaded).first, loaded);
 }
 
 TEST_F(SoundEffectPlayerTest, BareFilesAreAddedAndADefinitionReplacesThem)

@@ -62,6 +62,38 @@ TEST_F(ChoiceTest, AChoicePageOfTheTextWindowWaitsForAnItemAndClearsThePage)
     EXPECT_EQ(cells.GetHandleCount(), 5);  // the page is gone, the window's cells stay
 }
 
+TEST_F(ChoiceTest, TheCellsOfTheButtonRolesGetTheirButtonsUpToTheLastChoice)
+{
+    // Control buttons are roles 10 to 99, choices 100 to 199; a string cell (200 on) and the
+    // roles below 10 carry none. Cell i of "#TFC" is draw handle i.
+    struct Case {
+        int role;
+        bool button;
+    };
+    constexpr Case kCases[] = {{9, false}, {10, true}, {99, true}, {100, true}, {199, true}, {200, false}};
+    std::string frame = "#TFC=0,1";
+    // Appended one by one: GCC 12 warns falsely of a literal joined to a temporary.
+    for (const Case& c : kCases)
+        frame.append(",").append(std::to_string(c.role));
+    for (const char* extension : {".qtx", ".qdg"}) {
+        SCOPED_TRACE(extension);
+        QCellControl cells;
+        std::unique_ptr<QLayerContent> window;
+        if (std::string(extension) == ".qtx")
+            window = std::make_unique<QQtxFile>();
+        else
+            window = std::make_unique<QQdgFile>();
+        window->AttachCellControl(&cells);
+        ASSERT_EQ(window->Load(DefinitionFile({"$CGF=\"<400*120:000040>\"", "#ALL=0,0", frame, "#TXA=10,10,380,100"},
+                                              extension)),
+                  0);
+        for (std::size_t i = 0; i < std::size(kCases); ++i) {
+            SCOPED_TRACE(kCases[i].role);
+            EXPECT_EQ(cells.FindButton(kCases[i].role), kCases[i].button ? static_cast<int>(i) + 2 : -1);
+        }
+    }
+}
+
 TEST_F(ChoiceTest, TheBuiltInYesNoDialogGivesTheChosenItemOrACancel)
 {
     struct Case {

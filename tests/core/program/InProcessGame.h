@@ -3,6 +3,7 @@
 // application run on the calling thread until the play ends, and the ways a user or the system
 // asks it to quit, posted at a given pump turn.
 #include "core/shell/QlsPlayerApp.h"
+#include "core/system/EndWatch.h"
 #include "core/system/QGameSystem.h"
 #include "foundation/app/IdleHandler.h"
 #include "foundation/app/WinMain.h"
@@ -10,13 +11,31 @@
 #include "platform/keys/KeyCodes.h"
 #include "platform/runtime/ModulePath.h"
 #include "platform/window/MessageQueue.h"
+#include "platform/window/WindowSystem.h"
 #include "support/TempFolder.h"
 
 #include <filesystem>
 #include <string>
 
+// The quits an ended play leaves on the calling thread, taken: the one its main window's end posts
+// for the process's message loop, and a quit signal that waited for a window that never came (or
+// that the window system still holds). The end watch of a later start-up that runs past its first
+// look would find either and end that play before its first line.
+inline void TakeTheQuitsAPlayLeft()
+{
+    PumpWindowEvents();
+    const auto quit = [](const QWindowMessage& message) {
+        return CEndWatch::EndsThePlay(message) || CEndWatch::AsksWhetherToEnd(message);
+    };
+    // Their windows are gone: dispatched, they reach nobody.
+    while (DispatchWaitingMessage(quit)) {
+    }
+    TakeQuitWaitingForAWindow();
+}
+
 // An in-process game "Name" (by default one that waits a minute), run as if from
-// "Name.x86_64" in the folder; the folder is the working folder while the guard lives.
+// "Name.x86_64" in the folder; the folder is the working folder while the guard lives, and the
+// quits its play left go with it.
 class CInProcessGame {
 public:
     CInProcessGame(const CTempFolder& folder, const std::string& name,
@@ -30,7 +49,11 @@ public:
         SetHostModulePath(module.c_str());
         std::filesystem::current_path(folder.Host());
     }
-    ~CInProcessGame() { std::filesystem::current_path(m_Previous); }
+    ~CInProcessGame()
+    {
+        TakeTheQuitsAPlayLeft();
+        std::filesystem::current_path(m_Previous);
+    }
     CInProcessGame(const CInProcessGame&) = delete;
     CInProcessGame& operator=(const CInProcessGame&) = delete;
 

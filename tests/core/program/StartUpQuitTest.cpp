@@ -3,8 +3,12 @@
 // game runs: a quit during the start script's load leaves the user files as a play that ran no
 // line writes them (every variable kept, also when the quit cut the declarations short); one
 // during the project file's load ends the game before it has a window, with no user file made.
+// A quit signal that came while there was no window ends the play once the window is there, also
+// after a start-up too short for the end watch to look.
 #include "core/program/InProcessGame.h"
 #include "core/program/PlayerProcess.h"
+#include "platform/clock/FakeClock.h"
+#include "platform/window/WindowSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +17,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,11 +95,21 @@ TEST(StartUpQuit, AQuitWhileTheProjectFileLoadsEndsTheGameBeforeItsWindow)
     }
 }
 
+// An in-process play that a quit ends takes a pump turn or two; one that runs on is ended by a
+// quit signal at this turn (about a second of frames), and fails.
+constexpr int kBoundTurn = 50;
+
 // The play is asked to end once the start-up has made the game's variables: the declarations
 // of its project file, read again for them (a question every 256 lines), are cut short there.
 class CQuitAtTheDeclarations : public QGameSystem {
 public:
     bool IsEndAsked() override { return Scope != nullptr || QGameSystem::IsEndAsked(); }
+    void StartScript(const std::string& name) override
+    {
+        m_Started.push_back(name);
+        QGameSystem::StartScript(name);
+    }
+    std::vector<std::string> m_Started;
 };
 
 TEST(StartUpQuit, AQuitThatCutsTheDeclarationsShortLosesNoVariable)
@@ -118,13 +133,82 @@ TEST(StartUpQuit, AQuitThatCutsTheDeclarationsShortLosesNoVariable)
         CInProcessGame game(folder, "V", "@FWN \"went\", 1\r\n@CED\r\n", project);
         CQuitAtTheDeclarations system;
         CQlsPlayerApp app(system);
+        CQuitter bound(CQuitter::Way::Signal, kBoundTurn);
+        bound.Start();
         app.Run();
+        bound.Stop();
         EXPECT_EQ(system.ExitCode, 0);
+        // No start script is started: this end, asked for good, would hold it at its first line
+        // and the play would run on.
+        EXPECT_EQ(system.m_Started, std::vector<std::string>{});
+        EXPECT_LT(bound.m_Turns, kBoundTurn) << "the play ran on after the quit";
     }
     // The variables file is read whole, whatever was declared, and written back as it was; the
     // other files are written as at any quit, with no line of the game run.
     EXPECT_EQ(folder.Read("V.SGV"), variables);
     const std::string settings = folder.Read("V.INI");
+    EXPECT_NE(settings.find("System.ScreenMode="), std::string::npos) << settings;
+    EXPECT_EQ(settings.find("went"), std::string::npos) << settings;
+}
+
+// A quit signal as SDL hears it: its handler, installed with the window system, keeps it until
+// the next look at the host's events.
+void RaiseAQuitSignal()
+{
+    ASSERT_TRUE(InitWindowSystem());
+    struct sigaction current {};
+    ASSERT_EQ(::sigaction(SIGTERM, nullptr, &current), 0);
+    ASSERT_NE(current.sa_handler, SIG_DFL) << "SIGTERM would end the test program";
+    ::raise(SIGTERM);
+}
+
+TEST(StartUpQuit, AQuitSignalHeardWhileTheProjectFileLoadsOpensNoWindow)
+{
+    CTempFolder folder;
+    // Its declarations reported one by one: the start-up's first look comes during the load.
+    CInProcessGame game(folder, "W", "@FWN \"went\", 1\r\n@CED\r\n", ManyLines("@CDG #g", 400000));
+    RaiseAQuitSignal();
+    if (HasFatalFailure())
+        return;
+    QGameSystem system;
+    CQlsPlayerApp app(system);
+    app.Run();
+    EXPECT_FALSE(app.HasRunMain()) << "a window opened";
+    EXPECT_EQ(system.ExitCode, 0);
+    // It waited for a window, and none came.
+    EXPECT_TRUE(TakeQuitWaitingForAWindow());
+    for (const char* file : {"W.INI", "W.SGV", "W.IPL"})
+        EXPECT_FALSE(std::filesystem::exists(folder.Host(file))) << file;
+}
+
+TEST(StartUpQuit, AQuitSignalThatCameBeforeTheWindowEndsThePlayOnceTheWindowIsThere)
+{
+    CTempFolder folder;
+    CInProcessGame game(folder, "B", "@FWN \"went\", 1\r\n@CWT 60000\r\n@CED\r\n", "@CDG #ply\r\n");
+    // The clock stands still: the start-up is shorter than the end watch's first look, which would
+    // otherwise find the quit by itself.
+    FakeClock clock;
+    ScopedClock useClock(clock);
+    RaiseAQuitSignal();
+    if (HasFatalFailure())
+        return;
+    // Heard while no window is there (an error box's pump does the same): it waits for one.
+    PumpWindowEvents();
+    ASSERT_TRUE(IsQuitWaitingForAWindow());
+    {
+        QGameSystem system;
+        CQlsPlayerApp app(system);
+        CQuitter bound(CQuitter::Way::Signal, kBoundTurn);
+        bound.Start();
+        app.Run();
+        bound.Stop();
+        EXPECT_TRUE(app.HasRunMain());
+        EXPECT_EQ(system.ExitCode, 0);
+        EXPECT_LT(bound.m_Turns, kBoundTurn) << "the play went on";
+    }
+    EXPECT_FALSE(IsQuitWaitingForAWindow());
+    // Ended as at any quit, before its first line.
+    const std::string settings = folder.Read("B.INI");
     EXPECT_NE(settings.find("System.ScreenMode="), std::string::npos) << settings;
     EXPECT_EQ(settings.find("went"), std::string::npos) << settings;
 }

@@ -25,7 +25,7 @@ namespace {
 // From the quit to the end, at most: the answer took 0.2 to 0.5 s in the sanitized build of an
 // idle machine and 1.2 to 4.6 s at load 20 on two cores (most of it the sanitizer's own work on
 // the gigabyte given back); the work it cuts short ran on for 20 to 25 s on the idle machine.
-constexpr int kAnswerBoundSeconds = 10;
+constexpr int kPictureQuitAnswerSeconds = 10;
 
 // A number field of a /proc file of the process ("VmRSS:" of status, "rchar:" of io); 0 when
 // it cannot be read.
@@ -54,7 +54,7 @@ struct CQuitPlay {
 
 // Plays the game folder "game" of folder ("T" in its scripts) headless; once underWay holds for
 // the player (looked at every 10 ms, for at most two minutes) sends SIGTERM and waits for the
-// end, at most kAnswerBoundSeconds.
+// end, at most kPictureQuitAnswerSeconds.
 CQuitPlay QuitWhile(const CTempFolder& folder, const std::function<bool(pid_t)>& underWay)
 {
     CQuitPlay played;
@@ -66,7 +66,7 @@ CQuitPlay QuitWhile(const CTempFolder& folder, const std::function<bool(pid_t)>&
         if (!played.underWay)
             ::usleep(10000);
     }
-    const CSignalledEnd end = EndBySignal(pid, SIGTERM, kAnswerBoundSeconds);
+    const CSignalledEnd end = EndBySignal(pid, SIGTERM, kPictureQuitAnswerSeconds);
     played.seconds = end.seconds;
     played.status = end.status;
     played.settings = folder.Read("T.INI");
@@ -86,8 +86,8 @@ void WriteGame(const CTempFolder& folder, const std::string& longLine)
 void ExpectAnsweredWithFilesWritten(const CQuitPlay& played)
 {
     ASSERT_TRUE(played.underWay) << "the work was never seen under way\n" << played.output;
-    EXPECT_EQ(played.status, 0) << "still playing " << kAnswerBoundSeconds << " s after the quit\n" << played.output;
-    EXPECT_LT(played.seconds, kAnswerBoundSeconds);
+    EXPECT_EQ(played.status, 0) << "still playing " << kPictureQuitAnswerSeconds << " s after the quit\n" << played.output;
+    EXPECT_LT(played.seconds, kPictureQuitAnswerSeconds);
     EXPECT_NE(played.settings.find("System.ScreenMode=0\r\n"), std::string::npos) << played.settings;
     EXPECT_EQ(played.settings.find("Game.went"), std::string::npos) << played.settings;
 }

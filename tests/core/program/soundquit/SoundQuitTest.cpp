@@ -200,7 +200,7 @@ double Seconds()
 }
 
 // How long a quit may take to end the play, with room for a sanitized build on busy cores.
-constexpr int kAnswerBoundSeconds = 5;
+constexpr int kSoundQuitAnswerSeconds = 5;
 
 struct CSlowPlay {
     bool quitSent = false;
@@ -258,7 +258,7 @@ CSlowPlay PlayFromASlowDisk(const std::string& file, const std::string& bytes, i
     played.readsAtTheQuit = reads();
     ::kill(pid, signal);
     rusage usage {};
-    played.status = WaitChild(pid, kAnswerBoundSeconds, &usage);
+    played.status = WaitChild(pid, kSoundQuitAnswerSeconds, &usage);
     played.peakKiB = usage.ru_maxrss;
     played.reads = reads();
     played.settings = folder.Read("T.INI");
@@ -269,7 +269,7 @@ CSlowPlay PlayFromASlowDisk(const std::string& file, const std::string& bytes, i
 void ExpectAnAnsweredQuit(const CSlowPlay& played)
 {
     ASSERT_TRUE(played.quitSent) << "the music was never read\n" << played.output;
-    ASSERT_TRUE(played.status.has_value()) << "still playing " << kAnswerBoundSeconds << " s after the quit\n" << played.output;
+    ASSERT_TRUE(played.status.has_value()) << "still playing " << kSoundQuitAnswerSeconds << " s after the quit\n" << played.output;
     EXPECT_TRUE(WIFEXITED(*played.status) && WEXITSTATUS(*played.status) == 0) << played.output;
     EXPECT_NE(played.settings.find("System.ScreenMode=0\r\n"), std::string::npos) << played.settings;
 }

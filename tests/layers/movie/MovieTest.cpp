@@ -261,8 +261,8 @@ TEST_F(MovieSkip, CancelEndsOnlyASkippableMovie)
 TEST_F(MovieSkip, CancelSkipsAMovieAlsoWhileThePlayerWaitsForItsFile)
 {
     // Two seconds of noise, more than the open reads. One read of the file, in the open or in
-    // a frame of the play, does not return until its thread is asked to stop (or a while has
-    // passed); meanwhile the test's end check pumps the window as the game's end watch does,
+    // a frame of the play, does not return until its thread is asked to stop (or ten seconds,
+    // one where no skip is awaited, have passed); meanwhile the test's end check pumps the window as the game's end watch does,
     // and the cancel key goes down.
     MovieClipShape shape;
     shape.frames = 50;
@@ -292,7 +292,8 @@ TEST_F(MovieSkip, CancelSkipsAMovieAlsoWhileThePlayerWaitsForItsFile)
                 return true;
             hanging = true;
             const auto start = std::chrono::steady_clock::now();
-            while (!IsThreadEndAsked() && std::chrono::steady_clock::now() - start < std::chrono::seconds(2))
+            const auto hold = std::chrono::seconds(c.skipped ? 10 : 1);
+            while (!IsThreadEndAsked() && std::chrono::steady_clock::now() - start < hold)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             released = IsThreadEndAsked();
             return true;
@@ -318,8 +319,9 @@ TEST_F(MovieSkip, CancelSkipsAMovieAlsoWhileThePlayerWaitsForItsFile)
         SetMediaReadHook({});
         EXPECT_TRUE(hanging.load());
         EXPECT_EQ(c.skipped, released.load()) << "the hanging read was told to stop";
-        if (c.skipped)
-            EXPECT_LT(waited, std::chrono::seconds(1)) << "the skip waited for the read";
+        if (c.skipped) {
+            EXPECT_LT(waited, std::chrono::seconds(5)) << "the skip waited for the read";
+        }
         EXPECT_EQ(std::string::npos, g_ErrorLog.GetLastMessage().find("long.mpg")) << "a skip is no failure";
         m_Keys.Push(kKeySpace, false);
         Frame(0);

@@ -4,6 +4,7 @@
 #include "foundation/services/FrameTime.h"
 #include "foundation/services/SystemCore.h"
 #include "platform/keys/KeyCodes.h"
+#include "platform/window/MessageQueue.h"
 
 namespace {
 
@@ -29,6 +30,29 @@ int Direction(std::uint8_t& up, std::uint8_t& down, std::uint8_t& left, std::uin
         left = right = 0;
     const int code = 5 + 3 * up - 3 * down + right - left;
     return code == 5 ? 0 : code;
+}
+
+// The messages the input devices take from the window.
+bool IsInputMessage(const QWindowMessage& message)
+{
+    switch (message.message) {
+    case kMessageSetFocus:
+    case kMessageKillFocus:
+    case kMessageActivateApp:
+    case kMessageKeyDown:
+    case kMessageKeyUp:
+    case kMessageMouseMove:
+    case kMessageLButtonDown:
+    case kMessageLButtonUp:
+    case kMessageRButtonDown:
+    case kMessageRButtonUp:
+    case kMessageMButtonDown:
+    case kMessageMButtonUp:
+    case kMessageMouseWheel:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -89,6 +113,13 @@ void QInputState::SetDefaultKeys()
     m_KeyMap.AddKey(kVKeyF12, kb, kKeyF12);
     m_KeyMap.AddKey(kVKeyShift, kb, kKeyLShift);
     m_KeyMap.AddKey(kVKeyShift, kb, kKeyRShift);
+}
+
+void QInputState::UpdateFromWaitingInput()
+{
+    while (DispatchWaitingMessage(IsInputMessage)) {
+    }
+    Update();
 }
 
 void QInputState::Update()

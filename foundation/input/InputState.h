@@ -24,6 +24,10 @@ public:
     QInputState& operator=(const QInputState&) = delete;
 
     void Update();
+    // Update in the middle of a frame that waits long (a movie's open): the input messages that
+    // wait in the thread's queue (keys, mouse, focus) reach their hooks first, in their order, as
+    // the next pump would hand them over; the queue's other messages wait for that pump.
+    void UpdateFromWaitingInput();
 
     bool IsDecidePushed() const { return m_Snapshot.m_DecidePushed != 0; }
     bool IsDecidePushedCur() const { return m_Current->m_DecidePushed != 0; }

@@ -48,7 +48,7 @@ void QLayerBase::PlayMovie(const std::string& file, int fitMode, bool skippable)
     std::function<bool()> skipAsked;
     if (QInputState* input = GetInputState(); input && skippable)
         skipAsked = [input] {
-            input->Update();
+            input->UpdateFromWaitingInput();
             return input->IsCancelPushed();
         };
     m_Movie.SetSkipTest(std::move(skipAsked));

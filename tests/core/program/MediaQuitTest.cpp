@@ -2,13 +2,14 @@
 // return until the quit reaches it, the open is given up while the window keeps answering (the
 // game's thread looks for the play's end as it waits), and the loop ends at the next turn with
 // the player's files written, in every way a quit is asked.
+#include "core/program/HangingDisk.h"
 #include "core/program/InProcessGame.h"
 #include "foundation/app/AppObject.h"
 #include "foundation/log/ErrorLog.h"
 #include "platform/clock/FakeClock.h"
 #include "platform/codec/MediaInput.h"
 #include "platform/dialog/MessageBox.h"
-#include "platform/movie/MovieEncoder.h"
+#include "support/TestClips.h"
 #include "platform/runtime/ThreadEndCheck.h"
 #include "platform/runtime/WatchedWork.h"
 
@@ -43,39 +44,6 @@ void AskFromAnotherThread(CQuitter::Way way)
     }
 }
 
-// The first read of a media file's bytes asks the play to end, notes the pump turn it came
-// after, and hangs (the clock going on meanwhile) until its thread is told to stop, ten seconds
-// at most.
-class CHangingDisk {
-public:
-    CHangingDisk(FakeClock& clock, CQuitter::Way way, const int& turns)
-    {
-        SetMediaReadHook([this, &clock, way, &turns](std::size_t) {
-            if (++m_Reads == 1) {
-                m_AskedAfterTurn = turns;
-                m_OnGameThread = std::this_thread::get_id() == m_GameThread;
-                AskFromAnotherThread(way);
-                for (int i = 0; i < 10000 && !m_OnGameThread && !IsThreadEndAsked(); ++i) {
-                    clock.Advance(10);
-                    ::usleep(1000);
-                }
-                m_Released = IsThreadEndAsked();
-            }
-            return true;
-        });
-    }
-    ~CHangingDisk() { SetMediaReadHook({}); }
-    CHangingDisk(const CHangingDisk&) = delete;
-    CHangingDisk& operator=(const CHangingDisk&) = delete;
-    std::atomic<int> m_Reads {0};
-    std::atomic<int> m_AskedAfterTurn {-1};
-    std::atomic<bool> m_OnGameThread {false};
-    std::atomic<bool> m_Released {false};
-
-private:
-    const std::thread::id m_GameThread = std::this_thread::get_id();
-};
-
 // Counts the pump turns.
 class CTurns : public CIdleHandler {
 public:
@@ -104,17 +72,20 @@ TEST(MediaQuitTest, AQuitWhileAMovieOrASoundOpensStopsTheOpenAndEndsThePlay)
             CTempFolder folder;
             CInProcessGame game(folder, "Slow", std::string(open.line) + "\r\n@FWN \"went\", 1\r\n@CWT 60000\r\n@CED\r\n");
             // Four seconds of a tone.
-            MovieClipShape shape;
-            shape.frames = 100;
-            shape.toneHz = 440;
-            ASSERT_TRUE(WriteMovieClip(folder.Host("Slow/Clip.mpg"), shape, [](int, std::uint32_t* pixels) {
-                std::fill(pixels, pixels + 160 * 120, 0xFF808080u);
-            }));
+            ASSERT_TRUE(WriteGreyClip(folder.Host("Slow/Clip.mpg"), 100));
             std::filesystem::copy_file(folder.Host("Slow/Clip.mpg"), folder.Host("Slow/Clip.wav"));
             FakeClock clock;
             ScopedClock useClock(clock);
             CTurns turns;
-            CHangingDisk disk(clock, way.way, turns.m_Turns);
+            // The first read asks the play to end, noting the pump turn it came after.
+            std::atomic<int> askedAfterTurn {-1};
+            CHangingDisk disk(
+                clock,
+                [&] {
+                    askedAfterTurn = turns.m_Turns;
+                    AskFromAnotherThread(way.way);
+                },
+                10000);
             turns.Start();
             RunPlayer();
             turns.Stop();
@@ -127,7 +98,7 @@ TEST(MediaQuitTest, AQuitWhileAMovieOrASoundOpensStopsTheOpenAndEndsThePlay)
             EXPECT_EQ(disk.m_Reads, 1);
             EXPECT_NE(g_ErrorLog.GetLastMessage().find(open.logged), std::string::npos) << g_ErrorLog.GetLastMessage();
             // The loop ended at the turn after that frame, with the player's files written.
-            EXPECT_EQ(turns.m_Turns, disk.m_AskedAfterTurn + 1);
+            EXPECT_EQ(turns.m_Turns, askedAfterTurn + 1);
             const std::string settings = folder.Read("Slow.INI");
             EXPECT_NE(settings.find("System.ScreenMode=0\r\n"), std::string::npos) << settings;
             EXPECT_EQ(settings.find("Game.went=1\r\n") != std::string::npos, open.nextLineRuns) << settings;

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <memory>
-#include <random>
 #include <thread>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "platform/window/MessageQueue.h"
 #include "platform/window/PlatformWindow.h"
 #include "platform/window/WindowSystem.h"
+#include "support/TestClips.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -264,14 +264,7 @@ TEST_F(MovieSkip, CancelSkipsAMovieAlsoWhileThePlayerWaitsForItsFile)
     // a frame of the play, does not return until its thread is asked to stop (or ten seconds,
     // one where no skip is awaited, have passed); meanwhile the test's end check pumps the window as the game's end watch does,
     // and the cancel key goes down.
-    MovieClipShape shape;
-    shape.frames = 50;
-    shape.toneHz = 330;
-    shape.bitRate = 8000000;
-    std::mt19937 noise(3);
-    ASSERT_TRUE(WriteMovieClip(m_Folder.Host("long.mpg"), shape, [&noise](int, std::uint32_t* pixels) {
-        std::generate(pixels, pixels + 160 * 120, [&noise] { return 0xFF000000u | noise(); });
-    }));
+    ASSERT_TRUE(WriteNoiseClip(m_Folder.Host("long.mpg"), 160, 120, 50, 8000000));
     const struct {
         bool skippable;
         bool inOpen;

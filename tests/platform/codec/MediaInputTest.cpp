@@ -34,6 +34,7 @@
 #include "platform/runtime/ThreadEndCheck.h"
 #include "platform/runtime/WatchedWork.h"
 #include "support/FifoWatchdog.h"
+#include "support/TestClips.h"
 #include "support/HeapInUse.h"
 #include "support/TempFolder.h"
 
@@ -265,16 +266,7 @@ TEST(MediaInput, AStepCutShortLeavesTheNextStepReadingOn)
     // the stop by itself.
     CTempFolder folder;
     // Two seconds of noise at 8 Mbit/s: a fill reads several blocks of the file.
-    MovieClipShape shape;
-    shape.width = 320;
-    shape.height = 240;
-    shape.frames = 50;
-    shape.toneHz = 440;
-    shape.bitRate = 8000000;
-    std::mt19937 noise(5);
-    ASSERT_TRUE(WriteMovieClip(folder.Host("clip.ts"), shape, [&noise](int, std::uint32_t* pixels) {
-        std::generate(pixels, pixels + 320 * 240, [&noise] { return 0xFF000000u | noise(); });
-    }));
+    ASSERT_TRUE(WriteNoiseClip(folder.Host("clip.ts"), 320, 240, 50, 8000000));
     const std::string clip = folder.Read("clip.ts");
     folder.Write("twice.ts", clip + clip);
     auto movie = MovieStream::Open(folder.Engine("twice.ts"));

@@ -17,25 +17,13 @@
 #include "support/EndFromQuestion.h"
 #include "support/FixedLetterRenderer.h"
 #include "support/TempFolder.h"
-#include "text/contents/TextContentMakers.h"
+#include "text/TextContentScene.h"
 #include "text/tags/TextControl.h"
 
 namespace {
 
-class EveryKindLoadEnd : public LayerScene {
+class EveryKindLoadEnd : public TextContentScene<LayerScene> {
 protected:
-    void SetUp() override
-    {
-        LayerScene::SetUp();
-        TextControl::SetScope(&m_Scope);
-        RegisterTextContentMakers();
-    }
-    void TearDown() override
-    {
-        TextControl::SetScope(nullptr);
-        LayerScene::TearDown();
-    }
-
     std::string Write(const QDefinitionKind& kind, int lines)
     {
         const std::string name = "d" + std::to_string(lines) + "." + kind.suffix;
@@ -65,7 +53,6 @@ protected:
     }
 
     CFixedLetterRenderer m_Renderer;
-    QScope m_Scope;
     CTempFolder m_Folder;
 };
 

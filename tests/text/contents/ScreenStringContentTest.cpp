@@ -8,27 +8,14 @@
 #include "support/FixedLetterRenderer.h"
 #include "support/TempFolder.h"
 #include "text/contents/QScreenStringContent.h"
-#include "text/contents/TextContentMakers.h"
+#include "text/TextContentScene.h"
 #include "text/tags/TextControl.h"
 
 namespace {
 
-class ScreenStringContent : public LayerScene {
+class ScreenStringContent : public TextContentScene<LayerScene> {
 protected:
-    void SetUp() override
-    {
-        LayerScene::SetUp();
-        TextControl::SetScope(&m_Scope);
-        RegisterTextContentMakers();
-    }
-    void TearDown() override
-    {
-        TextControl::SetScope(nullptr);
-        LayerScene::TearDown();
-    }
-
     CFixedLetterRenderer m_Renderer;
-    QScope m_Scope;
     CTempFolder m_Folder;
     QLayer m_Layer;
 };

@@ -14,7 +14,7 @@
 #include "script/scope/QScope.h"
 #include "support/CpuLimitedChild.h"
 #include "support/TempFolder.h"
-#include "text/contents/TextContentMakers.h"
+#include "text/TextContentScene.h"
 #include "text/tags/TextControl.h"
 #include "text/window/QQdgFile.h"
 
@@ -26,20 +26,8 @@ struct QLettersMade {
     int entries = 0;
 };
 
-class ManyCellsLoad : public WindowScene {
+class ManyCellsLoad : public TextContentScene<WindowScene> {
 public:
-    void SetUp() override
-    {
-        WindowScene::SetUp();
-        TextControl::SetScope(&m_Scope);
-        RegisterTextContentMakers();
-    }
-    void TearDown() override
-    {
-        TextControl::SetScope(nullptr);
-        WindowScene::TearDown();
-    }
-
     // "$STT" lines of one letter each, loaded onto a layer (the script's "@LLP").
     QLettersMade ScreenStrings(int count)
     {
@@ -100,7 +88,6 @@ public:
         {"dialog string cells", &ManyCellsLoad::DialogStringCells},
     };
 
-    QScope m_Scope;
     CTempFolder m_Folder;
 };
 

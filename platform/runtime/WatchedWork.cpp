@@ -19,14 +19,15 @@ struct CWatchedJob {
     std::mutex lock;
     std::condition_variable doneSignal;
     bool done = false;
-    bool left = false;  // its caller stopped waiting
-    pid_t thread = 0;   // the kernel's id of the thread running it, once it runs
+    bool left = false;     // its caller stopped waiting
+    bool lowered = false;  // its thread runs at the lowest priority since
+    pid_t thread = 0;      // the kernel's id of the thread running it, once it runs
     std::stop_source stop;
     std::unique_ptr<IWatchedWork> work;
 };
 
 // The lowest CPU priority an unprivileged thread can take, and cannot take back: a thread whose
-// work was left runs it there and ends with it.
+// work was given up runs it there and ends with it.
 void LowerToIdlePriority(pid_t thread)
 {
     if (thread != 0)
@@ -94,18 +95,23 @@ private:
             std::shared_ptr<CWatchedJob> job = std::move(m_Queue.front());
             m_Queue.pop_front();
             guard.unlock();
-            const bool left = Run(*job);
+            const CEnded ended = Run(*job);
             job.reset();
             guard.lock();
-            if (left) {
+            if (ended.left)
                 --m_Left;
-                return;  // at the lowest priority now: no further work runs here
-            }
+            if (ended.lowered)
+                return;  // no further work runs at the lowest priority
         }
     }
 
-    // Whether the job's caller had stopped waiting by the time it returned.
-    static bool Run(CWatchedJob& job)
+    // Whether the job's caller had stopped waiting by the time it returned, and whether its
+    // thread was lowered.
+    struct CEnded {
+        bool left = false;
+        bool lowered = false;
+    };
+    static CEnded Run(CWatchedJob& job)
     {
         {
             std::lock_guard guard(job.lock);
@@ -120,7 +126,7 @@ private:
         std::lock_guard guard(job.lock);
         job.done = true;
         job.doneSignal.notify_all();
-        return job.left;
+        return {job.left, job.lowered};
     }
 
     std::mutex m_Lock;
@@ -174,8 +180,14 @@ bool RunWatchedWork(std::unique_ptr<IWatchedWork> work, const WatchedWait& wait)
             return false;
     }
     job->left = true;
-    // The job's thread lives until it has taken the lock to mark the job done.
-    LowerToIdlePriority(job->thread);
+    // Given up while the play goes on, the work yields to the game. At an end the process goes
+    // in a moment: lowered then, work holding a lock the end needs (the allocator's) would hold
+    // the end up on a busy machine. The job's thread lives until it has taken the lock to mark
+    // the job done.
+    if (!ended) {
+        LowerToIdlePriority(job->thread);
+        job->lowered = true;
+    }
     return false;
 }
 

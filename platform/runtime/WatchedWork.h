@@ -8,10 +8,11 @@
 // At an end (or when the wait's give-up test says so) the work's stop is requested: its stop
 // token, and IsThreadEndAsked on its thread, answer yes, so work that listens (a read callback,
 // a loop between blocks, a CDataFile read) returns at once. Work still running a moment later is
-// left to itself at the lowest CPU priority: the caller goes on, and what the work returns is
-// dropped when it ends. Work left running never keeps later work from running. Work must
-// therefore own everything it touches (values, shared_ptr), never borrow the caller's objects,
-// and must not use what only the game thread may (the debug window, the game objects).
+// left to itself (given up while the play goes on: at the lowest CPU priority): the caller goes
+// on, and what the work returns is dropped when it ends. Work left running never keeps later work
+// from running. Work must therefore own everything it touches (values, shared_ptr), never borrow
+// the caller's objects, and must not use what only the game thread may (the debug window, the
+// game objects).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,5 +71,5 @@ inline constexpr std::uint32_t kWatchStopGraceMs = 100;
 // Work given up and left running at once, at most: past that, a caller that gives its work up
 // waits for it to return (its stop asked, its end check still asked). An end always leaves it.
 inline constexpr int kMostLeftWork = 8;
-// The nice value of a thread whose work was left: the lowest CPU priority.
+// The nice value of a thread whose work was given up and left: the lowest CPU priority.
 inline constexpr int kLeftWorkNice = 19;

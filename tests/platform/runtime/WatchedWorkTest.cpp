@@ -189,32 +189,46 @@ int NiceOf(pid_t thread)
 
 TEST(WatchedWork, WorkLeftRunningNeverKeepsLaterWorkFromRunning)
 {
-    // More work than the give-ups may leave is left by ends, each blocked until the gate opens:
-    // later work still runs, at the caller's priority, while the left work runs at the lowest.
+    // As much work as give-ups may leave, and two pieces more left by ends, each blocked until the
+    // gate opens: later work still runs, at the caller's priority. Work given up runs at the
+    // lowest; work left at an end keeps its priority (the process is ending, and lowered work
+    // that holds a lock the end needs would hold the end up).
     CSharedGate gate;
     const int caller = NiceOf(gettid());
     ASSERT_LT(caller, kLeftWorkNice);
-    std::vector<pid_t> leftThreads(kMostLeftWork + 2);
-    for (pid_t& thread : leftThreads) {
+    WatchedWait giveUpAtOnce;
+    giveUpAtOnce.giveUp = [] { return true; };
+    std::vector<pid_t> givenUp(kMostLeftWork);
+    std::vector<pid_t> leftAtAnEnd(2);
+    const auto leave = [&gate](pid_t& thread, const WatchedWait& wait) {
         auto ran = std::make_shared<std::atomic<pid_t>>(0);
-        CScopedThreadEndCheck endAtOnce(1);
-        EXPECT_FALSE(RunWatched([blocked = *gate, ran](std::stop_token) {
-            *ran = gettid();
-            blocked->Pass();
-            return 0;
-        }));
+        EXPECT_FALSE(RunWatched(
+            [blocked = *gate, ran](std::stop_token) {
+                *ran = gettid();
+                blocked->Pass();
+                return 0;
+            },
+            wait));
         thread = *ran;
+    };
+    for (pid_t& thread : givenUp)
+        leave(thread, giveUpAtOnce);
+    for (pid_t& thread : leftAtAnEnd) {
+        CScopedThreadEndCheck endAtOnce(1);
+        leave(thread, {});
     }
     EXPECT_EQ(CountLeftWork(), kMostLeftWork + 2);
-    for (const pid_t thread : leftThreads)
+    for (const pid_t thread : givenUp)
         EXPECT_EQ(NiceOf(thread), kLeftWorkNice);
+    for (const pid_t thread : leftAtAnEnd)
+        EXPECT_EQ(NiceOf(thread), caller);
     for (int i = 0; i < 3; ++i) {
         std::optional<int> nice = RunWatched([](std::stop_token) { return NiceOf(gettid()); });
         EXPECT_EQ(nice.value_or(-100), caller);
     }
     gate.Open();
     EXPECT_TRUE(NoWorkLeftSoon());
-    // The threads that ran left work are gone: none is lent out again at the lowest priority.
+    // The threads that ran given-up work are gone: none is lent out again at the lowest priority.
     for (int i = 0; i < 2 * kMostLeftWork; ++i) {
         std::optional<int> nice = RunWatched([](std::stop_token) { return NiceOf(gettid()); });
         EXPECT_EQ(nice.value_or(-100), caller);

@@ -249,7 +249,11 @@ TEST_F(SaveLoadRoundTripTest, ASlotNamingAScriptThatIsGoneIsRefusedAndTheGameGoe
             slot[at] = ':';
         };
     };
-    const auto colonName = [this](const char* name) { return ":" + m_Folder.Engine(name).substr(1); };
+    const auto colonName = [this](const char* name) {
+        std::string colon = ":";
+        colon += m_Folder.Engine(name).substr(1);
+        return colon;
+    };
     const auto gone = [](const std::string& shown) { return "スクリプト " + shown + " が見つかりません。"; };
     // The offset of the frame's resume line in the slot: the word after the frame's file name,
     // which the save point leaves at line 1.

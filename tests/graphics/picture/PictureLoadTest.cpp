@@ -428,7 +428,8 @@ Bytes PluginPicture(bool padded = true)
     Bytes out{'Q', 'T', 'P', 'X', 3, 0, 2, 0};
     const std::uint8_t rgb[] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99,
                                 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x01, 0x02, 0x03};
-    out.insert(out.end(), std::begin(rgb), std::end(rgb));
+    for (const std::uint8_t byte : rgb)
+        out.push_back(byte);
     if (padded)
         out.resize(2048, 0);
     return out;

@@ -58,7 +58,13 @@ TEST(HostChase, AChainOfFortyLinksIsFollowedAndOneMoreIsALoop)
     for (const int links : {40, 41}) {
         SCOPED_TRACE(std::to_string(links) + " links");
         // c<links>-1 -> c<links>-2 -> ... -> c<links>-<links> -> end.txt
-        const auto name = [&](int at) { return "c" + std::to_string(links) + "-" + std::to_string(at); };
+        const auto name = [&](int at) {
+            std::string chain = "c";
+            chain += std::to_string(links);
+            chain += '-';
+            chain += std::to_string(at);
+            return chain;
+        };
         for (int at = 1; at <= links; ++at)
             fs::create_symlink(at == links ? "end.txt" : name(at + 1), dir.Host(name(at)));
         const bool followed = links <= 40;

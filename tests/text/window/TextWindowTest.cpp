@@ -133,8 +133,11 @@ TEST_F(TextWindowTest, FrameControlOfAHundredThousandCellsIsReadInLinearTime)
     std::vector<std::string> lines;
     for (int line = 0; line < kCells / 1000; ++line) {
         std::string tfc = "#TFC=";
-        for (int i = 0; i < 1000; ++i)
-            tfc += (i > 0 ? "," : "") + std::to_string(200 + line * 1000 + i);
+        for (int i = 0; i < 1000; ++i) {
+            if (i > 0)
+                tfc += ',';
+            tfc += std::to_string(200 + line * 1000 + i);
+        }
         lines.push_back(tfc);
     }
     const std::string name = DefinitionFile(lines, ".qdg");

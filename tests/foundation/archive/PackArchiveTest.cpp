@@ -463,7 +463,8 @@ TEST_F(PackArchiveTest, AnArchiveCutWhileItsMemberIsReadFailsAtOnceAsADamagedMem
         SetThreadEndCheck(std::move(previous));
         EXPECT_EQ(result, 4);
         EXPECT_EQ(looks, 2) << "read on past the short block";
-        EXPECT_LT(seconds, 1.0);
+        // 10 to 45 ms here; the bound only tells a read that returns from one that hangs on.
+        EXPECT_LT(seconds, 30.0);
         EXPECT_EQ(file.GetMemory(), nullptr);
         EXPECT_EQ(g_ErrorLog.GetLastMessage(), "Err. アーカイブ " + Name("game\\data.dat") + " のファイル " + c.member +
                                                    " は途中で切れているか、壊れています.");

@@ -1,5 +1,6 @@
 #include "platform/codec/MediaInput.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -39,11 +40,12 @@ struct MediaInput::Callbacks {
     static int Read(void* opaque, std::uint8_t* buffer, int size)
     {
         auto* input = static_cast<MediaInput*>(opaque);
+        const std::uint64_t at = input->m_File->Tell();
+        input->NoteHeaderRead(at, static_cast<std::size_t>(size));
         if (input->ShouldStop())
             return AVERROR_EXIT;
         if (g_ReadHook && !g_ReadHook(static_cast<std::size_t>(size)))
             return AVERROR(EIO);
-        const std::uint64_t at = input->m_File->Tell();
         const std::int64_t got = input->m_File->Read(buffer, static_cast<std::size_t>(size));
         if (got < 0)
             return AVERROR(EIO);
@@ -144,15 +146,32 @@ bool MediaInput::Open()
     av.av_dict_set(&options, "protocol_whitelist", "", 0);
     av.av_dict_set(&options, "probesize", kProbeBytes, 0);
     av.av_dict_set(&options, "analyzeduration", kAnalyzeMicroseconds, 0);
+    // The header is parsed with no call back but the reads: each that reaches past the furthest
+    // byte read so far delivers (a long movie's sample tables are megabytes read forward).
+    m_File->Size(m_FileSize);
+    m_ReadsForwardDeliver = true;
     // The name only hints at the format (its suffix); on failure the context is freed.
     const int opened = av.avformat_open_input(&format, m_HostName.c_str(), nullptr, &options);
+    m_ReadsForwardDeliver = false;
     av.av_dict_free(&options);
     if (opened < 0)
         return false;
+    m_Watch.Delivered();  // the whole header
     m_Format = format;
     m_DataStart = Position();
     // A probe cut short (by a tail of nothing after the last packet) keeps what it found.
     return av.avformat_find_stream_info(format, nullptr) >= 0;
+}
+
+void MediaInput::NoteHeaderRead(std::uint64_t at, std::size_t count)
+{
+    if (!m_ReadsForwardDeliver || at >= m_FileSize)
+        return;
+    const std::uint64_t end = at + std::min<std::uint64_t>(count, m_FileSize - at);
+    if (end > m_FurthestRead) {
+        m_FurthestRead = end;
+        m_Watch.Delivered();
+    }
 }
 
 MediaInput::~MediaInput()

@@ -11,7 +11,10 @@
 // pooled thread where a quit reaches it (platform/runtime/WatchedWork.h): the step's reads stop
 // when that thread is asked to end, and when the step has gone its allowance of the thread's CPU
 // time without delivering anything (MediaWatch.h). A step that stopped fails what it was doing;
-// the next step reads on from there. Internal to platform/.
+// the next step reads on from there. While the format's header is parsed (a long movie's sample
+// tables are megabytes), each read that reaches past the furthest byte read so far delivers: a
+// header read forward is never cut, however slow the machine, and holds the game at most as long
+// as the file is. Internal to platform/.
 #include "platform/codec/Id3TagView.h"
 #include "platform/codec/LibavApi.h"
 #include "platform/codec/MediaWatch.h"
@@ -66,6 +69,9 @@ public:
 private:
     MediaInput() = default;
     bool ShouldStop();
+    // A read of count bytes at `at` while the header is parsed: one reaching past the furthest
+    // byte read so far delivers.
+    void NoteHeaderRead(std::uint64_t at, std::size_t count);
     // The bytes at offset as the library sees them; false when not all are there.
     bool ReadShownAt(std::uint64_t offset, void* dest, std::size_t count);
 
@@ -77,6 +83,9 @@ private:
     MediaWatch m_Watch;
     std::int64_t m_DeliveredAt = -1;  // where the library stood at the probe's last packet
     std::int64_t m_DataStart = -1;
+    std::uint64_t m_FileSize = 0;
+    std::uint64_t m_FurthestRead = 0;  // the end of the furthest bytes the header's parse read
+    bool m_ReadsForwardDeliver = false;
     bool m_Stopped = false;
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 // The bound on work on a media file that delivers nothing. A file that keeps delivering is never
 // cut, however slow the machine and however long the step: every packet the demuxer hands out
-// (or sends through the open's probe) and every call of a decoder starts the count again, and the
-// decoders' own time is never counted. What is bounded is the thread's CPU time between two
+// (or sends through the open's probe), every read of the header's parse past the furthest byte
+// read so far and every call of a decoder starts the count again, and the decoders' own time is
+// never counted. What is bounded is the thread's CPU time between two
 // deliveries: a reader that looks for its next piece through gigabytes of nothing, or a demuxer
 // that computes over a hostile table, stops after kIdleCpuMs of it.
 //

@@ -44,6 +44,7 @@ public:
         return *pool;
     }
 
+    // False when no thread is idle and none can be made (a process limit): the job is not queued.
     bool Submit(const std::shared_ptr<CWatchedJob>& job)
     {
         std::lock_guard guard(m_Lock);
@@ -155,6 +156,42 @@ bool WaitLooking(CWatchedJob& job, std::unique_lock<std::mutex>& guard, const st
     }
 }
 
+// Runs the work on the calling thread, when no thread could be made for it: a picture, a movie or
+// a sound still plays, only without the wait's looks. What the work asks of its end check is the
+// caller's own (on the game's thread the end watch, which keeps the window answering), and an end
+// it hears stops it as it would on a thread of its own. True unless it was stopped.
+bool RunOnCallersThread(CWatchedJob& job)
+{
+    std::function<bool()> callers = SetThreadEndCheck({});
+    SetThreadEndCheck([&job, &callers] {
+        if (!job.stop.stop_requested() && callers && callers())
+            job.stop.request_stop();
+        return job.stop.stop_requested();
+    });
+    job.work->Run(job.stop.get_token());
+    job.work.reset();
+    SetThreadEndCheck(std::move(callers));
+    return !job.stop.stop_requested();
+}
+
+// Past kMostLeftWork, a caller that gave its work up (its stop asked) waits until the work returns
+// or a piece left earlier ends, whose place it then takes; an end always leaves the work at once.
+// True when the work is counted as left; false when it returned meanwhile. The job's lock is held
+// from the last look at its end to the count, so the work cannot end between them unseen.
+bool TakeLeftPlace(CWatchPool& pool, CWatchedJob& job, std::unique_lock<std::mutex>& guard, bool* ended)
+{
+    while (!pool.NoteLeft(*ended)) {
+        if (job.doneSignal.wait_for(guard, std::chrono::milliseconds(kWatchLookMs), [&job] { return job.done; }))
+            return false;
+        guard.unlock();
+        *ended = IsThreadEndAsked();
+        guard.lock();
+        if (job.done)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool RunWatchedWork(std::unique_ptr<IWatchedWork> work, const WatchedWait& wait)
@@ -163,7 +200,7 @@ bool RunWatchedWork(std::unique_ptr<IWatchedWork> work, const WatchedWait& wait)
     job->work = std::move(work);
     CWatchPool& pool = CWatchPool::Get();
     if (!pool.Submit(job))
-        return false;
+        return RunOnCallersThread(*job);
     std::unique_lock guard(job->lock);
     bool ended = false;
     bool gaveUp = false;
@@ -172,13 +209,10 @@ bool RunWatchedWork(std::unique_ptr<IWatchedWork> work, const WatchedWait& wait)
     job->stop.request_stop();
     if (job->doneSignal.wait_for(guard, std::chrono::milliseconds(kWatchStopGraceMs), [&job] { return job->done; }))
         return false;
-    // A give-up leaves the work only while few are left: past that it is waited for (its stop
-    // has been asked), so left work never holds more than kMostLeftWork pieces' memory. An end
-    // never waits: the play is ending.
-    while (!pool.NoteLeft(ended)) {
-        if (WaitLooking(*job, guard, {}, &ended, &gaveUp))
-            return false;
-    }
+    // A give-up leaves the work only while few are left, so left work never holds more than
+    // kMostLeftWork pieces' memory. An end never waits: the play is ending.
+    if (!TakeLeftPlace(pool, *job, guard, &ended))
+        return false;
     job->left = true;
     // Given up while the play goes on, the work yields to the game. At an end the process goes
     // in a moment: lowered then, work holding a lock the end needs (the allocator's) would hold

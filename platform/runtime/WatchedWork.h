@@ -35,7 +35,8 @@ public:
 };
 
 // Runs the work; true when it returned while its caller waited (all it did is visible), false
-// when the caller stopped waiting (its end asked, or given up) or no thread could be made.
+// when the caller stopped waiting (its end asked, or given up). When no thread can be made (a
+// process limit), the work runs on the caller's thread, stopped by the caller's end alone.
 bool RunWatchedWork(std::unique_ptr<IWatchedWork> work, const WatchedWait& wait = {});
 
 // The same for any callable taking the stop token: its result, or nothing when the caller
@@ -69,7 +70,8 @@ inline constexpr std::uint32_t kWatchLookMs = 20;
 // How long a caller waits for work to return after its stop was requested.
 inline constexpr std::uint32_t kWatchStopGraceMs = 100;
 // Work given up and left running at once, at most: past that, a caller that gives its work up
-// waits for it to return (its stop asked, its end check still asked). An end always leaves it.
+// waits until it returns (its stop asked) or a piece left earlier ends, whose place it takes; its
+// end check is still asked. An end always leaves it.
 inline constexpr int kMostLeftWork = 8;
 // The nice value of a thread whose work was given up and left: the lowest CPU priority.
 inline constexpr int kLeftWorkNice = 19;

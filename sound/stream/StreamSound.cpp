@@ -77,6 +77,7 @@ int CStreamSound::OpenReader()
     m_Delivered = 0;
     m_Written = 0;
     m_Loaded = true;
+    m_ReaderUnplayed = true;
     return 0;
 }
 
@@ -95,7 +96,15 @@ bool CStreamSound::Play()
 {
     if (!m_Loaded)
         return false;
-    OpenReader();
+    // The reader the load opened plays as it is: opened again, the file would be probed and its
+    // length counted again (seconds for a long or hostile file).
+    if (m_ReaderUnplayed && m_Reader) {
+        m_Reader->SetLoop(m_Loop);
+        m_Reader->SetLoopRange(m_LoopStart, m_LoopEnd);
+    } else {
+        OpenReader();
+    }
+    m_ReaderUnplayed = false;
     m_Ended = false;
     if (g_Stepping.load()) {
         if (BeginPlayback()) {
@@ -344,6 +353,7 @@ int CStreamSound::Close()
     m_Buffer.reset();
     m_Helper.reset();
     m_Reader.reset();
+    m_ReaderUnplayed = false;
     m_Ended = false;
     m_Loaded = false;
     return 0;
@@ -352,6 +362,7 @@ int CStreamSound::Close()
 void CStreamSound::SetReaderFactory(const CRingPtr<CPCMReaderFactory>& factory)
 {
     m_Factory = factory;
+    m_ReaderUnplayed = false;  // the next play opens the file with this factory's readers
 }
 
 CRingPtr<CPCMReaderFactory> CStreamSound::GetReaderFactory()

@@ -91,6 +91,7 @@ private:
 
     bool m_Loop = true;
     std::atomic<bool> m_Loaded {false};
+    bool m_ReaderUnplayed = false;  // the reader was opened and nothing has played from it yet
     std::atomic<bool> m_Ended {false};
     std::int32_t m_LoopStart = 0;
     std::int32_t m_LoopEnd = 0;

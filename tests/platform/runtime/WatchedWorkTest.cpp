@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -21,6 +22,9 @@
 
 namespace {
 
+// How long work blocked on a gate waits at most: a rule broken makes the case fail, never hang.
+constexpr auto kMostBlocked = std::chrono::seconds(20);
+
 // A gate the test opens: work blocked on it ignores every stop.
 class CGate {
 public:
@@ -30,13 +34,8 @@ public:
         m_Open = true;
         m_Signal.notify_all();
     }
-    void Pass()
-    {
-        std::unique_lock guard(m_Lock);
-        m_Signal.wait(guard, [this] { return m_Open; });
-    }
     // Passes when the gate opens or after the time, whichever comes first.
-    void PassWithin(std::chrono::seconds most)
+    void Pass(std::chrono::seconds most = kMostBlocked)
     {
         std::unique_lock guard(m_Lock);
         m_Signal.wait_for(guard, most, [this] { return m_Open; });
@@ -108,8 +107,8 @@ TEST(WatchedWork, AnEndStopsWorkThatListensAndDropsItsResult)
         CScopedThreadEndCheck endAtThirdLook(3);
         const auto began = std::chrono::steady_clock::now();
         std::optional<int> result = RunWatched([&heard, byToken](std::stop_token stop) {
-            // Ten minutes unless told to stop.
-            for (int i = 0; i < 600000; ++i) {
+            // Five seconds unless told to stop.
+            for (int i = 0; i < 5000; ++i) {
                 if (byToken ? stop.stop_requested() : IsThreadEndAsked()) {
                     heard = true;
                     break;
@@ -121,7 +120,7 @@ TEST(WatchedWork, AnEndStopsWorkThatListensAndDropsItsResult)
         EXPECT_FALSE(result.has_value());
         EXPECT_TRUE(heard.load());
         EXPECT_EQ(endAtThirdLook.Looks(), 3);
-        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30));
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(4));
         // It returned within the grace: nothing is left running.
         EXPECT_EQ(CountLeftWork(), 0);
     }
@@ -166,8 +165,8 @@ TEST(WatchedWork, AGiveUpStopsTheWaitAsAnEndDoes)
     const auto began = std::chrono::steady_clock::now();
     std::optional<int> result = RunWatched(
         [&heard](std::stop_token stop) {
-            // Half a minute unless told to stop.
-            for (int i = 0; i < 30000 && !stop.stop_requested(); ++i)
+            // Five seconds unless told to stop.
+            for (int i = 0; i < 5000 && !stop.stop_requested(); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             heard = stop.stop_requested();
             return 1;
@@ -176,7 +175,7 @@ TEST(WatchedWork, AGiveUpStopsTheWaitAsAnEndDoes)
     EXPECT_FALSE(result.has_value());
     EXPECT_TRUE(heard.load());
     EXPECT_EQ(asked, 2);
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(4));
 }
 
 // The nice value of a thread of this process (its kernel id).
@@ -200,23 +199,27 @@ TEST(WatchedWork, WorkLeftRunningNeverKeepsLaterWorkFromRunning)
     giveUpAtOnce.giveUp = [] { return true; };
     std::vector<pid_t> givenUp(kMostLeftWork);
     std::vector<pid_t> leftAtAnEnd(2);
-    const auto leave = [&gate](pid_t& thread, const WatchedWait& wait) {
+    // The pieces left at an end are blocked a few seconds only: an end that waited for its
+    // work would hold the case that long, then fail it.
+    const auto leave = [&gate](pid_t& thread, const WatchedWait& wait, std::chrono::seconds most) {
         auto ran = std::make_shared<std::atomic<pid_t>>(0);
         EXPECT_FALSE(RunWatched(
-            [blocked = *gate, ran](std::stop_token) {
+            [blocked = *gate, ran, most](std::stop_token) {
                 *ran = gettid();
-                blocked->Pass();
+                blocked->Pass(most);
                 return 0;
             },
             wait));
         thread = *ran;
     };
     for (pid_t& thread : givenUp)
-        leave(thread, giveUpAtOnce);
+        leave(thread, giveUpAtOnce, kMostBlocked);
+    const auto ending = std::chrono::steady_clock::now();
     for (pid_t& thread : leftAtAnEnd) {
         CScopedThreadEndCheck endAtOnce(1);
-        leave(thread, {});
+        leave(thread, {}, std::chrono::seconds(3));
     }
+    EXPECT_LT(std::chrono::steady_clock::now() - ending, std::chrono::seconds(3)) << "an end waited for its work";
     EXPECT_EQ(CountLeftWork(), kMostLeftWork + 2);
     for (const pid_t thread : givenUp)
         EXPECT_EQ(NiceOf(thread), kLeftWorkNice);
@@ -235,53 +238,154 @@ TEST(WatchedWork, WorkLeftRunningNeverKeepsLaterWorkFromRunning)
     }
 }
 
-TEST(WatchedWork, PastTheMostLeftAGiveUpWaitsForItsWork)
+// Gives up a piece of work blocked on the gate at the caller's first look: false when it was
+// left (or the caller ended), true when its caller waited for it to return.
+bool GiveUpBlocked(const CSharedGate& gate, std::chrono::seconds most = kMostBlocked)
 {
-    // kMostLeftWork pieces given up are left; the next piece given up is waited for until it
-    // returns, so left work never holds more memory than that many.
-    CSharedGate gate;
     WatchedWait giveUpAtOnce;
     giveUpAtOnce.giveUp = [] { return true; };
-    for (int i = 0; i < kMostLeftWork; ++i)
-        EXPECT_FALSE(RunWatched(
-            [blocked = *gate](std::stop_token) {
-                blocked->Pass();
-                return 0;
-            },
-            giveUpAtOnce));
-    EXPECT_EQ(CountLeftWork(), kMostLeftWork);
-    CSharedGate last;
-    auto lastOpened = std::make_shared<std::atomic<bool>>(false);
-    std::thread opener([&last, lastOpened] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10 * kWatchStopGraceMs));
-        *lastOpened = true;
-        last.Open();
-    });
     auto returned = std::make_shared<std::atomic<bool>>(false);
     EXPECT_FALSE(RunWatched(
-        [blocked = *last, lastOpened, returned](std::stop_token) {
-            blocked->Pass();
+        [blocked = *gate, returned, most](std::stop_token) {
+            blocked->Pass(most);
             *returned = true;
             return 0;
         },
         giveUpAtOnce));
-    const bool wentOnEarly = !*lastOpened;
-    opener.join();
-    EXPECT_FALSE(wentOnEarly) << "the caller went on while its work ran";
-    EXPECT_EQ(CountLeftWork(), kMostLeftWork);
-    // An end does not wait: the play is ending.
-    CSharedGate third;
-    const auto ending = std::chrono::steady_clock::now();
+    return *returned;
+}
+
+// Opens the gate after the time, on a thread of its own; Opened() tells whether it has.
+class CLaterOpener {
+public:
+    CLaterOpener(CSharedGate& gate, std::chrono::milliseconds after)
+        : m_Thread([this, &gate, after] {
+              std::this_thread::sleep_for(after);
+              m_Opened = true;
+              gate.Open();
+          })
     {
+    }
+    ~CLaterOpener() { m_Thread.join(); }
+    bool Opened() const { return m_Opened; }
+
+private:
+    std::atomic<bool> m_Opened {false};
+    std::thread m_Thread;
+};
+
+TEST(WatchedWork, PastTheMostLeftAGiveUpWaitsUntilItsWorkOrAPieceLeftEarlierEnds)
+{
+    // kMostLeftWork pieces given up are left, each blocked on a gate of its own; a give-up past
+    // them waits, so left work never holds more memory than that many pieces.
+    std::vector<CSharedGate> gates(kMostLeftWork);
+    for (const CSharedGate& gate : gates)
+        EXPECT_FALSE(GiveUpBlocked(gate));
+    ASSERT_EQ(CountLeftWork(), kMostLeftWork);
+    const auto wait = std::chrono::milliseconds(10 * kWatchStopGraceMs);
+    {
+        // Its own work returns: the caller goes on then, not before.
+        CSharedGate own;
+        const CLaterOpener opener(own, wait);
+        EXPECT_TRUE(GiveUpBlocked(own));
+        EXPECT_TRUE(opener.Opened()) << "the caller went on while its work ran";
+        EXPECT_EQ(CountLeftWork(), kMostLeftWork);
+    }
+    {
+        // A piece left earlier returns: the caller goes on at once, its own work left in that
+        // piece's place (its work is blocked five seconds at most: waiting for it fails the case).
+        CSharedGate own;
+        const auto began = std::chrono::steady_clock::now();
+        {
+            const CLaterOpener opener(gates[3], wait);
+            EXPECT_FALSE(GiveUpBlocked(own, std::chrono::seconds(5))) << "waited for its own work";
+            EXPECT_TRUE(opener.Opened()) << "the caller went on while the most were left";
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+        EXPECT_EQ(CountLeftWork(), kMostLeftWork);
+        own.Open();
+        for (int i = 0; i < 500 && CountLeftWork() == kMostLeftWork; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(CountLeftWork(), kMostLeftWork - 1);
+    }
+    CSharedGate refill;  // the most are left again
+    EXPECT_FALSE(GiveUpBlocked(refill));
+    ASSERT_EQ(CountLeftWork(), kMostLeftWork);
+    CSharedGate endedOwn[2];
+    {
+        // An end heard while it waits leaves its work at once.
+        const auto began = std::chrono::steady_clock::now();
+        WatchedWait giveUpAtOnce;
+        giveUpAtOnce.giveUp = [] { return true; };
+        CScopedThreadEndCheck endAtSecondLook(2);
+        EXPECT_FALSE(RunWatched(
+            [blocked = *endedOwn[0]](std::stop_token) {
+                blocked->Pass(std::chrono::seconds(5));
+                return 0;
+            },
+            giveUpAtOnce));
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+        EXPECT_EQ(CountLeftWork(), kMostLeftWork + 1);
+    }
+    {
+        // An end never waits: the play is ending.
+        const auto began = std::chrono::steady_clock::now();
         CScopedThreadEndCheck endAtOnce(1);
-        EXPECT_FALSE(RunWatched([blocked = *third](std::stop_token) {
-            blocked->PassWithin(std::chrono::seconds(10));
+        EXPECT_FALSE(RunWatched([blocked = *endedOwn[1]](std::stop_token) {
+            blocked->Pass();
             return 0;
         }));
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+        EXPECT_EQ(CountLeftWork(), kMostLeftWork + 2);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - ending, std::chrono::seconds(5));
-    EXPECT_EQ(CountLeftWork(), kMostLeftWork + 1);
-    third.Open();
-    gate.Open();
+    for (CSharedGate& gate : gates)
+        gate.Open();
+    refill.Open();
+    for (CSharedGate& gate : endedOwn)
+        gate.Open();
     EXPECT_TRUE(NoWorkLeftSoon());
+}
+
+// Takes away this process's right to make threads, as a process limit does to an ordinary user
+// (root is not held to it: the process becomes nobody first). True when no thread can be made.
+bool NoThreadCanBeMade()
+{
+    constexpr uid_t kNobody = 65534;
+    if (getuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+                          setresuid(kNobody, kNobody, kNobody) != 0))
+        return false;
+    const rlimit none {0, 0};
+    if (setrlimit(RLIMIT_NPROC, &none) != 0)
+        return false;
+    try {
+        std::thread([] {}).join();
+        return false;
+    } catch (const std::system_error&) {
+        return true;
+    }
+}
+
+TEST(WatchedWorkDeathTest, WorkThatGetsNoThreadOfItsOwnRunsOnTheCallersThreadAndHearsItsEnd)
+{
+    // In a process of its own, started afresh: no thread of the pool is idle there.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!NoThreadCanBeMade())
+                std::_Exit(2);
+            const std::thread::id caller = std::this_thread::get_id();
+            const std::optional<bool> onCaller =
+                RunWatched([caller](std::stop_token) { return std::this_thread::get_id() == caller; });
+            if (!onCaller || !*onCaller)
+                std::_Exit(3);
+            // The caller's end stops it as it would on a thread of its own.
+            CScopedThreadEndCheck endAtThirdLook(3);
+            const std::optional<int> stopped = RunWatched([](std::stop_token stop) {
+                for (int i = 0; i < 5000 && !IsThreadEndAsked(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return stop.stop_requested() ? 1 : 0;
+            });
+            std::_Exit(stopped ? 4 : endAtThirdLook.Looks() == 3 ? 0 : 5);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

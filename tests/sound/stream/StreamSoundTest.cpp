@@ -18,6 +18,20 @@ std::int16_t StreamIndex(std::uint32_t frame)
     return static_cast<std::int16_t>(frame);
 }
 
+// Counts the readers it opens.
+class COpenCountingFactory : public CPCMReaderFactory {
+public:
+    explicit COpenCountingFactory(int* opened) : m_Opened(opened) {}
+    CPCMReader* CreateReader(const std::string& name) override
+    {
+        ++*m_Opened;
+        return CPCMReaderFactory::CreateReader(name);
+    }
+
+private:
+    int* m_Opened;
+};
+
 class StreamSoundTest : public SoundTest {};
 
 TEST_F(StreamSoundTest, ALoopRangePlaysSeamlesslyThroughManyRefills)
@@ -41,23 +55,23 @@ TEST_F(StreamSoundTest, PlayOnAWorkerAnswersTheThreadsEndWhileTheFirstFillIsUnde
 {
     // On a worker of its own, Play waits for the first fill (which can take seconds: a file of
     // thousands of short links makes a decoder for each) and looks at the waiting thread's end
-    // meanwhile; at an end the worker is stopped and nothing plays. The factory looks once
-    // when Play opens the file again, so the wait's first look is the second.
+    // meanwhile; at an end the worker is stopped and nothing plays. Play plays the reader the
+    // load opened, so the wait's first look is the first.
     CStreamSound::SetWorkerStepping(false);
     const std::string name = PutIndexWave("one.wav", 44100);
     {
         CStreamSound stream;
         ASSERT_TRUE(stream.Load(name, true));
-        CScopedThreadEndCheck check(2);
+        CScopedThreadEndCheck check(1);
         EXPECT_FALSE(stream.Play());
-        EXPECT_EQ(check.Looks(), 2);
+        EXPECT_EQ(check.Looks(), 1);
         EXPECT_FALSE(stream.IsPlay());
     }
     CStreamSound stream;
     ASSERT_TRUE(stream.Load(name, true));
     CScopedThreadEndCheck never(0);
     EXPECT_TRUE(stream.Play());
-    EXPECT_GE(never.Looks(), 2);
+    EXPECT_GE(never.Looks(), 1);
     EXPECT_TRUE(stream.IsPlay());
     stream.Stop();
 }
@@ -157,6 +171,25 @@ TEST_F(StreamSoundTest, RestartsVolumeAndLoopRangeGoWithPlay)
     EXPECT_EQ(left[25], StreamIndex(5));
     EXPECT_EQ(stream.SetFrequency(22050), 2);  // a stream has no frequency control
     EXPECT_EQ(stream.GetFrequency(), 44100);
+}
+
+TEST_F(StreamSoundTest, APlayRightAfterTheLoadPlaysTheReaderItOpenedAndAReplayOpensTheFileAgain)
+{
+    // Opening a file probes it and counts its length: seconds for a long or hostile one.
+    int opened = 0;
+    CStreamSound stream;
+    stream.SetReaderFactory(CRingPtr<CPCMReaderFactory>(new COpenCountingFactory(&opened)));
+    ASSERT_TRUE(stream.Load(PutIndexWave("two.wav", 88200), true));
+    stream.SetLoopRange(0, 10);  // reaches the reader the load opened
+    ASSERT_TRUE(stream.Play());
+    EXPECT_EQ(opened, 1);
+    auto left = Left(RenderStepping(10));
+    EXPECT_EQ(left[0], 0);
+    EXPECT_EQ(left[25], StreamIndex(5));
+    ASSERT_TRUE(stream.Play());  // a reader that played is opened anew, from the start
+    EXPECT_EQ(opened, 2);
+    left = Left(RenderStepping(10));
+    EXPECT_EQ(left[0], 0);
 }
 
 TEST_F(StreamSoundTest, NothingToPlay)

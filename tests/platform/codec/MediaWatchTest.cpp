@@ -1,0 +1,134 @@
+// The bound on work on a media file, on machines many times slower than this one (the watch's
+// CPU clock read that many times fast): what delivers nothing is cut after two seconds of it;
+// a decoder's work, the probe's progress through the file, a header read forward and a wait for
+// the disk never are. A long movie's sample tables, megabytes parsed before any packet, open as
+// a movie and as a sound.
+#include <gtest/gtest.h>
+
+#include <time.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "platform/codec/FfmpegClips.h"
+#include "platform/codec/MediaAudioReader.h"
+#include "platform/codec/MediaInput.h"
+#include "platform/codec/MediaWatch.h"
+#include "platform/movie/MovieStream.h"
+#include "support/TempFolder.h"
+#include "support/TestClips.h"
+
+namespace {
+
+// The calling thread's CPU time, unscaled.
+double ThreadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Spends the calling thread's CPU for that long (unscaled).
+void SpendCpu(double seconds)
+{
+    const double until = ThreadCpuSeconds() + seconds;
+    volatile std::uint64_t sink = 0;
+    while (ThreadCpuSeconds() < until)
+        sink = sink + 1;
+}
+
+// The watch's clock runs `factor` times fast while it lives: a machine that much slower.
+class CSlowerMachine {
+public:
+    explicit CSlowerMachine(int factor) { SetMediaCpuClockScaleForTest(factor); }
+    ~CSlowerMachine() { SetMediaCpuClockScaleForTest(1); }
+    CSlowerMachine(const CSlowerMachine&) = delete;
+    CSlowerMachine& operator=(const CSlowerMachine&) = delete;
+};
+
+}  // namespace
+
+TEST(MediaWatch, NothingDeliveredIsCutAfterTwoSecondsOfCpuAndADecodersWorkNever)
+{
+    // At a hundred times, two seconds of the watch's clock are 20 ms of this thread's.
+    constexpr int kFactor = 100;
+    const CSlowerMachine slower(kFactor);
+    MediaWatch watch;
+    watch.Begin();
+    const double start = ThreadCpuSeconds();
+    while (!watch.Cut() && ThreadCpuSeconds() - start < 1.0) {
+    }
+    const double cutAt = (ThreadCpuSeconds() - start) * kFactor;
+    EXPECT_GE(cutAt, 1.9);
+    EXPECT_LT(cutAt, 3.0);
+    EXPECT_TRUE(watch.Cut()) << "a cut step stays cut";
+
+    // One decoder call of three seconds (of the watch's clock), then a look: not cut.
+    watch.Begin();
+    EXPECT_FALSE(watch.Cut());
+    {
+        const MediaDecoderCall call(watch);
+        SpendCpu(3.0 / kFactor);
+    }
+    EXPECT_FALSE(watch.Cut());
+}
+
+TEST(MediaWatch, AWaitForTheDiskIsNoWorkAndNeverCutsAnOpen)
+{
+    // The second read of the file takes three seconds (a slow disk): the thread's CPU does not
+    // run meanwhile, nor does any clock of the caller's give the open up.
+    CTempFolder folder;
+    ASSERT_TRUE(WriteNoiseClip(folder.Host("clip.ts"), 64, 48, 25, 200000));
+    std::atomic<int> reads {0};
+    SetMediaReadHook([&](std::size_t) {
+        if (++reads == 2)
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+        return true;
+    });
+    auto movie = MovieStream::Open(folder.Engine("clip.ts"));
+    SetMediaReadHook({});
+    ASSERT_TRUE(movie);
+    EXPECT_TRUE(movie->NextFrame());
+}
+
+TEST(MediaWatch, TheProbesProgressThroughTheFileIsADelivery)
+{
+    // Two seconds at 8 Mbit/s: the probe reads a few megabytes of packets, each a little work
+    // of the library's, far more than 0.7 ms of it in all (the allowance at 3,000 times).
+    CTempFolder folder;
+    ASSERT_TRUE(WriteNoiseClip(folder.Host("clip.ts"), 320, 240, 50, 8000000));
+    const CSlowerMachine slower(3000);
+    auto movie = MovieStream::Open(folder.Engine("clip.ts"));
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(movie->Width(), 320);
+}
+
+TEST(MediaWatch, ALongMoviesSampleTablesReadForwardOpenItAsAMovieAndAsASound)
+{
+    // Twenty minutes at 60 frames a second with B-frames and AAC at 48 kHz: an MP4 whose sample
+    // tables (the moov, 1.7 MB, before the packets) are parsed in the open with no call back but
+    // the reads, some tens of milliseconds here, many seconds on a machine three hundred times
+    // slower. Read forward, they are never cut: the movie plays and the sound has its length.
+    ASSERT_TRUE(HaveFfmpeg()) << FfmpegMissing();
+    CTempFolder folder;
+    ASSERT_TRUE(RunFfmpeg(folder.Host(), {"-f", "lavfi", "-i", "color=c=red:size=32x32:rate=60:duration=10", "-f",
+                                          "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=10", "-c:v",
+                                          "mpeg4", "-bf", "2", "-q:v", "10", "-c:a", "aac", "-b:a", "24k", "-ac", "1",
+                                          "-f", "mp4", "ten.mp4"}));
+    ASSERT_TRUE(RunFfmpeg(folder.Host(), {"-stream_loop", "119", "-i", "ten.mp4", "-c", "copy", "-movflags",
+                                          "+faststart", "film.mp4"}));
+    const CSlowerMachine slower(300);
+    auto movie = MovieStream::Open(folder.Engine("film.mp4"));
+    ASSERT_TRUE(movie) << "refused";
+    EXPECT_EQ(movie->Width(), 32);
+    EXPECT_TRUE(movie->HasSound());
+    EXPECT_NEAR(static_cast<double>(movie->DurationMs()), 1200000.0, 1000.0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(movie->NextFrame());
+    auto sound = MediaAudioReader::Open(folder.Engine("film.mp4"));
+    ASSERT_TRUE(sound) << "refused";
+    EXPECT_NEAR(static_cast<double>(sound->LengthFrames()), 1200.0 * 48000, 48000.0);
+}

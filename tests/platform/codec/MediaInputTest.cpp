@@ -4,8 +4,7 @@
 // library stands, also where it does not call back. Work that delivers nothing is cut, what
 // delivers never, nor the library's work between its calls back (a probe decoding heavy frames),
 // on a machine thirty times slower too; a step cut short leaves the next one reading on; a probe
-// reads a bounded amount; leading ID3v2 frames are stepped over, however
-// large, and the walk over the tags stops at the thread's end.
+// reads a bounded amount. (Leading ID3v2 tags: Id3TagViewTest.cpp.)
 #include <gtest/gtest.h>
 
 #include <time.h>
@@ -38,20 +37,14 @@
 #include "support/HeapInUse.h"
 #include "support/TempFolder.h"
 
+#include "MediaTestReads.h"
+
 namespace {
 
 double Seconds()
 {
     timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// The CPU time of the whole process: the media reader's own threads included.
-double ProcessCpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
@@ -62,16 +55,6 @@ bool LeftWorkEnded()
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return CountLeftWork() == 0;
 }
-
-// The media reader's CPU clock runs `factor` times fast while it lives: a machine that much
-// slower.
-class CSlowMachine {
-public:
-    explicit CSlowMachine(int factor) { SetMediaCpuClockScaleForTest(factor); }
-    ~CSlowMachine() { SetMediaCpuClockScaleForTest(1); }
-    CSlowMachine(const CSlowMachine&) = delete;
-    CSlowMachine& operator=(const CSlowMachine&) = delete;
-};
 
 // A clip of 25 frames (one second) with a 440 Hz tone, or none.
 bool WriteClip(const CTempFolder& folder, const std::string& name, bool tone = true)
@@ -85,23 +68,6 @@ bool WriteClip(const CTempFolder& folder, const std::string& name, bool tone = t
         std::fill(pixels, pixels + 64 * 48, frame % 2 ? 0xFF2040A0u : 0xFFA04020u);
     });
 }
-
-// Counts the reads of media files' bytes while it lives.
-class CReadCounter {
-public:
-    // From `failFrom` bytes on, reads fail as a disk error does (a read that would run on).
-    explicit CReadCounter(std::uint64_t failFrom = UINT64_MAX)
-    {
-        SetMediaReadHook([this, failFrom](std::size_t count) {
-            ++m_Reads;
-            m_Bytes += count;
-            return m_Bytes < failFrom;
-        });
-    }
-    ~CReadCounter() { SetMediaReadHook({}); }
-    int m_Reads = 0;
-    std::uint64_t m_Bytes = 0;
-};
 
 TEST(MediaInput, EveryContainerOfMoviesAndTheirSoundTracksOpens)
 {
@@ -374,168 +340,6 @@ TEST(MediaInput, AProbeOfRandomBytesReadsABoundedAmount)
         // Two opens, each a look at the format in at most 1 MB and a probe of at most 5 MB.
         EXPECT_LT(reads.m_Bytes, std::uint64_t {16} << 20);
         std::filesystem::remove(folder.Host(name));
-    }
-}
-
-// An ID3v2 tag of the version with the frames (name, bytes).
-std::string Id3Tag(int version, const std::vector<std::pair<std::string, std::string>>& frames)
-{
-    std::string body;
-    for (const auto& [name, bytes] : frames) {
-        const auto size = static_cast<std::uint32_t>(bytes.size());
-        body += name;
-        if (version == 4) {
-            for (int shift : {21, 14, 7, 0})
-                body += static_cast<char>((size >> shift) & 0x7F);
-        } else {
-            for (int shift : {24, 16, 8, 0})
-                body += static_cast<char>((size >> shift) & 0xFF);
-        }
-        body += std::string(2, '\0');
-        body += bytes;
-    }
-    std::string tag = "ID3";
-    tag += static_cast<char>(version);
-    tag += std::string(2, '\0');
-    const auto size = static_cast<std::uint32_t>(body.size());
-    for (int shift : {21, 14, 7, 0})
-        tag += static_cast<char>((size >> shift) & 0x7F);
-    return tag + body;
-}
-
-// An attached picture frame's bytes: a PNG of one pixel, then `padding` bytes.
-std::string Cover(std::size_t padding)
-{
-    const unsigned char png[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
-                                 0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
-                                 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0A, 0x49, 0x44, 0x41, 0x54, 0x78,
-                                 0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01, 0x0D, 0x0A, 0x2D, 0xB4, 0x00,
-                                 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
-    // Appended one by one: GCC 12 warns falsely of a literal's string joined to temporaries.
-    std::string cover("\0image/png\0\x03\0", 13);
-    cover.append(reinterpret_cast<const char*>(png), sizeof png);
-    cover.append(padding, '\0');
-    return cover;
-}
-
-// The codec tests' MP3 of a tone.
-std::string ToneMp3()
-{
-    std::ifstream in(std::string(QLS_TEST_FIXTURES) + "/tone.mp3", std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-TEST(MediaInput, LeadingId3FramesAreSteppedOverAndTheCoverKept)
-{
-    // An MP3 (whose own tag follows ours) behind a tag with a title, 6 MB of private data and a
-    // cover. The library once read the private frame whole and wrote each of its bytes out as
-    // text: four times its size, a byte at a time.
-    const std::string mp3 = ToneMp3();
-    ASSERT_FALSE(mp3.empty());
-    const std::string privateData = std::string("owner\0", 6) + std::string(6u << 20, '\x01');
-    const std::string title = std::string("\0", 1) + "A title";
-    const struct {
-        const char* what;
-        int version;
-        std::size_t coverPadding;
-        bool coverShown;
-    } cases[] = {
-        {"ID3v2.3, a small cover", 3, 0, true},
-        {"ID3v2.4, a small cover", 4, 0, true},
-        {"ID3v2.3, a cover of 17 MB", 3, 17u << 20, false},
-    };
-    CTempFolder folder;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string tag = Id3Tag(c.version, {{"TIT2", title}, {"PRIV", privateData}, {"APIC", Cover(c.coverPadding)}});
-        folder.Write("tagged.mp3", tag + mp3);
-        CReadCounter reads;
-        auto sound = MediaAudioReader::Open(folder.Engine("tagged.mp3"));
-        ASSERT_TRUE(sound);
-        std::vector<std::uint8_t> samples(4096);
-        EXPECT_GT(sound->Read(samples.data(), 4096), 0u);
-        // The format's look at the start of the tag, then a step over it to the sound.
-        EXPECT_LT(reads.m_Bytes, std::uint64_t {3} << 20);
-        auto movie = MovieStream::Open(folder.Engine("tagged.mp3"));
-        EXPECT_EQ(movie != nullptr, c.coverShown);
-        if (movie) {
-            EXPECT_EQ(movie->Width(), 1);
-            EXPECT_TRUE(movie->NextFrame());
-        }
-    }
-}
-
-TEST(MediaInput, APrivateFrameOf64MBBeforeTheCoverCostsNeitherItsTimeNorItsSize)
-{
-    // Read by the library, the frame would be held whole and written out as text a byte at a
-    // time: seconds of CPU (until the watch cut the open) and several times its size in memory.
-    CTempFolder folder;
-    const std::string mp3 = ToneMp3();
-    ASSERT_FALSE(mp3.empty());
-    folder.Write("plain.mp3", mp3);
-    {
-        const std::string privateData = std::string("owner\0", 6) + std::string(64u << 20, '\x01');
-        folder.Write("tagged.mp3", Id3Tag(3, {{"PRIV", privateData}, {"APIC", Cover(0)}}) + mp3);
-    }
-    // The libraries are loaded by a first open, not counted.
-    ASSERT_TRUE(MediaAudioReader::Open(folder.Engine("plain.mp3")));
-    const std::size_t before = HeapBytesInUse();
-    std::atomic<std::size_t> peak {before};
-    SetMediaReadHook([&](std::size_t) {
-        std::size_t now = HeapBytesInUse(), seen = peak.load();
-        while (now > seen && !peak.compare_exchange_weak(seen, now)) {
-        }
-        return true;
-    });
-    const double cpuBefore = ProcessCpuSeconds();
-    auto movie = MovieStream::Open(folder.Engine("tagged.mp3"));
-    const double cpu = ProcessCpuSeconds() - cpuBefore;
-    SetMediaReadHook({});
-    EXPECT_LT(cpu, 0.5);  // a few milliseconds here; the library's read of the frame, seconds
-    // The heap as each read of the file found it: the library reads the frame into one block.
-    EXPECT_LT(peak.load() - before, std::size_t {16} << 20);
-    ASSERT_TRUE(movie) << "the cover after the frame was not found";
-    EXPECT_EQ(movie->Width(), 1);
-}
-
-TEST(Id3TagView, TheWalkOverTagsStopsAtTheThreadsEnd)
-{
-    // Tags are walked for as long as one follows another: a file of nothing but empty tags (10
-    // bytes each) is a walk of a million steps for every 10 MB, which a quit must end.
-    std::string image;
-    for (int i = 0; i < 5000; ++i)
-        image += Id3Tag(3, {});
-    int reads = 0;
-    const auto read = [&](std::uint64_t offset, void* dest, std::size_t count) {
-        ++reads;
-        if (offset > image.size() || count > image.size() - offset)
-            return false;
-        std::memcpy(dest, image.data() + offset, count);
-        return true;
-    };
-    const struct {
-        int endFromLook;  // 0: never ending
-        bool whole;
-        int looks;
-    } cases[] = {
-        {0, true, 4},  // once every 1024 tags
-        {1, false, 1},
-        {2, false, 2},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.endFromLook);
-        reads = 0;
-        int looks = 0;
-        Id3TagView view;
-        const bool whole = view.Scan(read, [&] {
-            ++looks;
-            return c.endFromLook > 0 && looks >= c.endFromLook;
-        });
-        EXPECT_EQ(whole, c.whole);
-        EXPECT_EQ(looks, c.looks);
-        if (!whole) {
-            EXPECT_LT(reads, 1024 * c.looks) << "walked on past the end";
-        }
     }
 }
 

@@ -21,6 +21,8 @@
 #include "support/TempFolder.h"
 #include "support/TestClips.h"
 
+#include "MediaTestReads.h"
+
 namespace {
 
 // The calling thread's CPU time, unscaled.
@@ -40,22 +42,13 @@ void SpendCpu(double seconds)
         sink = sink + 1;
 }
 
-// The watch's clock runs `factor` times fast while it lives: a machine that much slower.
-class CSlowerMachine {
-public:
-    explicit CSlowerMachine(int factor) { SetMediaCpuClockScaleForTest(factor); }
-    ~CSlowerMachine() { SetMediaCpuClockScaleForTest(1); }
-    CSlowerMachine(const CSlowerMachine&) = delete;
-    CSlowerMachine& operator=(const CSlowerMachine&) = delete;
-};
-
 }  // namespace
 
 TEST(MediaWatch, NothingDeliveredIsCutAfterTwoSecondsOfCpuAndADecodersWorkNever)
 {
     // At a hundred times, two seconds of the watch's clock are 20 ms of this thread's.
     constexpr int kFactor = 100;
-    const CSlowerMachine slower(kFactor);
+    const CSlowMachine slower(kFactor);
     MediaWatch watch;
     watch.Begin();
     const double start = ThreadCpuSeconds();
@@ -100,7 +93,7 @@ TEST(MediaWatch, TheProbesProgressThroughTheFileIsADelivery)
     // of the library's, far more than 0.7 ms of it in all (the allowance at 3,000 times).
     CTempFolder folder;
     ASSERT_TRUE(WriteNoiseClip(folder.Host("clip.ts"), 320, 240, 50, 8000000));
-    const CSlowerMachine slower(3000);
+    const CSlowMachine slower(3000);
     auto movie = MovieStream::Open(folder.Engine("clip.ts"));
     ASSERT_TRUE(movie);
     EXPECT_EQ(movie->Width(), 320);
@@ -120,7 +113,7 @@ TEST(MediaWatch, ALongMoviesSampleTablesReadForwardOpenItAsAMovieAndAsASound)
                                           "-f", "mp4", "ten.mp4"}));
     ASSERT_TRUE(RunFfmpeg(folder.Host(), {"-stream_loop", "119", "-i", "ten.mp4", "-c", "copy", "-movflags",
                                           "+faststart", "film.mp4"}));
-    const CSlowerMachine slower(300);
+    const CSlowMachine slower(300);
     auto movie = MovieStream::Open(folder.Engine("film.mp4"));
     ASSERT_TRUE(movie) << "refused";
     EXPECT_EQ(movie->Width(), 32);

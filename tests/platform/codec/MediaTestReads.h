@@ -1,0 +1,46 @@
+#pragma once
+// What the media library's reads of a file cost, and a slower machine, for the media input tests.
+#include <time.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/codec/MediaInput.h"
+#include "platform/codec/MediaWatch.h"
+
+// The CPU time of the whole process: the media reader's own threads included.
+inline double ProcessCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Counts the reads of media files' bytes while it lives.
+class CReadCounter {
+public:
+    // From `failFrom` bytes on, reads fail as a disk error does (a read that would run on).
+    explicit CReadCounter(std::uint64_t failFrom = UINT64_MAX)
+    {
+        SetMediaReadHook([this, failFrom](std::size_t count) {
+            ++m_Reads;
+            m_Bytes += count;
+            return m_Bytes < failFrom;
+        });
+    }
+    ~CReadCounter() { SetMediaReadHook({}); }
+    CReadCounter(const CReadCounter&) = delete;
+    CReadCounter& operator=(const CReadCounter&) = delete;
+    int m_Reads = 0;
+    std::uint64_t m_Bytes = 0;
+};
+
+// The media reader's CPU clock runs `factor` times fast while it lives: a machine that much
+// slower.
+class CSlowMachine {
+public:
+    explicit CSlowMachine(int factor) { SetMediaCpuClockScaleForTest(factor); }
+    ~CSlowMachine() { SetMediaCpuClockScaleForTest(1); }
+    CSlowMachine(const CSlowMachine&) = delete;
+    CSlowMachine& operator=(const CSlowMachine&) = delete;
+};

@@ -8,4 +8,5 @@ target_include_directories(test_graphics_plain_heap PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(test_graphics_plain_heap PRIVATE -fno-sanitize=all)
 target_link_options(test_graphics_plain_heap PRIVATE -fno-sanitize=all)
 target_link_libraries(test_graphics_plain_heap PRIVATE GTest::gtest GTest::gtest_main Threads::Threads)
-gtest_discover_tests(test_graphics_plain_heap DISCOVERY_MODE PRE_TEST TEST_PREFIX "PlainHeap.")
+gtest_discover_tests(test_graphics_plain_heap DISCOVERY_MODE PRE_TEST TEST_PREFIX "PlainHeap."
+                     PROPERTIES TIMEOUT ${QLS_TEST_TIMEOUT_SECONDS})

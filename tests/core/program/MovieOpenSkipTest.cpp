@@ -1,7 +1,7 @@
-// The cancel key pressed while a movie's open waits on a disk that hangs: the game's end watch
-// pumps the window meanwhile, and a skippable movie takes the key from there, gives its open up
-// (no error: the file is not at fault) and the script goes on to its next line; a movie that may
-// not be skipped waits for its disk and plays.
+// The cancel key (or a right click) pressed while a movie's open waits on a disk that hangs: the
+// game's end watch pumps the window meanwhile, and a skippable movie takes the input from there,
+// gives its open up (no error: the file is not at fault) and the script goes on to its next line;
+// a movie that may not be skipped waits for its disk and plays.
 #include "core/program/HangingDisk.h"
 #include "core/program/InProcessGame.h"
 #include "foundation/app/AppObject.h"
@@ -19,28 +19,35 @@
 
 namespace {
 
-TEST(MovieOpenSkipTest, TheCancelKeySkipsASkippableMovieWhileItsOpenWaits)
+// The cancel inputs, pressed in the game's window.
+void PressSpace(WindowHandle window) { PushKeyEvent(window, kKeySpace, true); }
+void ClickRight(WindowHandle window) { PushMouseButton(window, 100, 100 + window->GetTopBand(), false, true); }
+
+TEST(MovieOpenSkipTest, TheCancelInputSkipsASkippableMovieWhileItsOpenWaits)
 {
     const struct {
+        const char* name;
         const char* line;
+        void (*press)(WindowHandle);
         bool skipped;
     } cases[] = {
-        {"@MVP \"Slow\\Clip.mpg\", 0, 1", true},
-        {"@MVP \"Slow\\Clip.mpg\", 0, 0", false},
+        {"Space", "@MVP \"Slow\\Clip.mpg\", 0, 1", PressSpace, true},
+        {"right click", "@MVP \"Slow\\Clip.mpg\", 0, 1", ClickRight, true},
+        {"Space, not skippable", "@MVP \"Slow\\Clip.mpg\", 0, 0", PressSpace, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.name);
         CTempFolder folder;
         CInProcessGame game(folder, "Slow", std::string(c.line) + "\r\n@FWN \"went\", 1\r\n@CED\r\n");
         ASSERT_TRUE(WriteGreyClip(folder.Host("Slow/Clip.mpg"), 25));
         FakeClock clock;
         ScopedClock useClock(clock);
-        // The first read presses the cancel key in the game's window.
+        // The first read presses the cancel input in the game's window.
         CHangingDisk disk(
             clock,
-            [] {
-                CAppObject* app = CAppObject::GetMainApp();
-                PushKeyEvent(app ? app->GetWindow().GetHandle() : nullptr, kKeySpace, true);
+            [&c] {
+                if (CAppObject* app = CAppObject::GetMainApp())
+                    c.press(app->GetWindow().GetHandle());
             },
             2000);
         // The engine log is written to ErrorLog.txt in the working folder meanwhile.

@@ -228,6 +228,13 @@ protected:
         m_Keys.Deliver();
         m_Layers.Update();
     }
+    // Frames without a key until the movie is over; a movie that never ends fails here.
+    void PlayOut()
+    {
+        for (int frame = 0; frame < 400 && !m_Layers.IsIdle(); ++frame)
+            Frame(0);
+        EXPECT_TRUE(m_Layers.IsIdle()) << "the movie did not end";
+    }
 
     CWindowKeys m_Keys;
     int m_Held = 0;
@@ -252,8 +259,7 @@ TEST_F(MovieSkip, CancelEndsOnlyASkippableMovie)
         Frame(c.key);
         EXPECT_EQ(c.ends, m_Layers.IsIdle()) << c.skippable << " " << c.key;
         Frame(0);
-        while (!m_Layers.IsIdle())
-            Frame(0);
+        PlayOut();
         EXPECT_FALSE(m_Keys.Input().IsCursorAutoHide());
     }
 }
@@ -319,8 +325,15 @@ TEST_F(MovieSkip, CancelSkipsAMovieAlsoWhileThePlayerWaitsForItsFile)
         m_Keys.Push(kKeySpace, false);
         Frame(0);
         EXPECT_EQ(c.skipped, m_Layers.IsIdle());
-        while (!m_Layers.IsIdle())
-            Frame(0);
+        PlayOut();
+
+        // The skip was that movie's: the next open that fails still says so.
+        g_ErrorLog.Write("");
+        m_Layers.PlayMovie(m_Folder.Engine("missing.mpg"), 1, c.skippable);
+        const std::string failure = g_ErrorLog.GetLastMessage();
+        EXPECT_EQ(0u, failure.find("QMovieDS::Open メディアファイルが開けない")) << failure;
+        EXPECT_NE(std::string::npos, failure.find("missing.mpg")) << failure;
+        PlayOut();
     }
 }
 

@@ -38,13 +38,18 @@ std::string NumberLines()
     return text;
 }
 
-// The whole lines of "#NUM" the file gives, each checked to be whole.
+// The whole lines of "#NUM" the file gives, each checked to be whole. The count stops at the
+// first torn line, and one past kLines for a file that gives more lines than it has.
 int CountNumberLines(QScriptFile& file)
 {
     file.SelectKey("#NUM");
     int count = 0;
-    for (QFixed line[2]; file.GetNumbers(line, 2) == 0; ++count)
-        EXPECT_EQ(line[0], line[1]);
+    for (QFixed line[2]; count <= kLines && file.GetNumbers(line, 2) == 0; ++count) {
+        if (line[0] != line[1]) {
+            ADD_FAILURE() << "line " << count << " reads " << line[0] << ", " << line[1];
+            break;
+        }
+    }
     return count;
 }
 
@@ -107,11 +112,12 @@ TEST(ScriptFileEnd, AKeyReadsAsIfItHadNoMoreValuesOnceThePlayIsEnding)
     // A line at a time: never cut inside a line, so no line reads as one of too few values.
     EXPECT_LT(CountNumberLines(file), kLines / 10);
     EXPECT_EQ(g_ErrorLog.GetLastMessage(), "before");
-    // A value at a time: the one that stops has the default.
+    // A value at a time: the one that stops has the default. The reads stop at the bound the
+    // values must stay under, so that a key that reads on for ever fails here.
     file.SelectKey("#NUM");
     int values = 0;
     QFixed number = 5;
-    while (file.NextNumber(number, -1))
+    while (values < kLines / 10 && file.NextNumber(number, -1))
         ++values;
     EXPECT_LT(values, kLines / 10);
     EXPECT_EQ(number, -1);

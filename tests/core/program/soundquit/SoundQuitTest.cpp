@@ -292,11 +292,11 @@ TEST(SoundQuitTest, AQuitSignalWhileAnMp3IsReadFromASlowDiskEndsThePlayAtOnce)
 TEST(SoundQuitTest, AQuitSignalWhileAChainedOggIsOpenedOrFirstReadEndsThePlayAtOnce)
 {
     // 400 links (1 MB) open at once, but the first buffer of the looping music goes through
-    // 28,000 of them, each with a new decoder (18 s of this build): the signal comes once both
-    // opens (the load's and the play's) have read the file, and finds the fill.
+    // 28,000 of them, each with a new decoder (18 s of this build): the signal comes once the
+    // open (the load's, whose reader the play plays) has read the file, and finds the fill.
     const std::string small = ManyLinkOggChain(400);
     const CSlowPlay filling = PlayFromASlowDisk("Chain.ogg", small, 1, SIGTERM,
-                                                [](int reads, double since) { return reads >= 2 && since > 1.5; });
+                                                [](int reads, double since) { return reads >= 1 && since > 1.5; });
     {
         SCOPED_TRACE("while its first buffer fills");
         ExpectAnAnsweredQuit(filling);

@@ -158,6 +158,16 @@ private:
     std::atomic<std::size_t> m_Peak {m_Before};
 };
 
+// The movie of a tagged sound: its one-pixel cover when `shown`, else none at all.
+void ExpectCoverShownOrNone(const std::unique_ptr<MovieStream>& movie, bool shown)
+{
+    EXPECT_EQ(movie != nullptr, shown);
+    if (movie) {
+        EXPECT_EQ(movie->Width(), 1);
+        EXPECT_TRUE(movie->NextFrame());
+    }
+}
+
 TEST(MediaInput, LeadingId3FramesAreSteppedOverAndTheCoverKept)
 {
     // An MP3 (whose own tag follows ours) behind a tag with a title, 6 MB of private data and a
@@ -189,12 +199,7 @@ TEST(MediaInput, LeadingId3FramesAreSteppedOverAndTheCoverKept)
         EXPECT_GT(sound->Read(samples.data(), 4096), 0u);
         // The format's look at the start of the tag, then a step over it to the sound.
         EXPECT_LT(reads.m_Bytes, std::uint64_t {3} << 20);
-        auto movie = MovieStream::Open(folder.Engine("tagged.mp3"));
-        EXPECT_EQ(movie != nullptr, c.coverShown);
-        if (movie) {
-            EXPECT_EQ(movie->Width(), 1);
-            EXPECT_TRUE(movie->NextFrame());
-        }
+        ExpectCoverShownOrNone(MovieStream::Open(folder.Engine("tagged.mp3")), c.coverShown);
     }
 }
 
@@ -285,12 +290,7 @@ TEST(Id3TagView, ACoverFrameOfUpToTheBoundIsShown)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         folder.Write("tagged.mp3", Id3Tag(3, {{"APIC", Cover(c.padding)}}) + mp3);
-        auto movie = MovieStream::Open(folder.Engine("tagged.mp3"));
-        EXPECT_EQ(movie != nullptr, c.shown);
-        if (movie) {
-            EXPECT_EQ(movie->Width(), 1);
-            EXPECT_TRUE(movie->NextFrame());
-        }
+        ExpectCoverShownOrNone(MovieStream::Open(folder.Engine("tagged.mp3")), c.shown);
     }
 }
 

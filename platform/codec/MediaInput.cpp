@@ -146,8 +146,8 @@ bool MediaInput::Open()
     av.av_dict_set(&options, "protocol_whitelist", "", 0);
     av.av_dict_set(&options, "probesize", kProbeBytes, 0);
     av.av_dict_set(&options, "analyzeduration", kAnalyzeMicroseconds, 0);
-    // The header is parsed with no call back but the reads: each that reaches past the furthest
-    // byte read so far delivers (a long movie's sample tables are megabytes read forward).
+    // The header is parsed with no call back but the reads: those that reach past the furthest
+    // byte read so far earn time by their bytes (a long movie's sample tables are megabytes).
     m_File->Size(m_FileSize);
     m_ReadsForwardDeliver = true;
     // The name only hints at the format (its suffix); on failure the context is freed.
@@ -169,8 +169,8 @@ void MediaInput::NoteHeaderRead(std::uint64_t at, std::size_t count)
         return;
     const std::uint64_t end = at + std::min<std::uint64_t>(count, m_FileSize - at);
     if (end > m_FurthestRead) {
+        m_Watch.HeaderRead(end - m_FurthestRead);
         m_FurthestRead = end;
-        m_Watch.Delivered();
     }
 }
 

@@ -12,9 +12,9 @@
 // when that thread is asked to end, and when the step has gone its allowance of the thread's CPU
 // time without delivering anything (MediaWatch.h). A step that stopped fails what it was doing;
 // the next step reads on from there. While the format's header is parsed (a long movie's sample
-// tables are megabytes), each read that reaches past the furthest byte read so far delivers: a
-// header read forward is never cut, however slow the machine, and holds the game at most as long
-// as the file is. Internal to platform/.
+// tables are megabytes), the bytes read past the furthest read so far earn the step time: a
+// valid header is parsed whole on a machine many times slower, and a hostile one holds the game
+// at most two seconds a MiB of it. Internal to platform/.
 #include "platform/codec/Id3TagView.h"
 #include "platform/codec/LibavApi.h"
 #include "platform/codec/MediaWatch.h"
@@ -69,8 +69,8 @@ public:
 private:
     MediaInput() = default;
     bool ShouldStop();
-    // A read of count bytes at `at` while the header is parsed: one reaching past the furthest
-    // byte read so far delivers.
+    // A read of count bytes at `at` while the header is parsed: what reaches past the furthest
+    // byte read so far earns the step time (MediaWatch::HeaderRead).
     void NoteHeaderRead(std::uint64_t at, std::size_t count);
     // The bytes at offset as the library sees them; false when not all are there.
     bool ReadShownAt(std::uint64_t offset, void* dest, std::size_t count);

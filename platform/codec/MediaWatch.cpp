@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -28,6 +29,12 @@ void MediaWatch::Begin()
 void MediaWatch::Delivered()
 {
     m_MarkNs = OwnCpuNs();
+}
+
+void MediaWatch::HeaderRead(std::uint64_t bytes)
+{
+    constexpr std::int64_t kNsPerByte = kHeaderCpuMsPerMiB * 1000000 / (1 << 20);
+    m_MarkNs += static_cast<std::int64_t>(std::min<std::uint64_t>(bytes, std::uint64_t {1} << 40)) * kNsPerByte;
 }
 
 bool MediaWatch::Cut()

@@ -1,9 +1,9 @@
 #pragma once
 // The bound on work on a media file that delivers nothing. A file that keeps delivering is never
 // cut, however slow the machine and however long the step: every packet the demuxer hands out
-// (or sends through the open's probe), every read of the header's parse past the furthest byte
-// read so far and every call of a decoder starts the count again, and the decoders' own time is
-// never counted. What is bounded is the thread's CPU time between two
+// (or sends through the open's probe) and every call of a decoder starts the count again, and
+// the decoders' own time is never counted. A header, parsed with no call back but the reads,
+// earns time by the bytes it reads forward (kHeaderCpuMsPerMiB). What is bounded is the thread's CPU time between two
 // deliveries: a reader that looks for its next piece through gigabytes of nothing, or a demuxer
 // that computes over a hostile table, stops after kIdleCpuMs of it.
 //
@@ -20,17 +20,26 @@ class MediaWatch {
 public:
     // The thread's CPU time a step may spend without delivering anything.
     static constexpr std::int64_t kIdleCpuMs = 2000;
+    // What a MiB of a header read forward earns: a long movie's sample tables cost about 12 ms a
+    // MiB here to parse, so a machine a hundred and fifty times slower still parses them whole;
+    // a hostile header (a transport stream's tables that list a hundred thousand programs, whose
+    // parse grows with their square) holds the step two seconds a MiB it has, at most.
+    static constexpr std::int64_t kHeaderCpuMsPerMiB = 2000;
 
     // The step's thread: a step starts here, nothing delivered yet and nothing cut.
     void Begin();
     // The step's thread: something came out (a packet, a decoder's work): the count restarts.
     void Delivered();
+    // The step's thread: bytes of a header were read forward, which earns the step
+    // kHeaderCpuMsPerMiB of CPU time a MiB on top of what it has left.
+    void HeaderRead(std::uint64_t bytes);
     // The step's thread: whether the step has spent its allowance; once true, true until the
     // next Begin.
     bool Cut();
 
 private:
-    std::int64_t m_MarkNs = 0;  // the step's thread's CPU time at the last delivery
+    // The step's thread's CPU time at the last delivery, moved on by what headers earned.
+    std::int64_t m_MarkNs = 0;
     bool m_Cut = false;
 };
 

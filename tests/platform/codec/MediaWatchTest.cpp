@@ -1,8 +1,8 @@
 // The bound on work on a media file, on machines many times slower than this one (the watch's
 // CPU clock read that many times fast): what delivers nothing is cut after two seconds of it;
-// a decoder's work, the probe's progress through the file, a header read forward and a wait for
-// the disk never are. A long movie's sample tables, megabytes parsed before any packet, open as
-// a movie and as a sound.
+// a decoder's work, the probe's progress through the file and a wait for the disk never are. A
+// header read forward earns two seconds a MiB: a long movie's sample tables, megabytes parsed
+// before any packet, open as a movie and as a sound on a machine thirty times slower.
 #include <gtest/gtest.h>
 
 #include <time.h>
@@ -67,6 +67,16 @@ TEST(MediaWatch, NothingDeliveredIsCutAfterTwoSecondsOfCpuAndADecodersWorkNever)
         SpendCpu(3.0 / kFactor);
     }
     EXPECT_FALSE(watch.Cut());
+
+    // A MiB of a header read forward earns two seconds more, no more.
+    watch.Begin();
+    watch.HeaderRead(1u << 20);
+    const double headerStart = ThreadCpuSeconds();
+    while (!watch.Cut() && ThreadCpuSeconds() - headerStart < 1.0) {
+    }
+    const double headerCutAt = (ThreadCpuSeconds() - headerStart) * kFactor;
+    EXPECT_GE(headerCutAt, 3.9);
+    EXPECT_LT(headerCutAt, 5.0);
 }
 
 TEST(MediaWatch, AWaitForTheDiskIsNoWorkAndNeverCutsAnOpen)
@@ -99,29 +109,28 @@ TEST(MediaWatch, TheProbesProgressThroughTheFileIsADelivery)
     EXPECT_EQ(movie->Width(), 320);
 }
 
-TEST(MediaWatch, ALongMoviesSampleTablesReadForwardOpenItAsAMovieAndAsASound)
+TEST(MediaWatch, ALongMoviesSampleTablesOpenItAsAMovieAndAsASoundOnAMachineThirtyTimesSlower)
 {
-    // Twenty minutes at 60 frames a second with B-frames and AAC at 48 kHz: an MP4 whose sample
-    // tables (the moov, 1.7 MB, before the packets) are parsed in the open with no call back but
-    // the reads, some tens of milliseconds here, many seconds on a machine three hundred times
-    // slower. Read forward, they are never cut: the movie plays and the sound has its length.
+    // Two hours at 60 frames a second with B-frames and AAC at 48 kHz: an MP4 whose sample
+    // tables (its moov, 10.5 MB before the packets) are parsed in the open with no call back but
+    // the reads, some 150 ms here, seconds on a machine thirty times slower.
     ASSERT_TRUE(HaveFfmpeg()) << FfmpegMissing();
     CTempFolder folder;
-    ASSERT_TRUE(RunFfmpeg(folder.Host(), {"-f", "lavfi", "-i", "color=c=red:size=32x32:rate=60:duration=10", "-f",
-                                          "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=10", "-c:v",
+    ASSERT_TRUE(RunFfmpeg(folder.Host(), {"-f", "lavfi", "-i", "color=c=red:size=32x32:rate=60:duration=60", "-f",
+                                          "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=60", "-c:v",
                                           "mpeg4", "-bf", "2", "-q:v", "10", "-c:a", "aac", "-b:a", "24k", "-ac", "1",
-                                          "-f", "mp4", "ten.mp4"}));
-    ASSERT_TRUE(RunFfmpeg(folder.Host(), {"-stream_loop", "119", "-i", "ten.mp4", "-c", "copy", "-movflags",
+                                          "-f", "mp4", "minute.mp4"}));
+    ASSERT_TRUE(RunFfmpeg(folder.Host(), {"-stream_loop", "119", "-i", "minute.mp4", "-c", "copy", "-movflags",
                                           "+faststart", "film.mp4"}));
-    const CSlowMachine slower(300);
+    const CSlowMachine slower(30);
     auto movie = MovieStream::Open(folder.Engine("film.mp4"));
     ASSERT_TRUE(movie) << "refused";
     EXPECT_EQ(movie->Width(), 32);
     EXPECT_TRUE(movie->HasSound());
-    EXPECT_NEAR(static_cast<double>(movie->DurationMs()), 1200000.0, 1000.0);
+    EXPECT_NEAR(static_cast<double>(movie->DurationMs()), 7200000.0, 2000.0);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(movie->NextFrame());
     auto sound = MediaAudioReader::Open(folder.Engine("film.mp4"));
     ASSERT_TRUE(sound) << "refused";
-    EXPECT_NEAR(static_cast<double>(sound->LengthFrames()), 1200.0 * 48000, 48000.0);
+    EXPECT_NEAR(static_cast<double>(sound->LengthFrames()), 7200.0 * 48000, 96000.0);
 }

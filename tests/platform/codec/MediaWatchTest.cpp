@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -99,14 +100,25 @@ TEST(MediaWatch, AWaitForTheDiskIsNoWorkAndNeverCutsAnOpen)
 
 TEST(MediaWatch, TheProbesProgressThroughTheFileIsADelivery)
 {
-    // Two seconds at 8 Mbit/s: the probe reads a few megabytes of packets, each a little work
-    // of the library's, far more than 0.7 ms of it in all (the allowance at 3,000 times).
+    // 8 MB of random bytes named as an MP3: the probe looks for the stream's information through
+    // the packets chance makes of them, its 5 MB (tens of milliseconds of the library's work
+    // here, seconds on a machine a hundred times slower, a little for each packet). It reads as
+    // far there as here: each packet moves it on through the file.
     CTempFolder folder;
-    ASSERT_TRUE(WriteNoiseClip(folder.Host("clip.ts"), 320, 240, 50, 8000000));
-    const CSlowMachine slower(3000);
-    auto movie = MovieStream::Open(folder.Engine("clip.ts"));
-    ASSERT_TRUE(movie);
-    EXPECT_EQ(movie->Width(), 320);
+    std::string bytes(8u << 20, '\0');
+    std::mt19937 random(11);
+    for (char& byte : bytes)
+        byte = static_cast<char>(random());
+    folder.Write("noise.mp3", bytes);
+    const auto probedBytes = [&folder] {
+        CReadCounter reads;
+        MediaAudioReader::Open(folder.Engine("noise.mp3"));
+        return reads.m_Bytes;
+    };
+    const std::uint64_t whole = probedBytes();
+    ASSERT_GT(whole, std::uint64_t {4} << 20);
+    const CSlowMachine slower(100);
+    EXPECT_GE(probedBytes(), whole);
 }
 
 TEST(MediaWatch, ALongMoviesSampleTablesOpenItAsAMovieAndAsASoundOnAMachineThirtyTimesSlower)

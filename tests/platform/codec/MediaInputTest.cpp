@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -325,10 +324,7 @@ TEST(MediaInput, OnAMachineThirtyTimesSlowerWhatDeliversPlaysToItsEndAndATailOfN
 TEST(MediaInput, AProbeOfRandomBytesReadsABoundedAmount)
 {
     CTempFolder folder;
-    std::string bytes(64u << 20, '\0');
-    std::mt19937 random(7);
-    for (char& byte : bytes)
-        byte = static_cast<char>(random());
+    const std::string bytes = RandomBytes(64u << 20, 7);
     // As MP3 (taken by its suffix, the last resort) the stream information is looked for through
     // the packets that chance makes of the bytes: the probe's 5 MB of them, then it gives up.
     for (const char* name : {"noise.mp3", "noise.mpg", "noise.wav"}) {

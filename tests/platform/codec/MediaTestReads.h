@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <random>
+#include <string>
 
 #include "platform/codec/MediaInput.h"
 #include "platform/codec/MediaWatch.h"
@@ -44,3 +46,13 @@ public:
     CSlowMachine(const CSlowMachine&) = delete;
     CSlowMachine& operator=(const CSlowMachine&) = delete;
 };
+
+// Bytes of noise, the same for the same seed.
+inline std::string RandomBytes(std::size_t count, unsigned seed)
+{
+    std::string bytes(count, '\0');
+    std::mt19937 random(seed);
+    for (char& byte : bytes)
+        byte = static_cast<char>(random());
+    return bytes;
+}

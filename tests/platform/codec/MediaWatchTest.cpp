@@ -10,7 +10,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <thread>
 
@@ -105,11 +104,7 @@ TEST(MediaWatch, TheProbesProgressThroughTheFileIsADelivery)
     // here, seconds on a machine a hundred times slower, a little for each packet). It reads as
     // far there as here: each packet moves it on through the file.
     CTempFolder folder;
-    std::string bytes(8u << 20, '\0');
-    std::mt19937 random(11);
-    for (char& byte : bytes)
-        byte = static_cast<char>(random());
-    folder.Write("noise.mp3", bytes);
+    folder.Write("noise.mp3", RandomBytes(8u << 20, 11));
     const auto probedBytes = [&folder] {
         CReadCounter reads;
         MediaAudioReader::Open(folder.Engine("noise.mp3"));

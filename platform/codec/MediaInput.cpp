@@ -149,10 +149,10 @@ bool MediaInput::Open()
     // The header is parsed with no call back but the reads: those that reach past the furthest
     // byte read so far earn time by their bytes (a long movie's sample tables are megabytes).
     m_File->Size(m_FileSize);
-    m_ReadsForwardDeliver = true;
+    m_ParsingHeader = true;
     // The name only hints at the format (its suffix); on failure the context is freed.
     const int opened = av.avformat_open_input(&format, m_HostName.c_str(), nullptr, &options);
-    m_ReadsForwardDeliver = false;
+    m_ParsingHeader = false;
     av.av_dict_free(&options);
     if (opened < 0)
         return false;
@@ -165,7 +165,7 @@ bool MediaInput::Open()
 
 void MediaInput::NoteHeaderRead(std::uint64_t at, std::size_t count)
 {
-    if (!m_ReadsForwardDeliver || at >= m_FileSize)
+    if (!m_ParsingHeader || at >= m_FileSize)
         return;
     const std::uint64_t end = at + std::min<std::uint64_t>(count, m_FileSize - at);
     if (end > m_FurthestRead) {

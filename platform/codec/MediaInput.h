@@ -85,7 +85,7 @@ private:
     std::int64_t m_DataStart = -1;
     std::uint64_t m_FileSize = 0;
     std::uint64_t m_FurthestRead = 0;  // the end of the furthest bytes the header's parse read
-    bool m_ReadsForwardDeliver = false;
+    bool m_ParsingHeader = false;
     bool m_Stopped = false;
 };
 

@@ -3,9 +3,10 @@
 // cut, however slow the machine and however long the step: every packet the demuxer hands out
 // (or sends through the open's probe) and every call of a decoder starts the count again, and
 // the decoders' own time is never counted. A header, parsed with no call back but the reads,
-// earns time by the bytes it reads forward (kHeaderCpuMsPerMiB). What is bounded is the thread's CPU time between two
-// deliveries: a reader that looks for its next piece through gigabytes of nothing, or a demuxer
-// that computes over a hostile table, stops after kIdleCpuMs of it.
+// earns time by the bytes it reads forward (kHeaderCpuMsPerMiB). What is bounded is the
+// thread's CPU time between two deliveries: a reader that looks for its next piece through
+// gigabytes of nothing, or a demuxer that computes over a hostile table, stops after kIdleCpuMs
+// of it.
 //
 // The step's thread asks Cut() where the library calls back (each read of the file, each packet
 // of the probe, after that packet counted as a delivery) and stops there. What the library does

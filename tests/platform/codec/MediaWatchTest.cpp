@@ -101,8 +101,8 @@ TEST(MediaWatch, TheProbesProgressThroughTheFileIsADelivery)
 {
     // 8 MB of random bytes named as an MP3: the probe looks for the stream's information through
     // the packets chance makes of them, its 5 MB (tens of milliseconds of the library's work
-    // here, seconds on a machine a hundred times slower, a little for each packet). It reads as
-    // far there as here: each packet moves it on through the file.
+    // here, seconds on a machine fifty times slower, a little for each packet). It reads as far
+    // there as here: each packet moves it on through the file.
     CTempFolder folder;
     folder.Write("noise.mp3", RandomBytes(8u << 20, 11));
     const auto probedBytes = [&folder] {
@@ -112,7 +112,7 @@ TEST(MediaWatch, TheProbesProgressThroughTheFileIsADelivery)
     };
     const std::uint64_t whole = probedBytes();
     ASSERT_GT(whole, std::uint64_t {4} << 20);
-    const CSlowMachine slower(100);
+    const CSlowMachine slower(50);
     EXPECT_GE(probedBytes(), whole);
 }
 

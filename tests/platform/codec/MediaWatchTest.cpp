@@ -2,12 +2,15 @@
 // CPU clock read that many times fast): what delivers nothing is cut after two seconds of it;
 // a decoder's work, the probe's progress through the file and a wait for the disk never are. A
 // header read forward earns two seconds a MiB: a long movie's sample tables, megabytes parsed
-// before any packet, open as a movie and as a sound on a machine thirty times slower.
+// before any packet, open as a movie and as a sound on a machine where their parse alone spends
+// three times what delivers nothing may.
 #include <gtest/gtest.h>
 
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -116,11 +119,14 @@ TEST(MediaWatch, TheProbesProgressThroughTheFileIsADelivery)
     EXPECT_GE(probedBytes(), whole);
 }
 
-TEST(MediaWatch, ALongMoviesSampleTablesOpenItAsAMovieAndAsASoundOnAMachineThirtyTimesSlower)
+TEST(MediaWatch, ALongMoviesSampleTablesOpenItAsAMovieAndAsASoundOnAMachineWhereTheyTakeThriceTheIdleBound)
 {
     // Two hours at 60 frames a second with B-frames and AAC at 48 kHz: an MP4 whose sample
     // tables (its moov, 10.5 MB before the packets) are parsed in the open with no call back but
-    // the reads, some 150 ms here, seconds on a machine thirty times slower.
+    // the reads. The machine is made as much slower as makes the open cost six seconds of the
+    // watch's clock, three times what delivers nothing may spend: the factor comes from the open
+    // measured here (a tenth of a second in a release build, three times that with the
+    // sanitizers), so that the case asks as much of a fast machine as of a slow one.
     ASSERT_TRUE(HaveFfmpeg()) << FfmpegMissing();
     CTempFolder folder;
     ASSERT_TRUE(RunFfmpeg(folder.Host(), {"-f", "lavfi", "-i", "color=c=red:size=32x32:rate=60:duration=60", "-f",
@@ -129,15 +135,21 @@ TEST(MediaWatch, ALongMoviesSampleTablesOpenItAsAMovieAndAsASoundOnAMachineThirt
                                           "-f", "mp4", "minute.mp4"}));
     ASSERT_TRUE(RunFfmpeg(folder.Host(), {"-stream_loop", "119", "-i", "minute.mp4", "-c", "copy", "-movflags",
                                           "+faststart", "film.mp4"}));
-    const CSlowMachine slower(30);
+    ASSERT_TRUE(MovieStream::Open(folder.Engine("film.mp4"))) << "refused at full speed";
+    const double before = ProcessCpuSeconds();
+    ASSERT_TRUE(MovieStream::Open(folder.Engine("film.mp4"))) << "refused at full speed";
+    const double openCost = ProcessCpuSeconds() - before;
+    const int factor = std::clamp(static_cast<int>(std::ceil(6.0 / std::max(openCost, 1e-3))), 2, 1000);
+
+    const CSlowMachine slower(factor);
     auto movie = MovieStream::Open(folder.Engine("film.mp4"));
-    ASSERT_TRUE(movie) << "refused";
+    ASSERT_TRUE(movie) << "refused " << factor << " times slower (the open costs " << openCost << " s here)";
     EXPECT_EQ(movie->Width(), 32);
     EXPECT_TRUE(movie->HasSound());
     EXPECT_NEAR(static_cast<double>(movie->DurationMs()), 7200000.0, 2000.0);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(movie->NextFrame());
     auto sound = MediaAudioReader::Open(folder.Engine("film.mp4"));
-    ASSERT_TRUE(sound) << "refused";
+    ASSERT_TRUE(sound) << "refused " << factor << " times slower (the open costs " << openCost << " s here)";
     EXPECT_NEAR(static_cast<double>(sound->LengthFrames()), 7200.0 * 48000, 96000.0);
 }

@@ -22,9 +22,10 @@ public:
     // The thread's CPU time a step may spend without delivering anything.
     static constexpr std::int64_t kIdleCpuMs = 2000;
     // What a MiB of a header read forward earns: a long movie's sample tables cost about 12 ms a
-    // MiB here to parse, so a machine a hundred and fifty times slower still parses them whole;
-    // a hostile header (a transport stream's tables that list a hundred thousand programs, whose
-    // parse grows with their square) holds the step two seconds a MiB it has, at most.
+    // MiB here to parse in a release build (three times that under the sanitizers), so a machine
+    // a hundred and fifty times slower still parses them whole; a hostile header (a transport
+    // stream's tables that list a hundred thousand programs, whose parse grows with their
+    // square) holds the step two seconds a MiB it has, at most.
     static constexpr std::int64_t kHeaderCpuMsPerMiB = 2000;
 
     // The step's thread: a step starts here, nothing delivered yet and nothing cut.

@@ -10,12 +10,24 @@
 #include "platform/codec/MediaInput.h"
 #include "platform/codec/MediaWatch.h"
 
+// A CPU clock's reading in seconds, unscaled.
+inline double CpuSeconds(clockid_t clock)
+{
+    timespec now {};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // The CPU time of the whole process: the media reader's own threads included.
 inline double ProcessCpuSeconds()
 {
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+// The calling thread's CPU time.
+inline double ThreadCpuSeconds()
+{
+    return CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 // Counts the reads of media files' bytes while it lives.

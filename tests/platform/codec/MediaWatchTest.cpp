@@ -6,12 +6,10 @@
 // three times what delivers nothing may.
 #include <gtest/gtest.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -27,14 +25,6 @@
 #include "MediaTestReads.h"
 
 namespace {
-
-// The calling thread's CPU time, unscaled.
-double ThreadCpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // Spends the calling thread's CPU for that long (unscaled).
 void SpendCpu(double seconds)
